@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for.
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    std::optional<std::string> scene;
+    uint32_t seed = 1;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> configDir;
+    std::optional<std::filesystem::path> logFile;
+    std::optional<std::filesystem::path> eventsFile;
+    std::optional<std::filesystem::path> screenshot;
+    std::vector<std::filesystem::path> assetDirs;
+    bool autoplay = false;
+    bool windowed = false;
+    bool fullscreen = false;
+};
+
+// Parses the command line. Returns the options, or the exit code when the program should stop at once
+// (after --help or --version: 0; after a bad option: 2, with the message on stderr).
+struct ParseResult {
+    std::optional<LaunchOptions> options;
+    int exitCode = 0;
+};
+ParseResult ParseCommandLine(int argc, char** argv, const std::string& version);
+
+} // namespace app

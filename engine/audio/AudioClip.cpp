@@ -1,0 +1,80 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataError.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+uint32_t ReadU32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t ReadU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+} // namespace
+
+std::unique_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    auto fail = [&](const std::string& why) -> std::unique_ptr<AudioClip> {
+        throw DataError(file.string(), "", why);
+    };
+    unsigned char header[12];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0) {
+        return fail("not a WAV file");
+    }
+    uint32_t byteRate = 0;
+    uint16_t format = 0;
+    // Walk the chunks to the format and the data.
+    for (;;) {
+        unsigned char chunk[8];
+        if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+            return fail("WAV file has no data chunk");
+        }
+        const uint32_t size = ReadU32(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char fmt[16];
+            if (size < sizeof fmt || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) {
+                return fail("WAV format chunk is too short");
+            }
+            format = ReadU16(fmt);
+            byteRate = ReadU32(fmt + 8);
+            in.seekg(static_cast<std::streamoff>(size - sizeof fmt + (size & 1)), std::ios::cur);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (format != 1 || byteRate == 0) {
+                return fail("WAV file is not uncompressed PCM");
+            }
+            auto clip = std::make_unique<AudioClip>();
+            clip->name = std::move(name);
+            clip->file = file;
+            clip->seconds = static_cast<double>(size) / byteRate;
+            return clip;
+        } else {
+            in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+        }
+    }
+}
+
+void LoadAudioClips(AssetDatabase& assets) {
+    for (const auto& folder : assets.Folders()) {
+        for (const char* kind : {"sounds", "music"}) {
+            const auto root = folder / kind;
+            std::error_code error;
+            if (!std::filesystem::is_directory(root, error)) {
+                continue;
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(root)) {
+                if (entry.is_regular_file() && entry.path().extension() == ".wav") {
+                    const std::string name = entry.path().stem().string();
+                    assets.AddNamed(name, AudioClip::FromWavFile(name, entry.path()));
+                }
+            }
+        }
+    }
+}
+
+} // namespace engine

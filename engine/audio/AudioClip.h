@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class AssetDatabase;
+
+// A sound, loaded from a WAV file. Backends keep their decoded form in `decoded`.
+struct AudioClip {
+    static constexpr std::string_view kAssetKind = "audio clip";
+
+    std::string name;
+    std::filesystem::path file;
+    double seconds = 0.0;
+    // The backend's own decoded form, made on first play.
+    std::shared_ptr<void> decoded;
+
+    // Reads the clip's header; throws DataError when the file is not a PCM WAV file.
+    static std::unique_ptr<AudioClip> FromWavFile(std::string name, const std::filesystem::path& file);
+};
+
+// Adds every sounds/*.wav and music/*.wav found in the database's folders as a clip named after the
+// file.
+void LoadAudioClips(AssetDatabase& assets);
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/routines/Routine.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return m_object->GetTransform(); }
+World& Component::GetWorld() const { return m_object->GetWorld(); }
+const std::string& Component::Name() const { return m_object->Name(); }
+
+bool Component::IsActiveAndEnabled() const { return m_enabled && m_object->IsActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) {
+        return;
+    }
+    m_enabled = enabled;
+    if (!m_created || !m_object->IsActiveInHierarchy()) {
+        return;
+    }
+    if (enabled) {
+        GetWorld().ActivateComponent(*this);
+    } else {
+        GetWorld().DeactivateComponent(*this);
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!m_object->IsActiveInHierarchy()) {
+        Log::Error("Routine not started: '{}' is inactive", m_object->Name());
+        return {};
+    }
+    return GetWorld().Routines().Start(std::move(routine), *m_object);
+}
+
+void Component::StopRoutine(RoutineHandle handle) { GetWorld().Routines().Stop(handle); }
+
+} // namespace engine

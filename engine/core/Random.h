@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Vec.h"
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+// The shared, seedable random source. The engine (mt19937) gives the same sequence everywhere; the
+// mapping to ranges is our own, since the standard distributions differ between libraries.
+class Random {
+public:
+    explicit Random(uint32_t seed = 1) : m_engine(seed) {}
+
+    void Seed(uint32_t seed) { m_engine.seed(seed); }
+
+    // An integer in [min, max): the upper bound is excluded; an empty range gives min.
+    int32_t Range(int32_t min, int32_t max);
+    // A float in [min, max]: both bounds can come up.
+    float Range(float min, float max);
+    // A float in [0, 1].
+    float Value() { return Range(0.0f, 1.0f); }
+    // A point inside the unit circle, uniformly distributed.
+    Vec2 InsideUnitCircle();
+
+private:
+    std::mt19937 m_engine;
+};
+
+} // namespace engine

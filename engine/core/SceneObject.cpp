@@ -1,0 +1,134 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name)
+    : m_world(world), m_name(std::move(name)), m_transform(*this) {
+    m_id = ObjectTable::Register(this);
+}
+
+SceneObject::~SceneObject() {
+    if (!m_id.IsNone()) {
+        ObjectTable::Release(m_id);
+    }
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component, uint32_t steps) {
+    component->m_object = this;
+    component->m_steps = steps;
+    Component& added = *component;
+    m_components.push_back(std::move(component));
+    if (m_activeInHierarchy && !m_underConstruction) {
+        added.m_created = true;
+        added.OnCreate();
+        if (added.m_enabled && m_activeInHierarchy) {
+            m_world.ActivateComponent(added);
+        }
+    }
+    return added;
+}
+
+bool SceneObject::ParentActive() const {
+    const Transform* parent = m_transform.Parent();
+    return parent == nullptr || parent->GetObject().IsActiveInHierarchy();
+}
+
+void SceneObject::SetActive(bool active) {
+    if (m_activeSelf == active) {
+        return;
+    }
+    m_activeSelf = active;
+    OnHierarchyChanged();
+}
+
+void SceneObject::OnHierarchyChanged() {
+    if (m_underConstruction) {
+        return;
+    }
+    RefreshActivity();
+}
+
+void SceneObject::RefreshActivity() {
+    const bool shouldBeActive = m_activeSelf && ParentActive() && !m_destroyedForGood;
+    if (shouldBeActive == m_activeInHierarchy) {
+        return;
+    }
+    if (!shouldBeActive) {
+        DeactivateTree();
+        return;
+    }
+    // Every object that becomes active gets its creation steps first, then its activation steps, so
+    // components may look each other up in their activation step.
+    std::vector<SceneObject*> becameActive;
+    ActivateTree(becameActive);
+    for (SceneObject* object : becameActive) {
+        for (size_t i = 0; i < object->m_components.size(); ++i) {
+            Component& component = *object->m_components[i];
+            if (!component.m_created && object->m_activeInHierarchy) {
+                component.m_created = true;
+                component.OnCreate();
+            }
+        }
+    }
+    for (SceneObject* object : becameActive) {
+        for (size_t i = 0; i < object->m_components.size(); ++i) {
+            Component& component = *object->m_components[i];
+            if (object->m_activeInHierarchy && component.m_enabled && component.m_created && !component.m_active) {
+                m_world.ActivateComponent(component);
+            }
+        }
+    }
+}
+
+void SceneObject::ActivateTree(std::vector<SceneObject*>& becameActive) {
+    m_activeInHierarchy = true;
+    becameActive.push_back(this);
+    for (SceneObject* child : m_transform.Children()) {
+        if (child->m_activeSelf && !child->m_activeInHierarchy) {
+            child->ActivateTree(becameActive);
+        }
+    }
+}
+
+void SceneObject::DeactivateTree() {
+    m_activeInHierarchy = false;
+    for (auto& component : m_components) {
+        m_world.DeactivateComponent(*component);
+    }
+    m_world.StopRoutines(*this);
+    // Copy: a deactivation step may re-parent a child.
+    const std::vector<SceneObject*> children = m_transform.Children();
+    for (SceneObject* child : children) {
+        if (child->m_activeInHierarchy) {
+            child->DeactivateTree();
+        }
+    }
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+    const SceneObject* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        const SceneObject* next = nullptr;
+        for (const SceneObject* child : current->m_transform.Children()) {
+            if (child->m_name == part) {
+                next = child;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        current = next;
+    }
+    return const_cast<SceneObject*>(current);
+}
+
+} // namespace engine

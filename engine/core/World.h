@@ -1,0 +1,147 @@
+#pragma once
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/StepList.h"
+#include "engine/core/Time.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/routines/RoutineScheduler.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Application;
+class AssetDatabase;
+class EventLog;
+class SceneManager;
+class Template;
+
+// What a world is given by its host: the assets to load scenes and templates from, the platform
+// services and the event log. Each may be absent in a small test.
+struct WorldContext {
+    AssetDatabase* assets = nullptr;
+    Application* application = nullptr;
+    EventLog* events = nullptr;
+    uint32_t seed = 1;
+};
+
+// The running game: every scene object, the steps and their order, the clocks, the routines, the
+// shared random source and the systems. One frame:
+//   systems' frame start (input); pending scene switch; due start steps; physics steps for the scaled
+//   time accumulated (components' physics step, then the systems: physics world step and contact
+//   dispatch); per-frame steps; due routines; after-all-updates steps; systems' render;
+//   end-of-frame destruction.
+class World {
+public:
+    explicit World(WorldContext context = {});
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // A new object, at the root or under parent. An active object under an active parent runs its
+    // components' steps as they are added.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr, bool active = true);
+    // Builds a copy of a template (its creation and activation steps run at once when it is active).
+    SceneObject& Instantiate(const Template& original, Vec3 position, float rotation, SceneObject* parent);
+    SceneObject& Instantiate(const Template& original) { return Instantiate(original, {}, 0.0f, nullptr); }
+    // Marks the object and its children for destruction at the end of this frame.
+    void Destroy(SceneObject& object);
+    // Keeps the object (moved to the root) alive across single-mode scene loads.
+    void MarkPersistent(SceneObject& object);
+
+    // The first object with this name that is active in the hierarchy, or none.
+    SceneObject* Find(std::string_view name) const;
+    template <class T> T* FindComponent() const;
+    std::vector<SceneObject*> RootObjects() const;
+    size_t ObjectCount() const { return m_objects.size(); }
+
+    // Runs one frame of unscaledDelta seconds.
+    void RunFrame(float unscaledDelta);
+    // Runs the start steps that are due; the frame does this itself, tests may call it directly.
+    void RunStartSteps();
+
+    Time& GetTime() { return m_time; }
+    const Time& GetTime() const { return m_time; }
+    Random& GetRandom() { return m_random; }
+    RoutineScheduler& Routines() { return m_routines; }
+    SceneManager& Scenes() { return *m_scenes; }
+
+    bool HasAssets() const { return m_context.assets != nullptr; }
+    AssetDatabase& Assets() const;
+    bool HasApplication() const { return m_context.application != nullptr; }
+    Application& App() const;
+    // The event log, or none when events are not recorded.
+    EventLog* Events() const { return m_context.events; }
+
+    template <class T, class... Args> T& AddSystem(Args&&... args);
+    template <class T> T* GetSystem() const;
+    const std::vector<std::unique_ptr<WorldSystem>>& Systems() const { return m_systems; }
+
+    // Tears down every object that does not survive scene loads, at once (used by scene loading).
+    void DestroySceneObjects();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class TemplateBuilder;
+
+    // Hooks used by SceneObject and Component.
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void JoinSteps(Component& component);
+    void LeaveSteps(Component& component);
+    void StopRoutines(SceneObject& object);
+
+    void RunFixedSteps();
+    void RunEndOfFrameDestruction();
+    void TearDown(SceneObject& root);
+
+    WorldContext m_context;
+    Time m_time;
+    Random m_random;
+    RoutineScheduler m_routines;
+    StepList m_update{0};
+    StepList m_lateUpdate{1};
+    StepList m_fixedUpdate{2};
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    std::vector<Component*> m_startQueue;
+    std::vector<SceneObject*> m_destroyQueue;
+    std::vector<std::unique_ptr<WorldSystem>> m_systems;
+    std::vector<std::type_index> m_systemTypes;
+    std::unique_ptr<SceneManager> m_scenes;
+};
+
+template <class T> T* World::FindComponent() const {
+    for (const auto& object : m_objects) {
+        if (object->IsActiveInHierarchy()) {
+            if (T* found = object->GetComponent<T>()) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T, class... Args> T& World::AddSystem(Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& result = *system;
+    m_systems.push_back(std::move(system));
+    m_systemTypes.emplace_back(typeid(T));
+    return result;
+}
+
+template <class T> T* World::GetSystem() const {
+    for (size_t i = 0; i < m_systems.size(); ++i) {
+        if (m_systemTypes[i] == typeid(T)) {
+            return static_cast<T*>(m_systems[i].get());
+        }
+    }
+    return nullptr;
+}
+
+} // namespace engine

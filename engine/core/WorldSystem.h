@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+
+class World;
+
+// A service that takes part in the frame beside the components: input at the start, physics after
+// the components' physics step, rendering after the after-all-updates step. Systems are called in
+// the order they were added.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+
+    virtual void BeginFrame(World&) {}
+    // After every component's physics step, with the fixed step in seconds.
+    virtual void FixedStep(World&, float) {}
+    virtual void Render(World&) {}
+    // Before the objects of a scene are torn down by a single-mode load.
+    virtual void BeforeSceneUnload(World&) {}
+};
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+// Bad data in an asset, a save or a settings file: names the file and the place inside it (a JSON
+// pointer such as /components/0/m_speed) and says what is wrong.
+class DataError : public std::runtime_error {
+public:
+    DataError(std::string file, std::string path, const std::string& message)
+        : std::runtime_error(Describe(file, path, message)), m_file(std::move(file)), m_path(std::move(path)) {}
+
+    const std::string& File() const { return m_file; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    static std::string Describe(const std::string& file, const std::string& path, const std::string& message) {
+        return file + (path.empty() ? "" : " at " + path) + ": " + message;
+    }
+
+    std::string m_file;
+    std::string m_path;
+};
+
+} // namespace engine

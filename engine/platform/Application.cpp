@@ -1,0 +1,8 @@
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+Application::Application(std::string version, AppPaths paths)
+    : m_version(std::move(version)), m_paths(std::move(paths)), m_preferences(m_paths.config / "preferences.json") {}
+
+} // namespace engine

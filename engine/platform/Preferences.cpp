@@ -1,0 +1,117 @@
+#include "engine/platform/Preferences.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/Json.h"
+#include "engine/platform/TextFile.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+// A float written through its shortest decimal form reads back as the same float and looks like
+// what was set (0.3, not 0.30000001192092896).
+double ForWriting(float value) { return std::stod(fmt::format("{}", value)); }
+
+bool IsStorableFloat(const Json& value) {
+    if (!value.is_number()) {
+        return false;
+    }
+    const double number = value.get<double>();
+    return std::isfinite(number) && std::abs(number) <= std::numeric_limits<float>::max();
+}
+} // namespace
+
+Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) { Load(); }
+
+void Preferences::Load() {
+    const auto text = ReadTextFile(m_file);
+    if (!text) {
+        return; // no file yet: every key has its default
+    }
+    std::string problem;
+    Json json = Json::parse(*text, nullptr, false);
+    if (json.is_discarded()) {
+        problem = "not valid JSON";
+    } else if (!json.is_object()) {
+        problem = "expected an object of keys, found " + JsonTypeName(json);
+    } else {
+        for (const auto& [key, value] : json.items()) {
+            if (value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                value.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
+                m_values[key] = static_cast<int32_t>(value.get<int64_t>());
+            } else if (value.is_number_float() && IsStorableFloat(value)) {
+                m_values[key] = static_cast<float>(value.get<double>());
+            } else {
+                problem = "\"" + key + "\" is not an integer or a number";
+                break;
+            }
+        }
+    }
+    if (problem.empty()) {
+        return;
+    }
+    m_values.clear();
+    const auto kept = SetAsideCorruptFile(m_file);
+    Log::Error("Preferences file {} is unreadable ({}); {}; starting from the defaults", m_file.string(), problem,
+               kept ? "kept it as " + kept->string() : std::string("could not move it aside"));
+}
+
+int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) const {
+    const auto it = m_values.find(key);
+    if (it == m_values.end() || !std::holds_alternative<int32_t>(it->second)) {
+        return defaultValue;
+    }
+    return std::get<int32_t>(it->second);
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    const auto it = m_values.find(key);
+    if (it == m_values.end() || !std::holds_alternative<float>(it->second)) {
+        return defaultValue;
+    }
+    return std::get<float>(it->second);
+}
+
+bool Preferences::HasKey(std::string_view key) const { return m_values.contains(key); }
+
+void Preferences::SetInt(std::string_view key, int32_t value) { m_values.insert_or_assign(std::string(key), value); }
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        // JSON has no NaN or infinity; storing one would make the file unreadable.
+        Log::Error("Preference \"{}\" not set: {} is not a finite number", key, value);
+        return;
+    }
+    m_values.insert_or_assign(std::string(key), value);
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    if (const auto it = m_values.find(key); it != m_values.end()) {
+        m_values.erase(it);
+    }
+}
+
+bool Preferences::Flush() {
+    if (m_file.empty()) {
+        return true; // an in-memory store (tests)
+    }
+    Json json = Json::object();
+    for (const auto& [key, value] : m_values) {
+        if (std::holds_alternative<int32_t>(value)) {
+            json[key] = std::get<int32_t>(value);
+        } else {
+            json[key] = ForWriting(std::get<float>(value));
+        }
+    }
+    if (const auto error = WriteFileAtomically(m_file, json.dump(2) + "\n")) {
+        Log::Error("Preferences not saved: {}", *error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

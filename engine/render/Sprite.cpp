@@ -1,0 +1,87 @@
+#include "engine/render/Sprite.h"
+
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/FieldCodec.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& file) {
+    DecodeContext context(file.string(), &assets);
+    const Json json = ReadJsonFile(file);
+    if (!json.is_object() || !json.contains("image") || !json.contains("frames")) {
+        context.Fail("expected an atlas object with \"image\" and \"frames\"");
+    }
+    std::string image;
+    float pixelsPerUnit = 16.0f;
+    {
+        auto scope = context.Enter("image");
+        image = FieldCodec<std::string>::Decode(json["image"], context);
+    }
+    if (json.contains("pixelsPerUnit")) {
+        auto scope = context.Enter("pixelsPerUnit");
+        pixelsPerUnit = FieldCodec<float>::Decode(json["pixelsPerUnit"], context);
+        if (pixelsPerUnit <= 0.0f) {
+            context.Fail("must be greater than 0");
+        }
+    }
+    auto framesScope = context.Enter("frames");
+    const Json& frames = json["frames"];
+    if (!frames.is_object()) {
+        context.Fail("expected an object of frames");
+    }
+    for (const auto& [name, frame] : frames.items()) {
+        auto scope = context.Enter(name);
+        if (assets.Find<Sprite>(name) != nullptr) {
+            context.Fail("a sprite named \"" + name + "\" already exists");
+        }
+        auto sprite = std::make_unique<Sprite>();
+        sprite->name = name;
+        sprite->image = file.parent_path() / image;
+        sprite->pixelsPerUnit = pixelsPerUnit;
+        auto read = [&](const char* key, int& out) {
+            auto keyScope = context.Enter(key);
+            if (!frame.contains(key)) {
+                context.Fail("missing");
+            }
+            out = FieldCodec<int32_t>::Decode(frame[key], context);
+            if (out < 0) {
+                context.Fail("must not be negative");
+            }
+        };
+        read("x", sprite->x);
+        read("y", sprite->y);
+        read("w", sprite->width);
+        read("h", sprite->height);
+        if (frame.contains("pivot")) {
+            auto keyScope = context.Enter("pivot");
+            sprite->pivot = FieldCodec<Vec2>::Decode(frame["pivot"], context);
+        }
+        assets.AddNamed(name, std::move(sprite));
+    }
+}
+} // namespace
+
+void LoadSpriteAtlases(AssetDatabase& assets) {
+    for (const auto& folder : assets.Folders()) {
+        const auto root = folder / "atlases";
+        std::error_code error;
+        if (!std::filesystem::is_directory(root, error)) {
+            continue;
+        }
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(root)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".json") {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            LoadAtlas(assets, file);
+        }
+    }
+}
+
+} // namespace engine

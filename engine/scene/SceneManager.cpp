@@ -1,0 +1,112 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/TemplateBuilder.h"
+
+#include <chrono>
+
+namespace engine {
+
+namespace {
+// How long a background load may work in one frame, so the loading screen keeps animating.
+constexpr auto kSliceBudget = std::chrono::milliseconds(8);
+constexpr float kReadyProgress = 0.9f;
+} // namespace
+
+bool SceneManager::LoadScene(const std::string& name) {
+    try {
+        m_world.Assets().Scene(name);
+    } catch (const std::exception& error) {
+        Log::Error("Scene \"{}\" not loaded: {}", name, error.what());
+        return false;
+    }
+    m_pending = name;
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoadOperation>();
+    load->m_scene = name;
+    // The first step reads the scene; its preloads are queued once it is known.
+    load->m_work.push_back([this, raw = load.get()] {
+        const SceneData& scene = m_world.Assets().Scene(raw->m_scene);
+        for (const Preloader& preloader : m_preloaders) {
+            for (auto& step : preloader(scene)) {
+                raw->m_work.push_back(std::move(step));
+            }
+        }
+    });
+    m_loads.push_back(load);
+    return load;
+}
+
+void SceneManager::LoadSceneNow(const std::string& name) { Switch(m_world.Assets().Scene(name)); }
+
+std::optional<std::string> SceneManager::SceneAt(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= m_buildList.size()) {
+        return std::nullopt;
+    }
+    return m_buildList[static_cast<size_t>(index)];
+}
+
+void SceneManager::ApplyPendingSwitch() {
+    if (!m_pending) {
+        return;
+    }
+    const std::string name = std::move(*m_pending);
+    m_pending.reset();
+    Switch(m_world.Assets().Scene(name));
+}
+
+void SceneManager::AdvanceBackgroundLoads() {
+    const auto deadline = std::chrono::steady_clock::now() + kSliceBudget;
+    for (auto& load : m_loads) {
+        try {
+            while (load->m_next < load->m_work.size() && std::chrono::steady_clock::now() < deadline) {
+                load->m_work[load->m_next++]();
+            }
+        } catch (const std::exception& error) {
+            Log::Error("Scene \"{}\" not loaded: {}", load->m_scene, error.what());
+            load->m_failed = true;
+            load->m_done = true;
+            continue;
+        }
+        load->m_progress = kReadyProgress * static_cast<float>(load->m_next) / static_cast<float>(load->m_work.size());
+        if (load->m_next == load->m_work.size() && load->allowSceneActivation && !m_pending) {
+            m_pending = load->m_scene;
+        }
+    }
+    // A finished load completes with the switch at the start of the next frame.
+    std::erase_if(m_loads, [this](const std::shared_ptr<SceneLoadOperation>& load) {
+        if (load->m_done) {
+            return true;
+        }
+        if (load->m_next == load->m_work.size() && m_pending == load->m_scene && load->allowSceneActivation) {
+            m_switching.push_back(load);
+            return true;
+        }
+        return false;
+    });
+}
+
+void SceneManager::Switch(const SceneData& scene) {
+    m_world.DestroySceneObjects();
+    m_active = scene.name;
+    TemplateBuilder builder(m_world);
+    builder.AddScene(scene);
+    builder.Finish();
+    for (auto& load : m_switching) {
+        load->m_progress = 1.0f;
+        load->m_done = true;
+    }
+    m_switching.clear();
+    if (EventLog* events = m_world.Events()) {
+        events->Write(m_world.GetTime().GameTime(), "scene_loaded", {{"scene", scene.name}});
+    }
+    Log::Info("Scene \"{}\" loaded", scene.name);
+}
+
+} // namespace engine

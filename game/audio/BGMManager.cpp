@@ -1,0 +1,44 @@
+#include "game/audio/BGMManager.h"
+
+#include "engine/core/Log.h"
+#include "game/persistence/GameSettings.h"
+
+namespace game {
+
+void BGMManager::DeclareFields(engine::ComponentFields<BGMManager>& fields) {
+    fields.Field("m_bgmData", &BGMManager::m_bgmData);
+}
+
+void BGMManager::OnCreate() { m_audioSource = GetComponent<engine::AudioSource>(); }
+
+void BGMManager::Update() {
+    if (engine::AudioSource* source = m_audioSource.Get()) {
+        source->SetVolume(GameSettings::m_bgmVolume);
+    }
+}
+
+void BGMManager::PlayBGM(std::string_view name) {
+    engine::AudioSource* source = m_audioSource.Get();
+    if (source == nullptr) {
+        return;
+    }
+    if (m_bgmData != nullptr) {
+        for (const auto& entry : m_bgmData->data) {
+            if (entry.m_name == name) {
+                source->Stop();
+                source->m_clip = entry.m_AudioClip;
+                source->Play();
+                return;
+            }
+        }
+    }
+    engine::Log::Error("No BGMDataEntry corresponding to {}", name);
+}
+
+void BGMManager::Stop() {
+    if (engine::AudioSource* source = m_audioSource.Get()) {
+        source->Stop();
+    }
+}
+
+} // namespace game

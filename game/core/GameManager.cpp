@@ -1,0 +1,54 @@
+#include "game/core/GameManager.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "game/audio/BGMManager.h"
+#include "game/audio/SFXManager.h"
+#include "game/persistence/SaveData.h"
+
+namespace game {
+
+namespace {
+constexpr int kFrameRateCap = 120;
+} // namespace
+
+engine::Ref<GameManager> GameManager::m_game;
+
+GameManager::SessionConfig::SessionConfig(const StageData& stages) : m_stageName(stages.data.at(0).m_name) {}
+
+void GameManager::DeclareFields(engine::ComponentFields<GameManager>& fields) {
+    fields.Field("m_saveData", &GameManager::m_saveData)
+        .Field("m_sfxManager", &GameManager::m_sfxManager)
+        .Field("m_bgmManager", &GameManager::m_bgmManager)
+        .Field("m_weaponData", &GameManager::m_weaponData)
+        .Field("m_stageData", &GameManager::m_stageData)
+        .Field("m_enemyData", &GameManager::m_enemyData)
+        .Field("m_bossData", &GameManager::m_bossData);
+}
+
+void GameManager::OnCreate() {
+    if (m_game && m_game.Get() != this) {
+        // A second manager (the start-up scene loaded again) leaves the first one untouched.
+        m_duplicate = true;
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    m_game = this;
+    GetWorld().MarkPersistent(GetObject());
+    if (m_saveData) {
+        m_saveData->LoadFile();
+    }
+    if (GetWorld().HasApplication()) {
+        GetWorld().App().SetTargetFrameRate(kFrameRateCap);
+    }
+}
+
+void GameManager::Start() {
+    if (m_duplicate || m_stageData == nullptr) {
+        return;
+    }
+    m_sessionConfig = SessionConfig(*m_stageData);
+}
+
+} // namespace game

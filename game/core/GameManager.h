@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/TypeRegistry.h"
+#include "game/core/GameData.h"
+
+#include <string>
+
+namespace game {
+
+class SaveData;
+class SFXManager;
+class BGMManager;
+class LoadingScreen;
+class GameSceneManager;
+
+// The one persistent component of the game, on the object "GameManager" of the scene "StartUp". It
+// survives every scene load and is where every other component reaches the save data, the sound
+// managers, the loading screen, the data tables, the chosen stage and difficulty and, while a stage
+// is loaded, that stage's controller.
+class GameManager : public engine::Component {
+public:
+    // The chosen stage and difficulty; in memory only.
+    struct SessionConfig {
+        std::string m_stageName;
+        bool m_hardMode = false;
+
+        SessionConfig() = default;
+        // The first stage of the table, normal difficulty.
+        explicit SessionConfig(const StageData& stages);
+    };
+
+    // The registered manager; none until the first one is created.
+    static engine::Ref<GameManager> m_game;
+
+    engine::Ref<SaveData> m_saveData;
+    engine::Ref<SFXManager> m_sfxManager;
+    engine::Ref<BGMManager> m_bgmManager;
+    const WeaponData* m_weaponData = nullptr;
+    const StageData* m_stageData = nullptr;
+    const EnemyData* m_enemyData = nullptr;
+    const BossData* m_bossData = nullptr;
+    engine::Ref<LoadingScreen> m_loadingScreen;
+    SessionConfig m_sessionConfig;
+    engine::Ref<GameSceneManager> m_gameScene;
+
+    static void DeclareFields(engine::ComponentFields<GameManager>& fields);
+
+    void OnCreate() override;
+    void Start() override;
+
+private:
+    // Set for a newcomer that found a live manager and removed itself.
+    bool m_duplicate = false;
+};
+
+} // namespace game

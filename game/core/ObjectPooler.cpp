@@ -1,0 +1,119 @@
+#include "game/core/ObjectPooler.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+engine::Ref<ObjectPooler> ObjectPooler::m_pooler;
+
+void ObjectPoolData::ObjectPoolDataEntry::Declare(engine::RecordFields<ObjectPoolDataEntry>& fields) {
+    fields.Field("m_name", &ObjectPoolDataEntry::m_name).Field("m_prefab", &ObjectPoolDataEntry::m_prefab);
+}
+
+void ObjectPoolData::Declare(engine::RecordFields<ObjectPoolData>& fields) {
+    fields.Field("data", &ObjectPoolData::data);
+}
+
+void ObjectPooler::DeclareFields(engine::ComponentFields<ObjectPooler>& fields) {
+    fields.Field("m_data", &ObjectPooler::m_data);
+}
+
+void ObjectPooler::OnCreate() {
+    if (m_pooler && m_pooler.Get() != this) {
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    m_pooler = this;
+    m_pools.clear();
+    m_poolByName.clear();
+    if (m_data == nullptr) {
+        return;
+    }
+    for (const auto& entry : m_data->data) {
+        // The first pool of a name wins, as a scan in table order would find it.
+        m_poolByName.emplace(entry.m_name, static_cast<uint32_t>(m_pools.size()));
+        m_pools.push_back({entry.m_name, entry.m_prefab, {}, {}});
+    }
+}
+
+void ObjectPooler::MarkIdle(PoolableObject& instance) {
+    if (instance.m_queuedIdle || instance.m_poolIndex >= m_pools.size()) {
+        return;
+    }
+    ObjectPool& pool = m_pools[instance.m_poolIndex];
+    if (instance.m_instanceIndex < pool.m_pool.size() && pool.m_pool[instance.m_instanceIndex].Get() == &instance) {
+        instance.m_queuedIdle = true;
+        pool.m_idle.push(instance.m_instanceIndex);
+    }
+}
+
+PoolableObject* ObjectPooler::TakeIdle(ObjectPool& pool) {
+    while (!pool.m_idle.empty()) {
+        const uint32_t index = pool.m_idle.top();
+        pool.m_idle.pop();
+        PoolableObject* instance = pool.m_pool[index].Get();
+        if (instance == nullptr) {
+            continue; // destroyed with a parent
+        }
+        instance->m_queuedIdle = false;
+        if (!instance->GetObject().IsActiveInHierarchy() && !instance->GetObject().IsDestroyPending()) {
+            return instance;
+        }
+    }
+    return nullptr;
+}
+
+engine::SceneObject* ObjectPooler::SpawnObject(std::string_view name, engine::Vec3 position,
+                                               engine::Vec3 eulerAngles, engine::Transform* parent) {
+    const auto found = m_poolByName.find(std::string(name));
+    if (found == m_poolByName.end()) {
+        engine::Log::Error("No ObjectPoolData entry for {}", name);
+        return nullptr;
+    }
+    const uint32_t poolIndex = found->second;
+    ObjectPool& pool = m_pools[poolIndex];
+
+    PoolableObject* instance = TakeIdle(pool);
+    if (instance == nullptr) {
+        if (pool.m_prefab == nullptr) {
+            engine::Log::Error("Pool {} has no template", name);
+            return nullptr;
+        }
+        engine::SceneObject* parentObject = parent != nullptr ? &parent->GetObject() : nullptr;
+        engine::SceneObject& made = GetWorld().Instantiate(*pool.m_prefab, position, eulerAngles.z, parentObject);
+        instance = made.GetComponent<PoolableObject>();
+        if (instance == nullptr) {
+            engine::Log::Error("Pool {}: template {} has no PoolableObject", name, pool.m_prefab->Name());
+            GetWorld().Destroy(made);
+            return nullptr;
+        }
+        instance->m_pooler = this;
+        instance->m_poolIndex = poolIndex;
+        instance->m_instanceIndex = static_cast<uint32_t>(pool.m_pool.size());
+        pool.m_pool.emplace_back(instance);
+    } else {
+        engine::Transform& transform = instance->GetTransform();
+        transform.SetPosition(position);
+        transform.SetRotation(eulerAngles.z);
+        transform.SetParent(parent, true);
+    }
+    instance->OnSpawn();
+    return &instance->GetObject();
+}
+
+void ObjectPooler::ClearPool() {
+    for (ObjectPool& pool : m_pools) {
+        for (const auto& instance : pool.m_pool) {
+            if (PoolableObject* alive = instance.Get()) {
+                alive->m_pooler = nullptr;
+                GetWorld().Destroy(alive->GetObject());
+            }
+        }
+        pool.m_pool.clear();
+        pool.m_idle = {};
+    }
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+#include "game/core/PoolableObject.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "game/core/ObjectPooler.h"
+
+namespace game {
+
+void PoolableObject::DeclareFields(engine::ComponentFields<PoolableObject>& fields) {
+    fields.Field("m_autoDisable", &PoolableObject::m_autoDisable).Field("m_lifetime", &PoolableObject::m_lifetime);
+}
+
+void PoolableObject::OnSpawn() {
+    GetObject().SetActive(true);
+    if (m_autoDisable) {
+        m_disableTimer = m_lifetime;
+    }
+}
+
+void PoolableObject::Update() {
+    if (!m_autoDisable) {
+        return;
+    }
+    m_disableTimer -= GetWorld().GetTime().DeltaTime();
+    if (m_disableTimer <= 0.0f) {
+        GetObject().SetActive(false);
+    }
+}
+
+void PoolableObject::OnDisable() {
+    if (!GetObject().IsActiveInHierarchy()) {
+        if (ObjectPooler* pooler = m_pooler.Get()) {
+            pooler->MarkIdle(*this);
+        }
+    }
+}
+
+} // namespace game

@@ -1,0 +1,14 @@
+#include "game/persistence/PersistenceTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/persistence/SaveData.h"
+#include "game/persistence/SettingsLoader.h"
+
+namespace game {
+
+void RegisterPersistenceTypes(engine::TypeRegistry& types) {
+    types.Register<SaveData>("SaveData");
+    types.Register<SettingsLoader>("SettingsLoader");
+}
+
+} // namespace game

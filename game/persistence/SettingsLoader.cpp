@@ -1,0 +1,15 @@
+#include "game/persistence/SettingsLoader.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "game/persistence/GameSettings.h"
+
+namespace game {
+
+void SettingsLoader::OnCreate() {
+    engine::Application& application = GetWorld().App();
+    GameSettings::LoadSettings(application.Prefs());
+    application.SetResolution(kDisplayWidth, kDisplayHeight, GameSettings::m_fullScreen == 1);
+}
+
+} // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+// Loads the settings when its object is created and sets the display mode from them.
+class SettingsLoader : public engine::Component {
+public:
+    static constexpr int kDisplayWidth = 2400;
+    static constexpr int kDisplayHeight = 1080;
+
+    void OnCreate() override;
+};
+
+} // namespace game
