@@ -1,0 +1,122 @@
+#include "atlas/AtlasSource.h"
+
+#include "common/JsonNode.h"
+#include "common/SourceError.h"
+#include "common/TextFile.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace dreamarena::tools {
+
+namespace {
+
+const Sprite& findSprite(const std::vector<Sprite>& sprites, const Sprite& mirror)
+{
+    auto it = std::find_if(sprites.begin(), sprites.end(), [&](const Sprite& s) { return s.name == *mirror.mirrorOf; });
+    if (it == sprites.end()) {
+        throw SourceError(fmt::format("{}: mirrorOf names \"{}\", which is not a sprite of this atlas", mirror.origin,
+                                      *mirror.mirrorOf));
+    }
+    if (it->mirrorOf) {
+        throw SourceError(fmt::format("{}: mirrorOf names \"{}\", which is itself a mirror; name the original",
+                                      mirror.origin, *mirror.mirrorOf));
+    }
+    return *it;
+}
+
+} // namespace
+
+AtlasSource assembleAtlas(std::string name, int pixelsPerUnit, const std::vector<Sprite>& sprites)
+{
+    AtlasSource atlas{std::move(name), pixelsPerUnit, {}};
+    std::map<std::string, const Sprite*> spriteNames;
+    for (const Sprite& sprite : sprites) {
+        auto [it, inserted] = spriteNames.emplace(sprite.name, &sprite);
+        if (!inserted) {
+            throw SourceError(fmt::format("{}: sprite name \"{}\" is already used by {}", sprite.origin, sprite.name,
+                                          it->second->origin));
+        }
+    }
+    for (const Sprite& sprite : sprites) {
+        const Sprite& original = sprite.mirrorOf ? findSprite(sprites, sprite) : sprite;
+        std::array<double, 2> pivot = original.pivot;
+        if (sprite.mirrorOf) {
+            pivot[0] = 1.0 - pivot[0];
+        }
+        for (std::size_t i = 0; i < original.frames.size(); ++i) {
+            std::string frameName = original.animated ? fmt::format("{}_{}", sprite.name, i) : sprite.name;
+            Image image = sprite.mirrorOf ? original.frames[i].flippedHorizontally() : original.frames[i];
+            atlas.frames.push_back(AtlasFrame{std::move(frameName), std::move(image), pivot, sprite.origin});
+        }
+    }
+    if (atlas.frames.empty()) {
+        throw SourceError(fmt::format("atlas \"{}\" has no sprites", atlas.name));
+    }
+    requireUniqueNames({atlas});
+    return atlas;
+}
+
+void requireUniqueNames(const std::vector<AtlasSource>& atlases)
+{
+    std::set<std::string> atlasNames;
+    std::map<std::string, const AtlasFrame*> seen;
+    for (const AtlasSource& atlas : atlases) {
+        if (!atlasNames.insert(atlas.name).second) {
+            throw SourceError(fmt::format("two atlas folders are both named \"{}\"", atlas.name));
+        }
+        for (const AtlasFrame& frame : atlas.frames) {
+            auto [it, inserted] = seen.emplace(frame.name, &frame);
+            if (!inserted) {
+                throw SourceError(fmt::format("{}: sprite name \"{}\" is already used by {}", frame.origin, frame.name,
+                                              it->second->origin));
+            }
+        }
+    }
+}
+
+AtlasSource loadAtlasDirectory(const std::filesystem::path& directory)
+{
+    std::filesystem::path settingsPath = directory / "atlas.json";
+    if (!std::filesystem::is_regular_file(settingsPath)) {
+        throw SourceError(fmt::format("{}: an atlas folder needs an atlas.json", directory.string()));
+    }
+    JsonDocument settings = JsonDocument::load(settingsPath);
+    JsonNode root = settings.root();
+    root.allowKeys({"pixelsPerUnit", "palette"});
+    int pixelsPerUnit = root["pixelsPerUnit"].integer(1, 1024);
+    // The palette is written out here or kept in a file that several atlases share.
+    Palette palette;
+    if (auto entries = root.find("palette")) {
+        if (entries->isString()) {
+            JsonDocument shared = JsonDocument::load(directory / entries->string());
+            palette.add(shared.root());
+        } else {
+            palette.add(*entries);
+        }
+    }
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().filename() != "atlas.json") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+
+    std::vector<Sprite> sprites;
+    for (const auto& file : files) {
+        auto parsed = parseSpriteFile(readTextFile(file), file.string(), palette, directory);
+        sprites.insert(sprites.end(), std::make_move_iterator(parsed.begin()), std::make_move_iterator(parsed.end()));
+    }
+    std::string name = std::filesystem::absolute(directory).lexically_normal().filename().string();
+    if (name.empty()) {
+        name = std::filesystem::absolute(directory).lexically_normal().parent_path().filename().string();
+    }
+    return assembleAtlas(std::move(name), pixelsPerUnit, sprites);
+}
+
+} // namespace dreamarena::tools
