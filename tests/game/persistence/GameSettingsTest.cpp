@@ -1,0 +1,64 @@
+#include "engine/platform/Preferences.h"
+#include "engine/scene/SceneManager.h"
+#include "game/persistence/GameSettings.h"
+#include "tests/support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::GameSettings;
+using testing_support::TempDir;
+
+TEST(GameSettings, FirstStartUsesTheDefaultsAndAWindowed2400By1080Display) {
+    testing_support::TestGame game;
+    game.World().Scenes().LoadSceneNow("StartUp");
+    EXPECT_EQ(GameSettings::m_gamepad, 0);
+    EXPECT_EQ(GameSettings::m_fullScreen, 0);
+    EXPECT_EQ(GameSettings::m_sfxVolume, 1.0f);
+    EXPECT_EQ(GameSettings::m_bgmVolume, 0.5f);
+    EXPECT_EQ(GameSettings::m_screenShake, 1.0f);
+    EXPECT_EQ(GameSettings::m_firstLoad, 1);
+    ASSERT_TRUE(game.App().RequestedDisplay());
+    EXPECT_EQ(*game.App().RequestedDisplay(), (engine::Application::DisplayMode{2400, 1080, false}));
+}
+
+TEST(GameSettings, StoredFullScreenStartsFullScreen) {
+    testing_support::TestGame game;
+    game.App().Prefs().SetInt("fullScreen", 1);
+    game.World().Scenes().LoadSceneNow("StartUp");
+    EXPECT_EQ(*game.App().RequestedDisplay(), (engine::Application::DisplayMode{2400, 1080, true}));
+}
+
+TEST(GameSettings, ResetKeepsTheShakeStrengthAndSavesTheDefaults) {
+    TempDir dir;
+    {
+        engine::Preferences prefs(dir / "preferences.json");
+        GameSettings::LoadSettings(prefs);
+        GameSettings::m_gamepad = 1;
+        GameSettings::m_sfxVolume = 0.2f;
+        GameSettings::m_screenShake = 0.3f;
+        GameSettings::ResetToDefaults(prefs);
+    }
+    engine::Preferences stored(dir / "preferences.json");
+    EXPECT_EQ(stored.GetFloat("screenShake", -1.0f), 0.3f);
+    EXPECT_EQ(stored.GetInt("gamepad", -1), 0);
+    EXPECT_EQ(stored.GetFloat("sfxVolume", -1.0f), 1.0f);
+    EXPECT_EQ(stored.GetFloat("bgmVolume", -1.0f), 0.5f);
+    EXPECT_EQ(stored.GetInt("fullScreen", -1), 0);
+}
+
+TEST(GameSettings, AChangeNotSavedIsLostOnRestart) {
+    TempDir dir;
+    {
+        engine::Preferences prefs(dir / "preferences.json");
+        GameSettings::LoadSettings(prefs);
+        GameSettings::SaveSettings(prefs);
+        GameSettings::m_bgmVolume = 0.1f;
+    }
+    engine::Preferences restarted(dir / "preferences.json");
+    GameSettings::LoadSettings(restarted);
+    EXPECT_EQ(GameSettings::m_bgmVolume, 0.5f);
+}
+
+} // namespace
