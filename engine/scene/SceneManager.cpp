@@ -30,15 +30,6 @@ bool SceneManager::LoadScene(const std::string& name) {
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto load = std::make_shared<SceneLoadOperation>();
     load->m_scene = name;
-    // The first step reads the scene; its preloads are queued once it is known.
-    load->m_work.push_back([this, raw = load.get()] {
-        const SceneData& scene = m_world.Assets().Scene(raw->m_scene);
-        for (const Preloader& preloader : m_preloaders) {
-            for (auto& step : preloader(scene)) {
-                raw->m_work.push_back(std::move(step));
-            }
-        }
-    });
     m_loads.push_back(load);
     return load;
 }
@@ -65,6 +56,16 @@ void SceneManager::AdvanceBackgroundLoads() {
     const auto deadline = std::chrono::steady_clock::now() + kSliceBudget;
     for (auto& load : m_loads) {
         try {
+            if (!load->m_read) {
+                // The first slice reads the scene; what its preloaders ask for comes after.
+                const SceneData& scene = m_world.Assets().Scene(load->m_scene);
+                for (const Preloader& preloader : m_preloaders) {
+                    for (auto& step : preloader(scene)) {
+                        load->m_work.push_back(std::move(step));
+                    }
+                }
+                load->m_read = true;
+            }
             while (load->m_next < load->m_work.size() && std::chrono::steady_clock::now() < deadline) {
                 load->m_work[load->m_next++]();
             }
@@ -74,7 +75,8 @@ void SceneManager::AdvanceBackgroundLoads() {
             load->m_done = true;
             continue;
         }
-        load->m_progress = kReadyProgress * static_cast<float>(load->m_next) / static_cast<float>(load->m_work.size());
+        load->m_progress = kReadyProgress * static_cast<float>(load->m_next + 1) /
+                           static_cast<float>(load->m_work.size() + 1);
         if (load->m_next == load->m_work.size() && load->allowSceneActivation && !m_pending) {
             m_pending = load->m_scene;
         }
@@ -84,7 +86,8 @@ void SceneManager::AdvanceBackgroundLoads() {
         if (load->m_done) {
             return true;
         }
-        if (load->m_next == load->m_work.size() && m_pending == load->m_scene && load->allowSceneActivation) {
+        if (load->m_read && load->m_next == load->m_work.size() && m_pending == load->m_scene &&
+            load->allowSceneActivation) {
             m_switching.push_back(load);
             return true;
         }

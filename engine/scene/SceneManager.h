@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/routines/Routine.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +30,7 @@ private:
     friend class SceneManager;
 
     std::string m_scene;
+    bool m_read = false;
     std::vector<std::function<void()>> m_work;
     size_t m_next = 0;
     float m_progress = 0.0f;
@@ -78,5 +81,10 @@ private:
     std::vector<Preloader> m_preloaders;
     std::vector<std::string> m_buildList;
 };
+
+// In a routine: `co_await WaitForSceneLoad(load);` resumes once the load is done (or failed).
+inline WaitUntil WaitForSceneLoad(std::shared_ptr<SceneLoadOperation> load) {
+    return WaitUntil{[load = std::move(load)] { return load->IsDone(); }};
+}
 
 } // namespace engine

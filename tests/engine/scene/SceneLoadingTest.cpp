@@ -1,0 +1,125 @@
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Json.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using engine::Json;
+
+struct Fixture {
+    engine::TypeRegistry types;
+    engine::AssetDatabase assets{types, {}};
+    engine::EventLog events;
+    engine::World world{{&assets, nullptr, &events, 1}};
+
+    Fixture() {
+        assets.AddScene("First", Json::parse(R"({"objects": [{"name": "A"}, {"name": "Keeper"}]})"));
+        assets.AddScene("Second", Json::parse(R"({"objects": [{"name": "B"}]})"));
+        world.Scenes().LoadSceneNow("First");
+        world.MarkPersistent(*world.Find("Keeper"));
+    }
+};
+
+TEST(SceneLoading, SingleModeReplacesAllButPersistentObjectsAtTheNextFrame) {
+    Fixture f;
+    engine::Ref<engine::SceneObject> a(f.world.Find("A"));
+    ASSERT_TRUE(f.world.Scenes().LoadScene("Second"));
+    EXPECT_TRUE(a) << "the switch waits for the next frame";
+    f.world.RunFrame(0.02f);
+    EXPECT_FALSE(a);
+    EXPECT_NE(f.world.Find("B"), nullptr);
+    EXPECT_NE(f.world.Find("Keeper"), nullptr);
+    EXPECT_EQ(f.world.Scenes().ActiveSceneName(), "Second");
+    EXPECT_EQ(f.events.Lines().back()["scene"], "Second");
+}
+
+TEST(SceneLoading, AnUnknownSceneIsReportedAndNothingChanges) {
+    Fixture f;
+    engine::LogCapture capture;
+    EXPECT_FALSE(f.world.Scenes().LoadScene("Nowhere"));
+    f.world.RunFrame(0.02f);
+    EXPECT_NE(f.world.Find("A"), nullptr);
+    EXPECT_TRUE(capture.ContainsError("Nowhere"));
+
+    auto load = f.world.Scenes().LoadSceneAsync("Nowhere");
+    f.world.RunFrame(0.02f);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_TRUE(load->Failed());
+    EXPECT_NE(f.world.Find("A"), nullptr);
+}
+
+TEST(SceneLoading, BackgroundLoadReportsRealProgressThenSwitches) {
+    Fixture f;
+    // Each preload step is one slice of work; a slow step takes a frame of its own.
+    int stepsDone = 0;
+    f.world.Scenes().AddPreloader([&](const engine::SceneData&) {
+        std::vector<std::function<void()>> steps;
+        for (int i = 0; i < 3; ++i) {
+            steps.push_back([&] {
+                ++stepsDone;
+                std::this_thread::sleep_for(std::chrono::milliseconds(9));
+            });
+        }
+        return steps;
+    });
+    auto load = f.world.Scenes().LoadSceneAsync("Second");
+    std::vector<float> progress;
+    while (!load->IsDone() && progress.size() < 20) {
+        f.world.RunFrame(0.02f);
+        progress.push_back(load->Progress());
+    }
+    ASSERT_TRUE(load->IsDone());
+    EXPECT_FALSE(load->Failed());
+    EXPECT_EQ(stepsDone, 3);
+    EXPECT_GE(progress.size(), 3u) << "the work was spread over frames";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_LT(progress.front(), 0.9f);
+    EXPECT_EQ(progress.back(), 1.0f);
+    EXPECT_NE(f.world.Find("B"), nullptr);
+}
+
+TEST(SceneLoading, HeldActivationWaitsAtNinetyPercent) {
+    Fixture f;
+    auto load = f.world.Scenes().LoadSceneAsync("Second");
+    load->allowSceneActivation = false;
+    for (int i = 0; i < 5; ++i) {
+        f.world.RunFrame(0.02f);
+    }
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_NE(f.world.Find("A"), nullptr);
+    load->allowSceneActivation = true;
+    f.world.RunFrame(0.02f);
+    f.world.RunFrame(0.02f);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_NE(f.world.Find("B"), nullptr);
+}
+
+TEST(SceneLoading, ARoutineCanWaitForTheLoadsEnd) {
+    Fixture f;
+    class Waiter : public engine::Component {
+    public:
+        bool resumed = false;
+        engine::Routine Wait(std::shared_ptr<engine::SceneLoadOperation> load) {
+            co_await engine::WaitForSceneLoad(std::move(load));
+            resumed = true;
+        }
+    };
+    auto& waiter = f.world.Find("Keeper")->AddComponent<Waiter>();
+    waiter.StartRoutine(waiter.Wait(f.world.Scenes().LoadSceneAsync("Second")));
+    for (int i = 0; i < 5 && !waiter.resumed; ++i) {
+        f.world.RunFrame(0.02f);
+    }
+    EXPECT_TRUE(waiter.resumed);
+    EXPECT_NE(f.world.Find("B"), nullptr);
+}
+
+} // namespace
