@@ -14,6 +14,16 @@ namespace game {
 
 namespace {
 using engine::Json;
+using StageRecord = SaveData::Save::StageRecord;
+
+// Readers of one JSON value into a field; each returns false when the value has the wrong type.
+bool ReadString(const Json& value, std::string& out) {
+    if (!value.is_string()) {
+        return false;
+    }
+    out = value.get<std::string>();
+    return true;
+}
 
 bool ReadInt(const Json& value, int32_t& out) {
     if (!value.is_number_integer()) {
@@ -27,10 +37,30 @@ bool ReadInt(const Json& value, int32_t& out) {
     return true;
 }
 
-// Reads the key into out when present; false when present with the wrong type.
-template <class Read> bool ReadKey(const Json& object, const char* key, Read read) {
+template <class T, class Read> bool ReadList(const Json& value, std::vector<T>& out, Read read) {
+    if (!value.is_array()) {
+        return false;
+    }
+    for (const Json& element : value) {
+        T item{};
+        if (!read(element, item)) {
+            return false;
+        }
+        out.push_back(std::move(item));
+    }
+    return true;
+}
+
+// A key that is absent keeps the field's default; one that is present must read.
+template <class T, class Read> bool ReadKey(const Json& object, const char* key, T& out, Read read) {
     const auto it = object.find(key);
-    return it == object.end() || read(*it);
+    return it == object.end() || read(*it, out);
+}
+
+bool ReadStageRecord(const Json& value, StageRecord& out) {
+    return value.is_object() && ReadKey(value, "m_name", out.m_name, ReadString) &&
+           ReadKey(value, "m_hiScore", out.m_hiScore, ReadInt) &&
+           ReadKey(value, "m_hiScoreHard", out.m_hiScoreHard, ReadInt);
 }
 } // namespace
 
@@ -92,48 +122,24 @@ std::optional<SaveData::Save> SaveData::Save::FromJsonText(std::string_view text
         return std::nullopt;
     }
     Save save;
-    auto wrongType = [&](const char* key) {
-        error = std::string("\"") + key + "\" has the wrong type";
+    const char* wrong = nullptr;
+    if (!ReadKey(json, "m_saveVersion", save.m_saveVersion, ReadString)) {
+        wrong = "m_saveVersion";
+    } else if (!ReadKey(json, "m_boxesCollected", save.m_boxesCollected, ReadInt)) {
+        wrong = "m_boxesCollected";
+    } else if (!ReadKey(json, "m_unlockedWeapons", save.m_unlockedWeapons,
+                        [](const Json& v, auto& out) { return ReadList(v, out, ReadString); })) {
+        wrong = "m_unlockedWeapons";
+    } else if (!ReadKey(json, "m_unlockedStages", save.m_unlockedStages,
+                        [](const Json& v, auto& out) { return ReadList(v, out, ReadInt); })) {
+        wrong = "m_unlockedStages";
+    } else if (!ReadKey(json, "m_stageRecords", save.m_stageRecords,
+                        [](const Json& v, auto& out) { return ReadList(v, out, ReadStageRecord); })) {
+        wrong = "m_stageRecords";
+    }
+    if (wrong != nullptr) {
+        error = std::string("\"") + wrong + "\" has the wrong type";
         return std::nullopt;
-    };
-    if (!ReadKey(json, "m_saveVersion", [&](const Json& v) {
-            return v.is_string() && (save.m_saveVersion = v.get<std::string>(), true);
-        })) {
-        return wrongType("m_saveVersion");
-    }
-    if (!ReadKey(json, "m_boxesCollected", [&](const Json& v) { return ReadInt(v, save.m_boxesCollected); })) {
-        return wrongType("m_boxesCollected");
-    }
-    if (!ReadKey(json, "m_unlockedWeapons", [&](const Json& v) {
-            return v.is_array() && std::all_of(v.begin(), v.end(), [&](const Json& name) {
-                       return name.is_string() && (save.m_unlockedWeapons.push_back(name.get<std::string>()), true);
-                   });
-        })) {
-        return wrongType("m_unlockedWeapons");
-    }
-    if (!ReadKey(json, "m_unlockedStages", [&](const Json& v) {
-            return v.is_array() && std::all_of(v.begin(), v.end(), [&](const Json& index) {
-                       int32_t value = 0;
-                       return ReadInt(index, value) && (save.m_unlockedStages.push_back(value), true);
-                   });
-        })) {
-        return wrongType("m_unlockedStages");
-    }
-    if (!ReadKey(json, "m_stageRecords", [&](const Json& v) {
-            return v.is_array() && std::all_of(v.begin(), v.end(), [&](const Json& entry) {
-                       if (!entry.is_object()) {
-                           return false;
-                       }
-                       StageRecord record;
-                       const bool ok =
-                           ReadKey(entry, "m_name",
-                                   [&](const Json& n) { return n.is_string() && (record.m_name = n.get<std::string>(), true); }) &&
-                           ReadKey(entry, "m_hiScore", [&](const Json& n) { return ReadInt(n, record.m_hiScore); }) &&
-                           ReadKey(entry, "m_hiScoreHard", [&](const Json& n) { return ReadInt(n, record.m_hiScoreHard); });
-                       return ok && (save.m_stageRecords.push_back(std::move(record)), true);
-                   });
-        })) {
-        return wrongType("m_stageRecords");
     }
     return save;
 }
