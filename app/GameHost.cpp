@@ -2,11 +2,21 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Presentation.h"
+#include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
+#include "game/autoplay/AutoplayBot.h"
 
 #include <chrono>
 #include <thread>
@@ -16,13 +26,28 @@ namespace app {
 namespace {
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
+    if (options.fullscreen) {
+        return true;
+    }
+    if (options.windowed) {
+        return false;
+    }
+    return std::nullopt;
+}
 } // namespace
 
 GameHost::GameHost(const LaunchOptions& options) : m_options(options) {}
 
 GameHost::~GameHost() {
-    // The world's objects refer to assets; they go first.
+    // The world's objects and systems refer to assets, textures and devices; they go first.
+    m_presentation.reset();
     m_world.reset();
+    m_input.reset();
+    m_offscreen.reset();
+    m_window.reset();
+    SDL_Quit();
 }
 
 bool GameHost::Start() {
@@ -49,12 +74,17 @@ bool GameHost::Start() {
 
     try {
         m_assets->LoadAll();
-        m_world = std::make_unique<engine::World>(
-            engine::WorldContext{m_assets.get(), m_application.get(), m_options.eventsFile ? &m_events : nullptr,
-                                 m_options.seed});
-        m_world->AddSystem<engine::AudioSystem>(std::make_unique<engine::SilentAudioBackend>());
+        m_world = std::make_unique<engine::World>(engine::WorldContext{
+            m_assets.get(), m_application.get(), m_options.eventsFile ? &m_events : nullptr, m_options.seed});
+        if (!OpenPresentation()) {
+            return false;
+        }
+        if (m_options.autoplay) {
+            m_world->AddSystem<game::AutoplayBot>(m_options.seed);
+        }
         m_world->Scenes().LoadSceneNow(kStartScene);
-        if (m_options.scene && *m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
+        if (m_options.scene && *m_options.scene != kStartScene &&
+            !m_world->Scenes().LoadScene(*m_options.scene)) {
             return false;
         }
     } catch (const engine::DataError& error) {
@@ -64,7 +94,67 @@ bool GameHost::Start() {
     return true;
 }
 
-void GameHost::RunFrame(float frameTime) { m_world->RunFrame(frameTime); }
+bool GameHost::OpenPresentation() {
+    auto font = engine::TextRenderer::UiFace(m_options.font);
+    std::unique_ptr<engine::AudioBackend> audio;
+    int width = engine::Window::kDefaultWidth;
+    int height = engine::Window::kDefaultHeight;
+    if (!m_options.headless) {
+        try {
+            m_window = std::make_unique<engine::Window>(*m_application, ForcedFullScreen(m_options));
+        } catch (const std::exception& error) {
+            engine::Log::Error("{}. Without a display, run with --headless.", error.what());
+            return false;
+        }
+        width = m_window->Device().Width();
+        height = m_window->Device().Height();
+        audio = engine::SdlMixerBackend::Open();
+    }
+    m_presentation = std::make_unique<engine::PresentationSystems>(
+        engine::PresentationSystems::AddTo(*m_world, width, height, std::move(font)));
+    if (!audio) {
+        audio = std::make_unique<engine::SilentAudioBackend>();
+    }
+    m_world->AddSystem<engine::AudioSystem>(std::move(audio));
+    if (m_window) {
+        m_presentation->render.SetDevice(&m_window->Device());
+        engine::Window* window = m_window.get();
+        const auto mappings = m_application->ConfigPath() / "gamecontrollerdb.txt";
+        m_input = std::make_unique<engine::SdlInputSource>(
+            window->Native(), m_presentation->screen, window->PixelScale(), mappings,
+            [window](const SDL_Event& event) { return window->HandleEvent(event); });
+        m_presentation->input.AddSource(*m_input);
+        m_window->Update(m_presentation->screen);
+    }
+    return true;
+}
+
+void GameHost::FollowHeadlessDisplay() {
+    const auto& requested = m_application->RequestedDisplay();
+    if (!requested || requested == m_headlessDisplay || requested->width <= 0 || requested->height <= 0) {
+        return;
+    }
+    m_headlessDisplay = requested;
+    const SDL_Point size = engine::Window::FitInto(requested->width, requested->height,
+                                                   {0, 0, kHeadlessDisplayWidth, kHeadlessDisplayHeight});
+    m_presentation->screen.SetSize(size.x, size.y);
+}
+
+bool GameHost::WriteScreenshot() {
+    if (!m_window) {
+        // Headless, only the last frame is drawn: drawing changes nothing the game sees.
+        const engine::Screen& screen = m_presentation->screen;
+        m_offscreen = engine::RenderDevice::CreateOffscreen(screen.Width(), screen.Height());
+        m_presentation->render.SetDevice(m_offscreen.get());
+    }
+    std::string error;
+    if (!m_presentation->render.SaveScreenshot(*m_world, *m_options.screenshot, error)) {
+        engine::Log::Error("Cannot write the screenshot {}: {}", m_options.screenshot->string(), error);
+        return false;
+    }
+    engine::Log::Info("Screenshot written to {}", m_options.screenshot->string());
+    return true;
+}
 
 int GameHost::Run() {
     using Clock = std::chrono::steady_clock;
@@ -74,20 +164,28 @@ int GameHost::Run() {
             break;
         }
         float frameTime = kHeadlessFrameTime;
-        if (!m_options.headless) {
-            // Real time, capped at the target frame rate by sleeping out the rest of the frame.
+        if (m_window) {
+            m_window->Update(m_presentation->screen);
+            m_input->SetPixelScale(m_window->PixelScale());
+            // Real time, capped at the target frame rate by sleeping out the rest of the frame (vsync
+            // may hold it back further).
             const int cap = m_application->TargetFrameRate();
             if (cap > 0) {
-                const auto target = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
-                std::this_thread::sleep_until(target);
+                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(1.0 / cap)));
             }
             const auto now = Clock::now();
             frameTime = std::chrono::duration<float>(now - last).count();
             last = now;
+        } else {
+            FollowHeadlessDisplay();
         }
-        RunFrame(frameTime);
+        m_world->RunFrame(frameTime);
     }
     m_application->Prefs().Flush();
+    if (m_options.screenshot && !WriteScreenshot()) {
+        return 1;
+    }
     return 0;
 }
 

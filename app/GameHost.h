@@ -8,33 +8,56 @@
 #include "engine/platform/Application.h"
 
 #include <memory>
+#include <optional>
+
+namespace engine {
+class RenderDevice;
+class SdlInputSource;
+class Window;
+struct PresentationSystems;
+} // namespace engine
 
 namespace app {
 
 // Everything one run of the game needs, built from the command line: the registered types, the
-// loaded assets, the platform services, the event log and the world, and the frame loop.
+// loaded assets, the platform services, the event log, the world with its systems, and the frame
+// loop. With a window the game draws, sounds and reads the player's devices; headless it steps at a
+// fixed frame time without a display or an audio device, and draws only its last frame, for a
+// screenshot, in memory with the same renderer code.
 class GameHost {
 public:
     static constexpr const char* kStartScene = "StartUp";
+    // The display a headless run pretends to have, for fitting the size the game asks for.
+    static constexpr int kHeadlessDisplayWidth = 1920;
+    static constexpr int kHeadlessDisplayHeight = 1080;
 
     explicit GameHost(const LaunchOptions& options);
     ~GameHost();
 
     // Builds everything and loads the first scene; false (with the reason logged) when the game's
-    // data cannot be loaded.
+    // data cannot be loaded or the window cannot open.
     bool Start();
-    // Runs frames until the game quits or the frame limit is reached; returns the exit code.
+    // Runs frames until the game quits or the frame limit is reached, then writes the screenshot if
+    // one was asked for; returns the exit code.
     int Run();
 
 private:
-    void RunFrame(float frameTime);
+    bool OpenPresentation();
+    // Applies a display size asked for by the game to a headless run's screen.
+    void FollowHeadlessDisplay();
+    bool WriteScreenshot();
 
     LaunchOptions m_options;
     engine::TypeRegistry m_types;
     std::unique_ptr<engine::AssetDatabase> m_assets;
     std::unique_ptr<engine::Application> m_application;
     engine::EventLog m_events;
+    std::unique_ptr<engine::Window> m_window;
+    std::unique_ptr<engine::RenderDevice> m_offscreen;
+    std::unique_ptr<engine::SdlInputSource> m_input;
     std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::PresentationSystems> m_presentation;
+    std::optional<engine::Application::DisplayMode> m_headlessDisplay;
 };
 
 } // namespace app

@@ -7,20 +7,30 @@ namespace app {
 
 ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) {
     LaunchOptions options;
-    CLI::App cli{"Dream Arena: a top-down arena shooter. Collect boxes, survive the portals' enemies, beat the bosses.",
+    CLI::App cli{"Dream Arena: a top-down arena shooter. Collect boxes, survive the portals' enemies, beat "
+                 "the bosses.",
                  "dreamarena"};
     cli.set_version_flag("-v,--version", fmt::format("Dream Arena\n{}", version));
-    cli.add_flag("--headless", options.headless, "Run without a window or an audio device, at a fixed frame time");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window or an audio device, at a fixed frame time");
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--scene", options.scene, "Start in this scene (after the start-up objects, without the login)");
+    cli.add_option("--scene", options.scene,
+                   "Start in this scene (after the start-up objects, without the login)");
     cli.add_option("--seed", options.seed, "Seed of the shared random source");
-    cli.add_option("--data-dir", options.dataDir, "Folder of the save file (default: $XDG_DATA_HOME/dreamarena)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder of the save file (default: $XDG_DATA_HOME/dreamarena)");
     cli.add_option("--config-dir", options.configDir,
                    "Folder of the stored preferences (default: $XDG_CONFIG_HOME/dreamarena)");
     cli.add_option("--log", options.logFile, "Also write the log to this file");
-    cli.add_option("--events", options.eventsFile, "Write game events to this file, one JSON object per line");
-    cli.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file (also headless)");
-    cli.add_option("--assets", options.assetDirs, "Asset folders to read, in order (default: the built-in ones)");
+    cli.add_option("--events", options.eventsFile,
+                   "Write game events to this file, one JSON object per line");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Write the last frame to this PNG file (also headless)");
+    cli.add_option("--font", options.font,
+                   "Font file for the UI's text (default: a Chinese-capable font found by fontconfig)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--assets", options.assetDirs,
+                   "Asset folders to read, in order (default: the built-in ones)");
     cli.add_flag("--autoplay", options.autoplay, "Let a bot play");
     auto* windowed = cli.add_flag("--windowed", options.windowed, "Start in a window");
     cli.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);

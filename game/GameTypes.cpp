@@ -3,8 +3,13 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/audio/AudioTypes.h"
+#include "game/camera/CameraTypes.h"
+#include "game/combat/CombatTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/persistence/PersistenceTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/round/RoundTypes.h"
+#include "game/ui/UiTypes.h"
 
 namespace game {
 
@@ -12,6 +17,12 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     RegisterCoreTypes(types);
     RegisterPersistenceTypes(types);
     RegisterAudioTypes(types);
+    // The menus and the camera before the subsystems whose screens and effects build on them.
+    RegisterUiTypes(types);
+    RegisterCameraTypes(types);
+    RegisterCombatTypes(types);
+    RegisterPlayerTypes(types);
+    RegisterRoundTypes(types);
 }
 
 void RegisterGameTables(engine::AssetDatabase& assets) {

@@ -16,8 +16,8 @@ struct AudioClip {
     std::string name;
     std::filesystem::path file;
     double seconds = 0.0;
-    // The backend's own decoded form, made on first play.
-    std::shared_ptr<void> decoded;
+    // The backend's own decoded form, made on first play (clips are shared, read-only assets).
+    mutable std::shared_ptr<void> decoded;
 
     // Reads the clip's header; throws DataError when the file is not a PCM WAV file.
     static std::unique_ptr<AudioClip> FromWavFile(std::string name, const std::filesystem::path& file);

@@ -10,11 +10,13 @@ AudioBackend::Voice SilentAudioBackend::Play(const AudioClip& clip, float volume
     const Voice voice = m_next++;
     const double end = loop ? std::numeric_limits<double>::infinity() : m_now + clip.seconds;
     m_voices[voice] = {end, volume};
-    m_history.push_back({clip.name, volume, loop, m_now});
+    m_history.push_back({voice, clip.name, volume, loop, m_now});
     return voice;
 }
 
-void SilentAudioBackend::Stop(Voice voice) { m_voices.erase(voice); }
+void SilentAudioBackend::Stop(Voice voice) {
+    m_voices.erase(voice);
+}
 
 void SilentAudioBackend::SetVolume(Voice voice, float volume) {
     if (auto it = m_voices.find(voice); it != m_voices.end()) {
@@ -22,7 +24,9 @@ void SilentAudioBackend::SetVolume(Voice voice, float volume) {
     }
 }
 
-bool SilentAudioBackend::IsPlaying(Voice voice) const { return m_voices.contains(voice); }
+bool SilentAudioBackend::IsPlaying(Voice voice) const {
+    return m_voices.contains(voice);
+}
 
 float SilentAudioBackend::VolumeOf(Voice voice) const {
     const auto it = m_voices.find(voice);

@@ -13,6 +13,7 @@ namespace engine {
 class SilentAudioBackend final : public AudioBackend {
 public:
     struct Played {
+        Voice voice;
         std::string clip;
         float volume;
         bool loop;

@@ -166,8 +166,10 @@ void World::RunFrame(float unscaledDelta) {
     ++m_time.m_frame;
     m_routines.SetClock(m_time.m_gameTime, m_time.m_realTime, m_time.m_frame);
 
-    for (auto& system : m_systems) {
-        system->BeginFrame(*this);
+    // Systems are walked by index throughout: a system's step may add another one (the first physics
+    // body or navigation agent made by a contact handler), which may move the list.
+    for (size_t i = 0; i < m_systems.size(); ++i) {
+        m_systems[i]->BeginFrame(*this);
     }
     m_scenes->ApplyPendingSwitch();
     RunStartSteps();
@@ -175,8 +177,8 @@ void World::RunFrame(float unscaledDelta) {
     m_update.ForEach([](Component& component) { component.Update(); });
     m_routines.RunDue(m_time.m_gameTime, m_time.m_realTime, m_time.m_frame);
     m_lateUpdate.ForEach([](Component& component) { component.LateUpdate(); });
-    for (auto& system : m_systems) {
-        system->Render(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) {
+        m_systems[i]->Render(*this);
     }
     RunEndOfFrameDestruction();
     m_scenes->AdvanceBackgroundLoads();
@@ -191,8 +193,8 @@ void World::RunFixedSteps() {
         m_time.m_inFixedStep = true;
         RunStartSteps();
         m_fixedUpdate.ForEach([](Component& component) { component.FixedUpdate(); });
-        for (auto& system : m_systems) {
-            system->FixedStep(*this, m_time.m_fixedStep);
+        for (size_t i = 0; i < m_systems.size(); ++i) {
+            m_systems[i]->FixedStep(*this, m_time.m_fixedStep);
         }
         m_time.m_inFixedStep = false;
     }
@@ -246,8 +248,8 @@ void World::TearDown(SceneObject& root) {
 }
 
 void World::DestroySceneObjects() {
-    for (auto& system : m_systems) {
-        system->BeforeSceneUnload(*this);
+    for (size_t i = 0; i < m_systems.size(); ++i) {
+        m_systems[i]->BeforeSceneUnload(*this);
     }
     for (SceneObject* root : RootObjects()) {
         if (!root->m_persistent) {

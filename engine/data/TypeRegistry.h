@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -45,10 +46,31 @@ public:
     explicit ComponentFields(ComponentType& type) : m_type(type) {}
 
     template <class V, class Owner> ComponentFields& Field(std::string name, V Owner::*member) {
+        return Add<V, Owner>(std::move(name), member, nullptr);
+    }
+    // A field whose value must pass a check: check returns what is wrong with a value read from a
+    // file, or an empty string for a good one; a bad value is a load error at the field's place.
+    template <class V, class Owner>
+        requires std::is_same_v<typename FieldCodec<V>::Stored, V>
+    ComponentFields& Field(std::string name, V Owner::*member,
+                           std::type_identity_t<std::string (*)(const V&)> check) {
+        return Add<V, Owner>(std::move(name), member, check);
+    }
+
+private:
+    template <class V, class Owner>
+    ComponentFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&)) {
         static_assert(std::is_base_of_v<Owner, T>);
         m_type.fields.push_back(
-            {std::move(name), [member](const Json& json, DecodeContext& context) -> FieldApplier {
+            {std::move(name), [member, check](const Json& json, DecodeContext& context) -> FieldApplier {
                  auto stored = FieldCodec<V>::Decode(json, context);
+                 if constexpr (std::is_same_v<typename FieldCodec<V>::Stored, V>) {
+                     if (check != nullptr) {
+                         if (const std::string problem = check(stored); !problem.empty()) {
+                             context.Fail(problem);
+                         }
+                     }
+                 }
                  return [member, stored = std::move(stored)](Component& component, const InstanceContext& instance) {
                      FieldCodec<V>::Apply(stored, static_cast<T&>(component).*member, &instance);
                  };
@@ -56,7 +78,6 @@ public:
         return *this;
     }
 
-private:
     ComponentType& m_type;
 };
 

@@ -1,0 +1,53 @@
+// dreamarena-bench WORKLOAD [options]: runs one workload headless and prints one line per run.
+#include "bench/BulletStorm.h"
+#include "engine/core/Log.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fmt/format.h>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Dream Arena benchmarks: whole-game workloads on the game's real code paths",
+                 "dreamarena-bench"};
+    cli.require_subcommand(1);
+    int emitters = 12;
+    int frames = 1800;
+    bool bare = false;
+    bool compare = false;
+    CLI::App* storm = cli.add_subcommand("bullet-storm", "Rings of enemy shots in a walled arena");
+    storm->add_option("--emitters", emitters, "Number of emitters")->check(CLI::Range(1, 1000));
+    storm->add_option("--frames", frames, "Frames of 1/60 s to run")->check(CLI::Range(1, 1000000));
+    auto* bareFlag = storm->add_flag("--bare", bare, "Run the same work straight on Box2D instead");
+    storm->add_flag("--compare", compare, "Run the bare loop, then the game's path, and print their ratio")
+        ->excludes(bareFlag);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = cli.exit(error);
+        return code == 0 ? 0 : 2;
+    }
+    // Pool and sound lookups that fail would print per shot; the workload's own lines are what count.
+    engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Error) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+        }
+    });
+    if (bare || compare) {
+        const auto result = bench::RunBulletStormBare(emitters, frames);
+        fmt::print("{}\n", bench::FormatBulletStorm("bullet-storm-bare", result));
+        if (compare) {
+            const auto engine = bench::RunBulletStormEngine(emitters, frames);
+            fmt::print("{}\n", bench::FormatBulletStorm("bullet-storm", engine));
+            fmt::print(
+                "bullet-storm-ratio emitters={} engine_over_bare_mean={:.2f} engine_over_bare_p50={:.2f} "
+                "engine_over_bare_cpu={:.2f}\n",
+                emitters, engine.msMean / result.msMean, engine.msP50 / result.msP50,
+                engine.cpuSeconds / result.cpuSeconds);
+        }
+    } else {
+        fmt::print("{}\n",
+                   bench::FormatBulletStorm("bullet-storm", bench::RunBulletStormEngine(emitters, frames)));
+    }
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,346 @@
+#include "bench/BulletStorm.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/ColliderShapes.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/combat/DamageableEntity.h"
+#include "game/combat/Projectile.h"
+#include "game/core/ObjectPooler.h"
+#include "tests/support/PhysicsFixtures.h"
+#include "tests/support/TestGame.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <fmt/format.h>
+#include <numbers>
+#include <sys/resource.h>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kArenaHalf = 20.0f;
+constexpr float kWallThickness = 1.0f;
+constexpr float kTargetRadius = 0.4f;
+constexpr float kTargetOrbit = 6.0f;
+constexpr float kTargetTurnSeconds = 4.0f;
+constexpr float kEmitterRadius = 12.0f;
+constexpr int kFramesPerRing = 6;
+constexpr int kShotsPerRing = 24;
+constexpr float kRingTurnDegrees = 7.0f;
+constexpr float kShotRadius = 0.08f;
+constexpr float kStartSpeed = 3.0f;
+constexpr float kAcceleration = 1.5f;
+constexpr float kMaxSpeed = 6.0f;
+constexpr float kLifetime = 5.0f;
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr const char* kShotPool = "Projectile_SmallCircle_Enemy";
+
+using Clock = std::chrono::steady_clock;
+
+engine::Vec2 EmitterPosition(int index, int count) {
+    const float angle =
+        2.0f * std::numbers::pi_v<float> * static_cast<float>(index) / static_cast<float>(count);
+    return {kEmitterRadius * std::cos(angle), kEmitterRadius * std::sin(angle)};
+}
+
+engine::Vec2 TargetPosition(float seconds) {
+    const float angle = 2.0f * std::numbers::pi_v<float> * seconds / kTargetTurnSeconds;
+    return {kTargetOrbit * std::cos(angle), kTargetOrbit * std::sin(angle)};
+}
+
+// Calls fire(position, degrees) for every shot of the rings due at this frame.
+template <class Fire> void FireRings(int frame, int emitters, Fire fire) {
+    if (frame % kFramesPerRing != 0) {
+        return;
+    }
+    const float start = static_cast<float>(frame / kFramesPerRing) * kRingTurnDegrees;
+    for (int e = 0; e < emitters; ++e) {
+        const engine::Vec2 origin = EmitterPosition(e, emitters);
+        for (int k = 0; k < kShotsPerRing; ++k) {
+            fire(origin, start + 360.0f * static_cast<float>(k) / kShotsPerRing);
+        }
+    }
+}
+
+void Summarise(std::vector<double>& frameMs, BulletStormResult& result) {
+    double total = 0.0;
+    for (double ms : frameMs) {
+        total += ms;
+    }
+    result.msMean = frameMs.empty() ? 0.0 : total / static_cast<double>(frameMs.size());
+    std::sort(frameMs.begin(), frameMs.end());
+    auto percentile = [&](double p) {
+        if (frameMs.empty()) {
+            return 0.0;
+        }
+        const auto index = static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5);
+        return frameMs[index];
+    };
+    result.msP50 = percentile(0.50);
+    result.msP99 = percentile(0.99);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    result.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Counts the shots that touch its object. Box2D reports a wall (a polygon against a circle) and the
+// target (made before any shot, so with the lower proxy id) as fixture A of the touch: their counters
+// run before the shot's own handler ends it, after which the touch is no longer dispatched.
+class ShotCounter : public engine::Component {
+public:
+    long* m_count = nullptr;
+    void OnCollisionBegin(const engine::Collision& collision) override {
+        if (collision.GetObject().CompareTag("Projectile")) {
+            ++*m_count;
+        }
+    }
+};
+
+// Moves the target along its orbit, one physics step ahead at a time.
+class OrbitMotion : public engine::Component {
+public:
+    void FixedUpdate() override {
+        const float dt = GetWorld().GetTime().DeltaTime();
+        ++m_steps;
+        auto* body = GetComponent<engine::Rigidbody2D>();
+        body->SetVelocity((TargetPosition(static_cast<float>(m_steps) * dt) - body->Position()) / dt);
+    }
+
+private:
+    int m_steps = 0;
+};
+
+} // namespace
+
+BulletStormResult RunBulletStormEngine(int emitters, int frames) {
+    testing_support::TestGame game;
+    engine::World& world = game.World();
+    world.GetTime().SetFixedDeltaTime(kFrame);
+    BulletStormResult result;
+    result.emitters = emitters;
+    result.frames = frames;
+
+    auto& stage = world.CreateObject("Stage", nullptr, false);
+    auto& pooler = stage.AddComponent<game::ObjectPooler>();
+    pooler.m_data = game.Assets().Find<game::ObjectPoolData>("ObjectPoolData");
+    stage.SetActive(true);
+
+    testing_support::AddArena(world, kArenaHalf, kWallThickness);
+    for (const char* name : {"WallTop", "WallBottom", "WallLeft", "WallRight"}) {
+        world.Find(name)->AddComponent<ShotCounter>().m_count = &result.wallDeaths;
+    }
+    auto& target = world.CreateObject("Target", nullptr, false);
+    target.SetLayer(testing_support::LayerIndex(world, "Player"));
+    target.SetTag("DamageableEntity");
+    target.GetTransform().SetPosition(engine::Vec3{TargetPosition(0.0f)});
+    target.AddComponent<engine::Rigidbody2D>().m_kinematic = true;
+    target.AddComponent<engine::CircleCollider>().m_radius = kTargetRadius;
+    target.AddComponent<game::DamageableEntity>().m_invincible = true;
+    target.AddComponent<OrbitMotion>();
+    target.AddComponent<ShotCounter>().m_count = &result.hits;
+    target.SetActive(true);
+    world.RunStartSteps();
+
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<size_t>(frames));
+    const double cpuStart = ThreadCpuSeconds();
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto start = Clock::now();
+        FireRings(frame, emitters, [&](engine::Vec2 origin, float degrees) {
+            engine::SceneObject* shot =
+                pooler.SpawnObject(kShotPool, engine::Vec3{origin}, {0.0f, 0.0f, degrees});
+            shot->GetComponent<game::Projectile>()->OverrideSpeed(kStartSpeed, kAcceleration, 0.0f, kMaxSpeed,
+                                                                  0.0f);
+            ++result.spawned;
+        });
+        world.RunFrame(kFrame);
+        frameMs.push_back(MillisecondsSince(start));
+    }
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+    for (const auto& pool : pooler.m_pools) {
+        for (const auto& instance : pool.m_pool) {
+            result.liveEnd += instance && instance->GetObject().IsActiveInHierarchy() ? 1 : 0;
+        }
+    }
+    // Every shot ends by exactly one of the three causes; expiry is what the other two leave.
+    result.expiries = result.spawned - result.liveEnd - result.hits - result.wallDeaths;
+    Summarise(frameMs, result);
+    return result;
+}
+
+namespace {
+
+enum : uintptr_t { kWallTag = 1, kTargetTag = 2, kShotTagBase = 16 };
+
+class BeginRecorder final : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* contact) override {
+        m_begins.emplace_back(contact->GetFixtureA()->GetUserData().pointer,
+                              contact->GetFixtureB()->GetUserData().pointer);
+    }
+    std::vector<std::pair<uintptr_t, uintptr_t>> m_begins;
+};
+
+struct BareShot {
+    b2Body* body = nullptr;
+    float speed = 0.0f;
+    float life = 0.0f;
+    bool live = false;
+};
+
+} // namespace
+
+BulletStormResult RunBulletStormBare(int emitters, int frames) {
+    BulletStormResult result;
+    result.emitters = emitters;
+    result.frames = frames;
+    constexpr uint16 kWallBit = 1u << 1;
+    constexpr uint16 kTargetBit = 1u << 3;
+    constexpr uint16 kShotBit = 1u << 5;
+
+    b2World world(b2Vec2(0.0f, 0.0f));
+    world.SetAllowSleeping(false);
+    BeginRecorder recorder;
+    world.SetContactListener(&recorder);
+
+    const float middle = kArenaHalf + kWallThickness * 0.5f;
+    const float halfLength = kArenaHalf + kWallThickness;
+    const b2Vec2 wallCentres[4] = {{0, middle}, {0, -middle}, {-middle, 0}, {middle, 0}};
+    for (int i = 0; i < 4; ++i) {
+        b2BodyDef def;
+        def.position = wallCentres[i];
+        b2Body* wall = world.CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(i < 2 ? halfLength : kWallThickness * 0.5f, i < 2 ? kWallThickness * 0.5f : halfLength);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.filter.categoryBits = kWallBit;
+        fixture.userData.pointer = kWallTag;
+        wall->CreateFixture(&fixture);
+    }
+
+    b2BodyDef targetDef;
+    targetDef.type = b2_kinematicBody;
+    const engine::Vec2 targetStart = TargetPosition(0.0f);
+    targetDef.position.Set(targetStart.x, targetStart.y);
+    b2Body* target = world.CreateBody(&targetDef);
+    b2CircleShape targetShape;
+    targetShape.m_radius = kTargetRadius;
+    b2FixtureDef targetFixture;
+    targetFixture.shape = &targetShape;
+    targetFixture.filter.categoryBits = kTargetBit;
+    targetFixture.userData.pointer = kTargetTag;
+    target->CreateFixture(&targetFixture);
+
+    std::vector<BareShot> shots;
+    std::vector<size_t> idle;
+    auto spawn = [&](engine::Vec2 origin, float degrees) {
+        size_t index;
+        if (!idle.empty()) {
+            index = idle.back();
+            idle.pop_back();
+        } else {
+            index = shots.size();
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            b2Body* body = world.CreateBody(&def);
+            b2CircleShape circle;
+            circle.m_radius = kShotRadius;
+            b2FixtureDef fixture;
+            fixture.shape = &circle;
+            fixture.friction = 0.0f;
+            fixture.restitution = 1.0f;
+            fixture.filter.categoryBits = kShotBit;
+            fixture.filter.maskBits = kWallBit | kTargetBit;
+            fixture.userData.pointer = kShotTagBase + index;
+            body->CreateFixture(&fixture);
+            shots.push_back({body, 0.0f, 0.0f, false});
+        }
+        BareShot& shot = shots[index];
+        const float radians = degrees * kDegToRad;
+        shot.body->SetTransform(b2Vec2(origin.x, origin.y), radians);
+        shot.body->SetEnabled(true);
+        shot.body->SetLinearVelocity(kStartSpeed * b2Vec2(std::cos(radians), std::sin(radians)));
+        shot.speed = kStartSpeed;
+        shot.life = kLifetime;
+        shot.live = true;
+        ++result.spawned;
+    };
+    auto kill = [&](size_t index) {
+        shots[index].live = false;
+        shots[index].body->SetEnabled(false);
+        idle.push_back(index);
+    };
+
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<size_t>(frames));
+    const double cpuStart = ThreadCpuSeconds();
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto start = Clock::now();
+        FireRings(frame, emitters, spawn);
+        for (BareShot& shot : shots) {
+            if (!shot.live) {
+                continue;
+            }
+            shot.speed = std::clamp(shot.speed + kAcceleration * kFrame, 0.0f, kMaxSpeed);
+            b2Vec2 velocity = shot.body->GetLinearVelocity();
+            velocity.Normalize();
+            shot.body->SetLinearVelocity(shot.speed * velocity);
+        }
+        const engine::Vec2 next = TargetPosition(static_cast<float>(frame + 1) * kFrame);
+        target->SetLinearVelocity((1.0f / kFrame) * (b2Vec2(next.x, next.y) - target->GetPosition()));
+        world.Step(kFrame, 8, 3);
+        for (const auto& [a, b] : recorder.m_begins) {
+            const uintptr_t shotTag = a >= kShotTagBase ? a : b;
+            const uintptr_t other = a >= kShotTagBase ? b : a;
+            const size_t index = shotTag - kShotTagBase;
+            if (shotTag < kShotTagBase || !shots[index].live) {
+                continue;
+            }
+            kill(index);
+            ++(other == kTargetTag ? result.hits : result.wallDeaths);
+        }
+        recorder.m_begins.clear();
+        for (size_t i = 0; i < shots.size(); ++i) {
+            if (shots[i].live && (shots[i].life -= kFrame) <= 0.0f) {
+                kill(i);
+                ++result.expiries;
+            }
+        }
+        frameMs.push_back(MillisecondsSince(start));
+    }
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+    for (const BareShot& shot : shots) {
+        result.liveEnd += shot.live ? 1 : 0;
+    }
+    Summarise(frameMs, result);
+    return result;
+}
+
+std::string FormatBulletStorm(const std::string& workload, const BulletStormResult& r) {
+    return fmt::format("{} emitters={} frames={} ms_per_frame_mean={:.2f} ms_per_frame_p50={:.2f} "
+                       "ms_per_frame_p99={:.2f} live_end={} spawned={} hits={} wall_deaths={} expiries={} "
+                       "peak_rss_mb={:.1f}",
+                       workload, r.emitters, r.frames, r.msMean, r.msP50, r.msP99, r.liveEnd, r.spawned,
+                       r.hits, r.wallDeaths, r.expiries, r.peakRssMb);
+}
+
+} // namespace bench

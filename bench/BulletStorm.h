@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+// The bullet-storm workload: E emitters fire rings of enemy shots in a walled arena at a target
+// moving on a circle, for a number of frames of 1/60 s with one physics step each.
+struct BulletStormResult {
+    int emitters = 0;
+    int frames = 0;
+    double msMean = 0.0;
+    double msP50 = 0.0;
+    double msP99 = 0.0;
+    int liveEnd = 0;
+    long spawned = 0;
+    long hits = 0;
+    long wallDeaths = 0;
+    long expiries = 0;
+    double peakRssMb = 0.0;
+    // CPU seconds the run's frames took on this thread: unlike wall-clock time it leaves out the time
+    // other processes had the core, so ratios stay readable on a busy machine.
+    double cpuSeconds = 0.0;
+};
+
+// Through the game: shot templates handed out by the object pool, Projectile with OverrideSpeed, the
+// layer matrix, the physics world and its contact dispatch.
+BulletStormResult RunBulletStormEngine(int emitters, int frames);
+// The same work written straight on Box2D, as the yardstick for the engine's own cost.
+BulletStormResult RunBulletStormBare(int emitters, int frames);
+
+// One line in the workload's report form; workload is "bullet-storm" or "bullet-storm-bare".
+std::string FormatBulletStorm(const std::string& workload, const BulletStormResult& result);
+
+} // namespace bench

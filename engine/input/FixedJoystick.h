@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/ui/EventHandlers.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+
+class RectTransform;
+
+// An on-screen stick at a fixed place: pressing inside its round base and dragging moves the knob,
+// and the stick reads the knob's offset, -1 to 1 on each axis (0 inside the dead zone). On a desktop
+// the same stick is also worked without touching it: while nobody holds it, the named input axes
+// deflect it (WASD or a gamepad stick), and with m_aimAtPointer it points from the aim origin (an
+// object, through the main camera; the screen's centre without one) to the mouse while the mouse is in
+// use. The fire button (a mouse button or a trigger) presses the stick's object like a finger would,
+// so a fire-button listener on it reacts to both. m_showOnTouchOnly hides the stick until the screen
+// has been touched.
+class FixedJoystick : public Component,
+                      public IPointerDownHandler,
+                      public IDragHandler,
+                      public IPointerUpHandler {
+public:
+    enum class AxisOptions { Both, Horizontal, Vertical };
+
+    float m_handleRange = 1.0f;
+    float m_deadZone = 0.0f;
+    AxisOptions m_axisOptions = AxisOptions::Both;
+    bool m_snapX = false;
+    bool m_snapY = false;
+    Ref<RectTransform> m_handle;
+    std::string m_horizontalAxis;
+    std::string m_verticalAxis;
+    bool m_aimAtPointer = false;
+    Ref<SceneObject> m_aimOrigin;
+    std::string m_fireButton;
+    bool m_showOnTouchOnly = false;
+
+    static void DeclareFields(ComponentFields<FixedJoystick>& fields);
+
+    float Horizontal() const { return Value().x; }
+    float Vertical() const { return Value().y; }
+    Vec2 Direction() const { return Value(); }
+    bool IsHeld() const { return m_held; }
+
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
+
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    // The stick's reading now: held, or worked from the desktop's devices.
+    Vec2 Value() const;
+    Vec2 Shaped(Vec2 input) const;
+    float Snap(float value, Vec2 input, bool horizontal) const;
+    Vec2 AimOrigin() const;
+    void PressOthers(bool down);
+
+    bool m_held = false;
+    int64_t m_pointer = 0;
+    Vec2 m_dragValue;
+    bool m_firing = false;
+};
+
+template <> struct EnumNames<FixedJoystick::AxisOptions> {
+    static constexpr std::array<const char*, 3> kNames{"Both", "Horizontal", "Vertical"};
+};
+
+} // namespace engine

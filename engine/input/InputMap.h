@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/data/DecodeContext.h"
+#include "engine/data/Json.h"
+
+#include <SDL_scancode.h>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AssetDatabase;
+
+// The named axes and buttons the game reads, and the keys (by scancode, so that a keyboard layout
+// keeps the physical keys), mouse buttons and gamepad controls behind them. Read from input.json:
+//
+//     {"axes": {"Horizontal": {"positive": ["D", "Right"], "negative": ["A", "Left"],
+//                              "gamepadAxis": "leftx", "gamepadPositive": ["dpright"],
+//                              "gamepadNegative": ["dpleft"], "deadZone": 0.25}},
+//      "buttons": {"Submit": {"keys": ["Return", "Space"], "gamepad": ["a"]},
+//                  "Fire": {"mouse": ["left"], "gamepadAxes": ["righttrigger"]}}}
+//
+// Key names are SDL's scancode names, gamepad names SDL's game-controller names; "invert" turns a
+// gamepad axis around (SDL's stick y grows downwards, the game's upwards).
+struct InputMap {
+    static constexpr std::string_view kAssetKind = "input map";
+    static constexpr std::string_view kAssetName = "Input";
+
+    struct Axis {
+        std::vector<SDL_Scancode> positive;
+        std::vector<SDL_Scancode> negative;
+        int gamepadAxis = -1;
+        bool invert = false;
+        std::vector<int> gamepadPositive;
+        std::vector<int> gamepadNegative;
+        float deadZone = 0.2f;
+    };
+    struct Button {
+        std::vector<SDL_Scancode> keys;
+        std::vector<int> mouse;
+        std::vector<int> gamepad;
+        std::vector<int> gamepadAxes; // pressed beyond half way, for the triggers
+    };
+
+    std::map<std::string, Axis, std::less<>> axes;
+    std::map<std::string, Button, std::less<>> buttons;
+
+    // Throws DataError naming the place of an unknown key, control or field.
+    static InputMap Decode(const Json& json, DecodeContext& context);
+};
+
+// Adds the input map from the first input.json of the database's folders (none without the file).
+void LoadInputMap(AssetDatabase& assets);
+
+} // namespace engine

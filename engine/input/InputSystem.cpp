@@ -1,0 +1,260 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+using Kind = InputEvent::Kind;
+constexpr float kTriggerPressed = 0.5f;
+
+float PastDeadZone(float value, float deadZone) {
+    const float magnitude = std::abs(value);
+    if (magnitude <= deadZone) {
+        return 0.0f;
+    }
+    // Rescaled so that the axis starts at 0 just past the dead zone.
+    return std::copysign(std::min(1.0f, (magnitude - deadZone) / (1.0f - deadZone)), value);
+}
+
+float Larger(float a, float b) {
+    return std::abs(b) > std::abs(a) ? b : a;
+}
+} // namespace
+
+void InputSystem::AddSource(InputSource& source) {
+    if (std::find(m_sources.begin(), m_sources.end(), &source) == m_sources.end()) {
+        m_sources.push_back(&source);
+        source.ApplyCursor(m_cursorVisible, m_cursorLocked);
+    }
+}
+
+void InputSystem::RemoveSource(InputSource& source) {
+    std::erase(m_sources, &source);
+}
+
+InputSystem::Pad* InputSystem::FindPad(int64_t id) {
+    const auto it = std::find_if(m_pads.begin(), m_pads.end(), [id](const Pad& pad) { return pad.id == id; });
+    return it != m_pads.end() ? &*it : nullptr;
+}
+
+void InputSystem::BeginFrame(World&) {
+    m_keys.NewFrame();
+    m_mouse.NewFrame();
+    m_mouseDelta = {};
+    m_wheel = 0.0f;
+    m_mouseMoved = false;
+    m_padRemoved = false;
+    std::erase_if(m_touches, [](const Touch& touch) { return touch.phase == InputEvent::Phase::Ended; });
+    for (Touch& touch : m_touches) {
+        touch.delta = {};
+        touch.phase = InputEvent::Phase::Moved;
+    }
+    for (Pad& pad : m_pads) {
+        pad.buttons.NewFrame();
+        pad.previousAxes = pad.axes;
+    }
+    m_events.clear();
+    for (InputSource* source : m_sources) {
+        source->Poll(m_events);
+    }
+    for (const InputEvent& event : m_events) {
+        Apply(event);
+    }
+}
+
+void InputSystem::Apply(const InputEvent& event) {
+    switch (event.kind) {
+    case Kind::Key:
+        if (event.code >= 0 && event.code < SDL_NUM_SCANCODES) {
+            m_keys.Set(static_cast<size_t>(event.code), event.down);
+            m_lastDevice = Device::Keyboard;
+        }
+        break;
+    case Kind::MouseMove:
+        m_mouseDelta += event.position - m_mousePosition;
+        m_mousePosition = event.position;
+        m_mouseMoved = true;
+        m_lastDevice = Device::Mouse;
+        break;
+    case Kind::MouseButton:
+        if (Valid(event.code)) {
+            m_mouse.Set(static_cast<size_t>(event.code), event.down);
+            m_lastDevice = Device::Mouse;
+        }
+        break;
+    case Kind::MouseWheel:
+        m_wheel += event.value;
+        break;
+    case Kind::Touch: {
+        m_touchSeen = true;
+        m_lastDevice = Device::Touch;
+        auto it = std::find_if(m_touches.begin(), m_touches.end(),
+                               [&](const Touch& t) { return t.id == event.id; });
+        if (it == m_touches.end()) {
+            if (event.phase == InputEvent::Phase::Ended) {
+                break; // the end of a touch that began before we looked
+            }
+            m_touches.push_back({event.id, event.position, {}, InputEvent::Phase::Began});
+            break;
+        }
+        it->delta += event.position - it->position;
+        it->position = event.position;
+        if (event.phase == InputEvent::Phase::Ended) {
+            it->phase = InputEvent::Phase::Ended;
+        } else if (it->phase != InputEvent::Phase::Began) {
+            it->phase = InputEvent::Phase::Moved;
+        }
+        break;
+    }
+    case Kind::GamepadAdded:
+        if (FindPad(event.id) == nullptr) {
+            Pad pad;
+            pad.id = event.id;
+            m_pads.push_back(pad);
+        }
+        break;
+    case Kind::GamepadRemoved: {
+        // A pad that goes away releases what it held; nothing stays pressed.
+        std::erase_if(m_pads, [&](const Pad& pad) { return pad.id == event.id; });
+        m_padRemoved = true;
+        break;
+    }
+    case Kind::GamepadButton:
+        if (Pad* pad = FindPad(event.id);
+            pad != nullptr && event.code >= 0 && event.code < SDL_CONTROLLER_BUTTON_MAX) {
+            pad->buttons.Set(static_cast<size_t>(event.code), event.down);
+            m_lastDevice = Device::Gamepad;
+        }
+        break;
+    case Kind::GamepadAxis:
+        if (Pad* pad = FindPad(event.id);
+            pad != nullptr && event.code >= 0 && event.code < SDL_CONTROLLER_AXIS_MAX) {
+            pad->axes[static_cast<size_t>(event.code)] = std::clamp(event.value, -1.0f, 1.0f);
+            if (std::abs(event.value) > 0.5f) {
+                m_lastDevice = Device::Gamepad;
+            }
+        }
+        break;
+    case Kind::FocusLost:
+        m_keys.ReleaseAll();
+        m_mouse.ReleaseAll();
+        for (Pad& pad : m_pads) {
+            pad.buttons.ReleaseAll();
+            pad.axes = {};
+        }
+        break;
+    }
+}
+
+float InputSystem::GetAxisRaw(std::string_view name) const {
+    if (m_map == nullptr) {
+        return 0.0f;
+    }
+    const auto it = m_map->axes.find(name);
+    if (it == m_map->axes.end()) {
+        return 0.0f;
+    }
+    const InputMap::Axis& axis = it->second;
+    auto anyKey = [this](const std::vector<SDL_Scancode>& keys) {
+        return std::any_of(keys.begin(), keys.end(),
+                           [this](SDL_Scancode key) { return m_keys.held.test(key); });
+    };
+    float value = static_cast<float>(anyKey(axis.positive)) - static_cast<float>(anyKey(axis.negative));
+    for (const Pad& pad : m_pads) {
+        auto anyButton = [&pad](const std::vector<int>& buttons) {
+            return std::any_of(buttons.begin(), buttons.end(), [&pad](int button) {
+                return pad.buttons.held.test(static_cast<size_t>(button));
+            });
+        };
+        value = Larger(value, static_cast<float>(anyButton(axis.gamepadPositive)) -
+                                  static_cast<float>(anyButton(axis.gamepadNegative)));
+        if (axis.gamepadAxis >= 0) {
+            const float stick = PastDeadZone(pad.axes[static_cast<size_t>(axis.gamepadAxis)], axis.deadZone);
+            value = Larger(value, axis.invert ? -stick : stick);
+        }
+    }
+    return value;
+}
+
+template <class Test> bool InputSystem::AnyBinding(std::string_view name, Test test) const {
+    if (m_map == nullptr) {
+        return false;
+    }
+    const auto it = m_map->buttons.find(name);
+    if (it == m_map->buttons.end()) {
+        return false;
+    }
+    const InputMap::Button& button = it->second;
+    for (SDL_Scancode key : button.keys) {
+        if (test(m_keys, static_cast<size_t>(key))) {
+            return true;
+        }
+    }
+    for (int mouse : button.mouse) {
+        if (test(m_mouse, static_cast<size_t>(mouse))) {
+            return true;
+        }
+    }
+    for (const Pad& pad : m_pads) {
+        for (int padButton : button.gamepad) {
+            if (test(pad.buttons, static_cast<size_t>(padButton))) {
+                return true;
+            }
+        }
+        for (int axis : button.gamepadAxes) {
+            // A trigger counts as a button pressed past half way.
+            Buttons<1> trigger;
+            trigger.held.set(0, pad.previousAxes[static_cast<size_t>(axis)] > kTriggerPressed);
+            trigger.NewFrame();
+            trigger.Set(0, pad.axes[static_cast<size_t>(axis)] > kTriggerPressed);
+            if (test(trigger, 0)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool InputSystem::GetButton(std::string_view name) const {
+    return AnyBinding(name, [](const auto& buttons, size_t index) { return buttons.held.test(index); });
+}
+
+bool InputSystem::GetButtonDown(std::string_view name) const {
+    return AnyBinding(name, [](const auto& buttons, size_t index) { return buttons.down.test(index); });
+}
+
+bool InputSystem::GetButtonUp(std::string_view name) const {
+    return AnyBinding(name, [](const auto& buttons, size_t index) { return buttons.up.test(index); });
+}
+
+float InputSystem::GamepadAxis(SDL_GameControllerAxis axis) const {
+    float value = 0.0f;
+    for (const Pad& pad : m_pads) {
+        value = Larger(value, pad.axes[static_cast<size_t>(axis)]);
+    }
+    return value;
+}
+
+bool InputSystem::GamepadButton(SDL_GameControllerButton button) const {
+    return std::any_of(m_pads.begin(), m_pads.end(), [button](const Pad& pad) {
+        return pad.buttons.held.test(static_cast<size_t>(button));
+    });
+}
+
+void InputSystem::SetCursorVisible(bool visible) {
+    m_cursorVisible = visible;
+    for (InputSource* source : m_sources) {
+        source->ApplyCursor(m_cursorVisible, m_cursorLocked);
+    }
+}
+
+void InputSystem::SetCursorLocked(bool locked) {
+    m_cursorLocked = locked;
+    for (InputSource* source : m_sources) {
+        source->ApplyCursor(m_cursorVisible, m_cursorLocked);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "engine/core/Vec.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputMap.h"
+
+#include <SDL_gamecontroller.h>
+#include <SDL_scancode.h>
+#include <array>
+#include <bitset>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The state of every input device for the current frame, read by components: keys by scancode, the
+// mouse (position in screen pixels from the bottom-left corner, buttons 0 left, 1 right, 2 middle),
+// touches, gamepads (any number, hot-plugged), and the named axes and buttons of the input map. At
+// the start of each frame it polls its sources; "down" and "up" mean during this frame. Tests and
+// bots drive it through an InjectedInput source like any other.
+class InputSystem final : public WorldSystem {
+public:
+    enum class Device { Keyboard, Mouse, Gamepad, Touch };
+    struct Touch {
+        int64_t id = 0;
+        Vec2 position;
+        Vec2 delta;
+        InputEvent::Phase phase = InputEvent::Phase::Began;
+    };
+
+    explicit InputSystem(const InputMap* map = nullptr) : m_map(map) {}
+
+    void AddSource(InputSource& source);
+    void RemoveSource(InputSource& source);
+    void BeginFrame(World& world) override;
+
+    // The value of a named axis, -1 to 1, without smoothing: the largest deflection among its keys,
+    // gamepad axes (past the dead zone) and gamepad buttons. Unknown names read 0.
+    float GetAxisRaw(std::string_view name) const;
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+
+    bool GetKey(SDL_Scancode key) const { return m_keys.held.test(key); }
+    bool GetKeyDown(SDL_Scancode key) const { return m_keys.down.test(key); }
+    bool GetKeyUp(SDL_Scancode key) const { return m_keys.up.test(key); }
+
+    Vec2 MousePosition() const { return m_mousePosition; }
+    Vec2 MouseDelta() const { return m_mouseDelta; }
+    float MouseWheel() const { return m_wheel; }
+    bool GetMouseButton(int button) const {
+        return Valid(button) && m_mouse.held.test(static_cast<size_t>(button));
+    }
+    bool GetMouseButtonDown(int button) const {
+        return Valid(button) && m_mouse.down.test(static_cast<size_t>(button));
+    }
+    bool GetMouseButtonUp(int button) const {
+        return Valid(button) && m_mouse.up.test(static_cast<size_t>(button));
+    }
+    // The mouse moved during this frame.
+    bool MouseMovedThisFrame() const { return m_mouseMoved; }
+
+    // Touches of this frame, including those that ended in it.
+    const std::vector<Touch>& Touches() const { return m_touches; }
+
+    size_t GamepadCount() const { return m_pads.size(); }
+    // The largest deflection of an axis over all pads, -1..1.
+    float GamepadAxis(SDL_GameControllerAxis axis) const;
+    bool GamepadButton(SDL_GameControllerButton button) const;
+    // A pad was unplugged this frame.
+    bool GamepadRemovedThisFrame() const { return m_padRemoved; }
+
+    // The device that gave the latest input; touch controls show themselves once it was a touch.
+    Device LastDevice() const { return m_lastDevice; }
+    bool TouchSeen() const { return m_touchSeen; }
+
+    void SetCursorVisible(bool visible);
+    void SetCursorLocked(bool locked);
+    bool CursorVisible() const { return m_cursorVisible; }
+    bool CursorLocked() const { return m_cursorLocked; }
+
+private:
+    template <size_t N> struct Buttons {
+        std::bitset<N> held;
+        std::bitset<N> down;
+        std::bitset<N> up;
+        void Set(size_t index, bool pressed) {
+            if (pressed && !held.test(index)) {
+                down.set(index);
+            } else if (!pressed && held.test(index)) {
+                up.set(index);
+            }
+            held.set(index, pressed);
+        }
+        void NewFrame() {
+            down.reset();
+            up.reset();
+        }
+        void ReleaseAll() {
+            up |= held;
+            held.reset();
+        }
+    };
+    struct Pad {
+        int64_t id = 0;
+        std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
+        std::array<float, SDL_CONTROLLER_AXIS_MAX> previousAxes{};
+        Buttons<SDL_CONTROLLER_BUTTON_MAX> buttons;
+    };
+
+    static bool Valid(int button) { return button >= 0 && button < 3; }
+    void Apply(const InputEvent& event);
+    Pad* FindPad(int64_t id);
+    // Held, went down, went up, for one named button.
+    template <class Test> bool AnyBinding(std::string_view name, Test test) const;
+
+    const InputMap* m_map;
+    std::vector<InputSource*> m_sources;
+    std::vector<InputEvent> m_events;
+    Buttons<SDL_NUM_SCANCODES> m_keys;
+    Buttons<3> m_mouse;
+    Vec2 m_mousePosition;
+    Vec2 m_mouseDelta;
+    float m_wheel = 0.0f;
+    bool m_mouseMoved = false;
+    std::vector<Touch> m_touches;
+    std::vector<Pad> m_pads;
+    bool m_padRemoved = false;
+    Device m_lastDevice = Device::Keyboard;
+    bool m_touchSeen = false;
+    bool m_cursorVisible = true;
+    bool m_cursorLocked = false;
+};
+
+} // namespace engine

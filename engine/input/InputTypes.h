@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class TypeRegistry;
+
+// The input components that data files may name.
+void RegisterInputTypes(TypeRegistry& types);
+
+} // namespace engine

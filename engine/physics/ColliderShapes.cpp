@@ -1,0 +1,141 @@
+#include "engine/physics/ColliderShapes.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <cmath>
+#include <string>
+
+namespace engine {
+
+namespace {
+// Box2D welds points closer than half its linear slop; shapes thinner than this have no inside.
+constexpr float kMinExtent = b2_linearSlop;
+
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+
+std::string PolygonPointCount(const std::vector<Vec2>& points) {
+    if (points.size() < 3 || points.size() > b2_maxPolygonVertices) {
+        return "a polygon needs 3 to 8 points, has " + std::to_string(points.size());
+    }
+    return {};
+}
+
+std::string ChainPointCount(const std::vector<Vec2>& points) {
+    return points.size() < 2 ? "an edge chain needs at least 2 points, has " + std::to_string(points.size())
+                             : std::string{};
+}
+
+float Area(const std::vector<b2Vec2>& points) {
+    float twice = 0.0f;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const b2Vec2& a = points[i];
+        const b2Vec2& b = points[(i + 1) % points.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twice) * 0.5f;
+}
+
+// A convex polygon through the points, or nothing (logged) when Box2D could not make one.
+void AddPolygon(const SceneObject& object, std::string_view kind, const std::vector<b2Vec2>& points,
+                const std::function<void(const b2Shape&)>& add, bool quietIfFlat) {
+    if (points.size() < 3 || points.size() > b2_maxPolygonVertices) {
+        Log::Error("{} on '{}' needs 3 to {} points, has {}", kind, object.Name(), b2_maxPolygonVertices,
+                   points.size());
+        return;
+    }
+    if (Area(points) < kMinExtent * kMinExtent) {
+        if (!quietIfFlat) {
+            Log::Error("{} on '{}' has no area", kind, object.Name());
+        }
+        return;
+    }
+    b2PolygonShape polygon;
+    polygon.Set(points.data(), static_cast<int32>(points.size()));
+    add(polygon);
+}
+} // namespace
+
+void BoxCollider::DeclareFields(ComponentFields<BoxCollider>& fields) {
+    DeclareColliderFields(fields);
+    fields.Field("m_size", &BoxCollider::m_size);
+}
+
+void BoxCollider::BuildShapes(const PointMap& toBody, Vec2, const std::function<void(const b2Shape&)>& add) {
+    const Vec2 half = m_size * 0.5f;
+    const std::vector<b2Vec2> corners = {ToB2(toBody({-half.x, -half.y})), ToB2(toBody({half.x, -half.y})),
+                                         ToB2(toBody({half.x, half.y})), ToB2(toBody({-half.x, half.y}))};
+    // A box scaled to nothing (a beam of length 0) simply has no shape for now.
+    AddPolygon(GetObject(), "BoxCollider", corners, add, true);
+}
+
+void CircleCollider::DeclareFields(ComponentFields<CircleCollider>& fields) {
+    DeclareColliderFields(fields);
+    fields.Field("m_radius", &CircleCollider::m_radius);
+}
+
+void CircleCollider::BuildShapes(const PointMap& toBody, Vec2 scale,
+                                 const std::function<void(const b2Shape&)>& add) {
+    const float radius = m_radius * std::max(std::abs(scale.x), std::abs(scale.y));
+    if (!(radius >= kMinExtent)) {
+        return;
+    }
+    b2CircleShape circle;
+    circle.m_p = ToB2(toBody({0.0f, 0.0f}));
+    circle.m_radius = radius;
+    add(circle);
+}
+
+void PolygonCollider::DeclareFields(ComponentFields<PolygonCollider>& fields) {
+    DeclareColliderFields(fields);
+    fields.Field("m_points", &PolygonCollider::m_points, PolygonPointCount);
+}
+
+void PolygonCollider::BuildShapes(const PointMap& toBody, Vec2,
+                                  const std::function<void(const b2Shape&)>& add) {
+    std::vector<b2Vec2> points;
+    for (Vec2 point : m_points) {
+        points.push_back(ToB2(toBody(point)));
+    }
+    AddPolygon(GetObject(), "PolygonCollider", points, add, false);
+}
+
+void EdgeCollider::DeclareFields(ComponentFields<EdgeCollider>& fields) {
+    DeclareColliderFields(fields);
+    fields.Field("m_points", &EdgeCollider::m_points, ChainPointCount).Field("m_loop", &EdgeCollider::m_loop);
+}
+
+void EdgeCollider::BuildShapes(const PointMap& toBody, Vec2, const std::function<void(const b2Shape&)>& add) {
+    // Points closer than Box2D's slop make segments of no length: drop such repeats.
+    std::vector<b2Vec2> points;
+    for (Vec2 point : m_points) {
+        const b2Vec2 mapped = ToB2(toBody(point));
+        if (points.empty() || b2DistanceSquared(points.back(), mapped) > kMinExtent * kMinExtent) {
+            points.push_back(mapped);
+        }
+    }
+    if (m_loop && points.size() > 1 &&
+        b2DistanceSquared(points.front(), points.back()) <= kMinExtent * kMinExtent) {
+        points.pop_back();
+    }
+    const size_t needed = m_loop ? 3 : 2;
+    if (points.size() < needed) {
+        Log::Error("EdgeCollider on '{}' needs at least {} distinct points, has {}", GetObject().Name(),
+                   needed, points.size());
+        return;
+    }
+    // Two-sided segments: Box2D's chains collide on one side only, and a wall must stop what comes
+    // at it from either side.
+    const size_t segments = m_loop ? points.size() : points.size() - 1;
+    for (size_t i = 0; i < segments; ++i) {
+        b2EdgeShape edge;
+        edge.SetTwoSided(points[i], points[(i + 1) % points.size()]);
+        add(edge);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/core/Vec.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/data/LayerTable.h"
+#include "engine/physics/ContactRecorder.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Collider;
+class Rigidbody2D;
+class World;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec2 point;
+    Vec2 normal;
+    float distance = 0.0f;
+};
+
+// The one place that talks to Box2D: one b2World per World. Each physics step (after every
+// component's physics step):
+//   1. transforms moved by game code, changed layers and changed scales are pushed to Box2D, and
+//      pending moves become velocities;
+//   2. Box2D steps;
+//   3. body poses are written back to their transforms, fast triggers sweep the way they came;
+//   4. the contacts that began are dispatched: collision-begins, then trigger-begins, in the order
+//      Box2D reported them, then trigger-stay for every overlap still going on. Before each handler
+//      both sides must still exist, be active and enabled, so a handler that removes the other side
+//      stops the rest of that contact.
+// Fixture user data holds an encoded collider handle, never a pointer, so a contact that outlives
+// its collider resolves to none.
+class PhysicsWorld final : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world's physics, made on first use.
+    static PhysicsWorld& Of(World& world);
+
+    World& GetWorld() const { return m_world; }
+    const LayerTable& Layers() const { return *m_layers; }
+    // Bit mask of the named layers; an unknown name is logged and left out.
+    uint16_t LayerMask(std::initializer_list<std::string_view> names) const;
+
+    // The closest collider on one of the layers that a ray from origin along direction meets within
+    // distance. Triggers are skipped unless asked for; a ray starting inside a shape does not see it.
+    std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, uint16_t layerMask,
+                                      bool hitTriggers = false) const;
+    // Every collider on one of the layers that overlaps a box of size centred at center, turned by
+    // angle degrees, in the order Box2D finds them.
+    std::vector<Collider*> OverlapBox(Vec2 center, Vec2 size, float angle, uint16_t layerMask,
+                                      bool hitTriggers = true) const;
+
+    // World-space outlines (convex polygons) of the enabled colliders without a body on the given
+    // layers; edge segments give thin quads, circles 12-gons. For navigation meshes.
+    std::vector<std::vector<Vec2>> StaticOutlines(uint16_t layerMask) const;
+    // Changes whenever a solid collider without a body appears, disappears or changes (triggers without
+    // a body, such as pickups, do not count).
+    uint64_t StaticVersion() const { return m_staticVersion; }
+
+    void FixedStep(World& world, float step) override;
+
+    // Used by colliders and bodies.
+    Collider* Resolve(uint64_t handle) const;
+    uint64_t Register(Collider& collider);
+    void Release(uint64_t handle);
+    void AddBody(Rigidbody2D& body);
+    void RemoveBody(Rigidbody2D& body);
+    void AddStatic(Collider& collider);
+    void RemoveStatic(Collider& collider);
+    b2Body* CreateBody(bool isStatic, Vec2 position, float degrees);
+    void DestroyBody(b2Body* body);
+    // Called when a static collider's fixtures or pose change.
+    void StaticChanged(const Collider& collider);
+
+private:
+    struct Slot {
+        Collider* collider = nullptr;
+        uint32_t generation = 1;
+    };
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& pair) const {
+            return std::hash<uint64_t>()(pair.first * 0x9E3779B97F4A7C15ull ^ pair.second);
+        }
+    };
+    static std::pair<uint64_t, uint64_t> Key(uint64_t a, uint64_t b) {
+        return a < b ? std::pair{a, b} : std::pair{b, a};
+    }
+
+    void Prefetch(size_t index) const;
+    void AddOverlap(uint64_t a, uint64_t b);
+    void RemoveOverlap(uint64_t a, uint64_t b);
+    void SweepTriggers(Rigidbody2D& body, std::vector<ContactBegin>& begins);
+    void Dispatch(std::vector<ContactBegin>& begins);
+    void DispatchCollision(const ContactBegin& begin);
+    template <class Call> void DispatchTrigger(uint64_t a, uint64_t b, Call call);
+
+    World& m_world;
+    LayerTable m_ownLayers;
+    const LayerTable* m_layers = nullptr;
+    std::unique_ptr<ContactRecorder> m_recorder;
+    std::unique_ptr<b2World> m_box2d;
+    std::vector<Slot> m_slots;
+    std::vector<uint32_t> m_freeSlots;
+    std::vector<Rigidbody2D*> m_bodies;
+    std::vector<Collider*> m_statics;
+    uint64_t m_staticVersion = 0;
+    // Trigger overlaps going on, in the order they began (removal swaps the last one in).
+    std::vector<std::pair<uint64_t, uint64_t>> m_overlaps;
+    std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, PairHash> m_overlapIndex;
+};
+
+} // namespace engine

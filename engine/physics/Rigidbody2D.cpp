@@ -1,0 +1,220 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+} // namespace
+
+void Rigidbody2D::DeclareFields(ComponentFields<Rigidbody2D>& fields) {
+    fields.Field("m_kinematic", &Rigidbody2D::m_kinematic)
+        .Field("m_gravityScale", &Rigidbody2D::m_gravityScale)
+        .Field("m_linearDamping", &Rigidbody2D::m_linearDamping)
+        .Field("m_angularDamping", &Rigidbody2D::m_angularDamping)
+        .Field("m_fixedRotation", &Rigidbody2D::m_fixedRotation)
+        .Field("m_continuous", &Rigidbody2D::m_continuous);
+}
+
+b2Body* Rigidbody2D::EnsureBody() {
+    if (m_body != nullptr) {
+        return m_body;
+    }
+    if (m_physics == nullptr) {
+        m_physics = &PhysicsWorld::Of(GetWorld());
+    }
+    const Transform& t = GetTransform();
+    m_body = m_physics->CreateBody(false, t.Position().XY(), t.Rotation());
+    m_body->SetType(m_kinematic ? b2_kinematicBody : b2_dynamicBody);
+    m_body->SetGravityScale(m_gravityScale);
+    m_body->SetLinearDamping(m_linearDamping);
+    m_body->SetAngularDamping(m_angularDamping);
+    m_body->SetFixedRotation(m_fixedRotation);
+    m_body->SetBullet(m_continuous);
+    return m_body;
+}
+
+void Rigidbody2D::OnCreate() {
+    EnsureBody();
+}
+
+void Rigidbody2D::OnEnable() {
+    b2Body* body = EnsureBody();
+    const Transform& t = GetTransform();
+    const Vec2 position = t.Position().XY();
+    body->SetTransform(b2Vec2(position.x, position.y), t.Rotation() * kDegToRad);
+    body->SetEnabled(true);
+    m_physics->AddBody(*this);
+    RememberSyncedPose();
+}
+
+void Rigidbody2D::OnDisable() {
+    if (m_body == nullptr) {
+        return;
+    }
+    // A body that comes back (a pooled object handed out again) starts at rest.
+    m_body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    m_body->SetAngularVelocity(0.0f);
+    m_body->SetEnabled(false);
+    m_moveTarget.reset();
+    m_moving = false;
+    m_physics->RemoveBody(*this);
+}
+
+void Rigidbody2D::OnDestroy() {
+    if (m_body == nullptr) {
+        return;
+    }
+    // Destroying the body takes every fixture with it.
+    for (Collider* collider : m_colliders) {
+        collider->m_fixtures.clear();
+        collider->m_inWorld = false;
+        collider->m_rigidbody = nullptr;
+    }
+    m_colliders.clear();
+    m_physics->RemoveBody(*this);
+    m_physics->DestroyBody(m_body);
+    m_body = nullptr;
+}
+
+void Rigidbody2D::Attach(Collider& collider) {
+    m_colliders.push_back(&collider);
+    RefreshShapeKinds();
+}
+
+void Rigidbody2D::Detach(Collider& collider) {
+    std::erase(m_colliders, &collider);
+    RefreshShapeKinds();
+}
+
+Vec2 Rigidbody2D::Position() const {
+    if (m_body == nullptr || GetTransform().Version() != m_syncedVersion) {
+        return GetTransform().Position().XY();
+    }
+    const b2Vec2 p = m_body->GetPosition();
+    return {p.x, p.y};
+}
+
+void Rigidbody2D::SetPosition(Vec2 position) {
+    GetTransform().SetPosition(position);
+    if (b2Body* body = EnsureBody()) {
+        body->SetTransform(b2Vec2(position.x, position.y), body->GetAngle());
+    }
+    RememberSyncedPose();
+}
+
+float Rigidbody2D::Rotation() const {
+    return GetTransform().Rotation();
+}
+
+void Rigidbody2D::SetRotation(float degrees) {
+    GetTransform().SetRotation(degrees);
+    b2Body* body = EnsureBody();
+    body->SetTransform(body->GetPosition(), degrees * kDegToRad);
+    RememberSyncedPose();
+}
+
+Vec2 Rigidbody2D::Velocity() const {
+    if (m_body == nullptr) {
+        return {};
+    }
+    const b2Vec2 v = m_body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vec2 velocity) {
+    EnsureBody()->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+void Rigidbody2D::MovePosition(Vec2 target) {
+    m_moveTarget = target;
+}
+
+void Rigidbody2D::SetKinematic(bool kinematic) {
+    m_kinematic = kinematic;
+    b2Body* body = EnsureBody();
+    const b2BodyType type = kinematic ? b2_kinematicBody : b2_dynamicBody;
+    if (body->GetType() != type) {
+        body->SetType(type);
+    }
+}
+
+void Rigidbody2D::RememberSyncedPose() {
+    m_syncedVersion = GetTransform().Version();
+}
+
+void Rigidbody2D::RefreshShapeKinds() {
+    m_onlyCircles = true;
+    m_allCollidersOwn = true;
+    for (const Collider* collider : m_colliders) {
+        m_allCollidersOwn = m_allCollidersOwn && &collider->GetObject() == &GetObject();
+    }
+    const b2Fixture* first = m_body != nullptr ? m_body->GetFixtureList() : nullptr;
+    for (const b2Fixture* fixture = first; fixture != nullptr; fixture = fixture->GetNext()) {
+        m_onlyCircles = m_onlyCircles && fixture->GetType() == b2Shape::e_circle;
+    }
+}
+
+void Rigidbody2D::PushPose(float step) {
+    const Transform& t = GetTransform();
+    const bool changed = t.Version() != m_syncedVersion;
+    if (changed) {
+        const Vec2 position = t.Position().XY();
+        const b2Vec2 current = m_body->GetPosition();
+        // A teleport costs Box2D a broad-phase update and a contact search. Turning a body made only
+        // of circles changes nothing it can touch (shots turned to face their flight), so that alone
+        // is not pushed.
+        const bool moved = current.x != position.x || current.y != position.y;
+        if (moved || !m_onlyCircles) {
+            m_body->SetTransform(b2Vec2(position.x, position.y), t.Rotation() * kDegToRad);
+        }
+    }
+    m_angleBeforeStep = m_body->GetAngle();
+    if (m_moveTarget) {
+        const b2Vec2 from = m_body->GetPosition();
+        m_body->SetLinearVelocity(
+            b2Vec2((m_moveTarget->x - from.x) / step, (m_moveTarget->y - from.y) / step));
+        m_moveTarget.reset();
+        m_moving = true;
+    }
+    if (m_continuous) {
+        const b2Vec2 start = m_body->GetPosition();
+        m_stepStart = {start.x, start.y};
+    }
+    // The colliders only need a look when game code touched the object (its scale or layer may have
+    // changed with it) or when some sit on other objects, whose transforms this one does not track.
+    const int layer = GetObject().Layer();
+    if (changed || layer != m_syncedLayer || !m_allCollidersOwn) {
+        for (Collider* collider : m_colliders) {
+            collider->Sync();
+        }
+        m_syncedLayer = layer;
+    }
+}
+
+void Rigidbody2D::PullPose() {
+    if (m_moving) {
+        m_body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        m_moving = false;
+    }
+    Transform& t = GetTransform();
+    const b2Vec2 p = m_body->GetPosition();
+    t.SetPosition(Vec3{p.x, p.y, t.Position().z});
+    // The rotation is written back only when Box2D turned the body, so that a rotation game code gave
+    // a circle body's object is kept.
+    if (m_body->GetAngle() != m_angleBeforeStep) {
+        t.SetRotation(m_body->GetAngle() * kRadToDeg);
+    }
+    RememberSyncedPose();
+}
+
+} // namespace engine

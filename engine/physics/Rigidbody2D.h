@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vec.h"
+#include "engine/data/TypeRegistry.h"
+
+#include <optional>
+#include <vector>
+
+class b2Body;
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+
+// A moving body in the physics world: dynamic (pushed by contacts and its velocity) or kinematic
+// (moved only by its velocity, never pushed). As in Box2D, a kinematic body touches, and triggers on,
+// dynamic bodies only: a trigger that must notice kinematic or static things needs a dynamic body. World
+// units are metres: Box2D moves a body at most 2 units per physics step, so at the default step of 0.02 s
+// speeds above 100 units per second are cut.
+//
+// The object's transform and the body are kept in step: a transform moved by game code is pushed to
+// the body before the physics step, and the body's pose is written back to the transform after it.
+// Deactivating the object takes the body out of the world and stops it; reactivating puts it back
+// where the transform is then.
+class Rigidbody2D : public Component {
+public:
+    bool m_kinematic = false;
+    // Top-down game: nothing falls by default.
+    float m_gravityScale = 0.0f;
+    float m_linearDamping = 0.0f;
+    float m_angularDamping = 0.0f;
+    bool m_fixedRotation = false;
+    // Continuous collision against moving bodies too (Box2D's bullet flag), and a swept ray for its
+    // triggers, so fast shots cannot pass through what they should touch.
+    bool m_continuous = false;
+
+    static void DeclareFields(ComponentFields<Rigidbody2D>& fields);
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Where the body is: the transform's place when game code moved it since the last physics step.
+    Vec2 Position() const;
+    // Teleports the body and its object; nothing is swept on the way.
+    void SetPosition(Vec2 position);
+    // The object's rotation (a body of circles may show a rotation of its own that Box2D ignores).
+    float Rotation() const;
+    void SetRotation(float degrees);
+    Vec2 Velocity() const;
+    void SetVelocity(Vec2 velocity);
+    // Moves the body to target through the next physics step, so that contacts on the way count; the
+    // body is left without velocity afterwards.
+    void MovePosition(Vec2 target);
+    bool IsKinematic() const { return m_kinematic; }
+    void SetKinematic(bool kinematic);
+
+private:
+    friend class PhysicsWorld;
+    friend class Collider;
+
+    b2Body* EnsureBody();
+    void Attach(Collider& collider);
+    void Detach(Collider& collider);
+    // Pushes a transform moved by game code to Box2D and prepares a pending move.
+    void PushPose(float step);
+    // Writes the pose Box2D computed back to the transform.
+    void PullPose();
+    void RememberSyncedPose();
+    // Called when colliders or their fixtures come and go.
+    void RefreshShapeKinds();
+
+    PhysicsWorld* m_physics = nullptr;
+    b2Body* m_body = nullptr;
+    std::vector<Collider*> m_colliders;
+    int32_t m_listIndex = -1;
+    unsigned long long m_syncedVersion = ~0ull;
+    std::optional<Vec2> m_moveTarget;
+    bool m_moving = false;
+    Vec2 m_stepStart;
+    float m_angleBeforeStep = 0.0f;
+    int m_syncedLayer = -1;
+    bool m_onlyCircles = true;
+    bool m_allCollidersOwn = true;
+};
+
+} // namespace engine

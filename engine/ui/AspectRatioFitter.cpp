@@ -1,0 +1,51 @@
+#include "engine/ui/AspectRatioFitter.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void AspectRatioFitter::DeclareFields(ComponentFields<AspectRatioFitter>& fields) {
+    fields.Field("m_aspectMode", &AspectRatioFitter::m_aspectMode)
+        .Field("m_aspectRatio", &AspectRatioFitter::m_aspectRatio);
+}
+
+void AspectRatioFitter::Fit(RectTransform& rect, const Rect& parentRect) const {
+    if (m_aspectRatio <= 0.0f || !IsActiveAndEnabled()) {
+        return;
+    }
+    const float parentWidth = parentRect.width;
+    const float parentHeight = parentRect.height;
+    switch (m_aspectMode) {
+    case AspectMode::None:
+        return;
+    case AspectMode::WidthControlsHeight: {
+        const float width = parentWidth * (rect.m_anchorMax.x - rect.m_anchorMin.x) + rect.m_sizeDelta.x;
+        rect.m_anchorMax.y = rect.m_anchorMin.y;
+        rect.m_sizeDelta.y = width / m_aspectRatio;
+        return;
+    }
+    case AspectMode::HeightControlsWidth: {
+        const float height = parentHeight * (rect.m_anchorMax.y - rect.m_anchorMin.y) + rect.m_sizeDelta.y;
+        rect.m_anchorMax.x = rect.m_anchorMin.x;
+        rect.m_sizeDelta.x = height * m_aspectRatio;
+        return;
+    }
+    case AspectMode::FitInParent:
+    case AspectMode::EnvelopeParent: {
+        if (parentHeight <= 0.0f) {
+            return;
+        }
+        const bool parentWider = parentWidth / parentHeight > m_aspectRatio;
+        const bool byHeight = (m_aspectMode == AspectMode::FitInParent) == parentWider;
+        const Vec2 size = byHeight ? Vec2{parentHeight * m_aspectRatio, parentHeight}
+                                   : Vec2{parentWidth, parentWidth / m_aspectRatio};
+        rect.m_anchorMin = {0.5f, 0.5f};
+        rect.m_anchorMax = {0.5f, 0.5f};
+        rect.m_anchoredPosition = {};
+        rect.m_sizeDelta = size;
+        return;
+    }
+    }
+}
+
+} // namespace engine

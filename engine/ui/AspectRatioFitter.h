@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/data/TypeRegistry.h"
+
+#include <array>
+
+namespace engine {
+
+class RectTransform;
+struct Rect;
+
+// Keeps a UI element at the proportions m_aspectRatio (width / height): its height follows its width,
+// its width follows its height, or it fits inside or covers (envelopes) its parent's rectangle, centred.
+// A picture that must fill the screen without being stretched envelopes its parent.
+class AspectRatioFitter : public Component {
+public:
+    enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+
+    AspectMode m_aspectMode = AspectMode::None;
+    float m_aspectRatio = 1.0f;
+
+    static void DeclareFields(ComponentFields<AspectRatioFitter>& fields);
+
+    // Sets the element's anchors and size for its parent's rectangle; the canvas calls it before it lays
+    // the element out.
+    void Fit(RectTransform& rect, const Rect& parentRect) const;
+};
+
+template <> struct EnumNames<AspectRatioFitter::AspectMode> {
+    static constexpr std::array<const char*, 5> kNames{"None", "WidthControlsHeight", "HeightControlsWidth",
+                                                       "FitInParent", "EnvelopeParent"};
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::DeclareFields(ComponentFields<Button>& fields) {
+    DeclareSelectableFields(fields);
+    fields.Field("m_onClick", &Button::m_onClick);
+}
+
+void Button::Press() {
+    if (IsActiveAndEnabled() && IsInteractable()) {
+        m_onClick.Invoke();
+    }
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
+
+void Button::OnSubmit(BaseEventData&) {
+    FlashPressed();
+    Press();
+}
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void CanvasScaler::DeclareFields(ComponentFields<CanvasScaler>& fields) {
+    fields.Field("m_uiScaleMode", &CanvasScaler::m_uiScaleMode)
+        .Field("m_scaleFactor", &CanvasScaler::m_scaleFactor)
+        .Field("m_referenceResolution", &CanvasScaler::m_referenceResolution)
+        .Field("m_matchWidthOrHeight", &CanvasScaler::m_matchWidthOrHeight);
+}
+
+float CanvasScaler::ScaleFor(Vec2 screen) const {
+    if (m_uiScaleMode == ScaleMode::ConstantPixelSize) {
+        return std::max(m_scaleFactor, 0.0001f);
+    }
+    if (m_referenceResolution.x <= 0.0f || m_referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f) {
+        return 1.0f;
+    }
+    // Matched in log space, so that a screen twice as wide and half as high comes out even.
+    const float widthLog = std::log2(screen.x / m_referenceResolution.x);
+    const float heightLog = std::log2(screen.y / m_referenceResolution.y);
+    const float match = std::clamp(m_matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(widthLog + (heightLog - widthLog) * match);
+}
+
+} // namespace engine

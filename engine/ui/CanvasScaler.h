@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vec.h"
+#include "engine/data/TypeRegistry.h"
+
+#include <array>
+
+namespace engine {
+
+// How big a canvas's units are on the screen: a fixed number of screen pixels per unit
+// (m_scaleFactor), or scaled so that the reference resolution fills the screen, matched to its width
+// (m_matchWidthOrHeight 0), its height (1) or in between.
+class CanvasScaler : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode m_uiScaleMode = ScaleMode::ConstantPixelSize;
+    float m_scaleFactor = 1.0f;
+    Vec2 m_referenceResolution{800.0f, 600.0f};
+    float m_matchWidthOrHeight = 0.0f;
+
+    static void DeclareFields(ComponentFields<CanvasScaler>& fields);
+
+    // Screen pixels per canvas unit on a screen of this size.
+    float ScaleFor(Vec2 screen) const;
+};
+
+template <> struct EnumNames<CanvasScaler::ScaleMode> {
+    static constexpr std::array<const char*, 2> kNames{"ConstantPixelSize", "ScaleWithScreenSize"};
+};
+
+} // namespace engine

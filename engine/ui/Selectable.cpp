@@ -1,0 +1,186 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr float kPressFlashSeconds = 0.1f;
+
+Vec2 DirectionOf(MoveDirection direction) {
+    switch (direction) {
+    case MoveDirection::Left:
+        return {-1, 0};
+    case MoveDirection::Right:
+        return {1, 0};
+    case MoveDirection::Up:
+        return {0, 1};
+    case MoveDirection::Down:
+        return {0, -1};
+    case MoveDirection::None:
+        break;
+    }
+    return {};
+}
+} // namespace
+
+void Selectable::Select() {
+    if (EventSystem* events = EventSystem::Current(GetWorld())) {
+        events->SetSelectedGameObject(&GetObject());
+    }
+}
+
+bool Selectable::IsSelected() const {
+    const EventSystem* events = EventSystem::Current(GetWorld());
+    return events != nullptr && events->CurrentSelectedGameObject() == &GetObject();
+}
+
+Selectable::State Selectable::CurrentState() const {
+    if (!m_interactable) {
+        return State::Disabled;
+    }
+    if (m_pointerDown || m_pressFlash > 0.0f) {
+        return State::Pressed;
+    }
+    if (IsSelected()) {
+        return State::Selected;
+    }
+    return m_pointerInside ? State::Highlighted : State::Normal;
+}
+
+Selectable* Selectable::FindSelectable(MoveDirection direction) const {
+    if (m_navigation == Navigation::None) {
+        return nullptr;
+    }
+    if (m_navigation == Navigation::Explicit) {
+        const Ref<Selectable>* target = direction == MoveDirection::Up     ? &m_selectOnUp
+                                        : direction == MoveDirection::Down ? &m_selectOnDown
+                                        : direction == MoveDirection::Left ? &m_selectOnLeft
+                                                                           : &m_selectOnRight;
+        Selectable* found = target->Get();
+        return found != nullptr && found->IsActiveAndEnabled() ? found : nullptr;
+    }
+    const UiSystem* ui = GetWorld().GetSystem<UiSystem>();
+    const RectTransform* own = GetComponent<RectTransform>();
+    if (ui == nullptr || own == nullptr) {
+        return nullptr;
+    }
+    const Vec2 dir = DirectionOf(direction);
+    // From the middle of the edge facing the move, like a player's eye would.
+    const auto corners = own->ScreenCorners();
+    const Vec2 center = (corners[0] + corners[2]) * 0.5f;
+    const Vec2 half = (corners[2] - corners[0]) * 0.5f;
+    const Vec2 from{center.x + dir.x * std::abs(half.x), center.y + dir.y * std::abs(half.y)};
+    Selectable* best = nullptr;
+    float bestScore = 0.0f;
+    for (Selectable* other : ui->Selectables()) {
+        if (other == this || !other->m_interactable || other->m_navigation == Navigation::None) {
+            continue;
+        }
+        const RectTransform* rect = other->GetComponent<RectTransform>();
+        if (rect == nullptr) {
+            continue;
+        }
+        const Vec2 toOther = rect->ScreenCenter() - from;
+        const float along = Vec2::Dot(dir, toOther);
+        if (along <= 0.0f) {
+            continue;
+        }
+        // Favours what lies straight ahead and near.
+        const float score = along / toOther.SquaredLength();
+        if (score > bestScore) {
+            bestScore = score;
+            best = other;
+        }
+    }
+    return best;
+}
+
+void Selectable::FlashPressed() {
+    m_pressFlash = kPressFlashSeconds;
+}
+
+void Selectable::OnPointerDown(PointerEventData&) {
+    if (m_interactable && m_navigation != Navigation::None) {
+        Select();
+    }
+    m_pointerDown = true;
+}
+
+void Selectable::OnPointerUp(PointerEventData&) {
+    m_pointerDown = false;
+}
+void Selectable::OnPointerEnter(PointerEventData&) {
+    m_pointerInside = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    m_pointerInside = false;
+}
+void Selectable::OnSelect(BaseEventData&) {
+    ApplyTransition(false);
+}
+void Selectable::OnDeselect(BaseEventData&) {
+    ApplyTransition(false);
+}
+
+void Selectable::OnMove(AxisEventData& eventData) {
+    if (Selectable* next = FindSelectable(eventData.moveDir)) {
+        next->Select();
+    }
+}
+
+void Selectable::OnEnable() {
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) {
+        ui->AddSelectable(*this);
+    }
+    ApplyTransition(true);
+}
+
+void Selectable::OnDisable() {
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) {
+        ui->RemoveSelectable(*this);
+    }
+    m_pointerDown = false;
+    m_pointerInside = false;
+    m_pressFlash = 0.0f;
+}
+
+void Selectable::Update() {
+    if (m_pressFlash > 0.0f) {
+        m_pressFlash -= GetWorld().GetTime().UnscaledDeltaTime();
+    }
+    ApplyTransition(false);
+}
+
+void Selectable::ApplyTransition(bool instant) {
+    Image* image = m_targetGraphic.Get();
+    if (image == nullptr) {
+        return;
+    }
+    const State state = CurrentState();
+    if (m_transition == Transition::ColorTint) {
+        const Color goal = state == State::Disabled      ? m_disabledColor
+                           : state == State::Pressed     ? m_pressedColor
+                           : state == State::Selected    ? m_selectedColor
+                           : state == State::Highlighted ? m_highlightedColor
+                                                         : m_normalColor;
+        const float step = GetWorld().GetTime().UnscaledDeltaTime();
+        const float t = instant || m_fadeDuration <= 0.0f ? 1.0f : std::min(1.0f, step / m_fadeDuration);
+        m_shownColor = Color::Lerp(m_shownColor, goal, t);
+        image->SetTransitionColor(m_shownColor);
+    } else if (m_transition == Transition::SpriteSwap) {
+        image->SetOverrideSprite(state == State::Disabled      ? m_disabledSprite
+                                 : state == State::Pressed     ? m_pressedSprite
+                                 : state == State::Selected    ? m_selectedSprite
+                                 : state == State::Highlighted ? m_highlightedSprite
+                                                               : nullptr);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class TypeRegistry;
+
+// The UI toolkit's components that data files may name.
+void RegisterUiTypes(TypeRegistry& types);
+
+} // namespace engine

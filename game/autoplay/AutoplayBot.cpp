@@ -1,0 +1,237 @@
+#include "game/autoplay/AutoplayBot.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/combat/CombatHelpers.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/Projectile.h"
+#include "game/core/ObjectPooler.h"
+#include "game/player/Player.h"
+#include "game/round/GameSceneManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace game {
+
+namespace {
+// A boss is fought from about this far, so its contact and close patterns miss more often.
+constexpr float kBossDistance = 5.0f;
+// Shots farther than this are not worth a step aside; closer ones are dodged harder.
+constexpr float kShotWatchRadius = 4.0f;
+// A shot whose line passes the player closer than this is dodged.
+constexpr float kShotDodgeWidth = 1.3f;
+constexpr float kShotAvoidWeight = 2.5f;
+constexpr float kEnemyKeepAway = 2.0f;
+constexpr float kEnemyAvoidWeight = 1.5f;
+// The stuck check: moved less than this in that many frames while pushing the stick.
+constexpr float kStuckDistance = 0.3f;
+constexpr int kStuckFrames = 30;
+constexpr int kSidestepFrames = 45;
+// Frames to let the game-over screen settle before pressing its selected button.
+constexpr int kRetryDelayFrames = 120;
+
+bool IsThreatPool(std::string_view name) {
+    return name.starts_with("Enemy_") || name.starts_with("Boss_");
+}
+
+template <class Visit> void ForEachActiveInstance(Visit visit) {
+    const ObjectPooler* pooler = ObjectPooler::m_pooler.Get();
+    if (pooler == nullptr) {
+        return;
+    }
+    for (const ObjectPooler::ObjectPool& pool : pooler->m_pools) {
+        for (const auto& instance : pool.m_pool) {
+            if (const PoolableObject* alive = instance.Get();
+                alive != nullptr && alive->GetObject().IsActiveInHierarchy()) {
+                visit(pool, *alive);
+            }
+        }
+    }
+}
+} // namespace
+
+void AutoplayBot::Attach(engine::World& world) {
+    if (m_attached) {
+        return;
+    }
+    if (engine::InputSystem* input = world.GetSystem<engine::InputSystem>()) {
+        input->AddSource(m_input);
+        m_input.GamepadAdded(kPadId);
+        m_attached = true;
+    }
+}
+
+void AutoplayBot::BeginFrame(engine::World& world) {
+    Attach(world);
+    const GameSceneManager* scene = GameScene();
+    const Player* player = scene != nullptr ? scene->m_player.Get() : nullptr;
+    if (scene == nullptr || player == nullptr) {
+        ReleaseAll();
+        return;
+    }
+    if (scene->m_gameOver || !player->GetObject().IsActiveInHierarchy() || player->m_dead) {
+        ReleaseAll();
+        RetryAfterGameOver(*scene);
+        return;
+    }
+    m_gameOverFrames = 0;
+    if (scene->m_paused) {
+        ReleaseAll();
+        return;
+    }
+    const engine::Vec2 at = player->GetTransform().Position().XY();
+    Drive(MoveDirection(*scene, *player), AimPoint(at), at);
+}
+
+engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Player& player) {
+    const engine::Vec2 at = player.GetTransform().Position().XY();
+    engine::Vec2 wanted;
+    if (const engine::SceneObject* target = scene.m_target.Get();
+        target != nullptr && target->IsActiveInHierarchy()) {
+        const engine::Vec2 toTarget = target->GetTransform().Position().XY() - at;
+        const bool boss = scene.m_bossActive && target->GetComponent<Enemy>() != nullptr;
+        if (boss) {
+            // Circle the boss at a distance: out when too close, in when too far, around otherwise.
+            const float distance = toTarget.Length();
+            const engine::Vec2 around{-toTarget.y, toTarget.x};
+            wanted = around.Normalized() + toTarget.Normalized() * ((distance - kBossDistance) * 0.5f);
+        } else {
+            wanted = toTarget.Normalized();
+        }
+    }
+    engine::Vec2 push = AvoidShots(EnemyShots(), at);
+    for (const engine::Vec2& enemy : Enemies()) {
+        const engine::Vec2 away = at - enemy;
+        const float distance = away.Length();
+        if (distance < kEnemyKeepAway && distance > 1e-4f) {
+            push += away.Normalized() * (kEnemyAvoidWeight * (1.0f - distance / kEnemyKeepAway));
+        }
+    }
+    const engine::Vec2 move = wanted + push;
+    return Unstick(move.Length() > 1.0f ? move.Normalized() : move, at);
+}
+
+engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at) const {
+    engine::Vec2 push;
+    for (const Threat& shot : shots) {
+        const engine::Vec2 fromShot = at - shot.position;
+        const float distance = fromShot.Length();
+        const engine::Vec2 heading = shot.velocity.Normalized();
+        const float ahead = engine::Vec2::Dot(fromShot, heading);
+        if (distance > kShotWatchRadius || ahead <= 0.0f) {
+            continue; // too far, or already past
+        }
+        // Step off the shot's line, on the side the player already is.
+        engine::Vec2 offLine = fromShot - heading * ahead;
+        if (offLine.Length() > kShotDodgeWidth) {
+            continue;
+        }
+        if (offLine.Length() < 1e-3f) {
+            offLine = {-heading.y, heading.x};
+        }
+        push += offLine.Normalized() * (kShotAvoidWeight * (1.0f - distance / kShotWatchRadius));
+    }
+    return push;
+}
+
+engine::Vec2 AutoplayBot::Unstick(engine::Vec2 wanted, engine::Vec2 at) {
+    if (m_sidestepFrames > 0) {
+        --m_sidestepFrames;
+        return (wanted * 0.3f + m_sidestep).Normalized();
+    }
+    if (++m_framesSinceCheckpoint >= kStuckFrames) {
+        const bool stuck =
+            wanted.Length() > 0.5f && engine::Vec2::Distance(at, m_checkpoint) < kStuckDistance;
+        m_checkpoint = at;
+        m_framesSinceCheckpoint = 0;
+        if (stuck) {
+            const float side = m_random.Value() < 0.5f ? -1.0f : 1.0f;
+            m_sidestep = engine::Vec2{-wanted.y, wanted.x}.Normalized() * side;
+            m_sidestepFrames = kSidestepFrames;
+        }
+    }
+    return wanted;
+}
+
+std::vector<AutoplayBot::Threat> AutoplayBot::EnemyShots() {
+    std::vector<Threat> shots;
+    const GameSceneManager* scene = GameScene();
+    if (scene == nullptr) {
+        return shots;
+    }
+    const CombatLayers layers = CombatLayers::Of(scene->GetWorld());
+    ForEachActiveInstance([&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
+        const auto* shot = dynamic_cast<const Projectile*>(&instance);
+        const int layer = instance.GetObject().Layer();
+        if (shot != nullptr && shot->m_rb != nullptr &&
+            (layer == layers.enemyProjectile || layer == layers.neutralProjectile)) {
+            shots.push_back({instance.GetTransform().Position().XY(), shot->m_rb->Velocity()});
+        }
+    });
+    return shots;
+}
+
+std::vector<engine::Vec2> AutoplayBot::Enemies() {
+    std::vector<engine::Vec2> enemies;
+    ForEachActiveInstance([&](const ObjectPooler::ObjectPool& pool, const PoolableObject& instance) {
+        const auto* entity = dynamic_cast<const DamageableEntity*>(&instance);
+        if (IsThreatPool(pool.m_name) && entity != nullptr && !entity->m_dead) {
+            enemies.push_back(entity->BodyPosition());
+        }
+    });
+    return enemies;
+}
+
+std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::Vec2 from) {
+    std::optional<engine::Vec2> nearest;
+    float best = kFireRange;
+    for (const engine::Vec2& enemy : Enemies()) {
+        const float distance = engine::Vec2::Distance(from, enemy);
+        if (distance < best) {
+            best = distance;
+            nearest = enemy;
+        }
+    }
+    return nearest;
+}
+
+void AutoplayBot::Drive(engine::Vec2 move, std::optional<engine::Vec2> aim, engine::Vec2 from) {
+    // SDL's stick y grows downwards; the input map turns it around.
+    m_input.GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_LEFTX, move.x);
+    m_input.GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_LEFTY, -move.y);
+    const engine::Vec2 aimDirection = aim ? (*aim - from).Normalized() : engine::Vec2{};
+    m_input.GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_RIGHTX, aimDirection.x);
+    m_input.GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_RIGHTY, -aimDirection.y);
+    const bool fire = aim.has_value();
+    if (fire != m_firing) {
+        m_input.GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, fire ? 1.0f : 0.0f);
+        m_firing = fire;
+    }
+}
+
+void AutoplayBot::ReleaseAll() {
+    if (!m_attached) {
+        return;
+    }
+    Drive({}, std::nullopt, {});
+}
+
+void AutoplayBot::RetryAfterGameOver(const GameSceneManager& scene) {
+    if (!scene.m_gameOverMenu || !scene.m_gameOverMenu->IsActiveInHierarchy()) {
+        m_gameOverFrames = 0;
+        return;
+    }
+    if (++m_gameOverFrames == kRetryDelayFrames) {
+        m_input.GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, true);
+    } else if (m_gameOverFrames == kRetryDelayFrames + 2) {
+        m_input.GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, false);
+        m_gameOverFrames = 0;
+    }
+}
+
+} // namespace game

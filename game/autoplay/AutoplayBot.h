@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/Random.h"
+#include "engine/core/Vec.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/input/InjectedInput.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace game {
+
+class GameSceneManager;
+class Player;
+
+// A bot that plays a stage through the same input path as a person with a gamepad (--autoplay): the
+// left stick moves, the right stick aims, the right trigger fires, A presses the selected button. Each
+// frame it looks at the stage the way a player reads the screen and decides:
+//   - where to go: toward what the compass points at (the box, the boss, the win zone), keeping some
+//     distance from a boss, stepping aside from shots headed its way and from enemies close by, and
+//     sidestepping for a moment when a wall holds it up;
+//   - where to aim: at the nearest enemy or boss, firing while one is in range;
+//   - after a game over: retry with the screen's selected button.
+// Its decisions are its own business: it draws from a random source of its own, so the game's random
+// sequence is the same whether or not it plays. Inputs queued here arrive with the next frame, as a
+// person's would.
+class AutoplayBot final : public engine::WorldSystem {
+public:
+    // The instance id of the bot's gamepad; real pads get small ids from SDL.
+    static constexpr int64_t kPadId = 0x7fff0001;
+    // Enemies and bosses closer than this are aimed at and fired on.
+    static constexpr float kFireRange = 11.0f;
+
+    explicit AutoplayBot(uint32_t seed) : m_random(seed) {}
+
+    void BeginFrame(engine::World& world) override;
+
+    // The direction to move in this frame, length 0 to 1 (exposed for tests).
+    engine::Vec2 MoveDirection(const GameSceneManager& scene, const Player& player);
+    // The point to aim at, when there is a threat in range.
+    static std::optional<engine::Vec2> AimPoint(engine::Vec2 from);
+
+private:
+    struct Threat {
+        engine::Vec2 position;
+        engine::Vec2 velocity;
+    };
+
+    void Attach(engine::World& world);
+    void Drive(engine::Vec2 move, std::optional<engine::Vec2> aim, engine::Vec2 from);
+    void ReleaseAll();
+    void RetryAfterGameOver(const GameSceneManager& scene);
+    engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at) const;
+    static std::vector<Threat> EnemyShots();
+    static std::vector<engine::Vec2> Enemies();
+    // Sidesteps for a while when the player has hardly moved while trying to.
+    engine::Vec2 Unstick(engine::Vec2 wanted, engine::Vec2 at);
+
+    engine::InjectedInput m_input;
+    bool m_attached = false;
+    engine::Random m_random;
+    // Where the player was when the stuck check last looked, and how long ago that was.
+    engine::Vec2 m_checkpoint;
+    int m_framesSinceCheckpoint = 0;
+    engine::Vec2 m_sidestep;
+    int m_sidestepFrames = 0;
+    int m_gameOverFrames = 0;
+    bool m_firing = false;
+};
+
+} // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/routines/Routine.h"
+
+#include <array>
+#include <vector>
+
+namespace game {
+
+// The stage camera: every frame it eases toward the player, keeping the player within a small window,
+// and eases its orthographic size toward the size of the zoom mode, corrected for the screen's
+// proportions so that tall and wide screens show the same width of the arena. It can also centre on
+// any object and shake its whole hierarchy. Other components reach the live camera through Instance.
+class ZoomCamera2D : public engine::Component {
+public:
+    enum class ZoomMode : int32_t { Normal, Wide, ZoomIn, ObjectZoom, ObjectZoomWide };
+    enum class TargetCameraType : int32_t { Normal, NearTarget };
+
+    static constexpr float kNormalSize = 2.7f;
+    static constexpr float kZoomInSize = 2.2f;
+    static constexpr float kObjectZoomSize = 1.8f;
+
+    ZoomMode zoommode = ZoomMode::Normal;
+    TargetCameraType targetcameratype = TargetCameraType::Normal;
+    engine::Ref<engine::SceneObject> ZoomTargerObj;
+    engine::Vec3 target1;
+    engine::Ref<engine::SceneObject> PlayerBase;
+    engine::Vec3 target2;
+    float OutRangeTargetDis = 0.0f;
+    float CameraMoveSpeed = 0.0f;
+    float MaxZoomSize = 3.5f;
+    std::vector<engine::Ref<engine::SceneObject>> CameraTarget;
+    std::vector<engine::Vec3> CenterList;
+    engine::Ref<engine::SceneObject> CameraRoot;
+    engine::Ref<engine::Camera> _camera;
+    int32_t ShakeCount = 0;
+
+    // The live stage camera; none while there is none.
+    static engine::Ref<ZoomCamera2D> Instance;
+
+    static void DeclareFields(engine::ComponentFields<ZoomCamera2D>& fields);
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // Jumps to the object's x and y; the follow eases back from there.
+    void QuickLook(engine::SceneObject& obj);
+    void ObjectZoomIn(engine::SceneObject& SetTargetObj, bool QuickZoom);
+    // Shakes the camera's hierarchy count times by size, decaying; nothing for a count of 0 or a size
+    // below 0.01. At most three shakes run at once.
+    void CameraShake(int32_t count, float size);
+
+    void UpdateCameraPosition();
+    void UpdateOrthographicSize();
+    void ObjectZoomUpdate();
+    void AspectFixed(float SetTargetOrthgraphicSize, bool SetQuick);
+    engine::Routine CameraShakeCoroutine(int32_t count, float size);
+
+private:
+    bool m_duplicate = false;
+};
+
+} // namespace game
+
+template <> struct engine::EnumNames<game::ZoomCamera2D::ZoomMode> {
+    static constexpr std::array<const char*, 5> kNames{"Normal", "Wide", "ZoomIn", "ObjectZoom",
+                                                       "ObjectZoomWide"};
+};
+template <> struct engine::EnumNames<game::ZoomCamera2D::TargetCameraType> {
+    static constexpr std::array<const char*, 2> kNames{"Normal", "NearTarget"};
+};

@@ -1,0 +1,62 @@
+#include "game/combat/Bone.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/combat/DamageableEntity.h"
+#include "game/player/Player.h"
+#include "game/round/GameSceneManager.h"
+
+namespace game {
+
+namespace {
+// A returning bone ends this close to the player.
+constexpr float kCatchDistance = 1.0f;
+} // namespace
+
+void Bone::FixedUpdate() {
+    if (m_rb == nullptr) {
+        return;
+    }
+    const float step = m_time->DeltaTime();
+    const bool playerSide = GetObject().Layer() == m_layers.playerProjectile;
+    const bool outward = m_bouncesLeft > 0 && playerSide;
+    m_currentSpeed += (outward ? -m_currentAcceleration : m_currentAcceleration) * step;
+    m_currentSpeed = ClampSpeed(m_currentSpeed, m_currentMinSpeed, m_currentMaxSpeed);
+    if (m_currentSpeed == m_minSpeed) {
+        m_bouncesLeft = 0;
+        m_damagedEntities.clear();
+    }
+    GameSceneManager* scene = GameScene();
+    Player* player = scene != nullptr ? scene->m_player.Get() : nullptr;
+    if (m_bouncesLeft <= 0 && playerSide && scene != nullptr && !scene->m_gameOver && player != nullptr) {
+        const engine::Vec2 toPlayer = player->BodyPosition() - m_rb->Position();
+        m_rb->SetVelocity(toPlayer.Normalized() * m_currentSpeed);
+        if (toPlayer.Length() < kCatchDistance) {
+            ProjectileDeath(m_rb->Position());
+        }
+        return;
+    }
+    m_rb->SetVelocity(m_rb->Velocity().Normalized() * m_currentSpeed);
+}
+
+void Bone::OnCollisionBegin(const engine::Collision& collision) {
+    engine::SceneObject& other = collision.GetObject();
+    DamageableEntity* entity = other.GetComponentInChildren<DamageableEntity>();
+    const engine::Vec2 contact = collision.contactCount > 0 ? collision.GetContact(0).point : Position();
+    if (other.CompareTag("DamageableEntity") && entity != nullptr) {
+        entity->Damage(m_damage, Position(), m_launch);
+        ProjectileDeath(contact);
+    }
+    if (other.Layer() == m_layers.wall) {
+        if (m_bouncesLeft <= 0) {
+            ProjectileDeath(Position());
+        } else {
+            m_bouncesLeft = 0;
+            Rebound("General_Ricochet", engine::Vec3{contact, 0.0f});
+        }
+    }
+}
+
+} // namespace game

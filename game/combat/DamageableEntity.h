@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Vec.h"
+#include "engine/routines/Routine.h"
+#include "game/core/PoolableObject.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Collider;
+class Rigidbody2D;
+class SceneObject;
+} // namespace engine
+
+namespace game {
+
+// Base of everything with health: the player, the enemies and the bosses. A pooled object: each
+// activation brings it back alive with full health. Damage is the one way to hurt it; a hit flashes
+// its sprite red for a moment and plays the hit sound; the killing hit starts the death: either a
+// short slide away from the hit while the death animation plays, or, for a launching kill, the body
+// thrown off at once as a projectile. After the death the spawn-on-death list appears where it ended,
+// the subclass reacts and the entity is deactivated.
+class DamageableEntity : public PoolableObject {
+public:
+    static constexpr float kHitFlashTime = 0.2f;
+
+    int32_t m_maxHealth = 1;
+    bool m_invincible = false;
+    bool m_launchable = true;
+    float m_moveSpeed = 0.0f;
+    // The objects carrying the entity's animator, main sprite and hit-mask sprite. The presentation
+    // layer reads the state below from them: the colour the sprite shows and the animator trigger.
+    engine::Ref<engine::SceneObject> m_animator;
+    engine::Ref<engine::SceneObject> m_spriteRenderer;
+    engine::Ref<engine::SceneObject> m_hitMask;
+    std::string m_hitSFX = "General_Hit";
+    std::vector<std::string> m_deathSFX;
+    float m_deathAnimationTime = 0.5f;
+    float m_deathVelocity = 3.0f;
+    std::vector<std::string> m_spawnOnDeath;
+    std::string m_spawnProjectileOnLaunch = "Projectile_LaunchedEnemy";
+
+    // The entity's first collider and its body, fetched at creation.
+    engine::Collider* m_collider = nullptr;
+    engine::Rigidbody2D* m_rb = nullptr;
+    int32_t m_health = 0;
+    int32_t m_currentMaxHealth = 0;
+    bool m_dead = false;
+    engine::Vec2 m_hitDirection;
+    float m_hitMaskTimer = 0.0f;
+
+    // The colour m_spriteRenderer shows: white, red during a hit flash.
+    engine::Color m_spriteColor = engine::Color::White();
+    // The last trigger set on m_animator ("death").
+    std::string m_animatorTrigger;
+
+    static void DeclareFields(engine::ComponentFields<DamageableEntity>& fields);
+
+    void Update() override;
+    void OnCreate() override;
+    void OnEnable() override;
+    // Hurts the entity by amount; source is the point the hit came from. A killing hit with launch
+    // throws the body, if the entity is launchable.
+    virtual void Damage(int32_t amount, engine::Vec2 source, bool launch);
+    virtual void Heal(int32_t amount);
+
+    // Sets the sprite's object back to its natural size (called from animation events).
+    void ResetSize();
+    // Where the entity's body is (its transform's place without a body).
+    engine::Vec2 BodyPosition() const;
+
+protected:
+    // Once per death, right after the death routine has started.
+    virtual void OnDeath() {}
+    // At the end of the death routine, just before the entity is deactivated.
+    virtual void OnDeathDisable() {}
+
+    engine::Routine DeathSequence(bool launch);
+
+private:
+    // Sets m_spriteColor and shows it on m_spriteRenderer's sprite renderer, when it has one.
+    void ShowColor(engine::Color color);
+};
+
+} // namespace game

@@ -1,0 +1,41 @@
+#include "game/combat/EnemyQuillet.h"
+
+#include "engine/core/World.h"
+#include "game/combat/CombatHelpers.h"
+
+namespace game {
+
+void EnemyQuillet::DeclareFields(engine::ComponentFields<EnemyQuillet>& fields) {
+    fields.Field("m_idleSfxName", &EnemyQuillet::m_idleSfxName)
+        .Field("m_idleSfxInterval", &EnemyQuillet::m_idleSfxInterval)
+        .Field("m_projectileAmount", &EnemyQuillet::m_projectileAmount);
+}
+
+void EnemyQuillet::OnEnable() {
+    Enemy::OnEnable();
+    m_sfxTimer = m_idleSfxInterval;
+}
+
+void EnemyQuillet::Update() {
+    Enemy::Update();
+    if (!RunFireCycle() || m_sfxTimer <= 0.0f) {
+        return;
+    }
+    m_sfxTimer -= GetWorld().GetTime().DeltaTime();
+    if (m_sfxTimer <= 0.0f) {
+        m_sfxTimer = m_idleSfxInterval;
+        if (DistanceToPlayer() <= m_maxFireRange) {
+            PlaySFX(m_idleSfxName);
+        }
+    }
+}
+
+void EnemyQuillet::FirePattern(engine::Vec3 source) {
+    engine::Random& random = GetWorld().GetRandom();
+    for (int32_t i = 0; i < m_projectileAmount; ++i) {
+        m_aimAngle = random.Range(0.0f, 360.0f);
+        Shoot(m_projectile, source, m_aimAngle, m_projectileSpeedMult * m_projectileSpeed);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/combat/Enemy.h"
+
+#include <string>
+
+namespace game {
+
+// Sprays m_projectileAmount shots in random directions, and calls out every m_idleSfxInterval seconds
+// while the player is within m_maxFireRange, whether or not it fires.
+class EnemyQuillet : public Enemy {
+public:
+    std::string m_idleSfxName = "Quillet_Idle";
+    float m_idleSfxInterval = 3.0f;
+    int32_t m_projectileAmount = 3;
+    float m_sfxTimer = 0.0f;
+
+    static void DeclareFields(engine::ComponentFields<EnemyQuillet>& fields);
+
+    void OnEnable() override;
+    void Update() override;
+
+protected:
+    void FirePattern(engine::Vec3 source) override;
+};
+
+} // namespace game

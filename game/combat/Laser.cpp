@@ -1,0 +1,92 @@
+#include "game/combat/Laser.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/core/Utils.h"
+
+namespace game {
+
+void Laser::DeclareFields(engine::ComponentFields<Laser>& fields) {
+    fields.Field("m_length", &Laser::m_length)
+        .Field("m_delay", &Laser::m_delay)
+        .Field("m_continuousUpdate", &Laser::m_continuousUpdate)
+        .Field("m_laserSprite", &Laser::m_laserSprite)
+        .Field("m_lineRenderer", &Laser::m_lineRenderer)
+        .Field("m_spawnAtHit", &Laser::m_spawnAtHit);
+}
+
+float Laser::GetCollisionLength() const {
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetWorld());
+    const auto walls = static_cast<uint16_t>(m_layers.wall >= 0 ? 1u << m_layers.wall : 0u);
+    const auto hit = physics.Raycast(GetTransform().Position().XY(), Facing(), m_length, walls);
+    return hit ? hit->distance : m_length;
+}
+
+void Laser::MeasureBeam() {
+    engine::Transform& transform = GetTransform();
+    m_currentLength = GetCollisionLength();
+    const engine::Vec3 origin = transform.Position();
+    m_warningLine.m_points[0] = origin;
+    m_warningLine.m_points[1] =
+        engine::Vec3{origin.XY() + Utils::DegreesToVector2(transform.Rotation()) * m_currentLength, 0.0f};
+    transform.SetLocalScale({m_currentLength, 1.0f, 0.0f});
+}
+
+void Laser::OnEnable() {
+    GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    m_currentSpeed = m_currentAcceleration = m_currentMinSpeed = m_currentMaxSpeed = 0.0f;
+    if (m_rb != nullptr) {
+        m_rb->SetVelocity({});
+    }
+    m_timer = m_duration + m_delay;
+    m_delayTimer = m_delay;
+    m_damagedEntities.clear();
+    m_warningLine.m_startWidth = m_warningLine.m_endWidth = kWarningLineWidth;
+    MeasureBeam();
+    if (m_delay > 0.0f) {
+        if (m_collider != nullptr) {
+            m_collider->SetEnabled(false);
+        }
+        if (engine::SceneObject* sprite = m_laserSprite.Get()) {
+            sprite->SetActive(false);
+        }
+        m_warningLine.m_visible = static_cast<bool>(m_lineRenderer);
+    } else {
+        EnableLaser();
+    }
+}
+
+void Laser::Update() {
+    AreaOfEffect::Update();
+    if (m_continuousUpdate) {
+        MeasureBeam();
+    }
+    if (m_delayTimer > 0.0f) {
+        m_delayTimer -= GetWorld().GetTime().DeltaTime();
+        if (m_delayTimer <= 0.0f) {
+            EnableLaser();
+        }
+    }
+}
+
+void Laser::EnableLaser() {
+    if (m_collider != nullptr) {
+        m_collider->SetEnabled(true);
+    }
+    if (engine::SceneObject* sprite = m_laserSprite.Get()) {
+        sprite->SetActive(true);
+    }
+    const engine::Transform& transform = GetTransform();
+    m_hitPosition =
+        transform.Position().XY() + Utils::DegreesToVector2(transform.Rotation()) * m_currentLength;
+    for (const std::string& name : m_spawnAtHit) {
+        SpawnPooled(name, m_hitPosition);
+    }
+    m_warningLine.m_visible = false;
+    StartShakeAndSound();
+}
+
+} // namespace game

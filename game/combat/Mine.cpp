@@ -1,0 +1,61 @@
+#include "game/combat/Mine.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/combat/DamageableEntity.h"
+
+namespace game {
+
+void Mine::DeclareFields(engine::ComponentFields<Mine>& fields) {
+    fields.Field("m_armTime", &Mine::m_armTime).Field("m_armSfxName", &Mine::m_armSfxName);
+}
+
+void Mine::OnEnable() {
+    Projectile::OnEnable();
+    if (m_collider != nullptr) {
+        m_collider->SetEnabled(false);
+    }
+    m_armTimer = m_armTime;
+}
+
+void Mine::Update() {
+    Projectile::Update();
+    if (m_armTimer > 0.0f) {
+        m_armTimer -= m_time->DeltaTime();
+        if (m_armTimer <= 0.0f) {
+            PlaySFX(m_armSfxName);
+            if (m_collider != nullptr) {
+                m_collider->SetEnabled(true);
+            }
+        }
+    }
+}
+
+void Mine::OnTriggerStay(engine::Collider& other) {
+    engine::SceneObject& object = other.GetObject();
+    DamageableEntity* entity = object.GetComponentInChildren<DamageableEntity>();
+    if (!object.CompareTag("DamageableEntity") || entity == nullptr || WasDamaged(*entity)) {
+        return;
+    }
+    entity->Damage(m_damage, HitSource(*entity), m_launch);
+    switch (m_pierceInteraction) {
+    case PierceInteraction::None:
+        ProjectileDeath(Position());
+        break;
+    case PierceInteraction::PierceOnKill:
+        // As for a piercing shot: fly on through a kill, end on a hit that does not kill. Leaving
+        // the entity unrecorded would hit it again on every physics step.
+        if (entity->m_health <= 0) {
+            MarkDamaged(*entity);
+        } else {
+            ProjectileDeath(Position());
+        }
+        break;
+    case PierceInteraction::Pierce:
+        MarkDamaged(*entity);
+        break;
+    }
+}
+
+} // namespace game

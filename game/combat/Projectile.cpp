@@ -1,0 +1,216 @@
+#include "game/combat/Projectile.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/combat/DamageableEntity.h"
+#include "game/core/Utils.h"
+#include "game/player/Player.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+constexpr std::string_view kReflectSpark = "Particle_Reflect";
+} // namespace
+
+void Projectile::DeclareFields(engine::ComponentFields<Projectile>& fields) {
+    fields.Field("m_damage", &Projectile::m_damage)
+        .Field("m_minStartSpeed", &Projectile::m_minStartSpeed)
+        .Field("m_maxStartSpeed", &Projectile::m_maxStartSpeed)
+        .Field("m_minSpeed", &Projectile::m_minSpeed)
+        .Field("m_maxSpeed", &Projectile::m_maxSpeed)
+        .Field("m_acceleration", &Projectile::m_acceleration)
+        .Field("m_turnSpeed", &Projectile::m_turnSpeed)
+        .Field("m_bounces", &Projectile::m_bounces)
+        .Field("m_launch", &Projectile::m_launch)
+        .Field("m_alignHitSourceWithDirection", &Projectile::m_alignHitSourceWithDirection)
+        .Field("m_reflectable", &Projectile::m_reflectable)
+        .Field("m_pierceInteraction", &Projectile::m_pierceInteraction)
+        .Field("m_spawnOnDeath", &Projectile::m_spawnOnDeath)
+        .Field("m_faceVelocity", &Projectile::m_faceVelocity);
+}
+
+void Projectile::OnCreate() {
+    m_rb = GetComponent<engine::Rigidbody2D>();
+    m_collider = GetComponent<engine::Collider>();
+    m_startingLayer = GetObject().Layer();
+    GetObject().SetTag("Projectile");
+    m_damagedEntities.clear();
+    if (m_pierceInteraction != PierceInteraction::None && m_collider != nullptr) {
+        m_collider->SetTrigger(true);
+    }
+    m_layers = CombatLayers::Of(GetWorld());
+    m_time = &GetWorld().GetTime();
+}
+
+void Projectile::OnEnable() {
+    engine::Transform& transform = GetTransform();
+    transform.SetLocalScale({1.0f, 1.0f, 1.0f});
+    m_currentSpeed = GetWorld().GetRandom().Range(m_minStartSpeed, m_maxStartSpeed);
+    m_currentAcceleration = m_acceleration;
+    m_currentMinSpeed = m_minSpeed;
+    m_currentMaxSpeed = m_maxSpeed;
+    m_currentTurnSpeed = m_turnSpeed;
+    if (m_rb != nullptr) {
+        m_rb->SetVelocity(transform.Right() * m_currentSpeed);
+    }
+    GetObject().SetLayer(m_startingLayer);
+    m_bouncesLeft = m_bounces;
+    m_damagedEntities.clear();
+    if (!m_faceVelocity) {
+        transform.SetRotation(0.0f);
+    }
+}
+
+void Projectile::AdvanceSpeed(engine::Vec2 direction, float step) {
+    m_currentSpeed =
+        ClampSpeed(m_currentSpeed + m_currentAcceleration * step, m_currentMinSpeed, m_currentMaxSpeed);
+    m_rb->SetVelocity(direction.Normalized() * m_currentSpeed);
+}
+
+void Projectile::FixedUpdate() {
+    if (m_rb == nullptr) {
+        return;
+    }
+    const float step = m_time->DeltaTime();
+    engine::Vec2 velocity = m_rb->Velocity();
+    if (m_currentTurnSpeed != 0.0f) {
+        velocity = Utils::DegreesToVector2(Utils::Vector2ToDegrees(velocity) + m_currentTurnSpeed * step);
+    }
+    AdvanceSpeed(velocity, step);
+}
+
+void Projectile::Update() {
+    if (m_autoDisable) {
+        m_disableTimer -= m_time->DeltaTime();
+        if (m_disableTimer <= 0.0f) {
+            ProjectileDeath(Position());
+        }
+    }
+    if (m_faceVelocity && m_rb != nullptr) {
+        const engine::Vec2 velocity = m_rb->Velocity();
+        if (velocity.Length() > 0.0f) {
+            // Set only when it turned: a moved transform is pushed to the physics world again.
+            const float angle = Utils::Vector2ToDegrees(velocity);
+            engine::Transform& transform = GetTransform();
+            if (transform.Rotation() != angle) {
+                transform.SetRotation(angle);
+            }
+        }
+    }
+}
+
+engine::Vec2 Projectile::Position() const {
+    return m_rb != nullptr ? m_rb->Position() : GetTransform().Position().XY();
+}
+
+void Projectile::ProjectileDeath(engine::Vec2 spawnPosition) {
+    if (!GetObject().IsActiveInHierarchy()) {
+        return;
+    }
+    for (const std::string& name : m_spawnOnDeath) {
+        SpawnPooled(name, spawnPosition);
+    }
+    OnProjectileDeath();
+    GetObject().SetActive(false);
+}
+
+void Projectile::OverrideSpeed(float speed, float acceleration, float minSpeed, float maxSpeed,
+                               float turnSpeed) {
+    m_currentSpeed = speed;
+    m_currentAcceleration = acceleration;
+    m_currentMinSpeed = minSpeed;
+    m_currentMaxSpeed = maxSpeed;
+    m_currentTurnSpeed = turnSpeed;
+    if (m_rb != nullptr) {
+        m_rb->SetVelocity(m_rb->Velocity().Normalized() * speed);
+    }
+}
+
+engine::Vec2 Projectile::HitSource(const DamageableEntity& entity) const {
+    if (m_alignHitSourceWithDirection && m_rb != nullptr) {
+        return entity.BodyPosition() - m_rb->Velocity().Normalized();
+    }
+    return Position();
+}
+
+bool Projectile::WasDamaged(const DamageableEntity& entity) const {
+    return std::any_of(m_damagedEntities.begin(), m_damagedEntities.end(),
+                       [&](const engine::Ref<DamageableEntity>& hit) { return hit.Get() == &entity; });
+}
+
+void Projectile::MarkDamaged(DamageableEntity& entity) {
+    m_damagedEntities.emplace_back(&entity);
+}
+
+void Projectile::Rebound(std::string_view sound, engine::Vec3 sparkAt) {
+    PlaySFX(sound);
+    m_damagedEntities.clear();
+    SpawnPooled(kReflectSpark, sparkAt.XY(), 0.0f, sparkAt.z);
+}
+
+void Projectile::OnCollisionBegin(const engine::Collision& collision) {
+    engine::SceneObject& other = collision.GetObject();
+    DamageableEntity* entity = other.GetComponentInChildren<DamageableEntity>();
+    const engine::Vec2 contact = collision.contactCount > 0 ? collision.GetContact(0).point : Position();
+    const int layer = GetObject().Layer();
+    const bool hitsEntity = other.CompareTag("DamageableEntity") && entity != nullptr;
+
+    if (layer == m_layers.playerProjectile && hitsEntity) {
+        entity->Damage(m_damage, HitSource(*entity), m_launch);
+        ProjectileDeath(contact);
+    }
+    if (layer == m_layers.enemyProjectile && hitsEntity) {
+        entity->Damage(m_damage, HitSource(*entity), m_launch);
+        if (Player* player = other.GetComponent<Player>()) {
+            player->LifeIconReload();
+        }
+        ProjectileDeath(contact);
+    }
+    if (other.Layer() == m_layers.wall) {
+        if (m_bouncesLeft <= 0) {
+            ProjectileDeath(contact);
+        } else {
+            --m_bouncesLeft;
+            Rebound("General_Reflect", engine::Vec3{contact, 0.0f});
+        }
+    }
+}
+
+void Projectile::OnTriggerBegin(engine::Collider& other) {
+    engine::SceneObject& object = other.GetObject();
+    DamageableEntity* entity = object.GetComponentInChildren<DamageableEntity>();
+    if (object.Layer() == m_layers.wall) {
+        if (m_bouncesLeft <= 0) {
+            ProjectileDeath(Position());
+        } else {
+            --m_bouncesLeft;
+            Rebound("General_Reflect", engine::Vec3{Position(), GetTransform().Position().z});
+        }
+    }
+    if (object.CompareTag("DamageableEntity") && entity != nullptr && !WasDamaged(*entity)) {
+        entity->Damage(m_damage, HitSource(*entity), m_launch);
+        switch (m_pierceInteraction) {
+        case PierceInteraction::None:
+            ProjectileDeath(Position());
+            break;
+        case PierceInteraction::PierceOnKill:
+            if (entity->m_health <= 0) {
+                MarkDamaged(*entity);
+            } else {
+                ProjectileDeath(Position());
+            }
+            break;
+        case PierceInteraction::Pierce:
+            MarkDamaged(*entity);
+            break;
+        }
+    }
+}
+
+} // namespace game

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Vec.h"
+#include "game/combat/CombatHelpers.h"
+#include "game/core/PoolableObject.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Collider;
+class Rigidbody2D;
+class Time;
+} // namespace engine
+
+namespace game {
+
+class DamageableEntity;
+
+// Every shot of the game: a pooled object with a body and a collider that the physics world moves. It
+// leaves along its spawn rotation at a random start speed, accelerates within its speed range, may
+// turn at a constant rate, survives m_bounces wall contacts and damages damageable entities: dying at
+// the first hit, or piercing through. Its side is its layer (PlayerProjectile, EnemyProjectile,
+// NeutralProjectile); each activation puts it back on its template's layer.
+class Projectile : public PoolableObject {
+public:
+    enum class PierceInteraction : int32_t { None = 0, PierceOnKill = 1, Pierce = 2 };
+
+    int32_t m_damage = 1;
+    float m_minStartSpeed = 10.0f;
+    float m_maxStartSpeed = 10.0f;
+    float m_minSpeed = 0.0f;
+    float m_maxSpeed = 100.0f;
+    float m_acceleration = 0.0f;
+    // Degrees per second, counter-clockwise.
+    float m_turnSpeed = 0.0f;
+    int32_t m_bounces = 0;
+    bool m_launch = false;
+    bool m_alignHitSourceWithDirection = false;
+    bool m_reflectable = true;
+    PierceInteraction m_pierceInteraction = PierceInteraction::None;
+    std::vector<std::string> m_spawnOnDeath;
+    bool m_faceVelocity = true;
+
+    engine::Rigidbody2D* m_rb = nullptr;
+    engine::Collider* m_collider = nullptr;
+    int m_startingLayer = 0;
+    int32_t m_bouncesLeft = 0;
+    float m_currentSpeed = 0.0f;
+    float m_currentAcceleration = 0.0f;
+    float m_currentMinSpeed = 0.0f;
+    float m_currentMaxSpeed = 0.0f;
+    float m_currentTurnSpeed = 0.0f;
+    // Entities a piercing shot has already hit since its activation or its last wall contact.
+    std::vector<engine::Ref<DamageableEntity>> m_damagedEntities;
+
+    static void DeclareFields(engine::ComponentFields<Projectile>& fields);
+
+    void Update() override;
+    void OnCreate() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+    void OnCollisionBegin(const engine::Collision& collision) override;
+    void OnTriggerBegin(engine::Collider& other) override;
+
+    // Ends the shot once: spawns its death list at spawnPosition and returns it to the pool.
+    void ProjectileDeath(engine::Vec2 spawnPosition);
+    // Imposes flight values right after a spawn: the direction stays, the speed applies at once and
+    // the clamp from the next physics step on.
+    void OverrideSpeed(float speed, float acceleration, float minSpeed, float maxSpeed, float turnSpeed);
+
+protected:
+    // After the death list is spawned, before the shot is deactivated.
+    virtual void OnProjectileDeath() {}
+
+    // The point a hit on entity comes from: the shot's own position, or one unit behind the entity
+    // on the shot's line of flight.
+    engine::Vec2 HitSource(const DamageableEntity& entity) const;
+    bool WasDamaged(const DamageableEntity& entity) const;
+    void MarkDamaged(DamageableEntity& entity);
+    engine::Vec2 Position() const;
+    // Advances and clamps the speed, then rescales the velocity to it.
+    void AdvanceSpeed(engine::Vec2 direction, float step);
+    // A wall contact with bounces left: the spark and the sound, one bounce fewer.
+    void Rebound(std::string_view sound, engine::Vec3 sparkAt);
+
+    CombatLayers m_layers;
+    // The world's clocks, read every step by thousands of shots.
+    const engine::Time* m_time = nullptr;
+};
+
+} // namespace game
+
+template <> struct engine::EnumNames<game::Projectile::PierceInteraction> {
+    static constexpr std::array<std::string_view, 3> kNames = {"None", "PierceOnKill", "Pierce"};
+};

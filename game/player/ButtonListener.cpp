@@ -1,0 +1,31 @@
+#include "game/player/ButtonListener.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/combat/CombatHelpers.h"
+#include "game/round/GameSceneManager.h"
+
+namespace game {
+
+void ButtonListener::Start() {
+    ShowCrosshair(false);
+}
+
+void ButtonListener::OnPointerDown(engine::PointerEventData&) {
+    ShowCrosshair(true);
+    isFire = true;
+}
+
+void ButtonListener::OnPointerUp(engine::PointerEventData&) {
+    isFire = false;
+    ShowCrosshair(false);
+}
+
+void ButtonListener::ShowCrosshair(bool shown) {
+    if (GameSceneManager* scene = GameScene()) {
+        if (engine::SceneObject* crosshair = scene->m_crosshair.Get()) {
+            crosshair->SetActive(shown);
+        }
+    }
+}
+
+} // namespace game

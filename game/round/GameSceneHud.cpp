@@ -1,0 +1,187 @@
+// The stage controller's per-frame step: the HUD camera, the screen shakes, the crosshair, the
+// cooldown ring, the compass and the pause button.
+
+#include "engine/core/EventLog.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/FixedJoystick.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "game/core/Utils.h"
+#include "game/persistence/GameSettings.h"
+#include "game/player/Player.h"
+#include "game/player/Weapon.h"
+#include "game/round/GameSceneManager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kCancelButton = "Cancel";
+constexpr const char* kAimAxisX = "Mouse X";
+constexpr const char* kAimAxisY = "Mouse Y";
+// The crosshair sits a fifth of the screen's width from the player (gamepad aiming), or 0.6 of that
+// in the fire stick's direction, 2 pixels to the right of the player's centre (touch aiming).
+constexpr float kAimRadiusPerScreenWidth = 0.2f;
+constexpr float kTouchAimRadius = 0.6f;
+constexpr float kTouchAimOffsetX = 2.0f;
+
+bool CancelPressed(const engine::World& world) {
+    const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
+    return input != nullptr && input->GetButtonDown(kCancelButton);
+}
+} // namespace
+
+void GameSceneManager::AddCameraShake(float duration, float intensity) {
+    m_cameraShakes.emplace_back(duration, intensity);
+}
+
+void GameSceneManager::Update() {
+    if (m_paused) {
+        if (CancelPressed(GetWorld()) && m_pauseMenu && m_pauseMenu->IsActiveInHierarchy()) {
+            Unpause();
+        }
+        return;
+    }
+    WatchPlayerLives();
+    FollowStageCamera();
+    RunCameraShakes();
+    if (m_gameOverMenu && m_gameOverMenu->IsActiveInHierarchy()) {
+        return;
+    }
+    if (engine::Canvas* canvas = m_hudCanvas.Get()) {
+        canvas->Layout();
+    }
+    const engine::Camera* stageCamera = engine::Camera::Main(GetWorld());
+    if (m_player && stageCamera != nullptr) {
+        const engine::Vec2 playerScreen =
+            stageCamera->WorldToScreenPoint(m_player->GetTransform().Position()).XY();
+        PlaceCrosshair(playerScreen);
+        UpdateCooldownRing(playerScreen);
+        UpdateCompass(playerScreen);
+    }
+    if (CancelPressed(GetWorld())) {
+        Pause();
+    }
+}
+
+void GameSceneManager::FollowStageCamera() {
+    engine::Camera* hud = m_UICamera.Get();
+    const engine::SceneObject* stage = m_cameraTransform.Get();
+    if (hud == nullptr || stage == nullptr) {
+        return;
+    }
+    hud->GetTransform().SetPosition(stage->GetTransform().Position());
+    // The same view as well: a HUD item placed over a point of the stage is then at that point of the
+    // world, so the player, who aims at the crosshair's world position, aims where it shows.
+    if (const engine::Camera* stageCamera = stage->GetComponent<engine::Camera>()) {
+        hud->m_orthographicSize = stageCamera->m_orthographicSize;
+    }
+}
+
+void GameSceneManager::RunCameraShakes() {
+    engine::Random& random = GetWorld().GetRandom();
+    const float frameTime = GetWorld().GetTime().DeltaTime();
+    for (size_t i = m_cameraShakes.size(); i-- > 0;) {
+        CameraShake& shake = m_cameraShakes[i];
+        const float strength =
+            shake.m_intensity * GameSettings::m_screenShake * (shake.m_timer / shake.m_duration);
+        const engine::Vec2 jolt = random.InsideUnitCircle() * strength;
+        if (engine::SceneObject* camera = m_cameraTransform.Get()) {
+            engine::Transform& transform = camera->GetTransform();
+            transform.SetPosition(transform.Position() + engine::Vec3{jolt});
+        }
+        shake.m_timer -= frameTime;
+        if (shake.m_timer <= 0.0f) {
+            m_cameraShakes.erase(m_cameraShakes.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+void GameSceneManager::PlaceCrosshair(engine::Vec2 playerScreen) {
+    engine::SceneObject* crosshair = m_crosshair.Get();
+    const engine::Screen* screen = GetWorld().GetSystem<engine::Screen>();
+    if (crosshair == nullptr || screen == nullptr) {
+        return;
+    }
+    const float radius = static_cast<float>(screen->Width()) * kAimRadiusPerScreenWidth;
+    if (GameSettings::m_gamepad == 1) {
+        const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
+        const engine::Vec2 aim =
+            input != nullptr ? engine::Vec2{input->GetAxisRaw(kAimAxisX), input->GetAxisRaw(kAimAxisY)}
+                             : engine::Vec2{};
+        if (aim.Length() == 0.0f) {
+            return;
+        }
+        PlaceOnHud(*crosshair, playerScreen + aim.Normalized() * radius);
+        return;
+    }
+    const engine::Vec2 stick = fireStick ? fireStick->Direction().Normalized() : engine::Vec2{};
+    PlaceOnHud(*crosshair,
+               playerScreen + engine::Vec2{kTouchAimOffsetX, 0.0f} + stick * (kTouchAimRadius * radius));
+}
+
+void GameSceneManager::UpdateCooldownRing(engine::Vec2 playerScreen) {
+    engine::Image* ring = m_coolDownIndicator.Get();
+    if (ring == nullptr) {
+        return;
+    }
+    PlaceOnHud(ring->GetObject(), playerScreen);
+    const Weapon* weapon = m_player->m_weapon.Get();
+    const float cooldown = weapon != nullptr ? weapon->GetCooldownPercentage() : 0.0f;
+    ring->m_fillAmount = weapon == nullptr || weapon->m_auto || cooldown <= 0.0f ? 0.0f : 1.0f - cooldown;
+}
+
+void GameSceneManager::UpdateCompass(engine::Vec2 playerScreen) {
+    engine::SceneObject* compass = m_compass.Get();
+    if (compass == nullptr) {
+        return;
+    }
+    if (m_level == LevelCount() - 1 && m_winZone && !(m_target == m_winZone)) {
+        m_target = m_winZone;
+    }
+    const engine::SceneObject* target = m_target.Get();
+    if (target == nullptr || m_level >= LevelCount()) {
+        return;
+    }
+    PlaceOnHud(*compass, playerScreen);
+    const engine::Vec3 from = m_UICamera ? m_UICamera->GetTransform().Position() : engine::Vec3{};
+    compass->GetTransform().SetRotation(
+        Utils::Vector2ToDegrees(target->GetTransform().Position().XY() - from.XY()));
+}
+
+void GameSceneManager::PlaceOnHud(engine::SceneObject& item, engine::Vec2 screen) const {
+    const engine::Camera* hud = m_UICamera.Get();
+    if (hud == nullptr) {
+        return;
+    }
+    const engine::Vec3 world = hud->ScreenToWorldPoint(engine::Vec3{screen, 0.0f});
+    item.GetTransform().SetPosition(engine::Vec3{world.x, world.y, m_crosshairZ});
+}
+
+void GameSceneManager::WatchPlayerLives() {
+    const Player* player = m_player.Get();
+    if (player == nullptr || !player->GetObject().IsActiveInHierarchy()) {
+        return;
+    }
+    if (player->m_health < m_lastSeenLives) {
+        WriteEvent("player_hit", "lives", player->m_health);
+    }
+    m_lastSeenLives = player->m_health;
+}
+
+engine::SceneObject* GameSceneManager::GetOverUI(engine::SceneObject& canvas) const {
+    const engine::GraphicRaycaster* raycaster = canvas.GetComponent<engine::GraphicRaycaster>();
+    const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
+    if (raycaster == nullptr || input == nullptr) {
+        return nullptr;
+    }
+    std::vector<engine::RaycastResult> hits;
+    raycaster->Raycast(input->MousePosition(), hits);
+    return hits.empty() ? nullptr : hits.front().object;
+}
+
+} // namespace game

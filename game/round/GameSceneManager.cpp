@@ -1,0 +1,359 @@
+#include "game/round/GameSceneManager.h"
+
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/FixedJoystick.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/audio/BGMManager.h"
+#include "game/camera/ZoomCamera2D.h"
+#include "game/combat/CombatHelpers.h"
+#include "game/core/GameManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/persistence/SaveData.h"
+#include "game/player/Player.h"
+#include "game/round/Portal.h"
+#include "game/ui/HealthBar.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/ui/NewWeaponLabel.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+constexpr float kShortestShake = 0.01f;
+constexpr double kGameOverScreenDelay = 1.0;
+constexpr double kWinScreenDelay = 0.1;
+constexpr const char* kTitleScene = "Title";
+constexpr const char* kFireJoystick = "Fire Joystick";
+
+void SetObjectActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+    if (engine::SceneObject* target = object.Get()) {
+        target->SetActive(active);
+    }
+}
+
+template <class T> void SetComponentObjectActive(const engine::Ref<T>& component, bool active) {
+    if (T* target = component.Get()) {
+        target->GetObject().SetActive(active);
+    }
+}
+} // namespace
+
+GameSceneManager::CameraShake::CameraShake(float duration, float intensity)
+    : m_duration(std::max(duration, kShortestShake)), m_intensity(intensity), m_timer(m_duration) {}
+
+void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& fields) {
+    fields.Field("m_stageIndex", &GameSceneManager::m_stageIndex)
+        .Field("m_boxSpawnBoundsBottomLeft", &GameSceneManager::m_boxSpawnBoundsBottomLeft)
+        .Field("m_boxSpawnBoundsTopRight", &GameSceneManager::m_boxSpawnBoundsTopRight)
+        .Field("m_mist", &GameSceneManager::m_mist)
+        .Field("m_portals", &GameSceneManager::m_portals)
+        .Field("m_winZone", &GameSceneManager::m_winZone)
+        .Field("m_boxPrefab", &GameSceneManager::m_boxPrefab)
+        .Field("m_boxSpawnSafeDistance", &GameSceneManager::m_boxSpawnSafeDistance)
+        .Field("m_bossSpawnSafeDistance", &GameSceneManager::m_bossSpawnSafeDistance)
+        .Field("m_bossSpawnThreshold", &GameSceneManager::m_bossSpawnThreshold)
+        .Field("m_baseSpawnInterval", &GameSceneManager::m_baseSpawnInterval)
+        .Field("m_levelSpawnIntervalMultiplier", &GameSceneManager::m_levelSpawnIntervalMultiplier)
+        .Field("m_UICamera", &GameSceneManager::m_UICamera)
+        .Field("m_cameraTransform", &GameSceneManager::m_cameraTransform)
+        .Field("m_crosshair", &GameSceneManager::m_crosshair)
+        .Field("m_compass", &GameSceneManager::m_compass)
+        .Field("m_coolDownIndicator", &GameSceneManager::m_coolDownIndicator)
+        .Field("m_scoreCounter", &GameSceneManager::m_scoreCounter)
+        .Field("m_bossBar", &GameSceneManager::m_bossBar)
+        .Field("m_newWeaponLabel", &GameSceneManager::m_newWeaponLabel)
+        .Field("m_pauseMenu", &GameSceneManager::m_pauseMenu)
+        .Field("m_gameOverMenu", &GameSceneManager::m_gameOverMenu)
+        .Field("m_gameWinMenu", &GameSceneManager::m_gameWinMenu)
+        .Field("m_playerPre", &GameSceneManager::m_playerPre)
+        .Field("m_level", &GameSceneManager::m_level);
+}
+
+void GameSceneManager::DeclareActions(engine::ComponentActions<GameSceneManager>& actions) {
+    actions.Action("NewRound", &GameSceneManager::NewRound)
+        .Action("Pause", &GameSceneManager::Pause)
+        .Action("Unpause", &GameSceneManager::Unpause)
+        .Action("ReturnToTitle", &GameSceneManager::ReturnToTitle);
+}
+
+void GameSceneManager::OnCreate() {
+    GameManager* manager = GameManager::m_game.Get();
+    if (manager != nullptr && manager->m_gameScene && manager->m_gameScene.Get() != this) {
+        m_duplicate = true;
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    if (manager != nullptr) {
+        manager->m_gameScene = this;
+        if (manager->m_stageData != nullptr && m_stageIndex >= 0 &&
+            m_stageIndex < static_cast<int32_t>(manager->m_stageData->data.size())) {
+            m_bgmName = manager->m_stageData->data[static_cast<size_t>(m_stageIndex)].m_bgm;
+        } else {
+            engine::Log::Error("{}: m_stageIndex {} has no entry in the stage table", Name(), m_stageIndex);
+        }
+        m_enemyData = manager->m_enemyData;
+        m_bossData = manager->m_bossData;
+    }
+    FindFireStick();
+    m_cameraShakes.clear();
+    if (engine::SceneObject* crosshair = m_crosshair.Get()) {
+        m_crosshairZ = crosshair->GetTransform().Position().z;
+        if (const auto* rect = crosshair->GetComponent<engine::RectTransform>()) {
+            m_hudCanvas = rect->FindCanvas();
+        }
+    }
+    m_sessionFirstGame = true;
+    CheckStageData();
+}
+
+void GameSceneManager::FindFireStick() {
+    if (engine::SceneObject* stick = GetWorld().Find(kFireJoystick)) {
+        fireStick = stick->GetComponent<engine::FixedJoystick>();
+    }
+}
+
+void GameSceneManager::CheckStageData() const {
+    const int32_t levels = LevelCount();
+    if (levels == 0 || m_boxSpawnBoundsTopRight.size() != m_boxSpawnBoundsBottomLeft.size()) {
+        engine::Log::Error("{}: m_boxSpawnBoundsBottomLeft and m_boxSpawnBoundsTopRight need one corner per "
+                           "level each ({} and {} given)",
+                           Name(), m_boxSpawnBoundsBottomLeft.size(), m_boxSpawnBoundsTopRight.size());
+    }
+    if (static_cast<int32_t>(m_portals.size()) < levels + 1) {
+        engine::Log::Error(
+            "{}: m_portals needs one portal more than there are levels ({} levels, {} portals)", Name(),
+            levels, m_portals.size());
+    }
+    if (static_cast<int32_t>(m_mist.size()) < levels - 1) {
+        engine::Log::Error("{}: m_mist needs an entry for every level before the last ({} levels, {} given)",
+                           Name(), levels, m_mist.size());
+    }
+    if (m_boxPrefab == nullptr) {
+        engine::Log::Error("{}: m_boxPrefab is not set: no box can be placed", Name());
+    }
+}
+
+void GameSceneManager::Start() {
+    if (m_duplicate) {
+        return;
+    }
+    if (!fireStick) {
+        // A stick in a scene object built after this one was not active yet at creation.
+        FindFireStick();
+    }
+    if (engine::SceneObject* player = m_playerPre.Get()) {
+        player->SetActive(true);
+        m_player = player->GetComponent<Player>();
+    }
+    if (m_level >= 0 && m_level < static_cast<int32_t>(m_mist.size())) {
+        SetObjectActive(m_mist[static_cast<size_t>(m_level)], true);
+    }
+    NewRound();
+}
+
+void GameSceneManager::NewRound() {
+    Unpause();
+    if (!m_gameOver && !m_sessionFirstGame) {
+        return;
+    }
+    m_sessionFirstGame = false;
+    m_gameOver = false;
+    m_runRecorded = false;
+    ResetScore();
+    m_hiScore = StoredHiScore();
+    if (ObjectPooler* pooler = ObjectPooler::m_pooler.Get()) {
+        pooler->ClearPool();
+    }
+    PlayStageBGM();
+    if (Player* player = m_player.Get()) {
+        player->GetTransform().SetPosition(engine::Vec3{});
+        player->GetObject().SetActive(true);
+        m_lastSeenLives = player->m_health;
+        player->RefreshAvailableWeapons();
+        player->EquipWeapon(0, true);
+    }
+    SetZoomMode(false);
+    SpawnPooled("Particle_Shine", m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{});
+    SetComponentObjectActive(m_coolDownIndicator, true);
+    SetObjectActive(m_compass, true);
+    SetComponentObjectActive(m_bossBar, false);
+    SetObjectActive(m_gameOverMenu, false);
+    ProgressionSpawn();
+    if (!m_portals.empty() && m_portals.front()) {
+        m_portals.front()->SetFlash(false);
+    }
+    BuildEnemyPool();
+    m_enemySpawnLoopCoroutine = StartRoutine(EnemySpawnLoop());
+    m_bossIndexPool.clear();
+    GenerateBossPool();
+    m_bossActive = false;
+}
+
+int32_t GameSceneManager::StoredHiScore() const {
+    GameManager* manager = GameManager::m_game.Get();
+    const SaveData* save = manager != nullptr ? manager->m_saveData.Get() : nullptr;
+    if (save == nullptr) {
+        return 0;
+    }
+    const auto& records = save->m_loadedSave.m_stageRecords;
+    if (m_stageIndex < 0 || m_stageIndex >= static_cast<int32_t>(records.size())) {
+        engine::Log::Error("{}: the save has no record for stage {}", Name(), m_stageIndex);
+        return 0;
+    }
+    const auto& record = records[static_cast<size_t>(m_stageIndex)];
+    return manager->m_sessionConfig.m_hardMode ? record.m_hiScoreHard : record.m_hiScore;
+}
+
+void GameSceneManager::ResetScore() {
+    m_score = 0;
+    ShowScore();
+}
+
+void GameSceneManager::IncrementScore() {
+    ++m_score;
+    ShowScore();
+    WriteEvent("box_collected", "score", m_score);
+    if (Player* player = m_player.Get()) {
+        const int32_t index = player->EquipRandomAvailableWeapon(true);
+        const GameManager* manager = GameManager::m_game.Get();
+        const WeaponData* weapons = manager != nullptr ? manager->m_weaponData : nullptr;
+        if (NewWeaponLabel* label = m_newWeaponLabel.Get();
+            label != nullptr && weapons != nullptr && index >= 0 &&
+            index < static_cast<int32_t>(weapons->data.size())) {
+            label->Show(weapons->data[static_cast<size_t>(index)].m_name);
+        }
+    }
+    PlaySFX("Box");
+    ProgressionSpawn();
+}
+
+void GameSceneManager::ShowScore() {
+    if (engine::Text* text = m_scoreCounter.Get()) {
+        text->SetText(std::to_string(m_score) + (m_score > m_hiScore ? "!" : ""));
+    }
+}
+
+void GameSceneManager::PlayStageBGM() {
+    if (GameManager* manager = GameManager::m_game.Get()) {
+        if (BGMManager* music = manager->m_bgmManager.Get()) {
+            music->PlayBGM(m_bgmName);
+        }
+    }
+}
+
+void GameSceneManager::LevelRefresh() {
+    const int32_t last = LevelCount() - 1;
+    if (m_level < last) {
+        ++m_level;
+        WriteEvent("level_reached", "level", m_level);
+    }
+    const auto mist = static_cast<int32_t>(m_mist.size());
+    if (m_level - 1 >= 0 && m_level - 1 < mist) {
+        SetObjectActive(m_mist[static_cast<size_t>(m_level - 1)], false);
+    }
+    if (m_level >= 0 && m_level < mist) {
+        SetObjectActive(m_mist[static_cast<size_t>(m_level)], true);
+    }
+    const auto portal = static_cast<size_t>(m_level + 1);
+    if (portal < m_portals.size()) {
+        if (Portal* opened = m_portals[portal].Get()) {
+            opened->GetObject().SetActive(true);
+            opened->SetFlash(false);
+        }
+    }
+}
+
+engine::Routine GameSceneManager::GameOver() {
+    // The killing hit comes before the game over in the event log.
+    WatchPlayerLives();
+    m_gameOver = true;
+    GetWorld().GetTime().SetTimeScale(1.0f);
+    m_paused = false;
+    SetComponentObjectActive(m_coolDownIndicator, false);
+    SetObjectActive(m_compass, false);
+    StopRoutine(m_enemySpawnLoopCoroutine);
+    WriteEvent("game_over", "score", m_score);
+    co_await engine::WaitForSeconds{kGameOverScreenDelay};
+    SetObjectActive(m_gameOverMenu, true);
+    SetPointerVisible(true);
+}
+
+engine::Routine GameSceneManager::GameWin() {
+    GetWorld().GetTime().SetTimeScale(1.0f);
+    m_paused = false;
+    SetComponentObjectActive(m_coolDownIndicator, false);
+    SetObjectActive(m_compass, false);
+    StopRoutine(m_enemySpawnLoopCoroutine);
+    co_await engine::WaitForSeconds{kWinScreenDelay};
+    // The player's colliders may each start this routine; the run is won once.
+    if (m_gameWinMenu && !m_gameWinMenu->IsActiveSelf()) {
+        WriteEvent("win", "score", m_score);
+    }
+    SetObjectActive(m_gameWinMenu, true);
+    SetPointerVisible(true);
+}
+
+void GameSceneManager::Pause() {
+    if (m_gameOver) {
+        return;
+    }
+    GetWorld().GetTime().SetTimeScale(0.0f);
+    m_paused = true;
+    SetPointerVisible(true);
+    SetObjectActive(m_pauseMenu, true);
+}
+
+void GameSceneManager::Unpause() {
+    if (m_gameOver) {
+        return;
+    }
+    GetWorld().GetTime().SetTimeScale(1.0f);
+    m_paused = false;
+    SetPointerVisible(false);
+    SetObjectActive(m_pauseMenu, false);
+}
+
+void GameSceneManager::ReturnToTitle() {
+    GameManager* manager = GameManager::m_game.Get();
+    if (manager != nullptr) {
+        if (BGMManager* music = manager->m_bgmManager.Get()) {
+            music->Stop();
+        }
+        if (LoadingScreen* loading = manager->m_loadingScreen.Get()) {
+            loading->LoadScene(kTitleScene);
+            return;
+        }
+    }
+    // A stage started on its own (from the command line) may have no loading screen to go through.
+    GetWorld().Scenes().LoadScene(kTitleScene);
+}
+
+void GameSceneManager::SetZoomMode(bool wide) {
+    if (ZoomCamera2D* camera = ZoomCamera2D::Instance.Get()) {
+        camera->zoommode = wide ? ZoomCamera2D::ZoomMode::Wide : ZoomCamera2D::ZoomMode::Normal;
+    }
+}
+
+void GameSceneManager::SetPointerVisible(bool visible) {
+    if (engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>()) {
+        input->SetCursorVisible(visible);
+    }
+}
+
+void GameSceneManager::WriteEvent(std::string_view event, std::string_view field, int32_t value) const {
+    if (engine::EventLog* events = GetWorld().Events()) {
+        events->Write(GetWorld().GetTime().GameTime(), event, engine::Json{{std::string(field), value}});
+    }
+}
+
+} // namespace game

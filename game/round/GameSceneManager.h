@@ -1,0 +1,195 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vec.h"
+#include "engine/data/AssetCodecs.h"
+#include "engine/data/Template.h"
+#include "engine/routines/Routine.h"
+#include "engine/ui/ComponentActions.h"
+#include "game/core/GameData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Canvas;
+class FixedJoystick;
+class Image;
+class SceneObject;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class HealthBar;
+class NewWeaponLabel;
+class Player;
+class Portal;
+
+// The controller of one run in a stage scene, reached through GameManager::m_game->m_gameScene. It
+// places and activates the player, keeps the score and the level, paces the run with boxes, enemy
+// bursts from the portals and bosses, ends it with a game over or a win, pauses and resumes, and
+// keeps the stage's HUD in step with the play every frame.
+//
+// The implementation is split by concern: the run's lifecycle (GameSceneManager.cpp), the spawning
+// of boxes, bosses and enemies (GameSceneSpawning.cpp) and the HUD with the screen shakes
+// (GameSceneHud.cpp).
+class GameSceneManager : public engine::Component {
+public:
+    // A screen shake that runs for m_duration seconds, strongest at the start.
+    struct CameraShake {
+        float m_duration = 0.01f;
+        float m_intensity = 0.0f;
+        float m_timer = 0.01f;
+
+        CameraShake() = default;
+        // A duration below 0.01 s is raised to it, so that every shake is applied at least once.
+        CameraShake(float duration, float intensity);
+    };
+
+    // Set per stage scene.
+    int32_t m_stageIndex = 0;
+    // Per level, the corners of the rectangle in which boxes and bosses appear; the number of levels
+    // is the length of these lists.
+    std::vector<engine::Vec2> m_boxSpawnBoundsBottomLeft;
+    std::vector<engine::Vec2> m_boxSpawnBoundsTopRight;
+    // Per level, the mist shown while that level is current (the last level may have none).
+    std::vector<engine::Ref<engine::SceneObject>> m_mist;
+    // In opening order: portal k + 1 opens when level k is reached.
+    std::vector<engine::Ref<Portal>> m_portals;
+    engine::Ref<engine::SceneObject> m_winZone;
+    const engine::Template* m_boxPrefab = nullptr;
+    float m_boxSpawnSafeDistance = 5.0f;
+    float m_bossSpawnSafeDistance = 12.0f;
+    // A boss is due whenever the score is a whole multiple of it (0: never, but for the first box).
+    int32_t m_bossSpawnThreshold = 0;
+    float m_baseSpawnInterval = 3.0f;
+    float m_levelSpawnIntervalMultiplier = 0.9f;
+    // The aiming stick on the object named "Fire Joystick".
+    engine::Ref<engine::FixedJoystick> fireStick;
+    engine::Ref<engine::Camera> m_UICamera;
+    // The stage camera's object: the HUD camera follows it and the shakes move it.
+    engine::Ref<engine::SceneObject> m_cameraTransform;
+    engine::Ref<engine::SceneObject> m_crosshair;
+    engine::Ref<engine::SceneObject> m_compass;
+    engine::Ref<engine::Image> m_coolDownIndicator;
+    engine::Ref<engine::Text> m_scoreCounter;
+    engine::Ref<HealthBar> m_bossBar;
+    engine::Ref<NewWeaponLabel> m_newWeaponLabel;
+    engine::Ref<engine::SceneObject> m_pauseMenu;
+    engine::Ref<engine::SceneObject> m_gameOverMenu;
+    engine::Ref<engine::SceneObject> m_gameWinMenu;
+    // The player object placed in the scene, inactive until the stage starts.
+    engine::Ref<engine::SceneObject> m_playerPre;
+
+    // Run-time state.
+    engine::Ref<Player> m_player;
+    bool m_paused = false;
+    // Current level, counted from 0; the scene may start at another one. Only LevelRefresh changes it.
+    int32_t m_level = 0;
+    // The player died in this run: enemies, bosses and boxes stop acting on it.
+    bool m_gameOver = false;
+    int32_t m_score = 0;
+    // The stage's stored hi-score for the chosen difficulty; raised by the game-over screen.
+    int32_t m_hiScore = 0;
+    bool m_bossActive = false;
+    std::string m_bgmName;
+    bool m_sessionFirstGame = true;
+    // The result screens have added this run's score to the save; a run is counted only once, also
+    // when the player dies after a win.
+    bool m_runRecorded = false;
+    // What the compass points at: the box, the boss, or in the last level the win zone.
+    engine::Ref<engine::SceneObject> m_target;
+    std::vector<CameraShake> m_cameraShakes;
+    const EnemyData* m_enemyData = nullptr;
+    // Enemy table indices, each repeated by its weight: a uniform draw is a weighted draw.
+    std::vector<int32_t> m_enemyDataIndices;
+    const BossData* m_bossData = nullptr;
+    // Bosses not yet drawn in this cycle.
+    std::vector<int32_t> m_bossIndexPool;
+    engine::RoutineHandle m_enemySpawnLoopCoroutine;
+    // The depth at which HUD items are placed.
+    float m_crosshairZ = 0.0f;
+
+    static void DeclareFields(engine::ComponentFields<GameSceneManager>& fields);
+    static void DeclareActions(engine::ComponentActions<GameSceneManager>& actions);
+
+    // Registers this controller with the game manager; a newcomer while another one lives removes
+    // its own object.
+    void OnCreate() override;
+    // Activates the player and the current level's mist, and starts the first run.
+    void Start() override;
+    // The HUD: camera follow and shakes, crosshair, cooldown ring, compass, and the pause button.
+    void Update() override;
+
+    // Starts a run: also the retry after a game over. During a run (or after a win) it only unpauses.
+    void NewRound();
+    void ResetScore();
+    // A box was collected: a point, another weapon, the label, the sound, the next box or a boss.
+    void IncrementScore();
+    void PlayStageBGM();
+    // Advances one level (never beyond the last): the mist moves on and one more portal opens.
+    void LevelRefresh();
+    // The game-over routine, started on this controller by the dying player.
+    engine::Routine GameOver();
+    // The win routine, started on this controller by the win zone.
+    engine::Routine GameWin();
+    void Pause();
+    void Unpause();
+    void ReturnToTitle();
+
+    // Places the next box, or a boss when one is due, at a free spot of the current level.
+    void ProgressionSpawn();
+    void SpawnBox(engine::Vec2 position);
+    void SpawnBoss(engine::Vec2 position);
+    // Refills the deck of bosses with every boss that is neither disabled nor special.
+    void GenerateBossPool();
+    // Endlessly: a portal flashes for the spawn interval, then releases a burst of enemies.
+    engine::Routine EnemySpawnLoop();
+
+    void AddCameraShake(float duration, float intensity);
+    // The topmost UI element under the pointer on the canvas's object, or none.
+    engine::SceneObject* GetOverUI(engine::SceneObject& canvas) const;
+
+    int32_t LevelCount() const { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
+
+private:
+    void FindFireStick();
+    // Logs every rule of the stage data that the scene breaks, naming it.
+    void CheckStageData() const;
+    // The save's hi-score of this stage for the chosen difficulty.
+    int32_t StoredHiScore() const;
+    // A spot of the current level's spawn rectangle clear of walls and bounds and at least
+    // safeDistance from the player.
+    engine::Vec2 FindSpawnSpot(float safeDistance);
+    void BuildEnemyPool();
+    void SetZoomMode(bool wide);
+    void SetPointerVisible(bool visible);
+    void ShowScore();
+    // Writes a game event when the run is recorded.
+    void WriteEvent(std::string_view event, std::string_view field, int32_t value) const;
+
+    // HUD steps.
+    // The HUD camera takes the stage camera's place and view.
+    void FollowStageCamera();
+    void RunCameraShakes();
+    void PlaceCrosshair(engine::Vec2 playerScreen);
+    void UpdateCooldownRing(engine::Vec2 playerScreen);
+    void UpdateCompass(engine::Vec2 playerScreen);
+    // Puts a HUD item at a screen point on the HUD camera's canvas, at m_crosshairZ.
+    void PlaceOnHud(engine::SceneObject& item, engine::Vec2 screen) const;
+    // Reports every life the player lost since the last frame.
+    void WatchPlayerLives();
+
+    // Set for a newcomer that found a live controller and removed itself.
+    bool m_duplicate = false;
+    // The canvas the HUD items sit on, laid out after the HUD camera moves so items placed through
+    // the camera land where they should in the same frame.
+    engine::Ref<engine::Canvas> m_hudCanvas;
+    int32_t m_lastSeenLives = -1;
+};
+
+} // namespace game

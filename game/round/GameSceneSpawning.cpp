@@ -1,0 +1,199 @@
+// The stage controller's spawning: boxes, bosses and the enemy bursts from the portals.
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/audio/BGMManager.h"
+#include "game/combat/CombatHelpers.h"
+#include "game/combat/DamageableEntity.h"
+#include "game/core/GameManager.h"
+#include "game/player/Player.h"
+#include "game/round/GameSceneManager.h"
+#include "game/round/Portal.h"
+#include "game/ui/HealthBar.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+
+namespace game {
+
+namespace {
+// Every spot tried costs two random draws, an overlap query and a distance test. A level whose
+// rectangle has no free point at the safe distance from the player would otherwise never end the
+// search, so after this many tries the farthest free spot found is taken instead.
+constexpr int kSpotAttempts = 256;
+// The square that must be clear of walls and bounds around a spot.
+constexpr engine::Vec2 kSpotClearance{1.0f, 1.0f};
+// Enemies of a burst appear within this distance of their portal.
+constexpr float kBurstRadius = 0.5f;
+constexpr const char* kBossMusic = "Boss";
+
+std::string UpperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+} // namespace
+
+void GameSceneManager::ProgressionSpawn() {
+    const int32_t threshold = m_bossSpawnThreshold;
+    // Truncating remainder; with a threshold of 0 the score itself decides, so only score 0 counts.
+    const int32_t remainder = threshold == 0 ? m_score : m_score % threshold;
+    const bool bossDue = remainder == 0;
+    const engine::Vec2 spot = FindSpawnSpot(bossDue ? m_bossSpawnSafeDistance : m_boxSpawnSafeDistance);
+    if (m_score != 0 && bossDue) {
+        SpawnBoss(spot);
+    } else {
+        SpawnBox(spot);
+    }
+}
+
+engine::Vec2 GameSceneManager::FindSpawnSpot(float safeDistance) {
+    if (LevelCount() == 0 || m_boxSpawnBoundsTopRight.size() != m_boxSpawnBoundsBottomLeft.size()) {
+        return {};
+    }
+    const auto level = static_cast<size_t>(std::clamp(m_level, 0, LevelCount() - 1));
+    const engine::Vec2 low = m_boxSpawnBoundsBottomLeft[level];
+    const engine::Vec2 high = m_boxSpawnBoundsTopRight[level];
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetWorld());
+    const uint16_t blocking = physics.LayerMask({"Wall", "Bound"});
+    const engine::Vec2 player = m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{};
+    engine::Random& random = GetWorld().GetRandom();
+
+    std::optional<engine::Vec2> farthestFree;
+    float farthest = -1.0f;
+    engine::Vec2 spot;
+    for (int attempt = 0; attempt < kSpotAttempts; ++attempt) {
+        spot.x = random.Range(low.x, high.x);
+        spot.y = random.Range(low.y, high.y);
+        if (!physics.OverlapBox(spot, kSpotClearance, 0.0f, blocking).empty()) {
+            continue;
+        }
+        const float distance = engine::Vec2::Distance(player, spot);
+        if (distance >= safeDistance) {
+            return spot;
+        }
+        if (distance > farthest) {
+            farthest = distance;
+            farthestFree = spot;
+        }
+    }
+    engine::Log::Error(
+        "{}: no free spot {} units from the player in level {}'s spawn rectangle after {} tries; "
+        "placing it {}",
+        Name(), safeDistance, level, kSpotAttempts,
+        farthestFree ? "at the farthest free spot found" : "at the last spot tried, not free");
+    return farthestFree.value_or(spot);
+}
+
+void GameSceneManager::SpawnBox(engine::Vec2 position) {
+    if (m_boxPrefab == nullptr) {
+        return;
+    }
+    m_target = &GetWorld().Instantiate(*m_boxPrefab, engine::Vec3{position}, 0.0f, nullptr);
+}
+
+void GameSceneManager::SpawnBoss(engine::Vec2 position) {
+    if (m_bossActive) {
+        return;
+    }
+    if (m_bossIndexPool.empty() || m_bossData == nullptr) {
+        SpawnBox(position);
+        return;
+    }
+    const auto drawn =
+        static_cast<size_t>(GetWorld().GetRandom().Range(0, static_cast<int32_t>(m_bossIndexPool.size())));
+    const int32_t boss = m_bossIndexPool[drawn];
+    m_bossIndexPool.erase(m_bossIndexPool.begin() + static_cast<std::ptrdiff_t>(drawn));
+    if (m_bossIndexPool.empty()) {
+        GenerateBossPool();
+    }
+    const std::string& name = m_bossData->data[static_cast<size_t>(boss)].m_name;
+    engine::SceneObject* spawned = SpawnPooled("Boss_" + name, position);
+    if (spawned == nullptr) {
+        // The pool has logged the missing entry; a box keeps the run going instead of ending it here.
+        SpawnBox(position);
+        return;
+    }
+    HealthBar* bar = m_bossBar.Get();
+    if (DamageableEntity* entity = spawned->GetComponent<DamageableEntity>();
+        bar != nullptr && entity != nullptr) {
+        bar->Setup(*entity, UpperCase("Boss/" + name));
+    }
+    m_target = spawned;
+    if (GameManager* manager = GameManager::m_game.Get()) {
+        if (BGMManager* music = manager->m_bgmManager.Get()) {
+            music->PlayBGM(kBossMusic);
+        }
+    }
+    SetZoomMode(true);
+}
+
+void GameSceneManager::GenerateBossPool() {
+    m_bossIndexPool.clear();
+    if (m_bossData == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < m_bossData->data.size(); ++i) {
+        const auto& entry = m_bossData->data[i];
+        if (!entry.m_disabled && !entry.m_specialBoss) {
+            m_bossIndexPool.push_back(static_cast<int32_t>(i));
+        }
+    }
+}
+
+void GameSceneManager::BuildEnemyPool() {
+    m_enemyDataIndices.clear();
+    if (m_enemyData != nullptr) {
+        for (size_t i = 0; i < m_enemyData->data.size(); ++i) {
+            const auto& entry = m_enemyData->data[i];
+            if (!entry.m_disabled) {
+                m_enemyDataIndices.insert(m_enemyDataIndices.end(),
+                                          static_cast<size_t>(std::max(entry.m_weight, 0)),
+                                          static_cast<int32_t>(i));
+            }
+        }
+    }
+    if (m_enemyDataIndices.empty()) {
+        engine::Log::Error("{}: no enabled enemy entry has a weight above 0: the portals release nothing",
+                           Name());
+    }
+}
+
+engine::Routine GameSceneManager::EnemySpawnLoop() {
+    engine::Random& random = GetWorld().GetRandom();
+    while (!m_gameOver) {
+        const int32_t open = std::min(m_level + 2, static_cast<int32_t>(m_portals.size()));
+        const engine::Ref<Portal> portal =
+            open > 0 ? m_portals[static_cast<size_t>(random.Range(0, open))] : engine::Ref<Portal>();
+        if (portal) {
+            portal->SetFlash(true);
+        }
+        co_await engine::WaitForSeconds{m_baseSpawnInterval * m_levelSpawnIntervalMultiplier};
+        if (!portal) {
+            continue;
+        }
+        portal->SetFlash(false);
+        if (m_enemyDataIndices.empty()) {
+            continue;
+        }
+        const auto drawn =
+            static_cast<size_t>(random.Range(0, static_cast<int32_t>(m_enemyDataIndices.size())));
+        const auto& entry = m_enemyData->data[static_cast<size_t>(m_enemyDataIndices[drawn])];
+        const float base = random.Range(entry.m_spawnMin, entry.m_spawnMax);
+        // Halves go to the even neighbour (the default rounding mode).
+        const auto count = static_cast<int32_t>(std::nearbyint(
+                               base + entry.m_spawnMultiplierPerLevel * static_cast<float>(m_level) + 1.0f)) -
+                           1;
+        const engine::Vec2 origin = portal->GetTransform().Position().XY();
+        const std::string poolName = "Enemy_" + entry.m_name;
+        for (int32_t i = 0; i < count; ++i) {
+            SpawnPooled(poolName, origin + random.InsideUnitCircle() * kBurstRadius);
+        }
+    }
+}
+
+} // namespace game

@@ -1,0 +1,42 @@
+#include "game/round/Pickup.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/combat/CombatHelpers.h"
+#include "game/round/GameSceneManager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kPlayerTag = "Player";
+} // namespace
+
+void Pickup::OnEnable() {
+    SpawnPooled("Get Cloud", GetTransform().Position().XY());
+}
+
+void Pickup::Update() {
+    const GameSceneManager* scene = GameScene();
+    if (scene != nullptr && scene->m_gameOver && !GetObject().IsDestroyPending()) {
+        Shatter();
+    }
+}
+
+void Pickup::OnTriggerBegin(engine::Collider& other) {
+    GameSceneManager* scene = GameScene();
+    // A second contact in the frame the box was collected finds it already on its way out.
+    if (scene == nullptr || scene->m_gameOver || GetObject().IsDestroyPending() ||
+        !other.GetObject().CompareTag(kPlayerTag)) {
+        return;
+    }
+    scene->IncrementScore();
+    Shatter();
+}
+
+void Pickup::Shatter() {
+    SpawnPooled("Shatter Orbs", GetTransform().Position().XY());
+    GetWorld().Destroy(GetObject());
+}
+
+} // namespace game

@@ -1,0 +1,16 @@
+#include "game/ui/Brand.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+
+namespace game {
+
+void Brand::DeclareActions(engine::ComponentActions<Brand>& actions) {
+    actions.Action("NextScene", &Brand::NextScene);
+}
+
+void Brand::NextScene() {
+    GetWorld().Scenes().LoadSceneAsync(kNextScene);
+}
+
+} // namespace game

@@ -1,0 +1,45 @@
+#include "game/ui/GameWinMenu.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/persistence/SaveData.h"
+#include "game/round/GameSceneManager.h"
+#include "game/ui/RunResults.h"
+
+namespace game {
+
+namespace {
+// Winning stage 0 or 1 opens the stage after it; later stages open nothing.
+constexpr int32_t kStagesThatUnlockTheNext = 2;
+} // namespace
+
+void GameWinMenu::DeclareFields(engine::ComponentFields<GameWinMenu>& fields) {
+    fields.Field("m_titleLabel", &GameWinMenu::m_titleLabel)
+        .Field("m_NewWeaponDisplay", &GameWinMenu::m_NewWeaponDisplay)
+        .Field("m_unlockedWeaponLabel", &GameWinMenu::m_unlockedWeaponLabel);
+}
+
+void GameWinMenu::OnEnable() {
+    Menu::OnEnable();
+    GameManager* manager = GameManager::m_game.Get();
+    GameSceneManager* scene = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
+    SaveData* saveData = manager != nullptr ? manager->m_saveData.Get() : nullptr;
+    if (scene == nullptr || saveData == nullptr) {
+        return;
+    }
+    SaveData::Save& save = saveData->m_loadedSave;
+    const bool firstRecord = RunResults::RecordBoxes(*scene, save);
+    if (scene->m_stageIndex >= 0 && scene->m_stageIndex < kStagesThatUnlockTheNext) {
+        // Appended without a membership test: the unlock test looks for the number, so a repeat is harmless.
+        save.m_unlockedStages.push_back(scene->m_stageIndex + 1);
+    }
+    const std::optional<std::string> unlocked =
+        firstRecord && manager->m_weaponData != nullptr
+            ? RunResults::UnlockEarnedWeapon(save, *manager->m_weaponData, scene->m_score)
+            : std::nullopt;
+    RunResults::ShowUnlock(unlocked, m_NewWeaponDisplay, m_unlockedWeaponLabel);
+    saveData->SaveFile();
+}
+
+} // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/TypeRegistry.h"
+
+#include <string>
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class DamageableEntity;
+
+// The HUD's boss health bar: the bar shows the tracked entity's health fraction, and a trailing bar
+// behind it falls to the new value at a steady rate after each hit. It hides itself once the entity
+// is gone or inactive (a dead boss back in its pool).
+class HealthBar : public engine::Component {
+public:
+    engine::Ref<engine::Text> m_bossName;
+    engine::Ref<engine::Image> m_bar;
+    engine::Ref<engine::Image> m_damageBar;
+    // Fill per second at which the trailing bar catches up.
+    float m_damageBarDepleteRate = 0.333f;
+    engine::Ref<DamageableEntity> m_entity;
+
+    static void DeclareFields(engine::ComponentFields<HealthBar>& fields);
+
+    // Tracks entity under the title name and shows the bar.
+    void Setup(DamageableEntity& entity, const std::string& name);
+    void Update() override;
+
+private:
+    static float HealthFraction(const DamageableEntity& entity);
+};
+
+} // namespace game

@@ -1,0 +1,44 @@
+#include "game/ui/MainMenu.h"
+
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+#include "game/audio/BGMManager.h"
+#include "game/core/GameManager.h"
+#include "game/persistence/SaveData.h"
+
+#include <string>
+
+namespace game {
+
+void MainMenu::DeclareFields(engine::ComponentFields<MainMenu>& fields) {
+    fields.Field("m_bgmName", &MainMenu::m_bgmName).Field("m_boxCount", &MainMenu::m_boxCount);
+}
+
+void MainMenu::DeclareActions(engine::ComponentActions<MainMenu>& actions) {
+    actions.Action("ExitGame", &MainMenu::ExitGame);
+}
+
+void MainMenu::Start() {
+    GameManager* manager = GameManager::m_game.Get();
+    if (manager != nullptr) {
+        if (BGMManager* music = manager->m_bgmManager.Get()) {
+            music->PlayBGM(m_bgmName);
+        }
+        const SaveData* save = manager->m_saveData.Get();
+        if (engine::Text* count = m_boxCount.Get(); count != nullptr && save != nullptr) {
+            count->SetText(std::to_string(save->m_loadedSave.m_boxesCollected));
+        }
+    }
+    if (engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>()) {
+        input->SetCursorVisible(true);
+    }
+}
+
+void MainMenu::ExitGame() {
+    if (GetWorld().HasApplication()) {
+        GetWorld().App().Quit();
+    }
+}
+
+} // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/routines/Routine.h"
+#include "engine/ui/ComponentActions.h"
+#include "engine/ui/StandaloneInputModule.h"
+#include "engine/ui/UiEvent.h"
+
+#include <string>
+
+namespace game {
+
+// One screen of the front end, on the screen's root object: it takes keyboard and gamepad focus when
+// it opens (the control selected when it was left, or its default), hides its parent while open,
+// returns to the parent on the cancel button, and swallows input for the frame after it opens so that
+// the press that opened it cannot act inside it. Opened by activating its object, closed by
+// deactivating it.
+class Menu : public engine::Component {
+public:
+    engine::UiEvent<> onOpen;
+    engine::UiEvent<> onReturn;
+    engine::Ref<engine::SceneObject> defaultSelection;
+    engine::Ref<Menu> parentMenu;
+    engine::Ref<engine::StandaloneInputModule> inputModule;
+    engine::Ref<engine::SceneObject> lastSelected;
+
+    static void DeclareFields(engine::ComponentFields<Menu>& fields);
+    static void DeclareActions(engine::ComponentActions<Menu>& actions);
+
+    void Update() override;
+    void OnEnable() override;
+    void OnCreate() override;
+
+    void GoToParentMenu();
+    // Shows and frees the mouse cursor, or hides it and keeps it in the window.
+    void EnableCursor(bool value);
+    void ClearLastSelected();
+    // Switches to the scene without the loading screen (at the start of the next frame).
+    void LoadSceneSync(std::string_view name);
+    void PlayButtonSFX();
+
+private:
+    engine::Routine InputDelay();
+};
+
+} // namespace game

@@ -1,0 +1,49 @@
+#include "game/ui/RunResults.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/round/GameSceneManager.h"
+
+namespace game {
+
+bool RunResults::RecordBoxes(GameSceneManager& scene, SaveData::Save& save) {
+    if (scene.m_runRecorded) {
+        return false;
+    }
+    scene.m_runRecorded = true;
+    save.m_boxesCollected += scene.m_score;
+    return true;
+}
+
+std::optional<std::string> RunResults::UnlockEarnedWeapon(SaveData::Save& save, const WeaponData& weapons,
+                                                          int32_t runScore) {
+    using Condition = WeaponData::WeaponUnlockCondition;
+    for (const auto& weapon : weapons.data) {
+        if (weapon.m_unlockCondition == Condition::None || weapon.m_unlockCondition == Condition::Disabled ||
+            save.IsWeaponUnlocked(weapon.m_name)) {
+            continue;
+        }
+        const int32_t progress =
+            weapon.m_unlockCondition == Condition::Boxes ? save.m_boxesCollected : runScore;
+        if (progress >= weapon.m_unlockValue) {
+            save.m_unlockedWeapons.push_back(weapon.m_name);
+            return weapon.m_name;
+        }
+    }
+    return std::nullopt;
+}
+
+void RunResults::ShowUnlock(const std::optional<std::string>& weapon,
+                            const engine::Ref<engine::SceneObject>& display,
+                            const engine::Ref<engine::Text>& label) {
+    if (weapon) {
+        if (engine::Text* text = label.Get()) {
+            text->SetText(*weapon);
+        }
+    }
+    if (engine::SceneObject* shown = display.Get()) {
+        shown->SetActive(weapon.has_value());
+    }
+}
+
+} // namespace game

@@ -1,0 +1,176 @@
+#include "engine/input/InputSystem.h"
+
+#include "engine/core/World.h"
+#include "engine/data/DataError.h"
+#include "engine/input/InjectedInput.h"
+#include "engine/input/InputMap.h"
+#include "tests/support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::InputSystem;
+
+// The game's own input map, with an input system fed by injected events.
+class Input : public ::testing::Test {
+protected:
+    Input() {
+        input.AddSource(injected);
+        injected.GamepadAdded(kPad);
+        Frame();
+    }
+    void Frame() { input.BeginFrame(world); }
+
+    static constexpr int64_t kPad = 42;
+    testing_support::TestGame game;
+    engine::World& world = game.World();
+    InputSystem input{game.Assets().Find<engine::InputMap>(engine::InputMap::kAssetName)};
+    engine::InjectedInput injected;
+};
+
+TEST_F(Input, AxesTakeTheLargestOfKeysStickAndPad) {
+    injected.KeyDown(SDL_SCANCODE_A);
+    Frame();
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), -1.0f);
+    injected.KeyDown(SDL_SCANCODE_RIGHT);
+    Frame();
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f) << "both ways at once cancel";
+    injected.KeyUp(SDL_SCANCODE_A);
+    injected.KeyUp(SDL_SCANCODE_RIGHT);
+    injected.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTX, 0.2f);
+    Frame();
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f) << "inside the dead zone";
+    injected.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTX, 1.0f);
+    injected.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTY, -0.625f); // pushed up: SDL counts up as negative
+    Frame();
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Vertical"), 0.5f) << "inverted, and rescaled past the dead zone";
+    injected.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTY, 0.0f);
+    injected.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    Frame();
+    EXPECT_EQ(input.GetAxisRaw("Vertical"), -1.0f);
+    EXPECT_EQ(input.GetAxisRaw("No such axis"), 0.0f);
+}
+
+TEST_F(Input, ButtonsGoDownAndUpOnceAndTriggersCountPastHalfway) {
+    injected.KeyDown(SDL_SCANCODE_RETURN);
+    Frame();
+    EXPECT_TRUE(input.GetButtonDown("Submit"));
+    EXPECT_TRUE(input.GetButton("Submit"));
+    Frame();
+    EXPECT_FALSE(input.GetButtonDown("Submit"));
+    EXPECT_TRUE(input.GetButton("Submit"));
+    injected.KeyUp(SDL_SCANCODE_RETURN);
+    Frame();
+    EXPECT_TRUE(input.GetButtonUp("Submit"));
+
+    injected.Tap(SDL_SCANCODE_ESCAPE);
+    Frame();
+    EXPECT_TRUE(input.GetButtonDown("Cancel")) << "a press and release within one frame still counts";
+    EXPECT_FALSE(input.GetButton("Cancel"));
+
+    injected.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.4f);
+    Frame();
+    EXPECT_FALSE(input.GetButton("Fire"));
+    injected.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.9f);
+    Frame();
+    EXPECT_TRUE(input.GetButtonDown("Fire"));
+    Frame();
+    EXPECT_TRUE(input.GetButton("Fire"));
+    EXPECT_FALSE(input.GetButtonDown("Fire"));
+}
+
+TEST_F(Input, UnpluggedPadReleasesWhatItHeldAndAnotherCanComeIn) {
+    injected.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_A, true);
+    injected.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTX, 1.0f);
+    Frame();
+    EXPECT_TRUE(input.GetButton("Submit"));
+    injected.GamepadRemoved(kPad);
+    Frame();
+    EXPECT_TRUE(input.GamepadRemovedThisFrame());
+    EXPECT_FALSE(input.GetButton("Submit"));
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_EQ(input.GamepadCount(), 0u);
+    injected.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_A, true); // a late event of the gone pad
+    Frame();
+    EXPECT_FALSE(input.GetButton("Submit"));
+    injected.GamepadAdded(7);
+    injected.GamepadButton(7, SDL_CONTROLLER_BUTTON_B, true);
+    Frame();
+    EXPECT_TRUE(input.GetButtonDown("Cancel"));
+}
+
+TEST_F(Input, LosingFocusReleasesEverything) {
+    injected.KeyDown(SDL_SCANCODE_W);
+    injected.MouseButton(0, true);
+    Frame();
+    injected.FocusLost();
+    Frame();
+    EXPECT_FALSE(input.GetKey(SDL_SCANCODE_W));
+    EXPECT_TRUE(input.GetKeyUp(SDL_SCANCODE_W));
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_EQ(input.GetAxisRaw("Vertical"), 0.0f);
+}
+
+TEST_F(Input, TouchesBeginMoveAndEnd) {
+    injected.Touch(3, {10, 10}, engine::InputEvent::Phase::Began);
+    Frame();
+    ASSERT_EQ(input.Touches().size(), 1u);
+    EXPECT_EQ(input.Touches()[0].phase, engine::InputEvent::Phase::Began);
+    EXPECT_EQ(input.LastDevice(), InputSystem::Device::Touch);
+    injected.Touch(3, {15, 12}, engine::InputEvent::Phase::Moved);
+    Frame();
+    EXPECT_EQ(input.Touches()[0].phase, engine::InputEvent::Phase::Moved);
+    EXPECT_EQ(input.Touches()[0].delta, (engine::Vec2{5, 2}));
+    injected.Touch(3, {15, 12}, engine::InputEvent::Phase::Ended);
+    Frame();
+    EXPECT_EQ(input.Touches()[0].phase, engine::InputEvent::Phase::Ended);
+    Frame();
+    EXPECT_TRUE(input.Touches().empty());
+    EXPECT_TRUE(input.TouchSeen());
+}
+
+TEST_F(Input, CursorStateReachesTheSources) {
+    input.SetCursorVisible(false);
+    input.SetCursorLocked(true);
+    EXPECT_FALSE(injected.cursorVisible);
+    EXPECT_TRUE(injected.cursorLocked);
+}
+
+struct BadMap {
+    const char* name;
+    const char* json;
+    const char* path;
+    const char* message;
+};
+
+class InputMapLoad : public ::testing::TestWithParam<BadMap> {};
+
+TEST_P(InputMapLoad, BadMapIsAnErrorAtItsPlace) {
+    engine::DecodeContext context("input.json", nullptr);
+    try {
+        engine::InputMap::Decode(engine::ParseJson(GetParam().json, "input.json"), context);
+        FAIL() << "decoded";
+    } catch (const engine::DataError& error) {
+        EXPECT_EQ(error.Path(), GetParam().path);
+        EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputMapLoad,
+    ::testing::Values(BadMap{"UnknownKey", R"({"axes": {"H": {"positive": ["Hyperdrive"]}}})",
+                             "/axes/H/positive", "unknown key \"Hyperdrive\""},
+                      BadMap{"UnknownPadAxis", R"({"axes": {"H": {"gamepadAxis": "middlex"}}})",
+                             "/axes/H/gamepadAxis", "unknown gamepad axis"},
+                      BadMap{"BadDeadZone", R"({"axes": {"H": {"deadZone": 1.5}}})", "/axes/H/deadZone",
+                             "below 1"},
+                      BadMap{"UnknownMouseButton", R"({"buttons": {"Fire": {"mouse": ["fourth"]}}})",
+                             "/buttons/Fire/mouse", "unknown mouse button"},
+                      BadMap{"UnknownField", R"({"buttons": {"Fire": {"joystick": ["a"]}}})",
+                             "/buttons/Fire/joystick", "unknown field"},
+                      BadMap{"NotAnObject", R"({"buttons": []})", "/buttons", "expected an object"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace

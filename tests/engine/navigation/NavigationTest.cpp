@@ -1,0 +1,157 @@
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/ColliderShapes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "tests/support/PhysicsFixtures.h"
+#include "tests/support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::NavigationSystem;
+using engine::NavMeshAgent;
+using engine::Vec2;
+using testing_support::AddArena;
+using testing_support::AddWall;
+using testing_support::TestGame;
+
+// A 10 x 10 arena split by a wall from the bottom up to y = 3, leaving a gap at the top.
+void BuildSplitArena(engine::World& world) {
+    AddArena(world, 5.0f, 1.0f);
+    AddWall(world, "Divider", {0.0f, -1.0f}, {0.5f, 8.0f});
+}
+
+TEST(Navigation, TheMeshKeepsClearOfWallsAndPathsGoRoundThem) {
+    TestGame game;
+    BuildSplitArena(game.World());
+    NavigationSystem& navigation = NavigationSystem::Of(game.World());
+    navigation.EnsureMesh();
+    ASSERT_TRUE(navigation.Mesh().IsBuilt());
+
+    const auto nearWall = navigation.Mesh().NearestPoint({0.3f, -2.0f});
+    ASSERT_TRUE(nearWall);
+    // The divider's face is at x = 0.25; the agents' radius of 0.4 is kept to within a grid cell.
+    EXPECT_GE(nearWall->x, 0.25f + 0.3f) << "clearance kept from the divider";
+
+    const auto path = navigation.Mesh().FindPath({-3.0f, -3.0f}, {3.0f, -3.0f});
+    ASSERT_GE(path.size(), 3u) << "no straight line through the divider";
+    float highest = -10.0f;
+    for (Vec2 corner : path) {
+        highest = std::max(highest, corner.y);
+    }
+    EXPECT_GT(highest, 3.0f) << "the path goes over the divider's top";
+    EXPECT_NEAR(path.back().x, 3.0f, 1e-3f);
+}
+
+TEST(Navigation, EdgeChainWallsBoundTheMeshToo) {
+    TestGame game;
+    auto& pen = game.World().CreateObject("Pen", nullptr, false);
+    pen.SetLayer(testing_support::LayerIndex(game.World(), "Wall"));
+    auto& loop = pen.AddComponent<engine::EdgeCollider>();
+    loop.m_points = {{-4.0f, -4.0f}, {4.0f, -4.0f}, {4.0f, 4.0f}, {-4.0f, 4.0f}};
+    loop.m_loop = true;
+    pen.SetActive(true);
+    NavigationSystem& navigation = NavigationSystem::Of(game.World());
+    navigation.EnsureMesh();
+    ASSERT_TRUE(navigation.Mesh().IsBuilt());
+    const auto corner = navigation.Mesh().NearestPoint({-3.9f, -3.9f});
+    ASSERT_TRUE(corner);
+    EXPECT_GE(corner->x, -4.0f + 0.3f);
+    EXPECT_GE(corner->y, -4.0f + 0.3f);
+}
+
+TEST(Navigation, AnAgentWalksAroundAWallToItsDestination) {
+    TestGame game;
+    engine::World& world = game.World();
+    BuildSplitArena(world);
+    auto& walker = world.CreateObject("Walker", nullptr, false);
+    walker.GetTransform().SetPosition(engine::Vec3{-3.0f, -3.0f, 0.0f});
+    walker.AddComponent<engine::Rigidbody2D>();
+    walker.AddComponent<engine::CircleCollider>().m_radius = 0.3f;
+    auto& agent = walker.AddComponent<NavMeshAgent>();
+    agent.m_speed = 4.0f;
+    walker.SetActive(true);
+    agent.SetDestination({3.0f, -3.0f, 0.0f});
+
+    float highest = -10.0f;
+    float fastest = 0.0f;
+    for (int frame = 0;
+         frame < 600 && Vec2::Distance(walker.GetTransform().Position().XY(), {3.0f, -3.0f}) > 0.2f;
+         ++frame) {
+        game.Frames(1);
+        highest = std::max(highest, walker.GetTransform().Position().y);
+        fastest = std::max(fastest, agent.Velocity().Length());
+        EXPECT_FALSE(walker.GetTransform().Position().x > -0.5f &&
+                     walker.GetTransform().Position().x < 0.5f && walker.GetTransform().Position().y < 2.8f)
+            << "never inside the divider";
+    }
+    EXPECT_LT(Vec2::Distance(walker.GetTransform().Position().XY(), {3.0f, -3.0f}), 0.2f) << "arrived";
+    EXPECT_GT(highest, 3.0f) << "by the gap at the top";
+    EXPECT_LE(fastest, 4.0f + 1e-3f) << "never faster than its speed";
+    EXPECT_GT(fastest, 3.5f);
+
+    // Disabled, it stops reporting and stays put (after the one move already handed to the body).
+    agent.SetEnabled(false);
+    const Vec2 at = walker.GetTransform().Position().XY();
+    agent.SetDestination({-3.0f, -3.0f, 0.0f});
+    game.Frames(30);
+    EXPECT_EQ(agent.Velocity(), Vec2{});
+    EXPECT_LT(Vec2::Distance(walker.GetTransform().Position().XY(), at), 0.1f);
+}
+
+TEST(Navigation, DesiredVelocityPointsAlongThePathAndSetVelocityGivesAStartingPush) {
+    TestGame game;
+    engine::World& world = game.World();
+    BuildSplitArena(world);
+    auto& walker = world.CreateObject("Walker");
+    walker.GetTransform().SetPosition(engine::Vec3{-3.0f, -3.0f, 0.0f});
+    auto& agent = walker.AddComponent<NavMeshAgent>();
+    game.Frames(2);
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    agent.SetVelocity({0.0f, -2.0f, 0.0f});
+    EXPECT_EQ(agent.Velocity(), (Vec2{0.0f, -2.0f}));
+    agent.SetDestination({-3.0f, 3.5f, 0.0f});
+    game.Frames(2);
+    const Vec2 desired = agent.DesiredVelocity();
+    EXPECT_GT(desired.y, 0.0f) << "toward the destination straight above";
+    EXPECT_NEAR(desired.Length(), agent.m_speed, 0.1f);
+}
+
+TEST(Navigation, TheFirstAgentMayBeMadeByAContactHandler) {
+    TestGame game;
+    engine::World& world = game.World();
+    BuildSplitArena(world);
+    // A trigger whose handler makes the world's first agent while the physics world dispatches: the
+    // navigation system is then added while the systems are being walked, and the list grows.
+    struct StepCounter : engine::WorldSystem {
+        int steps = 0;
+        void FixedStep(engine::World&, float) override { ++steps; }
+    };
+    engine::PhysicsWorld::Of(world);
+    auto& first = world.AddSystem<StepCounter>();
+    auto& second = world.AddSystem<StepCounter>();
+    auto& zone =
+        testing_support::AddCircleBody(world, "Zone", {-3.0f, -3.0f}, {.radius = 1.0f, .trigger = true});
+    auto& log = zone.AddComponent<testing_support::ContactLog>();
+    NavMeshAgent* made = nullptr;
+    log.m_onContact = [&](engine::SceneObject&) {
+        if (made == nullptr) {
+            auto& walker = world.CreateObject("Walker");
+            walker.GetTransform().SetPosition(engine::Vec3{-3.0f, -3.0f, 0.0f});
+            made = &walker.AddComponent<NavMeshAgent>();
+            made->SetDestination({3.0f, -3.0f, 0.0f});
+        }
+    };
+    testing_support::AddWall(world, "Plate", {-3.0f, -3.0f}, {0.5f, 0.5f}, "Default");
+    game.Frames(30);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(first.steps, 25) << "the systems after the physics world still run every step";
+    EXPECT_EQ(second.steps, 25);
+    EXPECT_TRUE(made->IsOnNavMesh());
+    EXPECT_GT(made->Velocity().Length(), 0.5f);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "engine/core/World.h"
+#include "engine/physics/ColliderShapes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "tests/support/PhysicsFixtures.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::PhysicsWorld;
+using engine::Rigidbody2D;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::World;
+using testing_support::AddCircleBody;
+using testing_support::AddWall;
+using testing_support::ContactLog;
+
+constexpr float kFrame = 0.02f;
+
+void Steps(World& world, int count) {
+    for (int i = 0; i < count; ++i) {
+        world.RunFrame(kFrame);
+    }
+}
+
+TEST(PhysicsBody, VelocityMovesTheTransformAndMovePositionStopsAtTheTarget) {
+    World world;
+    auto& object = AddCircleBody(world, "Ball", {0.0f, 0.0f});
+    auto& body = *object.GetComponent<Rigidbody2D>();
+    body.SetVelocity({2.0f, 0.0f});
+    Steps(world, 50);
+    EXPECT_NEAR(object.GetTransform().Position().x, 2.0f, 1e-3f);
+
+    body.SetVelocity({});
+    body.MovePosition({3.0f, 1.0f});
+    Steps(world, 1);
+    EXPECT_NEAR(body.Position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(body.Position().y, 1.0f, 1e-4f);
+    EXPECT_EQ(body.Velocity(), Vec2{}) << "a move leaves no velocity behind";
+}
+
+TEST(PhysicsBody, MovePositionSweepsThroughTriggersOnTheWay) {
+    World world;
+    std::vector<std::string> lines;
+    auto& mover = AddCircleBody(world, "Mover", {0.0f, 0.0f}, {.radius = 0.1f});
+    auto& gate =
+        AddCircleBody(world, "Gate", {0.5f, 0.0f}, {.radius = 0.2f, .trigger = true, .kinematic = true});
+    gate.AddComponent<ContactLog>().m_lines = &lines;
+    Steps(world, 1);
+    mover.GetComponent<Rigidbody2D>()->MovePosition({0.5f, 0.0f});
+    Steps(world, 3);
+    EXPECT_EQ(lines.front(), "trigger:Mover");
+}
+
+TEST(PhysicsBody, AKinematicBodyIsNotPushedButADynamicOneIs) {
+    World world;
+    auto& still = AddCircleBody(world, "Still", {1.0f, 0.0f}, {.radius = 0.5f, .kinematic = true});
+    auto& ball = AddCircleBody(world, "Ball", {0.0f, 0.0f}, {.radius = 0.25f});
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({3.0f, 0.0f});
+    Steps(world, 30);
+    EXPECT_FLOAT_EQ(still.GetTransform().Position().x, 1.0f);
+
+    still.GetComponent<Rigidbody2D>()->SetKinematic(false);
+    ball.GetComponent<Rigidbody2D>()->SetPosition({-1.0f, 0.0f});
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({3.0f, 0.0f});
+    Steps(world, 40);
+    EXPECT_GT(still.GetTransform().Position().x, 1.05f);
+}
+
+TEST(PhysicsBody, AFastSolidShotStopsAtAThinWall) {
+    World world;
+    std::vector<std::string> lines;
+    AddWall(world, "Wall", {5.0f, 0.0f}, {0.1f, 4.0f}, "Default");
+    // 90 units/s is 1.8 units per step, far more than the wall is thick.
+    auto& shot = AddCircleBody(world, "Shot", {0.0f, 0.0f}, {.radius = 0.05f, .continuous = true});
+    shot.AddComponent<ContactLog>().m_lines = &lines;
+    shot.GetComponent<Rigidbody2D>()->SetVelocity({90.0f, 0.0f});
+    Steps(world, 10);
+    EXPECT_EQ(lines, std::vector<std::string>{"begin:Wall"});
+    EXPECT_LT(shot.GetTransform().Position().x, 5.0f);
+}
+
+TEST(PhysicsBody, AFastTriggerShotThatCrossesAWallWithinOneStepStillReportsIt) {
+    World world;
+    std::vector<std::string> lines;
+    AddWall(world, "Wall", {5.0f, 0.0f}, {0.1f, 4.0f}, "Default");
+    auto& shot =
+        AddCircleBody(world, "Shot", {0.0f, 0.0f}, {.radius = 0.05f, .trigger = true, .continuous = true});
+    shot.AddComponent<ContactLog>().m_lines = &lines;
+    shot.GetComponent<Rigidbody2D>()->SetVelocity({90.0f, 0.0f});
+    Steps(world, 10);
+    EXPECT_EQ(lines, std::vector<std::string>{"trigger:Wall"});
+    EXPECT_GT(shot.GetTransform().Position().x, 5.0f) << "a trigger passes through";
+}
+
+TEST(PhysicsBody, AnEdgeLoopKeepsABallInsideFromEitherSide) {
+    World world;
+    std::vector<std::string> lines;
+    auto& pen = world.CreateObject("Pen", nullptr, false);
+    auto& loop = pen.AddComponent<engine::EdgeCollider>();
+    loop.m_points = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    loop.m_loop = true;
+    pen.SetActive(true);
+    auto& ball = AddCircleBody(world, "Ball", {0.0f, 0.0f}, {.radius = 0.2f, .bounciness = 1.0f});
+    ball.AddComponent<ContactLog>().m_lines = &lines;
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({5.0f, 3.0f});
+    Steps(world, 100);
+    const engine::Vec3 at = ball.GetTransform().Position();
+    EXPECT_LT(std::abs(at.x), 1.0f);
+    EXPECT_LT(std::abs(at.y), 1.0f);
+    EXPECT_GE(lines.size(), 5u) << "it rebounded from the loop's inner side again and again";
+}
+
+TEST(PhysicsBody, ScalingAnObjectRebuildsItsShape) {
+    World world;
+    auto& beam = world.CreateObject("Beam", nullptr, false);
+    beam.AddComponent<Rigidbody2D>().m_kinematic = true;
+    auto& box = beam.AddComponent<engine::BoxCollider>();
+    box.m_size = {1.0f, 0.2f};
+    box.m_offset = {0.5f, 0.0f};
+    box.m_isTrigger = true;
+    beam.SetActive(true);
+    Steps(world, 1);
+    auto& physics = PhysicsWorld::Of(world);
+    EXPECT_TRUE(physics.OverlapBox({6.0f, 0.0f}, {0.1f, 0.1f}, 0.0f, 0xFFFF).empty());
+
+    beam.GetTransform().SetLocalScale({7.0f, 1.0f, 0.0f});
+    Steps(world, 1);
+    EXPECT_EQ(physics.OverlapBox({6.0f, 0.0f}, {0.1f, 0.1f}, 0.0f, 0xFFFF).size(), 1u);
+    EXPECT_TRUE(physics.OverlapBox({7.5f, 0.0f}, {0.1f, 0.1f}, 0.0f, 0xFFFF).empty());
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Presentation.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/core/ObjectPooler.h"
+#include "game/player/Player.h"
+#include "game/round/GameSceneManager.h"
+#include "tests/support/RoundFixture.h"
+#include "tests/support/TestGame.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Vec2;
+
+TEST(AutoplayBot, StepsOffTheLineOfAShotComingAtThePlayer) {
+    testing_support::RoundFixture fixture;
+    fixture.Frames(1);
+    game::AutoplayBot bot(1);
+    const Vec2 player = fixture.Player().GetTransform().Position().XY();
+    // A shot from the right flying left, passing just above the player.
+    ASSERT_NE(game::ObjectPooler::m_pooler->SpawnObject(
+                  "Projectile_Enemy", engine::Vec3{player + Vec2{2.5f, 0.4f}}, {0.0f, 0.0f, 180.0f}),
+              nullptr);
+    fixture.Scene().m_target = nullptr;
+    const Vec2 dodge = bot.MoveDirection(fixture.Scene(), fixture.Player());
+    EXPECT_LT(dodge.y, -0.3f) << "away from the line, on the side the player is";
+}
+
+TEST(AutoplayBot, AimsAtTheNearestEnemyInRangeAndAtNothingOtherwise) {
+    testing_support::RoundFixture fixture;
+    fixture.Frames(1);
+    EXPECT_FALSE(game::AutoplayBot::AimPoint({}).has_value());
+    auto* pooler = game::ObjectPooler::m_pooler.Get();
+    pooler->SpawnObject("Enemy_Angel", {6.0f, 0.0f, 0.0f}, {});
+    pooler->SpawnObject("Enemy_Devil", {0.0f, -4.0f, 0.0f}, {});
+    pooler->SpawnObject("Enemy_Pellik", {30.0f, 0.0f, 0.0f}, {});
+    const auto aim = game::AutoplayBot::AimPoint({});
+    ASSERT_TRUE(aim.has_value());
+    EXPECT_NEAR(aim->y, -4.0f, 0.5f);
+}
+
+// The bot plays the real stage through the input for a minute of game time.
+TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
+    testing_support::TestGame game;
+    engine::World& world = game.World();
+    engine::PresentationSystems::AddTo(world, 1920, 864, std::nullopt);
+    world.AddSystem<game::AutoplayBot>(1u);
+    world.Scenes().LoadSceneNow("StartUp");
+    world.Scenes().LoadSceneNow("Dream_0");
+    game.Frames(3600);
+
+    const auto names = game.EventNames();
+    EXPECT_GE(std::count(names.begin(), names.end(), "box_collected"), 3);
+    int kinds = 0;
+    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+        kinds += pool.m_name.starts_with("Enemy_") && !pool.m_pool.empty() ? 1 : 0;
+    }
+    EXPECT_GE(kinds, 3) << "enemy kinds that came out of the portals";
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "game/core/Utils.h"
+#include "game/persistence/GameSettings.h"
+#include "game/player/Player.h"
+#include "game/player/Weapon.h"
+#include "game/round/GameSceneManager.h"
+#include "game/ui/GameOverMenu.h"
+#include "tests/support/RoundFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using testing_support::RoundFixture;
+
+// Sets the process-wide settings a test needs and puts them back afterwards.
+class SettingsScope {
+public:
+    SettingsScope(float screenShake, int32_t gamepad)
+        : m_shake(game::GameSettings::m_screenShake), m_gamepad(game::GameSettings::m_gamepad) {
+        game::GameSettings::m_screenShake = screenShake;
+        game::GameSettings::m_gamepad = gamepad;
+    }
+    ~SettingsScope() {
+        game::GameSettings::m_screenShake = m_shake;
+        game::GameSettings::m_gamepad = m_gamepad;
+    }
+    SettingsScope(const SettingsScope&) = delete;
+    SettingsScope& operator=(const SettingsScope&) = delete;
+
+private:
+    float m_shake;
+    int32_t m_gamepad;
+};
+
+Vec2 CameraPosition(RoundFixture& fixture) {
+    return fixture.StageCamera().GetTransform().Position().XY();
+}
+
+TEST(HudCamera, TakesTheStageCamerasPlaceAndView) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.StageCamera().GetTransform().SetPosition({3.0f, -2.0f, -10.0f});
+    fixture.StageCamera().m_orthographicSize = 2.0f;
+    fixture.Frames(1);
+    EXPECT_EQ(fixture.HudCamera().GetTransform().Position(), (Vec3{3.0f, -2.0f, -10.0f}));
+    EXPECT_EQ(fixture.HudCamera().m_orthographicSize, 2.0f) << "so the crosshair's world position is on the aim line";
+}
+
+TEST(CameraShake, AShakeOfNoDurationJoltsOnceAtFullStrengthThenEnds) {
+    SettingsScope settings(1.0f, 0);
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.Scene().AddCameraShake(0.0f, 1.0f);
+    ASSERT_FLOAT_EQ(fixture.Scene().m_cameraShakes.front().m_duration, 0.01f);
+    fixture.Frames(1);
+    const float jolt = Vec2::Distance(CameraPosition(fixture), {});
+    EXPECT_GT(jolt, 0.0f);
+    EXPECT_LE(jolt, 1.0f);
+    EXPECT_TRUE(fixture.Scene().m_cameraShakes.empty());
+    fixture.Frames(1);
+    EXPECT_EQ(Vec2::Distance(CameraPosition(fixture), {}), jolt) << "no more jolts";
+}
+
+TEST(CameraShake, ShakesAddUpAndWeakenOverTheirLife) {
+    SettingsScope settings(1.0f, 0);
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.Scene().AddCameraShake(1.0f, 1.0f);
+    fixture.Scene().AddCameraShake(1.0f, 2.0f);
+    Vec2 before = CameraPosition(fixture);
+    fixture.Frames(1);
+    EXPECT_LE(Vec2::Distance(CameraPosition(fixture), before), 3.0f);
+    EXPECT_EQ(fixture.Scene().m_cameraShakes.size(), 2u);
+    fixture.Frames(53);
+    before = CameraPosition(fixture);
+    fixture.Frames(1);
+    EXPECT_LE(Vec2::Distance(CameraPosition(fixture), before), 3.0f * 0.1f)
+        << "a tenth of the strength is left";
+    fixture.Frames(6);
+    EXPECT_TRUE(fixture.Scene().m_cameraShakes.empty());
+}
+
+TEST(CameraShake, WithShakingTurnedOffTheCameraStaysButShakesStillRunOut) {
+    SettingsScope settings(0.0f, 0);
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.Scene().AddCameraShake(0.5f, 3.0f);
+    fixture.Frames(10);
+    EXPECT_EQ(CameraPosition(fixture), Vec2{});
+    EXPECT_FALSE(fixture.Scene().m_cameraShakes.empty());
+    fixture.Frames(25);
+    EXPECT_TRUE(fixture.Scene().m_cameraShakes.empty());
+}
+
+TEST(CameraShake, PausingHoldsTheShakes) {
+    SettingsScope settings(1.0f, 0);
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.Scene().AddCameraShake(0.5f, 1.0f);
+    fixture.Scene().Pause();
+    const Vec2 before = CameraPosition(fixture);
+    fixture.Frames(60);
+    EXPECT_EQ(CameraPosition(fixture), before);
+    EXPECT_FLOAT_EQ(fixture.Scene().m_cameraShakes.front().m_timer, 0.5f);
+}
+
+struct AimCase {
+    int32_t gamepadSetting;
+    Vec2 rightStick; // the game's y, up positive
+    Vec2 offset;     // where the crosshair lands, in pixels from the player's screen point
+};
+
+class Crosshair : public testing::TestWithParam<AimCase> {};
+
+TEST_P(Crosshair, SitsAroundThePlayerInTheAimingDirection) {
+    const AimCase& aim = GetParam();
+    SettingsScope settings(0.0f, aim.gamepadSetting);
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.Input().GamepadAxis(RoundFixture::kPad, SDL_CONTROLLER_AXIS_RIGHTX, aim.rightStick.x);
+    fixture.Input().GamepadAxis(RoundFixture::kPad, SDL_CONTROLLER_AXIS_RIGHTY, -aim.rightStick.y);
+    fixture.Frames(2);
+    const Vec2 player =
+        fixture.StageCamera().WorldToScreenPoint(fixture.Player().GetTransform().Position()).XY();
+    const Vec2 crosshair =
+        fixture.HudCamera().WorldToScreenPoint(fixture.Crosshair().GetTransform().Position()).XY();
+    EXPECT_NEAR(crosshair.x - player.x, aim.offset.x, 0.01f);
+    EXPECT_NEAR(crosshair.y - player.y, aim.offset.y, 0.01f);
+}
+
+// On a screen 1000 pixels wide the aiming radius is 200 pixels; touch aiming uses 0.6 of it and sits
+// 2 pixels right of the player.
+INSTANTIATE_TEST_SUITE_P(Aiming, Crosshair,
+                         testing::Values(AimCase{0, {1.0f, 0.0f}, {122.0f, 0.0f}},
+                                         AimCase{0, {0.0f, 0.0f}, {2.0f, 0.0f}},
+                                         AimCase{0, {-1.0f, -1.0f}, {2.0f - 84.85281f, -84.85281f}},
+                                         AimCase{1, {0.0f, 1.0f}, {0.0f, 200.0f}},
+                                         AimCase{1, {1.0f, 1.0f}, {141.42136f, 141.42136f}}));
+
+TEST(Crosshair, AReleasedStickLeavesTheGamepadCrosshairWhereItWas) {
+    SettingsScope settings(0.0f, 1);
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.Input().GamepadAxis(RoundFixture::kPad, SDL_CONTROLLER_AXIS_RIGHTX, 1.0f);
+    fixture.Frames(2);
+    const Vec3 placed = fixture.Crosshair().GetTransform().Position();
+    fixture.Input().GamepadAxis(RoundFixture::kPad, SDL_CONTROLLER_AXIS_RIGHTX, 0.0f);
+    fixture.Frames(2);
+    EXPECT_EQ(fixture.Crosshair().GetTransform().Position(), placed);
+}
+
+TEST(CooldownRing, FillsWhileTheWeaponRechargesAndVanishesWhenReady) {
+    SettingsScope settings(0.0f, 0);
+    RoundFixture fixture;
+    fixture.Frames(1);
+    game::Weapon& weapon = *fixture.Player().m_weapon;
+    weapon.m_fireRate = 1.0f;
+    weapon.m_auto = false;
+    weapon.Fire();
+    fixture.Frames(1);
+    EXPECT_NEAR(fixture.CooldownRing().m_fillAmount, 1.0f / 60.0f, 0.02f) << "empty right after the shot";
+    fixture.Frames(29);
+    EXPECT_NEAR(fixture.CooldownRing().m_fillAmount, 0.5f, 0.02f);
+    fixture.Frames(31);
+    EXPECT_EQ(fixture.CooldownRing().m_fillAmount, 0.0f) << "ready: no ring";
+    weapon.m_auto = true;
+    weapon.Fire();
+    fixture.Frames(10);
+    EXPECT_EQ(fixture.CooldownRing().m_fillAmount, 0.0f) << "automatic weapons show no ring";
+    const Vec2 ring =
+        fixture.HudCamera().WorldToScreenPoint(fixture.CooldownRing().GetTransform().Position()).XY();
+    EXPECT_NEAR(Vec2::Distance(ring, RoundFixture::kScreenSize * 0.5f), 0.0f, 0.01f) << "on the player";
+}
+
+TEST(Compass, PointsAtTheBoxAndInTheLastLevelAtTheWinZone) {
+    RoundFixture fixture;
+    fixture.Frames(2);
+    game::GameSceneManager& scene = fixture.Scene();
+    auto expected = [&](const engine::SceneObject& target) {
+        return game::Utils::Vector2ToDegrees(target.GetTransform().Position().XY() -
+                                             fixture.HudCamera().GetTransform().Position().XY());
+    };
+    EXPECT_FLOAT_EQ(fixture.Compass().GetTransform().Rotation(), expected(*fixture.Boxes().front()));
+    scene.LevelRefresh();
+    scene.LevelRefresh();
+    fixture.Frames(1);
+    EXPECT_EQ(scene.m_target.Get(), &fixture.WinZone()) << "even while a box exists";
+    EXPECT_FLOAT_EQ(fixture.Compass().GetTransform().Rotation(), expected(fixture.WinZone()));
+}
+
+TEST(PauseButton, CancelPausesAndResumesButNotOnceThePlayerDied) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    game::GameSceneManager& scene = fixture.Scene();
+    fixture.Input().Tap(SDL_SCANCODE_ESCAPE);
+    fixture.Frames(1);
+    EXPECT_TRUE(scene.m_paused);
+    EXPECT_TRUE(fixture.PauseMenu().IsActiveSelf());
+    EXPECT_EQ(fixture.World().GetTime().TimeScale(), 0.0f);
+    fixture.Input().Tap(SDL_SCANCODE_ESCAPE);
+    fixture.Frames(1);
+    EXPECT_FALSE(scene.m_paused);
+    EXPECT_FALSE(fixture.PauseMenu().IsActiveSelf());
+
+    fixture.KillPlayer();
+    fixture.Input().Tap(SDL_SCANCODE_ESCAPE);
+    fixture.Frames(1);
+    EXPECT_FALSE(scene.m_paused) << "the game-over wait ignores the button";
+    fixture.Frames(60);
+    ASSERT_TRUE(fixture.GameOverScreen().GetObject().IsActiveSelf());
+    fixture.Input().Tap(SDL_SCANCODE_ESCAPE);
+    fixture.Frames(1);
+    EXPECT_FALSE(scene.m_paused);
+    EXPECT_FALSE(fixture.PauseMenu().IsActiveSelf());
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/TextFile.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/combat/DamageableEntity.h"
+#include "game/core/GameManager.h"
+#include "game/persistence/SaveData.h"
+#include "game/round/GameSceneManager.h"
+#include "game/ui/GameOverMenu.h"
+#include "game/ui/GameWinMenu.h"
+#include "game/ui/HealthBar.h"
+#include "game/ui/NewWeaponLabel.h"
+#include "tests/support/RoundFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::RoundFixture;
+using Condition = game::WeaponData::WeaponUnlockCondition;
+
+constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+// A weapon table for the unlock rules: the starting weapon, then the given entries.
+game::WeaponData Weapons(std::vector<game::WeaponData::WeaponDataEntry> entries) {
+    game::WeaponData table;
+    table.data.push_back({"Weapon_Pistol", nullptr, nullptr, Condition::None, 0});
+    table.data.insert(table.data.end(), entries.begin(), entries.end());
+    return table;
+}
+
+// The save as the file on disk has it now.
+game::SaveData::Save SavedFile(RoundFixture& fixture) {
+    const auto text = engine::ReadTextFile(fixture.Manager().m_saveData->SavePath());
+    EXPECT_TRUE(text.has_value());
+    std::string error;
+    return game::SaveData::Save::FromJsonText(text.value_or(""), error).value_or(game::SaveData::Save{});
+}
+
+void ShowGameOver(RoundFixture& fixture, int32_t score) {
+    fixture.Scene().m_score = score;
+    fixture.GameOverScreen().GetObject().SetActive(true);
+}
+
+// The retry button after a game over.
+void Retry(RoundFixture& fixture) {
+    fixture.Scene().m_gameOver = true;
+    fixture.Scene().NewRound();
+}
+
+struct RecordCase {
+    bool hardMode;
+    int32_t score;
+    bool record;
+};
+
+class GameOverRecord : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(GameOverRecord, OnlyABetterScoreIsARecordAndItGoesInTheDifficultysSlot) {
+    const RecordCase& run = GetParam();
+    RoundFixture fixture({.hardMode = run.hardMode});
+    auto& stored = fixture.Save().m_stageRecords.at(0);
+    (run.hardMode ? stored.m_hiScoreHard : stored.m_hiScore) = 5;
+    fixture.Frames(1);
+    ASSERT_EQ(fixture.Scene().m_hiScore, 5);
+    ShowGameOver(fixture, run.score);
+
+    game::GameOverMenu& screen = fixture.GameOverScreen();
+    EXPECT_EQ(screen.m_titleLabel->m_color,
+              run.hardMode ? screen.m_titleHardModeColor : screen.m_titleNormalModeColor);
+    EXPECT_EQ(screen.m_scoreDisplay->m_text, std::to_string(run.score) + (run.record ? "!" : ""));
+    EXPECT_EQ(screen.m_scoreDisplay->m_color, run.record ? kRed : engine::Color::White());
+    const int32_t best = run.record ? run.score : 5;
+    EXPECT_EQ(screen.m_hiScoreDisplay->m_text, std::to_string(best));
+    EXPECT_EQ(fixture.Scene().m_hiScore, best);
+    const game::SaveData::Save saved = SavedFile(fixture);
+    const auto& record = saved.m_stageRecords.at(0);
+    EXPECT_EQ(run.hardMode ? record.m_hiScoreHard : record.m_hiScore, best);
+    EXPECT_EQ(run.hardMode ? record.m_hiScore : record.m_hiScoreHard, 0)
+        << "the other difficulty is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, GameOverRecord,
+                         testing::Values(RecordCase{false, 5, false}, RecordCase{false, 6, true},
+                                         RecordCase{true, 5, false}, RecordCase{true, 6, true}));
+
+TEST(GameOverScreen, AddsTheRunsBoxesAndUnlocksAWeaponEarnedByTheNewTotal) {
+    RoundFixture fixture;
+    const game::WeaponData weapons = Weapons({{"Weapon_Auto", nullptr, nullptr, Condition::Boxes, 100}});
+    fixture.Save().m_boxesCollected = 95;
+    fixture.Frames(1);
+    fixture.Manager().m_weaponData = &weapons;
+    ShowGameOver(fixture, 7);
+    EXPECT_EQ(fixture.Save().m_boxesCollected, 102);
+    EXPECT_TRUE(fixture.Save().IsWeaponUnlocked("Weapon_Auto"));
+    EXPECT_TRUE(fixture.GameOverScreen().m_NewWeaponDisplay->IsActiveSelf());
+    EXPECT_EQ(fixture.GameOverScreen().m_unlockedWeaponLabel->m_text, "Weapon_Auto")
+        << "shown with its prefix";
+    EXPECT_EQ(SavedFile(fixture), fixture.Save()) << "the bookkeeping is written";
+}
+
+TEST(GameOverScreen, AtMostOneWeaponPerRunTheNextQualifyingOneInALaterRun) {
+    RoundFixture fixture;
+    const game::WeaponData weapons = Weapons({{"Weapon_Disabled", nullptr, nullptr, Condition::Disabled, 0},
+                                              {"Weapon_Spread", nullptr, nullptr, Condition::Score, 3},
+                                              {"Weapon_Bone", nullptr, nullptr, Condition::Boxes, 2},
+                                              {"Weapon_Mine", nullptr, nullptr, Condition::Score, 50}});
+    fixture.Frames(1);
+    fixture.Manager().m_weaponData = &weapons;
+    ShowGameOver(fixture, 4);
+    EXPECT_TRUE(fixture.Save().IsWeaponUnlocked("Weapon_Spread"));
+    EXPECT_FALSE(fixture.Save().IsWeaponUnlocked("Weapon_Bone"))
+        << "qualifies too, but waits for a later run";
+    EXPECT_FALSE(fixture.Save().IsWeaponUnlocked("Weapon_Disabled"));
+
+    Retry(fixture);
+    ShowGameOver(fixture, 0);
+    EXPECT_TRUE(fixture.Save().IsWeaponUnlocked("Weapon_Bone"));
+    Retry(fixture);
+    ShowGameOver(fixture, 1);
+    EXPECT_FALSE(fixture.GameOverScreen().m_NewWeaponDisplay->IsActiveSelf()) << "nothing left to earn";
+    EXPECT_FALSE(fixture.Save().IsWeaponUnlocked("Weapon_Mine"));
+}
+
+struct WinCase {
+    int32_t stage;
+    std::vector<int32_t> unlocked;
+};
+
+class WinScreen : public testing::TestWithParam<WinCase> {};
+
+TEST_P(WinScreen, OpensTheNextOfTheFirstStagesAndLeavesTheHiScoreAlone) {
+    RoundFixture fixture({.stageIndex = GetParam().stage});
+    fixture.Frames(1);
+    fixture.Scene().m_score = 9;
+    fixture.Save().m_unlockedStages.clear();
+    fixture.WinScreen().GetObject().SetActive(true);
+    EXPECT_EQ(fixture.Save().m_unlockedStages, GetParam().unlocked);
+    EXPECT_EQ(fixture.Save().m_boxesCollected, 9);
+    const auto saved = SavedFile(fixture);
+    EXPECT_EQ(saved.m_stageRecords.at(static_cast<size_t>(GetParam().stage)).m_hiScore, 0);
+    EXPECT_EQ(saved.m_boxesCollected, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, WinScreen,
+                         testing::Values(WinCase{0, {1}}, WinCase{1, {2}}, WinCase{2, {}}));
+
+TEST(WinScreen, DyingAfterTheWinCountsTheRunsBoxesOnce) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.Scene().m_score = 4;
+    fixture.Scene().StartRoutine(fixture.Scene().GameWin());
+    fixture.Frames(10);
+    ASSERT_TRUE(fixture.WinScreen().GetObject().IsActiveSelf());
+    fixture.KillPlayer();
+    fixture.Frames(70);
+    ASSERT_TRUE(fixture.GameOverScreen().GetObject().IsActiveSelf());
+    EXPECT_EQ(fixture.Save().m_boxesCollected, 4);
+    EXPECT_EQ(SavedFile(fixture).m_stageRecords.at(0).m_hiScore, 4)
+        << "the game over still records the hi-score";
+}
+
+TEST(HealthBar, TheTrailingBarFallsSteadilyToTheHealthAndTheBarHidesWithItsEntity) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    auto& boss = fixture.World().CreateObject("Boss", nullptr, false);
+    auto& entity = boss.AddComponent<game::DamageableEntity>();
+    entity.m_maxHealth = 10;
+    boss.SetActive(true);
+    game::HealthBar& bar = fixture.BossBar();
+    bar.m_damageBar->m_fillAmount = 0.2f;
+    bar.Setup(entity, "BOSS/TEST");
+    EXPECT_EQ(bar.m_bossName->m_text, "BOSS/TEST");
+    EXPECT_FLOAT_EQ(bar.m_bar->m_fillAmount, 1.0f);
+    fixture.Frames(1);
+    EXPECT_FLOAT_EQ(bar.m_damageBar->m_fillAmount, 1.0f) << "pulled up to a fuller health bar at once";
+
+    entity.Damage(5, {}, false);
+    fixture.Frames(1);
+    EXPECT_FLOAT_EQ(bar.m_bar->m_fillAmount, 0.5f);
+    fixture.Frames(29);
+    EXPECT_NEAR(bar.m_damageBar->m_fillAmount, 1.0f - 0.333f * 0.5f, 1e-3f);
+    fixture.Frames(90);
+    EXPECT_FLOAT_EQ(bar.m_damageBar->m_fillAmount, 0.5f) << "never below the health bar";
+
+    boss.SetActive(false);
+    fixture.Frames(1);
+    EXPECT_FALSE(bar.GetObject().IsActiveSelf());
+}
+
+TEST(NewWeaponLabel, ShowsTheNameWithoutItsWeaponPrefixes) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    auto* label = fixture.Scene().m_newWeaponLabel.Get();
+    for (const auto& [name, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"Weapon_Auto", "Auto"}, {"Auto", "Auto"}, {"Big_Weapon_Gun_Weapon_", "Big_Gun_"}}) {
+        label->Show(name);
+        EXPECT_EQ(fixture.WeaponLabelText().m_text, shown);
+    }
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Text.h"
+#include "game/player/Player.h"
+#include "game/round/GameSceneManager.h"
+#include "game/round/Pickup.h"
+#include "game/round/Portal.h"
+#include "game/ui/HealthBar.h"
+#include "tests/support/PhysicsFixtures.h"
+#include "tests/support/RoundFixture.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using engine::Vec2;
+using testing_support::RoundFixture;
+
+using Boss = game::BossData::BossDataEntry;
+
+// What ProgressionSpawn placed at a given score: a box or a boss, and how far from the player.
+struct Placed {
+    bool boss = false;
+    float distance = 0.0f;
+};
+
+Placed SpawnAtScore(RoundFixture& fixture, int32_t score) {
+    game::GameSceneManager& scene = fixture.Scene();
+    const size_t boxesBefore = fixture.Boxes().size();
+    scene.m_target = nullptr;
+    scene.m_score = score;
+    scene.ProgressionSpawn();
+    const engine::SceneObject* target = scene.m_target.Get();
+    EXPECT_NE(target, nullptr);
+    const bool box = fixture.Boxes().size() == boxesBefore + 1;
+    const Vec2 player = fixture.Player().GetTransform().Position().XY();
+    return {!box, target != nullptr ? Vec2::Distance(target->GetTransform().Position().XY(), player) : 0.0f};
+}
+
+struct DueCase {
+    int32_t threshold;
+    int32_t score;
+    bool boss;
+    float safeDistance;
+};
+
+class BossDue : public testing::TestWithParam<DueCase> {};
+
+TEST_P(BossDue, TheThresholdDecidesBossOrBoxAndTheDistanceFromThePlayer) {
+    const DueCase& due = GetParam();
+    RoundFixture fixture({.bossThreshold = due.threshold, .bosses = {{"A", false, false}}});
+    fixture.Frames(1);
+    for (int i = 0; i < 20; ++i) {
+        const Placed placed = SpawnAtScore(fixture, due.score);
+        EXPECT_EQ(placed.boss, due.boss);
+        EXPECT_GE(placed.distance, due.safeDistance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, BossDue,
+                         testing::Values(DueCase{5, 0, false, 12.0f}, DueCase{5, 1, false, 5.0f},
+                                         DueCase{5, 4, false, 5.0f}, DueCase{5, 5, true, 12.0f},
+                                         DueCase{5, 10, true, 12.0f}, DueCase{0, 0, false, 12.0f},
+                                         DueCase{0, 5, false, 5.0f}, DueCase{-1, 1, true, 12.0f}));
+
+TEST(BossSpawning, NoBossNorBoxWhileABossIsAlive) {
+    RoundFixture fixture({.bossThreshold = 5, .bosses = {{"A", false, false}}});
+    fixture.Frames(1);
+    fixture.Scene().m_bossActive = true;
+    const size_t boxes = fixture.Boxes().size();
+    fixture.Scene().m_score = 5;
+    fixture.Scene().ProgressionSpawn();
+    EXPECT_EQ(fixture.Boxes().size(), boxes);
+    EXPECT_EQ(fixture.ActiveCount("Boss_A"), 0);
+}
+
+TEST(BossSpawning, WithOnlySpecialOrDisabledBossesEveryDueBossIsABox) {
+    RoundFixture fixture({.bossThreshold = 1, .bosses = {{"A", true, false}, {"B", false, true}}});
+    fixture.Frames(1);
+    EXPECT_TRUE(fixture.Scene().m_bossIndexPool.empty());
+    EXPECT_FALSE(SpawnAtScore(fixture, 1).boss);
+    EXPECT_FALSE(SpawnAtScore(fixture, 2).boss);
+    EXPECT_EQ(fixture.ActiveCount("Boss_A") + fixture.ActiveCount("Boss_B"), 0);
+}
+
+TEST(BossSpawning, BossesAreDrawnLikeCardsAndTheDeckRefillsWhenEmpty) {
+    RoundFixture fixture({.bosses = {{"A", false, false}, {"B", false, false}, {"C", false, false}}});
+    fixture.Frames(1);
+    game::GameSceneManager& scene = fixture.Scene();
+    for (int i = 0; i < 3; ++i) {
+        scene.SpawnBoss({0.0f, 5.0f});
+    }
+    EXPECT_EQ(fixture.ActiveCount("Boss_A"), 1);
+    EXPECT_EQ(fixture.ActiveCount("Boss_B"), 1);
+    EXPECT_EQ(fixture.ActiveCount("Boss_C"), 1);
+    EXPECT_EQ(scene.m_bossIndexPool.size(), 3u) << "refilled as soon as the last card was drawn";
+    EXPECT_TRUE(fixture.BossBar().GetObject().IsActiveSelf());
+}
+
+TEST(BossSpawning, ABossSetsUpTheBarTheMusicAndTheTarget) {
+    RoundFixture fixture({.bosses = {{"Grallo", false, false}}});
+    fixture.Frames(1);
+    fixture.Scene().SpawnBoss({3.0f, 4.0f});
+    game::HealthBar& bar = fixture.BossBar();
+    EXPECT_TRUE(bar.GetObject().IsActiveSelf());
+    EXPECT_EQ(fixture.Scene().m_target->GetTransform().Position().XY(), (Vec2{3.0f, 4.0f}));
+    EXPECT_EQ(fixture.Game().Audio().History().back().clip, "Boss");
+    fixture.Frames(1);
+    EXPECT_EQ(bar.m_bossName->m_text, "BOSS/GRALLO");
+}
+
+TEST(BossSpawning, ABossWithoutAPoolEntryIsLoggedAndABoxTakesItsPlace) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    game::BossData ghosts;
+    ghosts.data.push_back({"Ghost", false, false});
+    fixture.Scene().m_bossData = &ghosts;
+    fixture.Scene().GenerateBossPool();
+    const size_t boxes = fixture.Boxes().size();
+    engine::LogCapture log;
+    fixture.Scene().SpawnBoss({2.0f, 2.0f});
+    EXPECT_TRUE(log.ContainsError("No ObjectPoolData entry for Boss_Ghost"));
+    EXPECT_EQ(fixture.Boxes().size(), boxes + 1);
+}
+
+TEST(SpotSearch, SpotsStayClearOfWallsAndBounds) {
+    RoundFixture fixture({.boxSafeDistance = 0.0f, .bossSafeDistance = 0.0f});
+    testing_support::AddWall(fixture.World(), "LeftHalf", {-6.0f, 0.0f}, {12.0f, 16.0f});
+    testing_support::AddWall(fixture.World(), "Gate", {6.0f, 4.0f}, {12.0f, 8.0f}, "Bound");
+    fixture.Frames(2);
+    for (int i = 0; i < 40; ++i) {
+        fixture.Scene().ProgressionSpawn();
+        const Vec2 at = fixture.Scene().m_target->GetTransform().Position().XY();
+        EXPECT_GE(at.x, 0.5f) << "a 1 x 1 square around the spot must not touch the wall";
+        EXPECT_LE(at.y, -0.5f) << "nor the bound";
+    }
+}
+
+TEST(SpotSearch, AnUnreachableSafeDistanceEndsTheSearchAtTheFarthestFreeSpot) {
+    RoundFixture fixture({.boxSafeDistance = 100.0f, .bossSafeDistance = 100.0f});
+    fixture.Frames(1);
+    engine::LogCapture log;
+    fixture.Scene().ProgressionSpawn();
+    EXPECT_TRUE(log.ContainsError("no free spot 100 units from the player"));
+    const Vec2 at = fixture.Scene().m_target->GetTransform().Position().XY();
+    EXPECT_GT(Vec2::Distance(at, {}), 11.0f) << "far out in a corner of the 24 x 16 rectangle";
+}
+
+TEST(SpotSearch, ARectangleInsideAWallStillEndsTheSearch) {
+    RoundFixture fixture;
+    testing_support::AddWall(fixture.World(), "Solid", {0.0f, 0.0f}, {40.0f, 30.0f});
+    engine::LogCapture log;
+    fixture.Frames(2);
+    EXPECT_TRUE(log.ContainsError("at the last spot tried, not free"));
+    EXPECT_EQ(fixture.Boxes().size(), 1u) << "the run still gets its box";
+}
+
+struct BurstCase {
+    int32_t level;
+    int expected;
+};
+
+class BurstSize : public testing::TestWithParam<BurstCase> {};
+
+TEST_P(BurstSize, GrowsWithTheLevelRoundingHalvesToEven) {
+    game::EnemyData enemies;
+    enemies.data.push_back({"Angel", 1, 1.0f, 1.0f, 0.5f, false});
+    RoundFixture fixture({.levels = 4, .startLevel = GetParam().level, .enemies = enemies});
+    fixture.Frames(150);
+    EXPECT_EQ(fixture.ActiveCount("Enemy_Angel"), 0) << "the first burst comes 2.7 s into the run";
+    fixture.Frames(20);
+    EXPECT_EQ(fixture.ActiveCount("Enemy_Angel"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BurstSize,
+                         testing::Values(BurstCase{0, 1}, BurstCase{1, 1}, BurstCase{2, 2}, BurstCase{3, 3}));
+
+TEST(EnemyBursts, APortalFlashesThroughTheIntervalEvenWhenTheBurstIsEmpty) {
+    RoundFixture fixture;
+    fixture.Frames(60);
+    auto flashing = [&] {
+        int count = 0;
+        for (size_t i = 0; i < 2; ++i) {
+            count += fixture.PortalAt(i).m_flashAnimator->GetBool("flashing") ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(flashing(), 1) << "one of the two open portals warns";
+    fixture.Frames(104);
+    EXPECT_EQ(fixture.ActiveCount("Enemy_Angel"), 0) << "a burst that rounds to 0 releases nothing";
+    EXPECT_EQ(flashing(), 1) << "and the next portal is chosen right after it";
+}
+
+TEST(EnemyBursts, EnemiesAreDrawnByWeightAndAppearAtTheirPortal) {
+    game::EnemyData enemies;
+    enemies.data.push_back({"Angel", 3, 1.0f, 1.0f, 0.0f, false});
+    enemies.data.push_back({"Devil", 1, 1.0f, 1.0f, 0.0f, false});
+    enemies.data.push_back({"Pellik", 5, 1.0f, 1.0f, 0.0f, true});
+    enemies.data.push_back({"Tobbin", 0, 1.0f, 1.0f, 0.0f, false});
+    RoundFixture fixture(
+        {.baseSpawnInterval = 0.1f, .levelSpawnIntervalMultiplier = 1.0f, .enemies = enemies});
+    fixture.Frames(1);
+    EXPECT_EQ(fixture.Scene().m_enemyDataIndices, (std::vector<int32_t>{0, 0, 0, 1}))
+        << "weights repeat an entry; disabled and weightless entries are left out";
+    fixture.Frames(7);
+    ASSERT_EQ(fixture.ActiveCount("Enemy_Angel") + fixture.ActiveCount("Enemy_Devil"), 1);
+}
+
+TEST(EnemyBursts, WithoutAnyEnemyToDrawTheLoopLogsAndReleasesNothing) {
+    game::EnemyData enemies;
+    enemies.data.push_back({"Angel", 0, 1.0f, 1.0f, 0.0f, false});
+    engine::LogCapture log;
+    RoundFixture fixture({.enemies = enemies});
+    fixture.Frames(200);
+    EXPECT_TRUE(log.ContainsError("no enabled enemy entry has a weight above 0"));
+    EXPECT_EQ(fixture.ActiveCount("Enemy_Angel"), 0);
+}
+
+TEST(Pickup, ABoxTouchedAfterThePlayerDiedScoresNothingAndShattersAtItsNextFrame) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    engine::SceneObject* box = fixture.Boxes().front();
+    fixture.KillPlayer();
+    engine::Collider* sensor =
+        fixture.Player().GetObject().FindChild("Pickup Sensor")->GetComponent<engine::Collider>();
+    box->GetComponent<game::Pickup>()->OnTriggerBegin(*sensor);
+    EXPECT_EQ(fixture.Scene().m_score, 0);
+    EXPECT_FALSE(box->IsDestroyPending());
+    fixture.Frames(1);
+    EXPECT_TRUE(fixture.Boxes().empty());
+    EXPECT_EQ(fixture.ActiveCount("Shatter Orbs"), 1);
+}
+
+TEST(Pickup, OnlyTheColliderTaggedPlayerCollectsABoxAndOnlyOnce) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    engine::SceneObject* box = fixture.Boxes().front();
+    auto* pickup = box->GetComponent<game::Pickup>();
+    pickup->OnTriggerBegin(*fixture.Player().m_collider);
+    EXPECT_EQ(fixture.Scene().m_score, 0) << "the body's collider is tagged DamageableEntity";
+    engine::Collider* sensor =
+        fixture.Player().GetObject().FindChild("Pickup Sensor")->GetComponent<engine::Collider>();
+    pickup->OnTriggerBegin(*sensor);
+    pickup->OnTriggerBegin(*sensor);
+    EXPECT_EQ(fixture.Scene().m_score, 1) << "a box on its way out scores no more";
+    EXPECT_EQ(fixture.ActiveCount("Get Cloud"), 2) << "one cloud per box made";
+}
+
+} // namespace

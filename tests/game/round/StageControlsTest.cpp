@@ -1,0 +1,110 @@
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/InjectedInput.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Presentation.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/ObjectPooler.h"
+#include "game/player/Player.h"
+#include "game/round/GameSceneManager.h"
+#include "tests/support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Vec2;
+
+// The real stage "Dream_0" with a person's devices injected: keyboard and mouse, a gamepad, touch.
+class StageControls : public testing::Test {
+protected:
+    void SetUp() override {
+        auto systems = engine::PresentationSystems::AddTo(m_game.World(), 1920, 864, std::nullopt);
+        systems.input.AddSource(m_input);
+        m_game.World().Scenes().LoadSceneNow("StartUp");
+        m_game.World().Scenes().LoadSceneNow("Dream_0");
+        // Past the loading screen's entry, which holds input back.
+        m_game.Frames(40);
+        ASSERT_NE(Scene(), nullptr);
+    }
+
+    game::GameSceneManager* Scene() { return m_game.World().FindComponent<game::GameSceneManager>(); }
+    game::Player& Player() { return *Scene()->m_player; }
+    Vec2 PlayerAt() { return Player().GetTransform().Position().XY(); }
+    Vec2 PlayerOnScreen() {
+        return engine::Camera::Main(m_game.World())->WorldToScreenPoint(Player().GetTransform().Position()).XY();
+    }
+    int PlayerShots() {
+        int count = 0;
+        for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+            for (const auto& shot : pool.m_pool) {
+                count += pool.m_name.starts_with("Projectile_Player") && shot && shot->GetObject().IsActiveInHierarchy();
+            }
+        }
+        return count;
+    }
+    Vec2 StickCenter(const char* name) {
+        return m_game.World().Find(name)->GetComponent<engine::RectTransform>()->ScreenCenter();
+    }
+
+    testing_support::TestGame m_game;
+    engine::InjectedInput m_input;
+};
+
+TEST_F(StageControls, KeysMoveTheMouseAimsAndItsButtonFires) {
+    const Vec2 start = PlayerAt();
+    m_input.KeyDown(SDL_SCANCODE_D);
+    m_game.Frames(30);
+    m_input.KeyUp(SDL_SCANCODE_D);
+    m_game.Frames(2);
+    EXPECT_GT(PlayerAt().x - start.x, 1.0f);
+    EXPECT_NEAR(PlayerAt().y, start.y, 0.1f);
+
+    m_input.MouseMove(PlayerOnScreen() + Vec2{0.0f, 300.0f});
+    m_input.MouseButton(0, true);
+    m_game.Frames(20);
+    EXPECT_GT(PlayerShots(), 0);
+    const engine::Vec3 crosshair = Scene()->m_crosshair->GetTransform().Position();
+    EXPECT_GT(crosshair.y, PlayerAt().y + 0.2f) << "the crosshair is above the player, where the mouse is";
+    EXPECT_TRUE(Scene()->m_crosshair->IsActiveSelf()) << "shown while firing";
+    m_input.MouseButton(0, false);
+    m_game.Frames(1);
+    EXPECT_FALSE(Scene()->m_crosshair->IsActiveSelf());
+}
+
+TEST_F(StageControls, TheLeftStickMovesTheRightStickAimsAndTheTriggerFires) {
+    constexpr int64_t kPad = 3;
+    m_input.GamepadAdded(kPad);
+    const Vec2 start = PlayerAt();
+    m_input.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTY, 1.0f); // down
+    m_input.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_RIGHTX, -1.0f);
+    m_input.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+    m_game.Frames(30);
+    EXPECT_LT(PlayerAt().y - start.y, -1.0f);
+    EXPECT_GT(PlayerShots(), 0);
+    EXPECT_LT(Scene()->m_crosshair->GetTransform().Position().x, PlayerAt().x - 0.2f) << "aimed left";
+}
+
+TEST_F(StageControls, TheOnScreenSticksMoveAndAimUnderAFinger) {
+    const Vec2 start = PlayerAt();
+    const Vec2 move = StickCenter("Move Joystick");
+    // The first touch shows the sticks; the second works them.
+    m_input.Touch(1, move, engine::InputEvent::Phase::Began);
+    m_input.Touch(1, move, engine::InputEvent::Phase::Ended);
+    m_game.Frames(2);
+    m_input.Touch(1, move, engine::InputEvent::Phase::Began);
+    m_game.Frames(1);
+    m_input.Touch(1, move + Vec2{200.0f, 0.0f}, engine::InputEvent::Phase::Moved);
+    const Vec2 fire = StickCenter("Fire Joystick");
+    m_input.Touch(2, fire, engine::InputEvent::Phase::Began);
+    m_game.Frames(1);
+    m_input.Touch(2, fire + Vec2{0.0f, -200.0f}, engine::InputEvent::Phase::Moved);
+    m_game.Frames(30);
+    EXPECT_GT(PlayerAt().x - start.x, 1.0f);
+    EXPECT_GT(PlayerShots(), 0) << "a finger on the fire stick fires";
+    EXPECT_LT(Scene()->m_crosshair->GetTransform().Position().y, PlayerAt().y - 0.2f) << "aimed down";
+}
+
+} // namespace

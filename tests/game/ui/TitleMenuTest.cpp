@@ -1,0 +1,143 @@
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/persistence/SaveData.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/ui/MainMenu.h"
+#include "tests/support/PresentationGame.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real title scene, entered as the command line's --scene Title enters it, with a save file that
+// holds 42 boxes, driven by injected keys, mouse and gamepad.
+class TitleMenu : public ::testing::Test {
+protected:
+    static constexpr int64_t kPad = 5;
+    static constexpr int kEntryFrames = 31; // the loading screen's entry transition, 0.5 s
+
+    TitleMenu() {
+        game::SaveData::Save save;
+        save.m_boxesCollected = 42;
+        game.Game().Folder().Write("data/" + std::string(game::SaveData::kFileName), save.ToJsonText());
+        game.StartIn("Title");
+        game.Frames(kEntryFrames);
+        events = engine::EventSystem::Current(game.World());
+    }
+
+    engine::SceneObject& Find(const std::string& path) {
+        return *game.World().Find("TitleCanvas")->FindChild(path);
+    }
+    engine::SceneObject* Selected() { return events->CurrentSelectedGameObject(); }
+    std::string SelectedName() { return Selected() != nullptr ? Selected()->Name() : "nothing"; }
+    void Press(SDL_Scancode key) {
+        game.Input().KeyDown(key);
+        game.Frames(1);
+        game.Input().KeyUp(key);
+        game.Frames(1);
+    }
+    void PressPad(SDL_GameControllerButton button) {
+        game.Input().GamepadButton(kPad, button, true);
+        game.Frames(1);
+        game.Input().GamepadButton(kPad, button, false);
+        game.Frames(1);
+    }
+    int SoundsNamed(const char* clip) {
+        const auto& played = game.Game().Audio().History();
+        return static_cast<int>(
+            std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == clip; }));
+    }
+
+    testing_support::PresentationGame game;
+    engine::EventSystem* events = nullptr;
+};
+
+TEST_F(TitleMenu, ShowsTheSavedBoxCountPlaysTheTitleMusicAndShowsTheCursor) {
+    EXPECT_EQ(Find("TitleMenu/BoxCounter/Count").GetComponent<engine::Text>()->m_text, "42");
+    ASSERT_FALSE(game.Game().Audio().History().empty());
+    EXPECT_EQ(game.Game().Audio().History().front().clip, "Title");
+    EXPECT_TRUE(game.Game().Audio().History().front().loop);
+    EXPECT_TRUE(game.Systems().input.CursorVisible());
+    EXPECT_EQ(SelectedName(), "Play");
+}
+
+TEST_F(TitleMenu, ChildMenuHidesTheParentAndCancelBringsBackItsSelection) {
+    Press(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(SelectedName(), "Weapons");
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(Find("WeaponsMenu").IsActiveSelf());
+    EXPECT_FALSE(Find("TitleMenu").IsActiveSelf());
+    EXPECT_EQ(SelectedName(), "Back") << "the child's default";
+    EXPECT_EQ(SoundsNamed("UI_Button"), 1);
+    game.Frames(2);
+    EXPECT_TRUE(Find("WeaponsMenu").IsActiveSelf()) << "the opening press did not press Back";
+    Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Find("WeaponsMenu").IsActiveSelf());
+    EXPECT_TRUE(Find("TitleMenu").IsActiveSelf());
+    EXPECT_EQ(SelectedName(), "Weapons") << "remembered";
+
+    Find("TitleMenu").GetComponent<game::MainMenu>()->ClearLastSelected();
+    Press(SDL_SCANCODE_RETURN); // opens the weapons menu again
+    Press(SDL_SCANCODE_RETURN); // its Back button returns
+    EXPECT_TRUE(Find("TitleMenu").IsActiveSelf());
+    EXPECT_EQ(SelectedName(), "Play") << "forgotten: the default";
+}
+
+TEST_F(TitleMenu, CancelOnTheTitleLeavesItOpen) {
+    Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(Find("TitleMenu").IsActiveSelf());
+    EXPECT_FALSE(game.Game().App().QuitRequested());
+}
+
+TEST_F(TitleMenu, AClickOnEmptySpaceClearsTheSelectionAndAnArrowBringsTheDefault) {
+    Press(SDL_SCANCODE_DOWN);
+    game.Input().Click({20.0f, 300.0f});
+    game.Frames(1);
+    EXPECT_EQ(Selected(), nullptr);
+    Press(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(SelectedName(), "Play");
+}
+
+TEST_F(TitleMenu, MouseClicksOpenMenusAndQuit) {
+    game.Input().Click(testing_support::PresentationGame::CenterOf(Find("TitleMenu/Buttons/Settings")));
+    game.Frames(2);
+    EXPECT_TRUE(Find("SettingsMenu").IsActiveSelf());
+    game.Input().Click(testing_support::PresentationGame::CenterOf(Find("SettingsMenu/Panel/Back")));
+    game.Frames(2);
+    EXPECT_TRUE(Find("TitleMenu").IsActiveSelf());
+    game.Input().Click(testing_support::PresentationGame::CenterOf(Find("TitleMenu/Buttons/Quit")));
+    game.Frames(1);
+    EXPECT_TRUE(game.Game().App().QuitRequested());
+}
+
+TEST_F(TitleMenu, GamepadNavigatesSubmitsAndCancels) {
+    game.Input().GamepadAdded(kPad);
+    game.Frames(1);
+    PressPad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    PressPad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(SelectedName(), "Settings");
+    PressPad(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(Find("SettingsMenu").IsActiveSelf());
+    PressPad(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(Find("TitleMenu").IsActiveSelf());
+    game.Input().GamepadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTY, 1.0f); // the stick pushed down
+    game.Frames(1);
+    EXPECT_EQ(SelectedName(), "Quit");
+}
+
+TEST_F(TitleMenu, NoMenuReactsDuringATransition) {
+    Press(SDL_SCANCODE_RETURN); // the stage menu's place
+    ASSERT_TRUE(Find("PlayMenu").IsActiveSelf());
+    game::GameManager::m_game->m_loadingScreen->LoadScene("Title");
+    Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(Find("PlayMenu").IsActiveSelf()) << "cancel is not heard while the screen changes";
+    game.Input().Click(testing_support::PresentationGame::CenterOf(Find("PlayMenu/Panel/Back")));
+    game.Frames(1);
+    EXPECT_TRUE(Find("PlayMenu").IsActiveSelf()) << "nor a click, which the blocker takes";
+}
+
+} // namespace
