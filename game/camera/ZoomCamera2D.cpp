@@ -55,7 +55,8 @@ void ZoomCamera2D::DeclareFields(engine::ComponentFields<ZoomCamera2D>& fields) 
         .Field("ZoomTargerObj", &ZoomCamera2D::ZoomTargerObj)
         .Field("PlayerBase", &ZoomCamera2D::PlayerBase)
         .Field("CameraMoveSpeed", &ZoomCamera2D::CameraMoveSpeed)
-        .Field("MaxZoomSize", &ZoomCamera2D::MaxZoomSize);
+        .Field("MaxZoomSize", &ZoomCamera2D::MaxZoomSize)
+        .Field("m_worldScale", &ZoomCamera2D::m_worldScale);
 }
 
 void ZoomCamera2D::OnCreate() {
@@ -189,14 +190,14 @@ void ZoomCamera2D::AspectFixed(float SetTargetOrthgraphicSize, bool SetQuick) {
     const float w = static_cast<float>(screen->Width());
     const float h = static_cast<float>(screen->Height());
     const bool landscape = w > h;
-    const float z = landscape ? SetTargetOrthgraphicSize * 0.75f : SetTargetOrthgraphicSize;
+    const float z = (landscape ? SetTargetOrthgraphicSize * 0.75f : SetTargetOrthgraphicSize) * m_worldScale;
     const float reference = landscape ? 1.7777778f : 0.5625f;
     const float goal = z * (1.0f / ((w / h) / reference));
     if (SetQuick) {
         camera->m_orthographicSize = goal;
     }
     camera->m_orthographicSize =
-        MoveTowards(camera->m_orthographicSize, goal, kSizeSpeed * GetWorld().GetTime().DeltaTime());
+        MoveTowards(camera->m_orthographicSize, goal, kSizeSpeed * m_worldScale * GetWorld().GetTime().DeltaTime());
 }
 
 void ZoomCamera2D::QuickLook(engine::SceneObject& obj) {

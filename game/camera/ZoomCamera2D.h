@@ -33,6 +33,9 @@ public:
     float OutRangeTargetDis = 0.0f;
     float CameraMoveSpeed = 0.0f;
     float MaxZoomSize = 3.5f;
+    // Multiplies every goal size (and the speed the size eases at): the sizes above suit a world
+    // whose characters are a fraction of a unit tall, ours are drawn a unit tall at 16 pixels a unit.
+    float m_worldScale = 1.0f;
     std::vector<engine::Ref<engine::SceneObject>> CameraTarget;
     std::vector<engine::Vec3> CenterList;
     engine::Ref<engine::SceneObject> CameraRoot;
