@@ -22,13 +22,11 @@
 #include "game/combat/Mine.h"
 #include "game/combat/Projectile.h"
 #include "game/core/PoolableObject.h"
-#include "game/player/Player.h"
 
 namespace game {
 
 void RegisterCombatTypes(engine::TypeRegistry& types) {
     types.Register<DamageableEntity, PoolableObject>("DamageableEntity");
-    types.Register<Player, DamageableEntity>("Player");
     types.Register<Enemy, DamageableEntity>("Enemy");
     types.Register<EnemyAngel, Enemy>("EnemyAngel");
     types.Register<EnemyDevil, Enemy>("EnemyDevil");

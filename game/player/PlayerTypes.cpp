@@ -2,6 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/ComponentActions.h"
+#include "game/combat/DamageableEntity.h"
 #include "game/player/ButtonListener.h"
 #include "game/player/Magnifier.h"
 #include "game/player/Player.h"
@@ -10,11 +11,8 @@
 namespace game {
 
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
-    // The Player type itself is registered with the combat types, next to its base; its actions are here.
-    engine::ComponentActions<Player> playerActions;
-    Player::DeclareActions(playerActions);
-    engine::ActionRegistry::Declare(typeid(Player), playerActions.Take());
-
+    // After the combat types: the player builds on DamageableEntity.
+    engine::RegisterComponent<Player, DamageableEntity>(types, "Player");
     engine::RegisterComponent<Weapon>(types, "Weapon");
     engine::RegisterComponent<Magnifier, Weapon>(types, "Magnifier");
     engine::RegisterComponent<ButtonListener>(types, "ButtonListener");
