@@ -1,4 +1,5 @@
 #include "engine/input/InputSystem.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -130,14 +131,23 @@ TEST_F(TitleMenu, GamepadNavigatesSubmitsAndCancels) {
 }
 
 TEST_F(TitleMenu, NoMenuReactsDuringATransition) {
-    Press(SDL_SCANCODE_RETURN); // the stage menu's place
-    ASSERT_TRUE(Find("PlayMenu").IsActiveSelf());
+    Press(SDL_SCANCODE_DOWN);
+    Press(SDL_SCANCODE_RETURN); // the weapon menu's place
+    ASSERT_TRUE(Find("WeaponsMenu").IsActiveSelf());
     game::GameManager::m_game->m_loadingScreen->LoadScene("Title");
     Press(SDL_SCANCODE_ESCAPE);
-    EXPECT_TRUE(Find("PlayMenu").IsActiveSelf()) << "cancel is not heard while the screen changes";
-    game.Input().Click(testing_support::PresentationGame::CenterOf(Find("PlayMenu/Panel/Back")));
+    EXPECT_TRUE(Find("WeaponsMenu").IsActiveSelf()) << "cancel is not heard while the screen changes";
+    game.Input().Click(testing_support::PresentationGame::CenterOf(Find("WeaponsMenu/Panel/Back")));
     game.Frames(1);
-    EXPECT_TRUE(Find("PlayMenu").IsActiveSelf()) << "nor a click, which the blocker takes";
+    EXPECT_TRUE(Find("WeaponsMenu").IsActiveSelf()) << "nor a click, which the blocker takes";
+}
+
+TEST_F(TitleMenu, PlayStartsTheFirstStageThroughTheLoadingScreen) {
+    Press(SDL_SCANCODE_RETURN);
+    for (int i = 0; i < 240 && game.World().Scenes().ActiveSceneName() != "Dream_0"; ++i) {
+        game.Frames(1);
+    }
+    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Dream_0");
 }
 
 } // namespace
