@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/ProportionFitter.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -19,7 +19,7 @@ void LayoutChildren(const SceneObject& parent, const Rect& parentRect) {
             continue; // a canvas below lays itself out
         }
         if (RectTransform* rect = child->GetComponent<RectTransform>()) {
-            if (const auto* fitter = child->GetComponent<AspectRatioFitter>()) {
+            if (const auto* fitter = child->GetComponent<ProportionFitter>()) {
                 fitter->Fit(*rect, parentRect);
             }
             rect->Layout(parentRect);

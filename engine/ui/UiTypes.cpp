@@ -1,6 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/ProportionFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -18,7 +18,7 @@ namespace engine {
 
 void RegisterUiTypes(TypeRegistry& types) {
     RegisterComponent<RectTransform>(types, "RectTransform");
-    RegisterComponent<AspectRatioFitter>(types, "AspectRatioFitter");
+    RegisterComponent<ProportionFitter>(types, "ProportionFitter");
     RegisterComponent<Canvas>(types, "Canvas");
     RegisterComponent<CanvasScaler>(types, "CanvasScaler");
     RegisterComponent<GraphicRaycaster>(types, "GraphicRaycaster");

@@ -1,5 +1,5 @@
 #include "engine/render/Camera.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/ProportionFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -125,13 +125,13 @@ TEST(Layout, ScaleWithScreenSizeMatchesWidthOrHeight) {
 TEST(Layout, EnvelopingPictureCoversItsParentKeepingItsProportions) {
     LayoutFixture fixture; // 200 x 100 units
     engine::RectTransform& rect = fixture.Element();
-    auto& fitter = rect.GetObject().AddComponent<engine::AspectRatioFitter>();
-    fitter.m_aspectMode = engine::AspectRatioFitter::AspectMode::EnvelopeParent;
+    auto& fitter = rect.GetObject().AddComponent<engine::ProportionFitter>();
+    fitter.m_aspectMode = engine::ProportionFitter::AspectMode::EnvelopeParent;
     fitter.m_aspectRatio = 1.0f;
     fixture.canvas.Layout();
     EXPECT_FLOAT_EQ(rect.Size().x, 200.0f);
     EXPECT_FLOAT_EQ(rect.Size().y, 200.0f);
-    fitter.m_aspectMode = engine::AspectRatioFitter::AspectMode::FitInParent;
+    fitter.m_aspectMode = engine::ProportionFitter::AspectMode::FitInParent;
     fixture.canvas.Layout();
     EXPECT_FLOAT_EQ(rect.Size().x, 100.0f);
     EXPECT_FLOAT_EQ(rect.Size().y, 100.0f);

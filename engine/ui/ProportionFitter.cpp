@@ -1,15 +1,15 @@
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/ProportionFitter.h"
 
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-void AspectRatioFitter::DeclareFields(ComponentFields<AspectRatioFitter>& fields) {
-    fields.Field("m_aspectMode", &AspectRatioFitter::m_aspectMode)
-        .Field("m_aspectRatio", &AspectRatioFitter::m_aspectRatio);
+void ProportionFitter::DeclareFields(ComponentFields<ProportionFitter>& fields) {
+    fields.Field("m_aspectMode", &ProportionFitter::m_aspectMode)
+        .Field("m_aspectRatio", &ProportionFitter::m_aspectRatio);
 }
 
-void AspectRatioFitter::Fit(RectTransform& rect, const Rect& parentRect) const {
+void ProportionFitter::Fit(RectTransform& rect, const Rect& parentRect) const {
     if (m_aspectRatio <= 0.0f || !IsActiveAndEnabled()) {
         return;
     }
