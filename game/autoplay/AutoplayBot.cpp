@@ -116,7 +116,7 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
     return Unstick(move.Length() > 1.0f ? move.Normalized() : move, at);
 }
 
-engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at) const {
+engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at) {
     engine::Vec2 push;
     for (const Threat& shot : shots) {
         const engine::Vec2 fromShot = at - shot.position;

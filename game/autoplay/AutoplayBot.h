@@ -51,7 +51,7 @@ private:
     void Drive(engine::Vec2 move, std::optional<engine::Vec2> aim, engine::Vec2 from);
     void ReleaseAll();
     void RetryAfterGameOver(const GameSceneManager& scene);
-    engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at) const;
+    static engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at);
     static std::vector<Threat> EnemyShots();
     static std::vector<engine::Vec2> Enemies();
     // Sidesteps for a while when the player has hardly moved while trying to.

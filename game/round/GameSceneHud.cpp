@@ -144,7 +144,7 @@ void GameSceneManager::UpdateCompass(engine::Vec2 playerScreen) {
         m_target = m_winZone;
     }
     const engine::SceneObject* target = m_target.Get();
-    if (target == nullptr || m_level >= LevelCount()) {
+    if (target == nullptr) {
         return;
     }
     PlaceOnHud(*compass, playerScreen);

@@ -77,7 +77,8 @@ void RoundFixture::BuildManager(const Options& options) {
     if (!options.bosses.empty()) {
         const engine::Template& boss = m_game.Assets().AddTemplate("TestBoss", engine::Json::parse(R"({
             "name": "TestBoss", "tag": "DamageableEntity", "layer": "Enemy",
-            "components": [{"type": "Rigidbody2D", "m_kinematic": true}, {"type": "CircleCollider", "m_radius": 0.5},
+            "components": [{"type": "Rigidbody2D", "m_kinematic": true},
+                           {"type": "CircleCollider", "m_radius": 0.5},
                            {"type": "DamageableEntity", "m_maxHealth": 10}]})"));
         for (const auto& entry : options.bosses) {
             m_pools.data.push_back({"Boss_" + entry.m_name, &boss});

@@ -49,7 +49,8 @@ TEST(HudCamera, TakesTheStageCamerasPlaceAndView) {
     fixture.StageCamera().m_orthographicSize = 2.0f;
     fixture.Frames(1);
     EXPECT_EQ(fixture.HudCamera().GetTransform().Position(), (Vec3{3.0f, -2.0f, -10.0f}));
-    EXPECT_EQ(fixture.HudCamera().m_orthographicSize, 2.0f) << "so the crosshair's world position is on the aim line";
+    EXPECT_EQ(fixture.HudCamera().m_orthographicSize, 2.0f)
+        << "so the crosshair's world position is on the aim line";
 }
 
 TEST(CameraShake, AShakeOfNoDurationJoltsOnceAtFullStrengthThenEnds) {

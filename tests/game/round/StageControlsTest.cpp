@@ -34,13 +34,16 @@ protected:
     game::Player& Player() { return *Scene()->m_player; }
     Vec2 PlayerAt() { return Player().GetTransform().Position().XY(); }
     Vec2 PlayerOnScreen() {
-        return engine::Camera::Main(m_game.World())->WorldToScreenPoint(Player().GetTransform().Position()).XY();
+        return engine::Camera::Main(m_game.World())
+            ->WorldToScreenPoint(Player().GetTransform().Position())
+            .XY();
     }
     int PlayerShots() {
         int count = 0;
         for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
             for (const auto& shot : pool.m_pool) {
-                count += pool.m_name.starts_with("Projectile_Player") && shot && shot->GetObject().IsActiveInHierarchy();
+                count += pool.m_name.starts_with("Projectile_Player") && shot &&
+                         shot->GetObject().IsActiveInHierarchy();
             }
         }
         return count;
@@ -105,6 +108,22 @@ TEST_F(StageControls, TheOnScreenSticksMoveAndAimUnderAFinger) {
     EXPECT_GT(PlayerAt().x - start.x, 1.0f);
     EXPECT_GT(PlayerShots(), 0) << "a finger on the fire stick fires";
     EXPECT_LT(Scene()->m_crosshair->GetTransform().Position().y, PlayerAt().y - 0.2f) << "aimed down";
+}
+
+TEST_F(StageControls, EscapePausesAndThePauseMenuLeadsBackToTheTitle) {
+    m_input.Tap(SDL_SCANCODE_ESCAPE);
+    m_game.Frames(2);
+    ASSERT_TRUE(Scene()->m_paused);
+    EXPECT_TRUE(Scene()->m_pauseMenu->IsActiveInHierarchy());
+    EXPECT_TRUE(m_game.World().GetSystem<engine::InputSystem>()->CursorVisible());
+    m_input.KeyDown(SDL_SCANCODE_DOWN); // from "Resume" to "Title"
+    m_game.Frames(2);
+    m_input.KeyUp(SDL_SCANCODE_DOWN);
+    m_game.Frames(1);
+    m_input.Tap(SDL_SCANCODE_RETURN);
+    m_game.Frames(120);
+    EXPECT_EQ(m_game.World().Scenes().ActiveSceneName(), "Title");
+    EXPECT_EQ(m_game.World().GetTime().TimeScale(), 1.0f);
 }
 
 } // namespace
