@@ -83,12 +83,10 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
 std::optional<std::filesystem::path> SetAsideCorruptFile(const std::filesystem::path& path) {
     const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
     const std::string stamp = fmt::format("{:%Y%m%dT%H%M%SZ}", now);
-    std::filesystem::path target = path;
-    target += ".corrupt-" + stamp;
+    std::filesystem::path target = fmt::format("{}.corrupt-{}", path.string(), stamp);
     // Two failures within one second must not overwrite the first kept file.
     for (int n = 2; std::filesystem::exists(target); ++n) {
-        target = path;
-        target += fmt::format(".corrupt-{}-{}", stamp, n);
+        target = fmt::format("{}.corrupt-{}-{}", path.string(), stamp, n);
     }
     std::error_code error;
     std::filesystem::rename(path, target, error);
