@@ -32,30 +32,6 @@ void Mine::Update() {
     }
 }
 
-void Mine::OnTriggerStay(engine::Collider& other) {
-    engine::SceneObject& object = other.GetObject();
-    DamageableEntity* entity = object.GetComponentInChildren<DamageableEntity>();
-    if (!object.CompareTag("DamageableEntity") || entity == nullptr || WasDamaged(*entity)) {
-        return;
-    }
-    entity->Damage(m_damage, HitSource(*entity), m_launch);
-    switch (m_pierceInteraction) {
-    case PierceInteraction::None:
-        ProjectileDeath(Position());
-        break;
-    case PierceInteraction::PierceOnKill:
-        // As for a piercing shot: fly on through a kill, end on a hit that does not kill. Leaving
-        // the entity unrecorded would hit it again on every physics step.
-        if (entity->m_health <= 0) {
-            MarkDamaged(*entity);
-        } else {
-            ProjectileDeath(Position());
-        }
-        break;
-    case PierceInteraction::Pierce:
-        MarkDamaged(*entity);
-        break;
-    }
-}
+void Mine::OnTriggerStay(engine::Collider& other) { HitEntity(other.GetObject()); }
 
 } // namespace game

@@ -184,7 +184,6 @@ void Projectile::OnCollisionBegin(const engine::Collision& collision) {
 
 void Projectile::OnTriggerBegin(engine::Collider& other) {
     engine::SceneObject& object = other.GetObject();
-    DamageableEntity* entity = object.GetComponentInChildren<DamageableEntity>();
     if (object.Layer() == m_layers.wall) {
         if (m_bouncesLeft <= 0) {
             ProjectileDeath(Position());
@@ -193,23 +192,31 @@ void Projectile::OnTriggerBegin(engine::Collider& other) {
             Rebound("General_Reflect", engine::Vec3{Position(), GetTransform().Position().z});
         }
     }
-    if (object.CompareTag("DamageableEntity") && entity != nullptr && !WasDamaged(*entity)) {
-        entity->Damage(m_damage, HitSource(*entity), m_launch);
-        switch (m_pierceInteraction) {
-        case PierceInteraction::None:
-            ProjectileDeath(Position());
-            break;
-        case PierceInteraction::PierceOnKill:
-            if (entity->m_health <= 0) {
-                MarkDamaged(*entity);
-            } else {
-                ProjectileDeath(Position());
-            }
-            break;
-        case PierceInteraction::Pierce:
+    HitEntity(object);
+}
+
+void Projectile::HitEntity(engine::SceneObject& object) {
+    DamageableEntity* entity = object.GetComponentInChildren<DamageableEntity>();
+    if (!object.CompareTag("DamageableEntity") || entity == nullptr || WasDamaged(*entity)) {
+        return;
+    }
+    entity->Damage(m_damage, HitSource(*entity), m_launch);
+    switch (m_pierceInteraction) {
+    case PierceInteraction::None:
+        ProjectileDeath(Position());
+        break;
+    case PierceInteraction::PierceOnKill:
+        // Fly on through a kill, end on a hit that does not kill; the killed entity is recorded so a
+        // shot that stays in contact (a mine) does not hit it again every physics step.
+        if (entity->m_health <= 0) {
             MarkDamaged(*entity);
-            break;
+        } else {
+            ProjectileDeath(Position());
         }
+        break;
+    case PierceInteraction::Pierce:
+        MarkDamaged(*entity);
+        break;
     }
 }
 

@@ -81,6 +81,8 @@ protected:
     engine::Vec2 HitSource(const DamageableEntity& entity) const;
     bool WasDamaged(const DamageableEntity& entity) const;
     void MarkDamaged(DamageableEntity& entity);
+    // Damages an entity this shot touches, if it may, and then ends or flies on by the pierce rule.
+    void HitEntity(engine::SceneObject& object);
     engine::Vec2 Position() const;
     // Advances and clamps the speed, then rescales the velocity to it.
     void AdvanceSpeed(engine::Vec2 direction, float step);
