@@ -27,13 +27,13 @@ void GameOverMenu::DeclareFields(engine::ComponentFields<GameOverMenu>& fields) 
 
 void GameOverMenu::OnEnable() {
     Menu::OnEnable();
-    GameManager* manager = GameManager::m_game.Get();
-    GameSceneManager* scene = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
-    SaveData* saveData = manager != nullptr ? manager->m_saveData.Get() : nullptr;
-    if (scene == nullptr || saveData == nullptr) {
+    const std::optional<RunResults::Run> run = RunResults::Current();
+    if (!run) {
         return;
     }
-    const bool hardMode = manager->m_sessionConfig.m_hardMode;
+    GameSceneManager* scene = &run->scene;
+    SaveData* saveData = &run->saveData;
+    const bool hardMode = run->manager.m_sessionConfig.m_hardMode;
     if (engine::Text* title = m_titleLabel.Get()) {
         title->m_color = hardMode ? m_titleHardModeColor : m_titleNormalModeColor;
     }
@@ -56,11 +56,7 @@ void GameOverMenu::OnEnable() {
         auto& record = records[static_cast<size_t>(scene->m_stageIndex)];
         (hardMode ? record.m_hiScoreHard : record.m_hiScore) = scene->m_hiScore;
     }
-    const std::optional<std::string> unlocked =
-        firstRecord && manager->m_weaponData != nullptr
-            ? RunResults::UnlockEarnedWeapon(save, *manager->m_weaponData, scene->m_score)
-            : std::nullopt;
-    RunResults::ShowUnlock(unlocked, m_NewWeaponDisplay, m_unlockedWeaponLabel);
+    RunResults::UnlockAndShow(*run, firstRecord, m_NewWeaponDisplay, m_unlockedWeaponLabel);
     saveData->SaveFile();
 }
 

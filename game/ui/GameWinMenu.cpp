@@ -22,23 +22,19 @@ void GameWinMenu::DeclareFields(engine::ComponentFields<GameWinMenu>& fields) {
 
 void GameWinMenu::OnEnable() {
     Menu::OnEnable();
-    GameManager* manager = GameManager::m_game.Get();
-    GameSceneManager* scene = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
-    SaveData* saveData = manager != nullptr ? manager->m_saveData.Get() : nullptr;
-    if (scene == nullptr || saveData == nullptr) {
+    const std::optional<RunResults::Run> run = RunResults::Current();
+    if (!run) {
         return;
     }
+    GameSceneManager* scene = &run->scene;
+    SaveData* saveData = &run->saveData;
     SaveData::Save& save = saveData->m_loadedSave;
     const bool firstRecord = RunResults::RecordBoxes(*scene, save);
     if (scene->m_stageIndex >= 0 && scene->m_stageIndex < kStagesThatUnlockTheNext) {
         // Appended without a membership test: the unlock test looks for the number, so a repeat is harmless.
         save.m_unlockedStages.push_back(scene->m_stageIndex + 1);
     }
-    const std::optional<std::string> unlocked =
-        firstRecord && manager->m_weaponData != nullptr
-            ? RunResults::UnlockEarnedWeapon(save, *manager->m_weaponData, scene->m_score)
-            : std::nullopt;
-    RunResults::ShowUnlock(unlocked, m_NewWeaponDisplay, m_unlockedWeaponLabel);
+    RunResults::UnlockAndShow(*run, firstRecord, m_NewWeaponDisplay, m_unlockedWeaponLabel);
     saveData->SaveFile();
 }
 

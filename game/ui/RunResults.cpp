@@ -2,9 +2,30 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
 #include "game/round/GameSceneManager.h"
 
 namespace game {
+
+std::optional<RunResults::Run> RunResults::Current() {
+    GameManager* manager = GameManager::m_game.Get();
+    GameSceneManager* scene = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
+    SaveData* saveData = manager != nullptr ? manager->m_saveData.Get() : nullptr;
+    if (scene == nullptr || saveData == nullptr) {
+        return std::nullopt;
+    }
+    return Run{*manager, *scene, *saveData};
+}
+
+void RunResults::UnlockAndShow(const Run& run, bool firstRecord, const engine::Ref<engine::SceneObject>& display,
+                               const engine::Ref<engine::Text>& label) {
+    const WeaponData* weapons = run.manager.m_weaponData;
+    const std::optional<std::string> unlocked =
+        firstRecord && weapons != nullptr
+            ? UnlockEarnedWeapon(run.saveData.m_loadedSave, *weapons, run.scene.m_score)
+            : std::nullopt;
+    ShowUnlock(unlocked, display, label);
+}
 
 bool RunResults::RecordBoxes(GameSceneManager& scene, SaveData::Save& save) {
     if (scene.m_runRecorded) {

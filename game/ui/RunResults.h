@@ -15,12 +15,22 @@ class Text;
 
 namespace game {
 
+class GameManager;
 class GameSceneManager;
 
 // The end-of-run bookkeeping both result screens share.
 class RunResults {
 public:
     RunResults() = delete;
+
+    // What a result screen works on: the manager, the stage's controller and the save.
+    struct Run {
+        GameManager& manager;
+        GameSceneManager& scene;
+        SaveData& saveData;
+    };
+    // The run that just ended, or nothing when the manager, the stage or the save is missing.
+    static std::optional<Run> Current();
 
     // Adds the run's score to the lifetime box count, once per run: a player who dies after winning
     // sees the game-over screen too, but the run's boxes count only once. False when the run had
@@ -35,6 +45,9 @@ public:
     static void ShowUnlock(const std::optional<std::string>& weapon,
                            const engine::Ref<engine::SceneObject>& display,
                            const engine::Ref<engine::Text>& label);
+    // For a run recorded for the first time, unlocks its earned weapon; then shows the outcome.
+    static void UnlockAndShow(const Run& run, bool firstRecord, const engine::Ref<engine::SceneObject>& display,
+                              const engine::Ref<engine::Text>& label);
 };
 
 } // namespace game
