@@ -34,6 +34,10 @@ void DamageableEntity::DeclareFields(engine::ComponentFields<DamageableEntity>& 
         .Field("m_spawnProjectileOnLaunch", &DamageableEntity::m_spawnProjectileOnLaunch);
 }
 
+void DamageableEntity::DeclareActions(engine::ComponentActions<DamageableEntity>& actions) {
+    actions.Action("ResetSize", &DamageableEntity::ResetSize);
+}
+
 void DamageableEntity::OnCreate() {
     m_rb = GetComponent<engine::Rigidbody2D>();
     m_collider = GetComponent<engine::Collider>();
