@@ -6,8 +6,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/combat/CombatHelpers.h"
 #include "game/combat/LaunchedEnemy.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
 #include <algorithm>
