@@ -133,6 +133,7 @@ Vec2 Rigidbody2D::Velocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
     EnsureBody()->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    m_moveTarget.reset();
 }
 
 void Rigidbody2D::MovePosition(Vec2 target) {
