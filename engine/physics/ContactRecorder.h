@@ -23,6 +23,9 @@ struct ContactBegin {
     Vec2 normal;
     // Velocity of B's body minus A's at the contact.
     Vec2 relativeVelocity;
+    // Each body's velocity when the touch began, before the step resolved the contact.
+    Vec2 velocityA;
+    Vec2 velocityB;
 };
 
 // Box2D's contact listener. It runs inside the step, while the world is locked, so it only records:
