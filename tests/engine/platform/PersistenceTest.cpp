@@ -3,7 +3,9 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/TextFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestName.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,7 +105,10 @@ TEST_P(BrokenPreferences, AreKeptAsideAndReadAsDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenPreferences,
                          testing::Values("{\"gamepad\": 1", "null", "[1, 2]", "{\"gamepad\": \"yes\"}",
-                                         "{\"sfxVolume\": null}", "\xff\xfe garbage"));
+                                         "{\"sfxVolume\": null}", "\xff\xfe garbage"),
+                         [](const auto& tested) {
+                             return testing_support::TestName(fmt::format("{} {}", tested.index, tested.param));
+                         });
 
 TEST(AppPaths, FollowXdgAndIgnoreRelativeValues) {
     ::setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
