@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "game/audio/BGMManager.h"
 #include "game/audio/SFXManager.h"
+#include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
 
 namespace game {
@@ -28,13 +29,11 @@ void GameManager::DeclareFields(engine::ComponentFields<GameManager>& fields) {
 }
 
 void GameManager::OnCreate() {
-    if (m_game && m_game.Get() != this) {
+    if (!ClaimSoleInstance(m_game, *this)) {
         // A second manager (the start-up scene loaded again) leaves the first one untouched.
         m_duplicate = true;
-        GetWorld().Destroy(GetObject());
         return;
     }
-    m_game = this;
     GetWorld().MarkPersistent(GetObject());
     if (m_saveData) {
         m_saveData->LoadFile();
