@@ -17,6 +17,7 @@
 #include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/services/StoreServices.h"
 
 #include <chrono>
 #include <thread>
@@ -82,10 +83,14 @@ bool GameHost::Start() {
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
         }
-        m_world->Scenes().LoadSceneNow(kStartScene);
-        if (m_options.scene && *m_options.scene != kStartScene &&
-            !m_world->Scenes().LoadScene(*m_options.scene)) {
-            return false;
+        game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets).m_skipLogin = m_options.scene.has_value();
+        if (!m_options.scene) {
+            m_world->Scenes().LoadSceneNow(kFirstScene);
+        } else {
+            m_world->Scenes().LoadSceneNow(kStartScene);
+            if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
+                return false;
+            }
         }
     } catch (const engine::DataError& error) {
         engine::Log::Error("The game's data cannot be loaded: {}", error.what());

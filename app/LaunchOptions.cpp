@@ -2,8 +2,28 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 namespace app {
+
+namespace {
+// The scenes of the built-in assets, for the help text.
+std::string SceneNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(DREAMARENA_ASSET_DIR "/scenes", error)) {
+        if (entry.path().extension() == ".json") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return fmt::format("{}", fmt::join(names, ", "));
+}
+} // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) {
     LaunchOptions options;
@@ -15,7 +35,9 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
                  "Run without a window or an audio device, at a fixed frame time");
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--scene", options.scene,
-                   "Start in this scene (after the start-up objects, without the login)");
+                   "Start in this scene, skipping the start chain (consent, logo, login): the start-up "
+                   "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
+                       SceneNames());
     cli.add_option("--seed", options.seed, "Seed of the shared random source");
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the save file (default: $XDG_DATA_HOME/dreamarena)");
