@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/InputScript.h"
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -79,6 +80,16 @@ bool GameHost::Start() {
             m_assets.get(), m_application.get(), m_options.eventsFile ? &m_events : nullptr, m_options.seed});
         if (!OpenPresentation()) {
             return false;
+        }
+        if (m_options.inputScript) {
+            std::string error;
+            auto script = InputScript::Load(*m_options.inputScript, error);
+            if (!script) {
+                engine::Log::Error("Cannot play the input: {}", error);
+                return false;
+            }
+            auto& player = m_world->AddSystem<InputScript>(std::move(*script));
+            m_presentation->input.AddSource(player.Source());
         }
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);

@@ -48,6 +48,9 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
                    "Write game events to this file, one JSON object per line");
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame to this PNG file (also headless)");
+    cli.add_option("--input", options.inputScript,
+                   "Play input from this file through the game's input path (\"FRAME key NAME\" or "
+                   "\"FRAME text CHARACTERS\" a line)");
     cli.add_option("--font", options.font,
                    "Font file for the UI's text (default: a Chinese-capable font found by fontconfig)")
         ->check(CLI::ExistingFile);
