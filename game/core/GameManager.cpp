@@ -7,6 +7,7 @@
 #include "game/audio/SFXManager.h"
 #include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
+#include "game/services/StoreLogin.h"
 
 namespace game {
 
@@ -25,7 +26,8 @@ void GameManager::DeclareFields(engine::ComponentFields<GameManager>& fields) {
         .Field("m_weaponData", &GameManager::m_weaponData)
         .Field("m_stageData", &GameManager::m_stageData)
         .Field("m_enemyData", &GameManager::m_enemyData)
-        .Field("m_bossData", &GameManager::m_bossData);
+        .Field("m_bossData", &GameManager::m_bossData)
+        .Field("m_storeLogin", &GameManager::m_storeLogin);
 }
 
 void GameManager::OnCreate() {
