@@ -155,7 +155,9 @@ TEST(SaveData, StartRemovesOnlyOldTemporaryFilesOfInterruptedSaves) {
     s.Start();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename() != "link.xml") { // the start-up writes it beside the save
+            names.push_back(entry.path().filename().string());
+        }
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".saveDataZelk.json.q8Rt2", ".saveDataZelk.json.q8Rt2W.bak",
