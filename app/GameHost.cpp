@@ -53,13 +53,9 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Start() {
-    std::vector<std::filesystem::path> folders = m_options.assetDirs;
-    if (folders.empty()) {
-        folders = {DREAMARENA_ASSET_DIR, DREAMARENA_GENERATED_DIR};
-    }
     engine::RegisterEngineTypes(m_types);
     game::RegisterGameTypes(m_types);
-    m_assets = std::make_unique<engine::AssetDatabase>(m_types, folders);
+    m_assets = std::make_unique<engine::AssetDatabase>(m_types, m_options.AssetFolders());
     engine::AddEngineAssetLoaders(*m_assets);
     game::RegisterGameTables(*m_assets);
 

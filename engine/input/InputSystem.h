@@ -39,6 +39,9 @@ public:
     // The value of a named axis, -1 to 1, without smoothing: the largest deflection among its keys,
     // gamepad axes (past the dead zone) and gamepad buttons. Unknown names read 0.
     float GetAxisRaw(std::string_view name) const;
+    // 1 or -1 when a key or gamepad button of the named axis went down this frame in that direction,
+    // also when it came up again within the frame (a quick tap that GetAxisRaw never sees); else 0.
+    float GetAxisPressed(std::string_view name) const;
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;

@@ -17,6 +17,7 @@
 #include "game/combat/CombatHelpers.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/Utils.h"
 #include "game/persistence/SaveData.h"
 #include "game/player/Player.h"
 #include "game/round/Portal.h"
@@ -220,7 +221,7 @@ void GameSceneManager::ResetScore() {
 }
 
 void GameSceneManager::IncrementScore() {
-    ++m_score;
+    m_score = Utils::SaturatingAdd(m_score, 1);
     ShowScore();
     WriteEvent("box_collected", "score", m_score);
     if (Player* player = m_player.Get()) {
