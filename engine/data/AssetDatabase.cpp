@@ -355,8 +355,27 @@ void AssetDatabase::CheckReferences(std::span<const NodeData> roots, bool rootIs
     }
 }
 
+std::vector<std::string> AssetDatabase::SceneNames(const std::vector<std::filesystem::path>& folders) {
+    std::vector<std::string> names;
+    for (const auto& folder : folders) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "scenes", error)) {
+            if (entry.path().extension() == ".json" && entry.is_regular_file(error)) {
+                names.push_back(entry.path().stem().string());
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 bool AssetDatabase::HasScene(std::string_view name) const {
-    return m_scenes.contains(name) || FindFile("scenes/" + std::string(name) + ".json").has_value();
+    if (m_scenes.contains(name)) {
+        return true;
+    }
+    const auto listed = SceneNames(m_folders);
+    return std::binary_search(listed.begin(), listed.end(), name);
 }
 
 const SceneData& AssetDatabase::Scene(std::string_view name) {
@@ -364,7 +383,7 @@ const SceneData& AssetDatabase::Scene(std::string_view name) {
         return it->second;
     }
     const std::string relative = "scenes/" + std::string(name) + ".json";
-    const auto file = FindFile(relative);
+    const auto file = HasScene(name) ? FindFile(relative) : std::nullopt;
     if (!file) {
         throw DataError(relative, "", "no scene named \"" + std::string(name) + "\"");
     }

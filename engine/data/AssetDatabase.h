@@ -56,6 +56,9 @@ public:
     template <class T> static std::string KindLabel();
 
     const LayerTable& Layers() const { return m_layers; }
+    // The game's scene list: the names of the scene files in these folders, sorted. A scene is only
+    // ever found by one of these names, never by a path.
+    static std::vector<std::string> SceneNames(const std::vector<std::filesystem::path>& folders);
     bool HasScene(std::string_view name) const;
     // Reads a scene file (once; later calls return the same data). Throws DataError.
     const SceneData& Scene(std::string_view name);

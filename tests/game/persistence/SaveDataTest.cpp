@@ -5,7 +5,9 @@
 #include "game/persistence/SaveData.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/TestGame.h"
+#include "tests/support/TestName.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("", "not json at all", R"({"m_saveVersion":"0.1.0","m_boxesCollected":4)", "null", "[]",
                     R"({"m_boxesCollected":"many"})", R"({"m_boxesCollected":1.5})",
                     R"({"m_boxesCollected":99999999999})", R"({"m_unlockedWeapons":["a",3]})",
-                    R"({"m_unlockedStages":"0"})", R"({"m_stageRecords":[{"m_name":"x","m_hiScore":null}]})"));
+                    R"({"m_unlockedStages":"0"})", R"({"m_stageRecords":[{"m_name":"x","m_hiScore":null}]})"),
+    [](const auto& tested) {
+                             return testing_support::TestName(fmt::format("{} {}", tested.index, tested.param));
+                         });
 
 class NotReadableSave : public testing::TestWithParam<testing_support::NotAFile> {};
 

@@ -13,6 +13,7 @@
 #include "game/ui/NewWeaponLabel.h"
 #include "tests/support/RoundFixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -85,7 +86,11 @@ TEST_P(GameOverRecord, OnlyABetterScoreIsARecordAndItGoesInTheDifficultysSlot) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, GameOverRecord,
                          testing::Values(RecordCase{false, 5, false}, RecordCase{false, 6, true},
-                                         RecordCase{true, 5, false}, RecordCase{true, 6, true}));
+                                         RecordCase{true, 5, false}, RecordCase{true, 6, true}),
+                         [](const auto& tested) {
+                             return fmt::format("{}Score{}", tested.param.hardMode ? "Hard" : "Normal",
+                                                tested.param.score);
+                         });
 
 TEST(GameOverScreen, AddsTheRunsBoxesAndUnlocksAWeaponEarnedByTheNewTotal) {
     RoundFixture fixture;
@@ -155,7 +160,8 @@ TEST_P(WinScreen, OpensTheNextOfTheFirstStagesAndLeavesTheHiScoreAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, WinScreen,
-                         testing::Values(WinCase{0, {1}}, WinCase{1, {2}}, WinCase{2, {}}));
+                         testing::Values(WinCase{0, {1}}, WinCase{1, {2}}, WinCase{2, {}}),
+                         [](const auto& tested) { return fmt::format("Stage{}", tested.param.stage); });
 
 TEST(WinScreen, DyingAfterTheWinCountsTheRunsBoxesOnce) {
     RoundFixture fixture;
