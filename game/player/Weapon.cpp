@@ -25,7 +25,7 @@ void Weapon::DeclareFields(engine::ComponentFields<Weapon>& fields) {
         .Field("m_sources", &Weapon::m_sources)
         .Field("m_flashes", &Weapon::m_flashes)
         .Field("m_fireRate", &Weapon::m_fireRate, PositiveFireRate)
-        .Field("m_projectileAmount", &Weapon::m_projectileAmount)
+        .Field("m_projectileAmount", &Weapon::m_projectileAmount, engine::InRange<0, 1000>)
         .Field("m_spread", &Weapon::m_spread)
         .Field("m_auto", &Weapon::m_auto)
         .Field("m_animator", &Weapon::m_animator)
