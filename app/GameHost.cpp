@@ -119,7 +119,9 @@ bool GameHost::Start() {
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
         }
-        game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets).m_skipLogin = m_options.scene.has_value();
+        // Started straight into a scene, the game skips the login.
+        auto& services = game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets);
+        services.m_skipLogin = m_options.scene.has_value();
         if (!m_options.scene) {
             m_world->Scenes().LoadSceneNow(kFirstScene);
         } else {
