@@ -122,6 +122,7 @@ bool GameHost::Start() {
         // Started straight into a scene, the game skips the login.
         auto& services = game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets);
         services.m_skipLogin = m_options.scene.has_value();
+        m_world->Scenes().SetStartChain({kStartChain.begin(), kStartChain.end()});
         if (!m_options.scene) {
             m_world->Scenes().LoadSceneNow(kFirstScene);
         } else {
@@ -226,6 +227,10 @@ int GameHost::Run() {
         m_world->RunFrame(frameTime);
     }
     m_application->Prefs().Flush();
+    if (const auto& failure = m_application->Failure()) {
+        engine::Log::Error("Dream Arena stopped: {}", *failure);
+        return 1;
+    }
     if (m_options.screenshot && !WriteScreenshot()) {
         return 1;
     }

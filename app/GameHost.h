@@ -7,6 +7,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Application.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,8 @@ public:
     // A default start begins with the consent scene; --scene starts from the start-up scene's objects.
     static constexpr const char* kFirstScene = "Privacy";
     static constexpr const char* kStartScene = "StartUp";
+    // The scenes from the first to the title; the program ends with a failure when one cannot load.
+    static constexpr std::array<const char*, 4> kStartChain = {kFirstScene, "Brand", kStartScene, "Title"};
     // The display a headless run pretends to have, for fitting the size the game asks for.
     static constexpr int kHeadlessDisplayWidth = 1920;
     static constexpr int kHeadlessDisplayHeight = 1080;
