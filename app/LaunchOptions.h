@@ -24,6 +24,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> font;
     std::vector<std::filesystem::path> assetDirs;
+    std::optional<std::filesystem::path> recordFile;
+    std::optional<std::filesystem::path> replayFile;
     bool autoplay = false;
     bool windowed = false;
     bool fullscreen = false;
