@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/InputScript.h"
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/services/StoreServices.h"
 
 #include <algorithm>
 #include <array>
@@ -84,13 +86,27 @@ bool GameHost::Start() {
         if (!OpenPresentation() || (m_options.recordFile && !StartRecording())) {
             return false;
         }
+        if (m_options.inputScript) {
+            std::string error;
+            auto script = InputScript::Load(*m_options.inputScript, error);
+            if (!script) {
+                engine::Log::Error("Cannot play the input: {}", error);
+                return false;
+            }
+            auto& player = m_world->AddSystem<InputScript>(std::move(*script));
+            m_presentation->input.AddSource(player.Source());
+        }
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
         }
-        m_world->Scenes().LoadSceneNow(kStartScene);
-        if (m_options.scene && *m_options.scene != kStartScene &&
-            !m_world->Scenes().LoadScene(*m_options.scene)) {
-            return false;
+        game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets).m_skipLogin = m_options.scene.has_value();
+        if (!m_options.scene) {
+            m_world->Scenes().LoadSceneNow(kFirstScene);
+        } else {
+            m_world->Scenes().LoadSceneNow(kStartScene);
+            if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
+                return false;
+            }
         }
     } catch (const engine::DataError& error) {
         engine::Log::Error("The game's data cannot be loaded: {}", error.what());

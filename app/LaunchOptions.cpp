@@ -65,7 +65,9 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
     cli.add_option("--frames", options.frames, "Stop after this many frames")
         ->check(WholeNumber(1, LaunchOptions::kMaxFrames));
     auto* scene = cli.add_option("--scene", options.scene,
-                   "Start in this scene (after the start-up objects, without the login)");
+                   "Start in this scene, skipping the start chain (consent, logo, login): the start-up "
+                   "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
+                       fmt::format("{}", fmt::join(engine::AssetDatabase::SceneNames(options.AssetFolders()), ", ")));
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the shared random source")
         ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
     cli.add_option("--data-dir", options.dataDir,
@@ -80,6 +82,10 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
         ->check(kNotEmpty);
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame to this PNG file (also headless)")
+        ->check(kNotEmpty);
+    auto* input = cli.add_option("--input", options.inputScript,
+                   "Play input from this file through the game's input path (\"FRAME key NAME\" or "
+                   "\"FRAME text CHARACTERS\" a line)")
         ->check(kNotEmpty);
     cli.add_option("--font", options.font,
                    "Font file for the UI's text (default: a Chinese-capable font found by fontconfig)")
@@ -97,7 +103,8 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
         ->check(CLI::ExistingFile)
         ->excludes(seed)
         ->excludes(scene)
-        ->excludes(autoplay);
+        ->excludes(autoplay)
+        ->excludes(input);
     auto* windowed = cli.add_flag("--windowed", options.windowed, "Start in a window");
     cli.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
     try {

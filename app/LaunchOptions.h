@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> eventsFile;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> inputScript;
     std::optional<std::filesystem::path> font;
     std::vector<std::filesystem::path> assetDirs;
     std::optional<std::filesystem::path> recordFile;

@@ -94,11 +94,11 @@ std::optional<std::filesystem::path> AssetDatabase::FindFile(const std::filesyst
 
 void AssetDatabase::LoadAll() {
     if (const auto layers = FindFile("layers.json")) {
-        const auto text = ReadTextFile(*layers);
-        if (!text) {
-            throw DataError(layers->string(), "", "cannot be read");
+        const FileText file = ReadFileText(*layers);
+        if (file.status != FileText::Status::Read) {
+            throw DataError(layers->string(), "", "cannot be read: " + file.reason);
         }
-        m_layers.Load(layers->string(), *text);
+        m_layers.Load(layers->string(), file.text);
     }
     for (auto& loader : m_loaders) {
         loader(*this);

@@ -28,11 +28,12 @@ Json ParseJson(std::string_view text, const std::string& fileName) {
 }
 
 Json ReadJsonFile(const std::filesystem::path& path) {
-    const auto text = ReadTextFile(path);
-    if (!text) {
-        throw DataError(path.string(), "", "cannot be read");
+    const FileText file = ReadFileText(path);
+    if (file.status != FileText::Status::Read) {
+        throw DataError(path.string(), "",
+                        file.status == FileText::Status::Missing ? "missing" : "cannot be read: " + file.reason);
     }
-    return ParseJson(*text, path.string());
+    return ParseJson(file.text, path.string());
 }
 
 std::string JsonTypeName(const Json& value) {

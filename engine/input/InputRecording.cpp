@@ -21,24 +21,27 @@ struct KindInfo {
     Kind kind;
     const char* name;
     // The fields an event of this kind carries; the others keep their defaults.
-    bool code, id, down, value, position, phase;
+    bool code, id, down, value, position, phase, text;
 };
+// In the order of the kinds: each kind of event must be here to be recorded.
 constexpr KindInfo kKinds[] = {
-    {Kind::Key, "Key", true, false, true, false, false, false},
-    {Kind::MouseMove, "MouseMove", false, false, false, false, true, false},
-    {Kind::MouseButton, "MouseButton", true, false, true, false, false, false},
-    {Kind::MouseWheel, "MouseWheel", false, false, false, true, false, false},
-    {Kind::Touch, "Touch", false, true, false, false, true, true},
-    {Kind::GamepadAdded, "GamepadAdded", false, true, false, false, false, false},
-    {Kind::GamepadRemoved, "GamepadRemoved", false, true, false, false, false, false},
-    {Kind::GamepadButton, "GamepadButton", true, true, true, false, false, false},
-    {Kind::GamepadAxis, "GamepadAxis", true, true, false, true, false, false},
-    {Kind::FocusLost, "FocusLost", false, false, false, false, false, false},
+    {Kind::Key, "Key", true, false, true, false, false, false, false},
+    {Kind::MouseMove, "MouseMove", false, false, false, false, true, false, false},
+    {Kind::MouseButton, "MouseButton", true, false, true, false, false, false, false},
+    {Kind::MouseWheel, "MouseWheel", false, false, false, true, false, false, false},
+    {Kind::Touch, "Touch", false, true, false, false, true, true, false},
+    {Kind::GamepadAdded, "GamepadAdded", false, true, false, false, false, false, false},
+    {Kind::GamepadRemoved, "GamepadRemoved", false, true, false, false, false, false, false},
+    {Kind::GamepadButton, "GamepadButton", true, true, true, false, false, false, false},
+    {Kind::GamepadAxis, "GamepadAxis", true, true, false, true, false, false, false},
+    {Kind::FocusLost, "FocusLost", false, false, false, false, false, false, false},
+    {Kind::Text, "Text", false, false, false, false, false, false, true},
 };
+static_assert(std::size(kKinds) == static_cast<size_t>(Kind::Text) + 1 && kKinds[std::size(kKinds) - 1].kind == Kind::Text);
 constexpr const char* kPhases[] = {"Began", "Moved", "Ended"};
 
 const KindInfo& InfoOf(Kind kind) {
-    return *std::find_if(std::begin(kKinds), std::end(kKinds), [kind](const KindInfo& info) { return info.kind == kind; });
+    return kKinds[static_cast<size_t>(kind)];
 }
 
 bool IsFloat(const Json& value) {
@@ -113,7 +116,8 @@ public:
         for (const auto& [key, value] : json.items()) {
             const bool allowed = key == "kind" || (key == "code" && info->code) || (key == "id" && info->id) ||
                                  (key == "down" && info->down) || (key == "value" && info->value) ||
-                                 (key == "position" && info->position) || (key == "phase" && info->phase);
+                                 (key == "position" && info->position) || (key == "phase" && info->phase) ||
+                                 (key == "text" && info->text);
             if (!allowed) {
                 Fail(fmt::format("a {} event has no \"{}\"", kind, key));
             }
@@ -135,6 +139,13 @@ public:
         if (info->position) {
             const auto [x, y] = Pair(json, "position");
             event.position = {x, y};
+        }
+        if (info->text) {
+            const Json& text = Field(json, "text");
+            if (!text.is_string()) {
+                Fail("\"text\" must be a text");
+            }
+            event.text = text.get<std::string>();
         }
         if (info->phase) {
             const Json& phase = Field(json, "phase");
@@ -181,6 +192,9 @@ Json InputRecording::EventToJson(const InputEvent& event) {
     }
     if (info.phase) {
         json["phase"] = kPhases[static_cast<int>(event.phase)];
+    }
+    if (info.text) {
+        json["text"] = event.text;
     }
     return json;
 }

@@ -1,7 +1,7 @@
 #include "game/combat/EnemyQuillet.h"
 
 #include "engine/core/World.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/player/Magnifier.h"
 
 #include "engine/core/World.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 
 namespace game {
 

@@ -5,7 +5,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
+#include "game/round/GameSceneManager.h"
 
 namespace game {
 
@@ -97,7 +98,9 @@ void Weapon::SpawnVolley() {
 
 void Weapon::ShakeCamera() const {
     if (m_cameraShakeDuration > 0.0f) {
-        AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
+        if (GameSceneManager* scene = GameScene()) {
+            scene->AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
+        }
     }
 }
 

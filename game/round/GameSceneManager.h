@@ -190,6 +190,8 @@ private:
     // the camera land where they should in the same frame.
     engine::Ref<engine::Canvas> m_hudCanvas;
     int32_t m_lastSeenLives = -1;
+    // The crosshair follows the mouse pointer (and stays shown) rather than a stick.
+    bool m_mouseCrosshair = false;
 };
 
 } // namespace game

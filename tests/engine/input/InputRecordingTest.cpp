@@ -21,7 +21,7 @@ constexpr float kFixed = 1.0f / 60.0f;
 
 bool Same(const InputEvent& a, const InputEvent& b) {
     return a.kind == b.kind && a.code == b.code && a.id == b.id && a.down == b.down && a.value == b.value &&
-           a.position.x == b.position.x && a.position.y == b.position.y && a.phase == b.phase;
+           a.position.x == b.position.x && a.position.y == b.position.y && a.phase == b.phase && a.text == b.text;
 }
 
 // One event of every kind, with values that do not survive a careless float round trip.
@@ -41,7 +41,9 @@ std::vector<InputEvent> EveryKind() {
     InputEvent touch = InputEvent::Of(Kind::Touch, 0, 9);
     touch.position = {12.5f, 700.0f};
     touch.phase = InputEvent::Phase::Ended;
-    events.insert(events.end(), {move, wheel, axis, touch});
+    InputEvent text = InputEvent::Of(Kind::Text);
+    text.text = "é中\"";
+    events.insert(events.end(), {move, wheel, axis, touch, text});
     return events;
 }
 

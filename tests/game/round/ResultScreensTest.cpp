@@ -16,6 +16,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using testing_support::RoundFixture;
@@ -103,6 +105,15 @@ TEST(GameOverScreen, AddsTheRunsBoxesAndUnlocksAWeaponEarnedByTheNewTotal) {
     EXPECT_EQ(fixture.GameOverScreen().m_unlockedWeaponLabel->m_text, "Weapon_Auto")
         << "shown with its prefix";
     EXPECT_EQ(SavedFile(fixture), fixture.Save()) << "the bookkeeping is written";
+}
+
+TEST(GameOverScreen, TheBoxTotalStopsAtTheLargestNumberInsteadOfWrapping) {
+    RoundFixture fixture;
+    fixture.Save().m_boxesCollected = std::numeric_limits<int32_t>::max() - 2;
+    fixture.Frames(1);
+    ShowGameOver(fixture, 7);
+    EXPECT_EQ(fixture.Save().m_boxesCollected, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(SavedFile(fixture).m_boxesCollected, std::numeric_limits<int32_t>::max());
 }
 
 TEST(GameOverScreen, AtMostOneWeaponPerRunTheNextQualifyingOneInALaterRun) {
