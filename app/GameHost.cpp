@@ -18,6 +18,7 @@
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
 
+#include <SDL.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -30,6 +31,20 @@ namespace app {
 namespace {
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
+// An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run from
+// its build tree reads the sources' assets and the build's generated files.
+std::vector<std::filesystem::path> DefaultAssetFolders() {
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "dreamarena";
+        SDL_free(base);
+        std::error_code error;
+        if (std::filesystem::is_directory(installed / "assets", error)) {
+            return {(installed / "assets").lexically_normal(), (installed / "generated").lexically_normal()};
+        }
+    }
+    return {DREAMARENA_ASSET_DIR, DREAMARENA_GENERATED_DIR};
+}
 
 std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
     if (options.fullscreen) {
@@ -81,8 +96,9 @@ void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
 bool GameHost::Start() {
     std::vector<std::filesystem::path> folders = m_options.assetDirs;
     if (folders.empty()) {
-        folders = {DREAMARENA_ASSET_DIR, DREAMARENA_GENERATED_DIR};
+        folders = DefaultAssetFolders();
     }
+    engine::Log::Info("Game data read from {}", folders.front().string());
     engine::RegisterEngineTypes(m_types);
     game::RegisterGameTypes(m_types);
     m_assets = std::make_unique<engine::AssetDatabase>(m_types, folders);
