@@ -38,6 +38,8 @@ namespace {
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
+// An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run from
+// its build tree reads the sources' assets and the build's generated files.
 std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
     if (options.fullscreen) {
         return true;
@@ -90,9 +92,11 @@ bool GameHost::Start() {
     if (m_options.replayFile && !ReadReplay()) {
         return false;
     }
+    const std::vector<std::filesystem::path> folders = m_options.AssetFolders();
+    engine::Log::Info("Game data read from {}", folders.front().string());
     engine::RegisterEngineTypes(m_types);
     game::RegisterGameTypes(m_types);
-    m_assets = std::make_unique<engine::AssetDatabase>(m_types, m_options.AssetFolders());
+    m_assets = std::make_unique<engine::AssetDatabase>(m_types, folders);
     engine::AddEngineAssetLoaders(*m_assets);
     game::RegisterGameTables(*m_assets);
 

@@ -3,6 +3,7 @@
 #include "engine/data/AssetDatabase.h"
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 #include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
@@ -50,6 +51,16 @@ void CheckScene(const LaunchOptions& options) {
 std::vector<std::filesystem::path> LaunchOptions::AssetFolders() const {
     if (!assetDirs.empty()) {
         return assetDirs;
+    }
+    // An installed game reads the data installed beside it (<prefix>/share/dreamarena), a built one
+    // the tree it was built from.
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "dreamarena";
+        SDL_free(base);
+        std::error_code error;
+        if (std::filesystem::is_directory(installed / "assets", error)) {
+            return {(installed / "assets").lexically_normal(), (installed / "generated").lexically_normal()};
+        }
     }
     return {DREAMARENA_ASSET_DIR, DREAMARENA_GENERATED_DIR};
 }
