@@ -17,6 +17,7 @@
 #include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/core/GameManager.h"
 
 #include <chrono>
 #include <thread>
@@ -83,6 +84,9 @@ bool GameHost::Start() {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
         }
         m_world->Scenes().LoadSceneNow(kStartScene);
+        if (game::GameManager* manager = game::GameManager::m_game.Get(); manager != nullptr && m_options.hard) {
+            manager->m_sessionConfig.m_hardMode = true;
+        }
         if (m_options.scene && *m_options.scene != kStartScene &&
             !m_world->Scenes().LoadScene(*m_options.scene)) {
             return false;

@@ -14,8 +14,13 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
     cli.add_flag("--headless", options.headless,
                  "Run without a window or an audio device, at a fixed frame time");
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--scene", options.scene,
-                   "Start in this scene (after the start-up objects, without the login)");
+    auto* scene = cli.add_option("--scene", options.scene,
+                                 "Start in this scene (after the start-up objects, without the login)");
+    std::optional<int> stage;
+    cli.add_option("--stage", stage, "Start in stage N: short for --scene Dream_N")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(scene);
+    cli.add_flag("--hard", options.hard, "Start the session in hard mode");
     cli.add_option("--seed", options.seed, "Seed of the shared random source");
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the save file (default: $XDG_DATA_HOME/dreamarena)");
@@ -39,6 +44,9 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
     } catch (const CLI::ParseError& error) {
         const int code = cli.exit(error);
         return {std::nullopt, code == 0 ? 0 : 2};
+    }
+    if (stage) {
+        options.scene = fmt::format("Dream_{}", *stage);
     }
     return {options, 0};
 }

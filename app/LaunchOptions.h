@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> font;
     std::vector<std::filesystem::path> assetDirs;
     bool autoplay = false;
+    bool hard = false;
     bool windowed = false;
     bool fullscreen = false;
 };

@@ -1,5 +1,6 @@
 // The stage controller's spawning: boxes, bosses and the enemy bursts from the portals.
 
+#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -119,9 +120,15 @@ void GameSceneManager::SpawnBoss(engine::Vec2 position) {
         return;
     }
     HealthBar* bar = m_bossBar.Get();
-    if (DamageableEntity* entity = spawned->GetComponent<DamageableEntity>();
-        bar != nullptr && entity != nullptr) {
+    DamageableEntity* entity = spawned->GetComponent<DamageableEntity>();
+    if (bar != nullptr && entity != nullptr) {
         bar->Setup(*entity, UpperCase("Boss/" + name));
+    }
+    if (engine::EventLog* events = GetWorld().Events()) {
+        events->Write(GetWorld().GetTime().GameTime(), "boss_spawned",
+                      engine::Json{{"boss", name},
+                                   {"level", m_level},
+                                   {"health", entity != nullptr ? entity->m_health : 0}});
     }
     m_target = spawned;
     if (GameManager* manager = GameManager::m_game.Get()) {
