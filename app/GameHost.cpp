@@ -20,6 +20,7 @@
 #include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/core/GameManager.h"
 #include "game/services/StoreServices.h"
 
 #include <algorithm>
@@ -140,6 +141,11 @@ bool GameHost::Start() {
             m_world->Scenes().LoadSceneNow(kFirstScene);
         } else {
             m_world->Scenes().LoadSceneNow(kStartScene);
+        }
+        if (game::GameManager* manager = game::GameManager::m_game.Get(); manager != nullptr && m_options.hard) {
+            manager->m_sessionConfig.m_hardMode = true;
+        }
+        if (m_options.scene) {
             if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
                 return false;
             }
