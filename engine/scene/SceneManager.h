@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/data/Json.h"
 #include "engine/routines/Routine.h"
 
 #include <functional>
@@ -64,6 +65,9 @@ public:
     std::optional<std::string> SceneAt(int index) const;
 
     void AddPreloader(Preloader preloader) { m_preloaders.push_back(std::move(preloader)); }
+    // Adds fields to every "scene_loaded" event; called once the new scene is built.
+    using LoadedEventFields = std::function<void(Json& fields)>;
+    void AddLoadedEventFields(LoadedEventFields fields) { m_loadedEventFields.push_back(std::move(fields)); }
 
     // Called by the world's frame.
     void ApplyPendingSwitch();
@@ -79,6 +83,7 @@ private:
     // Loads whose switch is pending; they complete when it happens.
     std::vector<std::shared_ptr<SceneLoadOperation>> m_switching;
     std::vector<Preloader> m_preloaders;
+    std::vector<LoadedEventFields> m_loadedEventFields;
     std::vector<std::string> m_buildList;
 };
 

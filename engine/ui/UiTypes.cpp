@@ -9,6 +9,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
@@ -24,9 +25,10 @@ void RegisterUiTypes(TypeRegistry& types) {
     RegisterComponent<GraphicRaycaster>(types, "GraphicRaycaster");
     RegisterComponent<Image>(types, "Image");
     RegisterComponent<Text>(types, "Text");
-    RegisterComponent<Button>(types, "Button");
-    RegisterComponent<Toggle>(types, "Toggle");
-    RegisterComponent<Slider>(types, "Slider");
+    RegisterComponent<Selectable>(types, "Selectable");
+    RegisterComponent<Button, Selectable>(types, "Button");
+    RegisterComponent<Toggle, Selectable>(types, "Toggle");
+    RegisterComponent<Slider, Selectable>(types, "Slider");
     RegisterComponent<EventSystem>(types, "EventSystem");
     RegisterComponent<StandaloneInputModule>(types, "StandaloneInputModule");
 }

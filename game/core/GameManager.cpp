@@ -3,9 +3,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
 #include "game/audio/BGMManager.h"
 #include "game/audio/SFXManager.h"
 #include "game/persistence/SaveData.h"
+#include "game/round/GameSceneManager.h"
 
 namespace game {
 
@@ -36,6 +38,15 @@ void GameManager::OnCreate() {
     }
     m_game = this;
     GetWorld().MarkPersistent(GetObject());
+    // A stage's "scene_loaded" event says which stage and difficulty it is.
+    GetWorld().Scenes().AddLoadedEventFields([](engine::Json& fields) {
+        const GameManager* manager = m_game.Get();
+        const GameSceneManager* stage = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
+        if (stage != nullptr) {
+            fields["stage"] = stage->m_stageIndex;
+            fields["hard"] = manager->m_sessionConfig.m_hardMode;
+        }
+    });
     if (m_saveData) {
         m_saveData->LoadFile();
     }
