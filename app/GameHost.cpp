@@ -249,6 +249,7 @@ void GameHost::FollowHeadlessDisplay() {
         return;
     }
     m_headlessDisplay = requested;
+    m_presentation->screen.SetFullScreen(requested->fullScreen);
     const SDL_Point size = engine::Window::FitInto(requested->width, requested->height,
                                                    {0, 0, kHeadlessDisplayWidth, kHeadlessDisplayHeight});
     m_presentation->screen.SetSize(size.x, size.y);
