@@ -101,7 +101,15 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
         return "cannot create folder " + folder.string() + ": " + error.message();
     }
 
+    // GCC 12 at -O2 wrongly sees an overlapping copy in this concatenation (-Wrestrict, GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         return ErrnoText("cannot create a temporary file in " + folder.string());

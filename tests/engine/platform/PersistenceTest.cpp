@@ -4,7 +4,9 @@
 #include "engine/platform/TextFile.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestName.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -106,7 +108,10 @@ TEST_P(BrokenPreferences, AreKeptAsideAndReadAsDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenPreferences,
                          testing::Values("{\"gamepad\": 1", "null", "[1, 2]", "{\"gamepad\": \"yes\"}",
-                                         "{\"sfxVolume\": null}", "\xff\xfe garbage"));
+                                         "{\"sfxVolume\": null}", "\xff\xfe garbage"),
+                         [](const auto& tested) {
+                             return testing_support::TestName(fmt::format("{} {}", tested.index, tested.param));
+                         });
 
 class NotReadableFiles : public testing::TestWithParam<NotAFile> {
 protected:

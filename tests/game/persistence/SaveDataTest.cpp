@@ -5,7 +5,9 @@
 #include "game/persistence/SaveData.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/TestGame.h"
+#include "tests/support/TestName.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("", "not json at all", R"({"m_saveVersion":"0.1.0","m_boxesCollected":4)", "null", "[]",
                     R"({"m_boxesCollected":"many"})", R"({"m_boxesCollected":1.5})",
                     R"({"m_boxesCollected":99999999999})", R"({"m_unlockedWeapons":["a",3]})",
-                    R"({"m_unlockedStages":"0"})", R"({"m_stageRecords":[{"m_name":"x","m_hiScore":null}]})"));
+                    R"({"m_unlockedStages":"0"})", R"({"m_stageRecords":[{"m_name":"x","m_hiScore":null}]})"),
+    [](const auto& tested) {
+                             return testing_support::TestName(fmt::format("{} {}", tested.index, tested.param));
+                         });
 
 class NotReadableSave : public testing::TestWithParam<testing_support::NotAFile> {};
 
@@ -150,7 +155,10 @@ TEST(SaveData, StartRemovesOnlyOldTemporaryFilesOfInterruptedSaves) {
     s.Start();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+        // The save's own files (the folder holds other files of the game too).
+        if (const auto name = entry.path().filename().string(); name.find("saveDataZelk") != std::string::npos) {
+            names.push_back(name);
+        }
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".saveDataZelk.json.q8Rt2", ".saveDataZelk.json.q8Rt2W.bak",
