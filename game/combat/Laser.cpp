@@ -48,13 +48,13 @@ void Laser::ShowWarningLine(bool shown) {
 
 void Laser::OnEnable() {
     GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    m_currentSpeed = m_currentAcceleration = m_currentMinSpeed = m_currentMaxSpeed = 0.0f;
+    m_flight.Reset(0.0f, 0.0f, 0.0f, 0.0f, m_flight.m_currentTurnSpeed);
     if (m_rb != nullptr) {
         m_rb->SetVelocity({});
     }
     m_timer = m_duration + m_delay;
     m_delayTimer = m_delay;
-    m_damagedEntities.clear();
+    m_damagedEntities.Clear();
     if (engine::LineRenderer* line = m_lineRenderer.Get()) {
         line->m_useWorldSpace = true;
         line->m_startWidth = line->m_endWidth = kWarningLineWidth;
