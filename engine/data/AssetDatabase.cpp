@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <utility>
 
 namespace engine {
 
@@ -110,12 +112,39 @@ void AssetDatabase::LoadAll() {
         if (!file) {
             throw DataError("tables/" + slot.name + ".json", "", "data table is missing");
         }
-        DecodeContext context(file->string(), this);
+        slot.file = file->string();
+        DecodeContext context(slot.file, this);
         slot.value = slot.decode(ReadJsonFile(*file), context);
     }
     for (auto& [name, entry] : m_templates) {
         DecodeTemplate(*entry);
     }
+    for (const std::string& scene : SceneNames(m_folders)) {
+        Scene(scene);
+    }
+    for (const auto& check : m_checks) {
+        check(*this);
+    }
+}
+
+DecodeContext AssetDatabase::TableContext(std::string_view tableName) const {
+    for (const TableSlot& slot : m_tables) {
+        if (slot.name == tableName) {
+            return DecodeContext(slot.file, this);
+        }
+    }
+    return DecodeContext("tables/" + std::string(tableName) + ".json", this);
+}
+
+void AssetDatabase::LoadTable(std::string_view name, const Json& json, const std::string& file) {
+    for (TableSlot& slot : m_tables) {
+        if (slot.name == name) {
+            DecodeContext context(file, this);
+            slot.value = slot.decode(json, context);
+            return;
+        }
+    }
+    throw DataError(file, "", "no data table named \"" + std::string(name) + "\"");
 }
 
 void AssetDatabase::ListTemplates() {
@@ -152,11 +181,25 @@ void AssetDatabase::DecodeTemplate(Template& target) {
         throw DataError(target.File(), "", "template \"" + target.Name() + "\" contains itself");
     }
     target.m_state = Template::State::Decoding;
-    DecodeContext context(target.File(), this);
-    const Json json = ReadJsonFile(target.File());
-    target.m_root = DecodeNode(json, context);
-    CheckReferences(std::span(&target.m_root, 1), false, context);
+    DecodeTemplateRoot(target, ReadJsonFile(target.File()));
     target.m_state = Template::State::Ready;
+}
+
+void AssetDatabase::DecodeTemplateRoot(Template& target, const Json& json) {
+    DecodeContext context(target.File(), this);
+    const int outerDeepest = std::exchange(m_deepestInstance, 0);
+    ++m_templatesDecoding;
+    try {
+        target.m_root = DecodeNode(json, context);
+    } catch (...) {
+        --m_templatesDecoding;
+        m_deepestInstance = outerDeepest;
+        throw;
+    }
+    --m_templatesDecoding;
+    target.m_nesting = 1 + m_deepestInstance;
+    m_deepestInstance = outerDeepest;
+    CheckReferences(std::span(&target.m_root, 1), false, context);
 }
 
 const Template& AssetDatabase::AddTemplate(std::string name, const Json& json, std::string file) {
@@ -164,9 +207,7 @@ const Template& AssetDatabase::AddTemplate(std::string name, const Json& json, s
     Template& result = *added;
     m_templates[name] = std::move(added);
     result.m_state = Template::State::Decoding;
-    DecodeContext context(file, this);
-    result.m_root = DecodeNode(json, context);
-    CheckReferences(std::span(&result.m_root, 1), false, context);
+    DecodeTemplateRoot(result, json);
     result.m_state = Template::State::Ready;
     return result;
 }
@@ -189,8 +230,17 @@ NodeData AssetDatabase::DecodeNode(const Json& json, DecodeContext& context) {
         if (found == m_templates.end()) {
             context.Fail("no template named \"" + name + "\"");
         }
+        const std::string tooDeep = "instances of templates nest more than " +
+                                    std::to_string(kMaxTemplateNesting) + " deep here";
+        if (m_templatesDecoding >= kMaxTemplateNesting) {
+            context.Fail(tooDeep);
+        }
         DecodeTemplate(*found->second);
+        if (m_templatesDecoding + found->second->m_nesting > kMaxTemplateNesting) {
+            context.Fail(tooDeep);
+        }
         node.source = found->second.get();
+        m_deepestInstance = std::max(m_deepestInstance, found->second->m_nesting);
     }
     auto read = [&](const char* key, auto& out, auto decode) {
         if (json.contains(key)) {
@@ -259,6 +309,9 @@ void AssetDatabase::DecodeComponents(const Json& json, DecodeContext& context, N
             context.Fail("unknown component type \"" + typeName + "\"");
         }
         node.components.push_back({type, DecodeFields(*type, entry, context, true)});
+        for (const auto check : type->checks) {
+            check(entry, context);
+        }
     }
 }
 
