@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/ObjectId.h"
 #include "engine/core/Transform.h"
 #include "engine/routines/RoutineHandle.h"
@@ -21,6 +22,10 @@ public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
+
+    // Objects live in the object arena, their components right after them.
+    static void* operator new(size_t size) { return ObjectArena::Allocate(size); }
+    static void operator delete(void* block, size_t size) { ObjectArena::Free(block, size); }
 
     World& GetWorld() const { return m_world; }
     ObjectId Id() const { return m_id; }
