@@ -3,12 +3,14 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/audio/AudioTypes.h"
+#include "game/bosses/BossTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/combat/CombatTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/round/RoundTypes.h"
+#include "game/services/ServicesTypes.h"
 #include "game/ui/UiTypes.h"
 
 namespace game {
@@ -21,8 +23,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     RegisterUiTypes(types);
     RegisterCameraTypes(types);
     RegisterCombatTypes(types);
+    RegisterBossTypes(types);
     RegisterPlayerTypes(types);
     RegisterRoundTypes(types);
+    RegisterServicesTypes(types);
 }
 
 void RegisterGameTables(engine::AssetDatabase& assets) {

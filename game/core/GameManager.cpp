@@ -3,9 +3,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
 #include "game/audio/BGMManager.h"
 #include "game/audio/SFXManager.h"
+#include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
+#include "game/round/GameSceneManager.h"
+#include "game/services/StoreLogin.h"
 
 namespace game {
 
@@ -24,18 +28,26 @@ void GameManager::DeclareFields(engine::ComponentFields<GameManager>& fields) {
         .Field("m_weaponData", &GameManager::m_weaponData)
         .Field("m_stageData", &GameManager::m_stageData)
         .Field("m_enemyData", &GameManager::m_enemyData)
-        .Field("m_bossData", &GameManager::m_bossData);
+        .Field("m_bossData", &GameManager::m_bossData)
+        .Field("m_storeLogin", &GameManager::m_storeLogin);
 }
 
 void GameManager::OnCreate() {
-    if (m_game && m_game.Get() != this) {
+    if (!ClaimSoleInstance(m_game, *this)) {
         // A second manager (the start-up scene loaded again) leaves the first one untouched.
         m_duplicate = true;
-        GetWorld().Destroy(GetObject());
         return;
     }
-    m_game = this;
     GetWorld().MarkPersistent(GetObject());
+    // A stage's "scene_loaded" event says which stage and difficulty it is.
+    GetWorld().Scenes().AddLoadedEventFields([](engine::Json& fields) {
+        const GameManager* manager = m_game.Get();
+        const GameSceneManager* stage = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
+        if (stage != nullptr) {
+            fields["stage"] = stage->m_stageIndex;
+            fields["hard"] = manager->m_sessionConfig.m_hardMode;
+        }
+    });
     if (m_saveData) {
         m_saveData->LoadFile();
     }
@@ -48,7 +60,10 @@ void GameManager::Start() {
     if (m_duplicate || m_stageData == nullptr) {
         return;
     }
+    // A difficulty chosen before the start (--hard) stands.
+    const bool hardMode = m_sessionConfig.m_hardMode;
     m_sessionConfig = SessionConfig(*m_stageData);
+    m_sessionConfig.m_hardMode = hardMode;
 }
 
 } // namespace game

@@ -1,18 +1,28 @@
 #include "game/ui/UiTypes.h"
 
-#include "engine/ui/ComponentActions.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/ui/Brand.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/Menu.h"
+#include "game/ui/PageOnMove.h"
+#include "game/ui/PlayMenu.h"
+#include "game/ui/SettingsMenu.h"
+#include "game/ui/VersionDisplay.h"
+#include "game/ui/WeaponsMenu.h"
 
 namespace game {
 
 void RegisterUiTypes(engine::TypeRegistry& types) {
-    engine::RegisterComponent<Menu>(types, "Menu");
-    engine::RegisterComponent<MainMenu, Menu>(types, "MainMenu");
-    engine::RegisterComponent<LoadingScreen>(types, "LoadingScreen");
-    engine::RegisterComponent<Brand>(types, "Brand");
+    types.Register<Menu>("Menu");
+    types.Register<MainMenu, Menu>("MainMenu");
+    types.Register<PlayMenu, Menu>("PlayMenu");
+    types.Register<WeaponsMenu, Menu>("WeaponsMenu");
+    types.Register<SettingsMenu, Menu>("SettingsMenu");
+    types.Register<PageOnMove>("PageOnMove");
+    types.Register<VersionDisplay>("VersionDisplay");
+    types.Register<LoadingScreen>("LoadingScreen");
+    types.Register<Brand>("Brand");
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/physics/ColliderShapes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/TestGame.h"
+#include "tests/support/TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadShape{
             R"({"type": "PolygonCollider", "m_points": [[0,0],[1,0],[2,1],[2,2],[1,3],[0,3],[-1,2],[-1,1],[-0.5,0.2]]})",
             "has 9"},
-        BadShape{R"({"type": "EdgeCollider", "m_points": [[0, 0]]})", "at least 2 points, has 1"}));
+        BadShape{R"({"type": "EdgeCollider", "m_points": [[0, 0]]})", "at least 2 points, has 1"}),
+    [](const auto& tested) { return testing_support::TestName(tested.param.message); });
 
 // Shapes at the edge of what Box2D accepts: those it would abort on get no fixture (a polygon from data
 // says so in the log; a box squeezed flat, like a beam growing from nothing, stays quiet); those it

@@ -16,6 +16,7 @@
 #include "tests/support/CombatFixture.h"
 #include "tests/support/PhysicsFixtures.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,7 +89,11 @@ TEST_P(Reflect, TurnsShotsAlongTheSwingOrEndsThem) {
 INSTANTIATE_TEST_SUITE_P(Swing, Reflect,
                          testing::Values(ReflectCase{"EnemyProjectile", true, "PlayerProjectile"},
                                          ReflectCase{"NeutralProjectile", true, "NeutralProjectile"},
-                                         ReflectCase{"EnemyProjectile", false, nullptr}));
+                                         ReflectCase{"EnemyProjectile", false, nullptr}),
+                         [](const auto& tested) {
+                             return fmt::format("{}{}", tested.param.reflectable ? "Reflectable" : "Plain",
+                                                tested.param.shotLayer);
+                         });
 
 TEST(Laser, MeasuresToTheNearestWallOrItsFullLength) {
     for (const bool wall : {true, false}) {
@@ -110,9 +115,12 @@ TEST(Laser, MeasuresToTheNearestWallOrItsFullLength) {
 
 TEST(Laser, WarnsDuringItsDelayThenDamagesForItsDuration) {
     CombatFixture fixture;
-    auto& target = fixture.AddEntity("Target", {5.0f, 0.0f}, {.health = 10, .layer = "Player"});
+    auto& target = fixture.AddEntity("Target", {5.0f, 0.0f}, {.health = 10});
     target.m_invincible = true; // counts hits through the flash timer instead of health
-    auto& laser = fixture.SpawnAs<game::Laser>("Laser_Boss", {0.0f, 0.0f});
+    // The player's laser with a warning delay and line (the boss laser withdraws without its boss).
+    auto& laser = fixture.SpawnAs<game::Laser>("Laser_Player", {0.0f, 0.0f});
+    laser.m_lineRenderer = &laser.GetObject();
+    laser.m_autoDisable = false;
     laser.m_delay = 0.5f;
     laser.m_duration = 0.3f;
     laser.GetObject().SetActive(false);

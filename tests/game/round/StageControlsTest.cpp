@@ -71,10 +71,10 @@ TEST_F(StageControls, KeysMoveTheMouseAimsAndItsButtonFires) {
     EXPECT_GT(PlayerShots(), 0);
     const engine::Vec3 crosshair = Scene()->m_crosshair->GetTransform().Position();
     EXPECT_GT(crosshair.y, PlayerAt().y + 0.2f) << "the crosshair is above the player, where the mouse is";
-    EXPECT_TRUE(Scene()->m_crosshair->IsActiveSelf()) << "shown while firing";
+    EXPECT_TRUE(Scene()->m_crosshair->IsActiveSelf());
     m_input.MouseButton(0, false);
     m_game.Frames(1);
-    EXPECT_FALSE(Scene()->m_crosshair->IsActiveSelf());
+    EXPECT_TRUE(Scene()->m_crosshair->IsActiveSelf()) << "a mouse player sees the aim between shots too";
 }
 
 TEST_F(StageControls, TheLeftStickMovesTheRightStickAimsAndTheTriggerFires) {
@@ -93,10 +93,7 @@ TEST_F(StageControls, TheLeftStickMovesTheRightStickAimsAndTheTriggerFires) {
 TEST_F(StageControls, TheOnScreenSticksMoveAndAimUnderAFinger) {
     const Vec2 start = PlayerAt();
     const Vec2 move = StickCenter("Move Joystick");
-    // The first touch shows the sticks; the second works them.
-    m_input.Touch(1, move, engine::InputEvent::Phase::Began);
-    m_input.Touch(1, move, engine::InputEvent::Phase::Ended);
-    m_game.Frames(2);
+    // The very first touch already works the sticks.
     m_input.Touch(1, move, engine::InputEvent::Phase::Began);
     m_game.Frames(1);
     m_input.Touch(1, move + Vec2{200.0f, 0.0f}, engine::InputEvent::Phase::Moved);
@@ -116,10 +113,12 @@ TEST_F(StageControls, EscapePausesAndThePauseMenuLeadsBackToTheTitle) {
     ASSERT_TRUE(Scene()->m_paused);
     EXPECT_TRUE(Scene()->m_pauseMenu->IsActiveInHierarchy());
     EXPECT_TRUE(m_game.World().GetSystem<engine::InputSystem>()->CursorVisible());
-    m_input.KeyDown(SDL_SCANCODE_DOWN); // from "Resume" to "Title"
-    m_game.Frames(2);
-    m_input.KeyUp(SDL_SCANCODE_DOWN);
-    m_game.Frames(1);
+    for (int step = 0; step < 2; ++step) { // from "Resume" past "Settings" to "Title"
+        m_input.KeyDown(SDL_SCANCODE_DOWN);
+        m_game.Frames(2);
+        m_input.KeyUp(SDL_SCANCODE_DOWN);
+        m_game.Frames(1);
+    }
     m_input.Tap(SDL_SCANCODE_RETURN);
     m_game.Frames(120);
     EXPECT_EQ(m_game.World().Scenes().ActiveSceneName(), "Title");
