@@ -302,7 +302,7 @@ bool ShotPath::Touches(const Shot& shot, ColliderHandle other) const {
     return false;
 }
 
-void ShotPath::EndTouches(const Shot& shot, const std::vector<Touch>& kept) {
+void ShotPath::EndTouches(const Shot& shot, std::span<const Touch> kept) {
     for (uint32_t i = shot.touchStart; i < shot.touchStart + shot.touchCount; ++i) {
         const Touch& touch = m_touches[i];
         const bool goesOn =
@@ -448,6 +448,22 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
                            [&](const Hit& hit) { return hit.begin.a == handle; });
     };
 
+    // A solid shape met for the first time this step: the contact as Box2D would report it.
+    auto addHit = [&](const ShotGrid::Entry& entry, const Gap& gap, Vec2 relativeVelocity) {
+        if (hitBefore(entry.handle)) {
+            return;
+        }
+        Hit hit;
+        hit.entry = &entry;
+        hit.begin.a = entry.handle;
+        hit.begin.b = shot.handle;
+        hit.begin.pointCount = 1;
+        hit.begin.points[0] = gap.point;
+        hit.begin.normal = gap.normal;
+        hit.begin.relativeVelocity = relativeVelocity;
+        m_hits.push_back(hit);
+    };
+
     Vec2 at = from;
     float elapsed = 0.0f;
     const ShotGrid::Entry* resolved = nullptr;
@@ -503,17 +519,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         elapsed += left * firstFraction;
         const Gap gap = Measure(*first, PoseAt(*first, elapsed), proxy, at, translation);
         const Vec2 relative = velocity - first->velocity;
-        if (!hitBefore(first->handle)) {
-            Hit hit;
-            hit.entry = first;
-            hit.begin.a = first->handle;
-            hit.begin.b = shot.handle;
-            hit.begin.pointCount = 1;
-            hit.begin.points[0] = gap.point;
-            hit.begin.normal = gap.normal;
-            hit.begin.relativeVelocity = relative;
-            m_hits.push_back(hit);
-        }
+        addHit(*first, gap, relative);
         // Box2D's response against an immovable side: rebound above the threshold speed, friction
         // limited by the normal impulse.
         const float normalSpeed = Vec2::Dot(relative, gap.normal);
@@ -554,16 +560,8 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
             continue;
         }
         touches.push_back({entry->handle, trigger});
-        if (!trigger && !hitBefore(entry->handle)) {
-            Hit hit;
-            hit.entry = entry;
-            hit.begin.a = entry->handle;
-            hit.begin.b = shot.handle;
-            hit.begin.pointCount = 1;
-            hit.begin.points[0] = gap.point;
-            hit.begin.normal = gap.normal;
-            hit.begin.relativeVelocity = velocity - entry->velocity;
-            m_hits.push_back(hit);
+        if (!trigger) {
+            addHit(*entry, gap, velocity - entry->velocity);
         }
     }
 
@@ -596,8 +594,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
             beginTrigger(other, true);
         }
     }
-    const std::vector<Touch> kept(touches.begin() + start, touches.end());
-    EndTouches(shot, kept);
+    EndTouches(shot, std::span<const Touch>(touches.data() + start, touches.size() - start));
     shot.touchStart = start;
     shot.touchCount = static_cast<uint32_t>(touches.size() - start);
     return at;

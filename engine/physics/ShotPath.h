@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -113,7 +114,8 @@ private:
     void RebuildStatics(const std::vector<Collider*>& statics);
     void FillOthers(const std::vector<Rigidbody2D*>& others, float step);
     bool Touches(const Shot& shot, ColliderHandle other) const;
-    void EndTouches(const Shot& shot, const std::vector<Touch>& kept);
+    // Tells of the trigger overlaps of the last step that are not among those kept.
+    void EndTouches(const Shot& shot, std::span<const Touch> kept);
     void KeepTouches(Shot& shot);
     void StepShot(size_t index, float step, std::vector<ContactBegin>& begins,
                   std::vector<Rigidbody2D*>& reconsider);
