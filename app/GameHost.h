@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/InputRecording.h"
 #include "engine/platform/Application.h"
 
 #include <array>
@@ -12,7 +13,9 @@
 #include <optional>
 
 namespace engine {
+class InputRecorder;
 class RenderDevice;
+class ReplayInputSource;
 class SdlInputSource;
 class Window;
 struct PresentationSystems;
@@ -48,6 +51,10 @@ public:
 
 private:
     bool OpenPresentation();
+    // Reads the --replay file, whose seed and scene the run takes; false (logged) when it is refused.
+    bool ReadReplay();
+    // Starts the --record file and feeds it every frame's input; false (logged) when it cannot.
+    bool StartRecording();
     // Applies a display size asked for by the game to a headless run's screen.
     void FollowHeadlessDisplay();
     bool WriteScreenshot();
@@ -67,6 +74,9 @@ private:
     std::unique_ptr<engine::PresentationSystems> m_presentation;
     std::optional<engine::Application::DisplayMode> m_headlessDisplay;
     std::optional<std::filesystem::path> m_autoplayFolder;
+    std::optional<engine::InputRecording> m_replay;
+    std::unique_ptr<engine::ReplayInputSource> m_replaySource;
+    std::unique_ptr<engine::InputRecorder> m_recorder;
 };
 
 } // namespace app

@@ -136,6 +136,17 @@ DecodeContext AssetDatabase::TableContext(std::string_view tableName) const {
     return DecodeContext("tables/" + std::string(tableName) + ".json", this);
 }
 
+void AssetDatabase::LoadTable(std::string_view name, const Json& json, const std::string& file) {
+    for (TableSlot& slot : m_tables) {
+        if (slot.name == name) {
+            DecodeContext context(file, this);
+            slot.value = slot.decode(json, context);
+            return;
+        }
+    }
+    throw DataError(file, "", "no data table named \"" + std::string(name) + "\"");
+}
+
 void AssetDatabase::ListTemplates() {
     for (const auto& folder : m_folders) {
         const auto root = folder / "templates";

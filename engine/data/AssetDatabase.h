@@ -69,6 +69,9 @@ public:
     // Reads a scene file (once; later calls return the same data). Throws DataError.
     const SceneData& Scene(std::string_view name);
 
+    // Decodes a registered table from JSON held in memory, with its check, for tests and tools; the
+    // table keeps its old content when this throws.
+    void LoadTable(std::string_view name, const Json& json, const std::string& file);
     // Decodes a template from JSON held in memory, for tests and tools.
     const Template& AddTemplate(std::string name, const Json& json, std::string file = "<memory>");
     const SceneData& AddScene(std::string name, const Json& json, std::string file = "<memory>");

@@ -96,6 +96,8 @@ private:
                              context.Fail(problem);
                          }
                      }
+                 } else {
+                     (void)check; // only plain values have checks
                  }
                  return [member, stored = std::move(stored)](Component& component, const InstanceContext& instance) {
                      FieldCodec<V>::Apply(stored, static_cast<T&>(component).*member, &instance);

@@ -70,7 +70,7 @@ void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& file) {
         sprite->name = name;
         sprite->image = file.parent_path() / image;
         sprite->pixelsPerUnit = pixelsPerUnit;
-        auto read = [&](const char* key, int& out) {
+        auto read = [&context, &frame = frame](const char* key, int& out) {
             auto keyScope = context.Enter(key);
             if (!frame.contains(key)) {
                 context.Fail("missing");

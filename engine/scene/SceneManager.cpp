@@ -117,7 +117,11 @@ void SceneManager::Switch(const SceneData& scene) {
     }
     m_switching.clear();
     if (EventLog* events = m_world.Events()) {
-        events->Write(m_world.GetTime().GameTime(), "scene_loaded", {{"scene", scene.name}});
+        Json fields = {{"scene", scene.name}};
+        for (const LoadedEventFields& add : m_loadedEventFields) {
+            add(fields);
+        }
+        events->Write(m_world.GetTime().GameTime(), "scene_loaded", fields);
     }
     Log::Info("Scene \"{}\" loaded", scene.name);
 }

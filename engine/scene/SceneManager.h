@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/data/Json.h"
 #include "engine/routines/Routine.h"
 
 #include <functional>
@@ -67,6 +68,9 @@ public:
     // The scenes the game passes on its way to the title: a failed load of one of them ends the
     // program (Application::Fail), since nothing else would ever move it on.
     void SetStartChain(std::vector<std::string> scenes) { m_startChain = std::move(scenes); }
+    // Adds fields to every "scene_loaded" event; called once the new scene is built.
+    using LoadedEventFields = std::function<void(Json& fields)>;
+    void AddLoadedEventFields(LoadedEventFields fields) { m_loadedEventFields.push_back(std::move(fields)); }
 
     // Called by the world's frame.
     void ApplyPendingSwitch();
@@ -83,6 +87,7 @@ private:
     // Loads whose switch is pending; they complete when it happens.
     std::vector<std::shared_ptr<SceneLoadOperation>> m_switching;
     std::vector<Preloader> m_preloaders;
+    std::vector<LoadedEventFields> m_loadedEventFields;
     std::vector<std::string> m_buildList;
     std::vector<std::string> m_startChain;
 };

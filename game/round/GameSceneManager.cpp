@@ -212,19 +212,30 @@ void GameSceneManager::NewRound() {
     m_bossActive = false;
 }
 
-int32_t GameSceneManager::StoredHiScore() const {
+SaveData::Save::StageRecord* GameSceneManager::StageRecord() const {
     GameManager* manager = GameManager::m_game.Get();
-    const SaveData* save = manager != nullptr ? manager->m_saveData.Get() : nullptr;
-    if (save == nullptr) {
+    SaveData* save = manager != nullptr ? manager->m_saveData.Get() : nullptr;
+    if (save == nullptr || manager->m_stageData == nullptr) {
+        return nullptr;
+    }
+    const auto& stages = manager->m_stageData->data;
+    if (m_stageIndex < 0 || m_stageIndex >= static_cast<int32_t>(stages.size())) {
+        return nullptr; // CheckStageData and OnCreate report the missing entry
+    }
+    const std::string& name = stages[static_cast<size_t>(m_stageIndex)].m_name;
+    SaveData::Save::StageRecord* record = save->m_loadedSave.FindStageRecord(name);
+    if (record == nullptr) {
+        engine::Log::Error("{}: the save has no record for stage \"{}\"", Name(), name);
+    }
+    return record;
+}
+
+int32_t GameSceneManager::StoredHiScore() const {
+    const SaveData::Save::StageRecord* record = StageRecord();
+    if (record == nullptr) {
         return 0;
     }
-    const auto& records = save->m_loadedSave.m_stageRecords;
-    if (m_stageIndex < 0 || m_stageIndex >= static_cast<int32_t>(records.size())) {
-        engine::Log::Error("{}: the save has no record for stage {}", Name(), m_stageIndex);
-        return 0;
-    }
-    const auto& record = records[static_cast<size_t>(m_stageIndex)];
-    return manager->m_sessionConfig.m_hardMode ? record.m_hiScoreHard : record.m_hiScore;
+    return GameManager::m_game->m_sessionConfig.m_hardMode ? record->m_hiScoreHard : record->m_hiScore;
 }
 
 void GameSceneManager::ResetScore() {

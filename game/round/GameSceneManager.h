@@ -8,6 +8,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/ui/ComponentActions.h"
 #include "game/core/GameData.h"
+#include "game/persistence/SaveData.h"
 
 #include <cstdint>
 #include <string>
@@ -155,6 +156,9 @@ public:
     engine::SceneObject* GetOverUI(engine::SceneObject& canvas) const;
 
     int32_t LevelCount() const { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
+    // The save's record of this stage, found by the name of the stage's table entry; none (logged)
+    // without a manager, a save, an entry or a record.
+    SaveData::Save::StageRecord* StageRecord() const;
 
 private:
     void FindFireStick();
