@@ -24,8 +24,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 
 namespace app {
@@ -56,6 +60,32 @@ GameHost::~GameHost() {
     m_offscreen.reset();
     m_window.reset();
     SDL_Quit();
+    if (m_autoplayFolder) {
+        std::error_code error;
+        std::filesystem::remove_all(*m_autoplayFolder, error);
+    }
+}
+
+void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
+    // A replay is not the player's game either: its game over must not write their save.
+    if ((!m_options.autoplay && !m_options.replayFile) || (m_options.dataDir && m_options.configDir)) {
+        return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "dreamarena-autoplay-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder for the bot's files: " +
+                                 std::string(std::strerror(errno)));
+    }
+    m_autoplayFolder = pattern;
+    if (!m_options.dataDir) {
+        m_options.dataDir = *m_autoplayFolder / "data";
+    }
+    if (!m_options.configDir) {
+        m_options.configDir = *m_autoplayFolder / "config";
+    }
+    engine::Log::Info("{} keeps its save in {} and its settings in {}; your own files are not touched",
+                      m_options.autoplay ? "Autoplay" : "The replay", m_options.dataDir->string(),
+                      m_options.configDir->string());
 }
 
 bool GameHost::Start() {
@@ -68,6 +98,7 @@ bool GameHost::Start() {
     engine::AddEngineAssetLoaders(*m_assets);
     game::RegisterGameTables(*m_assets);
 
+    KeepAutoplayAwayFromThePlayersFiles();
     m_application = std::make_unique<engine::Application>(
         DREAMARENA_VERSION, engine::AppPaths::Resolve("dreamarena", m_options.dataDir, m_options.configDir));
 

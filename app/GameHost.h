@@ -55,6 +55,9 @@ private:
     // Applies a display size asked for by the game to a headless run's screen.
     void FollowHeadlessDisplay();
     bool WriteScreenshot();
+    // A bot must not touch the player's save or settings: without --data-dir and --config-dir it
+    // plays in a fresh temporary folder (said in the log), removed when the game ends.
+    void KeepAutoplayAwayFromThePlayersFiles();
 
     LaunchOptions m_options;
     engine::TypeRegistry m_types;
@@ -70,6 +73,7 @@ private:
     std::optional<engine::InputRecording> m_replay;
     std::unique_ptr<engine::ReplayInputSource> m_replaySource;
     std::unique_ptr<engine::InputRecorder> m_recorder;
+    std::optional<std::filesystem::path> m_autoplayFolder;
 };
 
 } // namespace app

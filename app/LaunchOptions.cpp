@@ -86,7 +86,7 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
     auto* input = cli.add_option("--input", options.inputScript,
                    "Play input from this file through the game's input path (\"FRAME key NAME\" or "
                    "\"FRAME text CHARACTERS\" a line)")
-        ->check(kNotEmpty);
+        ->check(kNotEmpty)->check(CLI::ExistingFile);
     cli.add_option("--font", options.font,
                    "Font file for the UI's text (default: a Chinese-capable font found by fontconfig)")
         ->check(kNotEmpty)->check(CLI::ExistingFile);

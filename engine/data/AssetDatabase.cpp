@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <utility>
 
 namespace engine {
 
@@ -163,11 +165,25 @@ void AssetDatabase::DecodeTemplate(Template& target) {
         throw DataError(target.File(), "", "template \"" + target.Name() + "\" contains itself");
     }
     target.m_state = Template::State::Decoding;
-    DecodeContext context(target.File(), this);
-    const Json json = ReadJsonFile(target.File());
-    target.m_root = DecodeNode(json, context);
-    CheckReferences(std::span(&target.m_root, 1), false, context);
+    DecodeTemplateRoot(target, ReadJsonFile(target.File()));
     target.m_state = Template::State::Ready;
+}
+
+void AssetDatabase::DecodeTemplateRoot(Template& target, const Json& json) {
+    DecodeContext context(target.File(), this);
+    const int outerDeepest = std::exchange(m_deepestInstance, 0);
+    ++m_templatesDecoding;
+    try {
+        target.m_root = DecodeNode(json, context);
+    } catch (...) {
+        --m_templatesDecoding;
+        m_deepestInstance = outerDeepest;
+        throw;
+    }
+    --m_templatesDecoding;
+    target.m_nesting = 1 + m_deepestInstance;
+    m_deepestInstance = outerDeepest;
+    CheckReferences(std::span(&target.m_root, 1), false, context);
 }
 
 const Template& AssetDatabase::AddTemplate(std::string name, const Json& json, std::string file) {
@@ -175,9 +191,7 @@ const Template& AssetDatabase::AddTemplate(std::string name, const Json& json, s
     Template& result = *added;
     m_templates[name] = std::move(added);
     result.m_state = Template::State::Decoding;
-    DecodeContext context(file, this);
-    result.m_root = DecodeNode(json, context);
-    CheckReferences(std::span(&result.m_root, 1), false, context);
+    DecodeTemplateRoot(result, json);
     result.m_state = Template::State::Ready;
     return result;
 }
@@ -200,8 +214,17 @@ NodeData AssetDatabase::DecodeNode(const Json& json, DecodeContext& context) {
         if (found == m_templates.end()) {
             context.Fail("no template named \"" + name + "\"");
         }
+        const std::string tooDeep = "instances of templates nest more than " +
+                                    std::to_string(kMaxTemplateNesting) + " deep here";
+        if (m_templatesDecoding >= kMaxTemplateNesting) {
+            context.Fail(tooDeep);
+        }
         DecodeTemplate(*found->second);
+        if (m_templatesDecoding + found->second->m_nesting > kMaxTemplateNesting) {
+            context.Fail(tooDeep);
+        }
         node.source = found->second.get();
+        m_deepestInstance = std::max(m_deepestInstance, found->second->m_nesting);
     }
     auto read = [&](const char* key, auto& out, auto decode) {
         if (json.contains(key)) {

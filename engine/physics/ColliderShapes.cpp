@@ -137,9 +137,21 @@ void CircleCollider::DeclareFields(ComponentFields<CircleCollider>& fields) {
     fields.Field("m_radius", &CircleCollider::m_radius);
 }
 
+float CircleCollider::ScaledRadius(Vec2 scale) const {
+    return m_radius * std::max(std::abs(scale.x), std::abs(scale.y));
+}
+
+std::optional<float> CircleCollider::CentredCircle(Vec2 scale) const {
+    const float radius = ScaledRadius(scale);
+    if (m_offset != Vec2{} || !(radius >= kMinExtent)) {
+        return std::nullopt;
+    }
+    return radius;
+}
+
 void CircleCollider::BuildShapes(const PointMap& toBody, Vec2 scale,
                                  const std::function<void(const b2Shape&)>& add) {
-    const float radius = m_radius * std::max(std::abs(scale.x), std::abs(scale.y));
+    const float radius = ScaledRadius(scale);
     if (!(radius >= kMinExtent)) {
         return;
     }

@@ -28,11 +28,11 @@ bool IsStorableFloat(const Json& value) {
 Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) { Load(); }
 
 std::optional<Preferences> Preferences::FromJsonText(std::string_view text, std::string& error) {
-    const Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = "not valid JSON";
+    const std::optional<Json> parsed = ParseJsonText(text, error);
+    if (!parsed) {
         return std::nullopt;
     }
+    const Json& json = *parsed;
     if (!json.is_object()) {
         error = "expected an object of keys, found " + JsonTypeName(json);
         return std::nullopt;
@@ -121,7 +121,9 @@ bool Preferences::Flush() {
         Log::Error("Preferences not saved: {} could not be read at start and is kept as it was", m_file.string());
         return false;
     }
-    Json json = Json::object();
+    // Written in key order; an unordered JSON object (a map) takes each key in logarithmic time,
+    // where the ordered one would search all keys before it.
+    nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : m_values) {
         if (std::holds_alternative<int32_t>(value)) {
             json[key] = std::get<int32_t>(value);

@@ -8,7 +8,7 @@ namespace game {
 void EnemyQuillet::DeclareFields(engine::ComponentFields<EnemyQuillet>& fields) {
     fields.Field("m_idleSfxName", &EnemyQuillet::m_idleSfxName)
         .Field("m_idleSfxInterval", &EnemyQuillet::m_idleSfxInterval)
-        .Field("m_projectileAmount", &EnemyQuillet::m_projectileAmount);
+        .Field("m_projectileAmount", &EnemyQuillet::m_projectileAmount, engine::InRange<0, 1000>);
 }
 
 void EnemyQuillet::OnEnable() {

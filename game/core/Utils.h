@@ -18,6 +18,10 @@ public:
     static constexpr float kDeg2Rad = 0.017453292f;
     static constexpr float kRad2Deg = 57.29578f;
     static constexpr float kPi = 3.1415927f;
+    // Frame times are rounded floats (60 frames of 1/60 s add up to a hair below 1): a countdown whose
+    // remainder is at most this has run out, so that it ends in the frame it is due and never a frame
+    // later.
+    static constexpr float kCountdownTolerance = 1e-4f;
 
     // The same direction as an angle in -180..180 (a magnitude of exactly 180 keeps its sign).
     static float ConvertReflexAngle(float value);

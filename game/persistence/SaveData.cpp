@@ -112,11 +112,11 @@ std::string SaveData::Save::ToJsonText() const {
 }
 
 std::optional<SaveData::Save> SaveData::Save::FromJsonText(std::string_view text, std::string& error) {
-    const Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = "not valid JSON";
+    const std::optional<Json> parsed = engine::ParseJsonText(text, error);
+    if (!parsed) {
         return std::nullopt;
     }
+    const Json& json = *parsed;
     if (!json.is_object()) {
         error = "expected a save object, found " + engine::JsonTypeName(json);
         return std::nullopt;

@@ -7,7 +7,7 @@ namespace game {
 
 void Magnifier::DeclareFields(engine::ComponentFields<Magnifier>& fields) {
     fields.Field("m_chargeTime", &Magnifier::m_chargeTime)
-        .Field("m_laserAmount", &Magnifier::m_laserAmount)
+        .Field("m_laserAmount", &Magnifier::m_laserAmount, engine::InRange<0, 1000>)
         .Field("m_laserInterval", &Magnifier::m_laserInterval);
 }
 

@@ -161,12 +161,15 @@ void GameSceneManager::Start() {
 }
 
 void GameSceneManager::NewRound() {
-    Unpause();
     if (!m_gameOver && !m_sessionFirstGame) {
+        Unpause();
         return;
     }
     m_sessionFirstGame = false;
     m_gameOver = false;
+    // Only now: Unpause refuses while the game over stands, which would leave the pointer shown
+    // through the whole retried run.
+    Unpause();
     m_runRecorded = false;
     ResetScore();
     m_hiScore = StoredHiScore();
@@ -188,9 +191,7 @@ void GameSceneManager::NewRound() {
     SetComponentObjectActive(m_bossBar, false);
     SetObjectActive(m_gameOverMenu, false);
     ProgressionSpawn();
-    if (!m_portals.empty() && m_portals.front()) {
-        m_portals.front()->SetFlash(false);
-    }
+    StopPortalFlashes();
     BuildEnemyPool();
     m_enemySpawnLoopCoroutine = StartRoutine(EnemySpawnLoop());
     m_bossIndexPool.clear();
@@ -277,6 +278,7 @@ engine::Routine GameSceneManager::GameOver() {
     SetComponentObjectActive(m_coolDownIndicator, false);
     SetObjectActive(m_compass, false);
     StopRoutine(m_enemySpawnLoopCoroutine);
+    StopPortalFlashes();
     WriteEvent("game_over", "score", m_score);
     co_await engine::WaitForSeconds{kGameOverScreenDelay};
     SetObjectActive(m_gameOverMenu, true);
@@ -289,6 +291,7 @@ engine::Routine GameSceneManager::GameWin() {
     SetComponentObjectActive(m_coolDownIndicator, false);
     SetObjectActive(m_compass, false);
     StopRoutine(m_enemySpawnLoopCoroutine);
+    StopPortalFlashes();
     co_await engine::WaitForSeconds{kWinScreenDelay};
     // The player's colliders may each start this routine; the run is won once.
     if (m_gameWinMenu && !m_gameWinMenu->IsActiveSelf()) {
@@ -336,6 +339,15 @@ void GameSceneManager::ReturnToTitle() {
 void GameSceneManager::SetZoomMode(bool wide) {
     if (ZoomCamera2D* camera = ZoomCamera2D::Instance.Get()) {
         camera->zoommode = wide ? ZoomCamera2D::ZoomMode::Wide : ZoomCamera2D::ZoomMode::Normal;
+    }
+}
+
+void GameSceneManager::StopPortalFlashes() {
+    // The stopped spawn routine may have been warning at any portal, not only the first.
+    for (const engine::Ref<Portal>& portal : m_portals) {
+        if (Portal* warning = portal.Get()) {
+            warning->SetFlash(false);
+        }
     }
 }
 

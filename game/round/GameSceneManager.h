@@ -168,6 +168,7 @@ private:
     void BuildEnemyPool();
     void SetZoomMode(bool wide);
     void SetPointerVisible(bool visible);
+    void StopPortalFlashes();
     void ShowScore();
     // Writes a game event when the run is recorded.
     void WriteEvent(std::string_view event, std::string_view field, int32_t value) const;

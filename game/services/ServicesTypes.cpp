@@ -1,6 +1,6 @@
 #include "game/services/ServicesTypes.h"
 
-#include "engine/ui/ComponentActions.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/services/Main.h"
 #include "game/services/PrivacyScene.h"
 #include "game/services/QuitNotice.h"
@@ -11,12 +11,12 @@
 namespace game {
 
 void RegisterServicesTypes(engine::TypeRegistry& types) {
-    engine::RegisterComponent<PrivacyScene>(types, "PrivacyScene");
-    engine::RegisterComponent<Main>(types, "Main");
-    engine::RegisterComponent<Xml>(types, "Xml");
-    engine::RegisterComponent<StoreLogin>(types, "StoreLogin");
-    engine::RegisterComponent<SignInScreen>(types, "SignInScreen");
-    engine::RegisterComponent<QuitNotice>(types, "QuitNotice");
+    types.Register<PrivacyScene>("PrivacyScene");
+    types.Register<Main>("Main");
+    types.Register<Xml>("Xml");
+    types.Register<StoreLogin>("StoreLogin");
+    types.Register<SignInScreen>("SignInScreen");
+    types.Register<QuitNotice>("QuitNotice");
 }
 
 } // namespace game

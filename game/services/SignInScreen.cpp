@@ -60,7 +60,7 @@ void SignInScreen::BuildKeys() {
         return;
     }
     const engine::ComponentType* type = GetWorld().Assets().Types().Find(typeid(SignInScreen));
-    const engine::ActionDecl* typeAction = type != nullptr ? engine::ActionRegistry::Find(*type, "Type") : nullptr;
+    const engine::ActionDecl* typeAction = type != nullptr ? type->FindAction("Type") : nullptr;
     const float rows = static_cast<float>(m_keyRows.size());
     for (size_t row = 0; row < m_keyRows.size(); ++row) {
         const auto keys = Characters(m_keyRows[row]);

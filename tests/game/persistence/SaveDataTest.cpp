@@ -155,7 +155,10 @@ TEST(SaveData, StartRemovesOnlyOldTemporaryFilesOfInterruptedSaves) {
     s.Start();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+        // The save's own files (the folder holds other files of the game too).
+        if (const auto name = entry.path().filename().string(); name.find("saveDataZelk") != std::string::npos) {
+            names.push_back(name);
+        }
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".saveDataZelk.json.q8Rt2", ".saveDataZelk.json.q8Rt2W.bak",
