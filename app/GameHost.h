@@ -55,8 +55,8 @@ private:
     // Applies a display size asked for by the game to a headless run's screen.
     void FollowHeadlessDisplay();
     bool WriteScreenshot();
-    // A bot must not touch the player's save or settings: without --data-dir and --config-dir it
-    // plays in a fresh temporary folder (said in the log), removed when the game ends.
+    // A bot or a replay must not touch the player's save or settings: without --data-dir and
+    // --config-dir it plays in a fresh temporary folder (said in the log), removed when the game ends.
     void KeepAutoplayAwayFromThePlayersFiles();
 
     LaunchOptions m_options;
