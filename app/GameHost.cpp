@@ -20,6 +20,7 @@
 #include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/core/GameManager.h"
 #include "game/services/StoreServices.h"
 
 #include <algorithm>
@@ -38,6 +39,8 @@ namespace {
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
+// An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run from
+// its build tree reads the sources' assets and the build's generated files.
 std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
     if (options.fullscreen) {
         return true;
@@ -92,9 +95,11 @@ bool GameHost::Start() {
     if (m_options.replayFile && !ReadReplay()) {
         return false;
     }
+    const std::vector<std::filesystem::path> folders = m_options.AssetFolders();
+    engine::Log::Info("Game data read from {}", folders.front().string());
     engine::RegisterEngineTypes(m_types);
     game::RegisterGameTypes(m_types);
-    m_assets = std::make_unique<engine::AssetDatabase>(m_types, m_options.AssetFolders());
+    m_assets = std::make_unique<engine::AssetDatabase>(m_types, folders);
     engine::AddEngineAssetLoaders(*m_assets);
     game::RegisterGameTables(*m_assets);
 
@@ -130,11 +135,19 @@ bool GameHost::Start() {
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
         }
-        game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets).m_skipLogin = m_options.scene.has_value();
+        // Started straight into a scene, the game skips the login.
+        auto& services = game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets);
+        services.m_skipLogin = m_options.scene.has_value();
+        m_world->Scenes().SetStartChain({kStartChain.begin(), kStartChain.end()});
         if (!m_options.scene) {
             m_world->Scenes().LoadSceneNow(kFirstScene);
         } else {
             m_world->Scenes().LoadSceneNow(kStartScene);
+        }
+        if (game::GameManager* manager = game::GameManager::m_game.Get(); manager != nullptr && m_options.hard) {
+            manager->m_sessionConfig.m_hardMode = true;
+        }
+        if (m_options.scene) {
             if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
                 return false;
             }
@@ -238,6 +251,7 @@ void GameHost::FollowHeadlessDisplay() {
         return;
     }
     m_headlessDisplay = requested;
+    m_presentation->screen.SetFullScreen(requested->fullScreen);
     const SDL_Point size = engine::Window::FitInto(requested->width, requested->height,
                                                    {0, 0, kHeadlessDisplayWidth, kHeadlessDisplayHeight});
     m_presentation->screen.SetSize(size.x, size.y);
@@ -307,6 +321,10 @@ int GameHost::Run() {
         m_recorder->Finish(frame);
     }
     m_application->Prefs().Flush();
+    if (const auto& failure = m_application->Failure()) {
+        engine::Log::Error("Dream Arena stopped: {}", *failure);
+        return 1;
+    }
     if (m_options.screenshot && !WriteScreenshot()) {
         return 1;
     }

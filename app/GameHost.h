@@ -8,6 +8,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/platform/Application.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,8 @@ public:
     // A default start begins with the consent scene; --scene starts from the start-up scene's objects.
     static constexpr const char* kFirstScene = "Privacy";
     static constexpr const char* kStartScene = "StartUp";
+    // The scenes from the first to the title; the program ends with a failure when one cannot load.
+    static constexpr std::array<const char*, 4> kStartChain = {kFirstScene, "Brand", kStartScene, "Title"};
     // The display a headless run pretends to have, for fitting the size the game asks for.
     static constexpr int kHeadlessDisplayWidth = 1920;
     static constexpr int kHeadlessDisplayHeight = 1080;
@@ -70,10 +73,17 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::PresentationSystems> m_presentation;
     std::optional<engine::Application::DisplayMode> m_headlessDisplay;
+<<<<<<< HEAD
     std::optional<engine::InputRecording> m_replay;
     std::unique_ptr<engine::ReplayInputSource> m_replaySource;
     std::unique_ptr<engine::InputRecorder> m_recorder;
     std::optional<std::filesystem::path> m_autoplayFolder;
+=======
+    std::optional<std::filesystem::path> m_autoplayFolder;
+    std::optional<engine::InputRecording> m_replay;
+    std::unique_ptr<engine::ReplayInputSource> m_replaySource;
+    std::unique_ptr<engine::InputRecorder> m_recorder;
+>>>>>>> main
 };
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "engine/data/AssetDatabase.h"
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 #include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
@@ -51,6 +52,16 @@ std::vector<std::filesystem::path> LaunchOptions::AssetFolders() const {
     if (!assetDirs.empty()) {
         return assetDirs;
     }
+    // An installed game reads the data installed beside it (<prefix>/share/dreamarena), a built one
+    // the tree it was built from.
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "dreamarena";
+        SDL_free(base);
+        std::error_code error;
+        if (std::filesystem::is_directory(installed / "assets", error)) {
+            return {(installed / "assets").lexically_normal(), (installed / "generated").lexically_normal()};
+        }
+    }
     return {DREAMARENA_ASSET_DIR, DREAMARENA_GENERATED_DIR};
 }
 
@@ -68,6 +79,11 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
                    "Start in this scene, skipping the start chain (consent, logo, login): the start-up "
                    "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
                        fmt::format("{}", fmt::join(engine::AssetDatabase::SceneNames(options.AssetFolders()), ", ")));
+    std::optional<int> stage;
+    cli.add_option("--stage", stage, "Start in stage N: short for --scene Dream_N")
+        ->check(WholeNumber(0, 99))
+        ->excludes(scene);
+    cli.add_flag("--hard", options.hard, "Start the session in hard mode");
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the shared random source")
         ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
     cli.add_option("--data-dir", options.dataDir,
@@ -109,6 +125,9 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
     cli.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
     try {
         cli.parse(argc, argv);
+        if (stage) {
+            options.scene = fmt::format("Dream_{}", *stage);
+        }
         CheckScene(options);
     } catch (const CLI::ParseError& error) {
         const int code = cli.exit(error);

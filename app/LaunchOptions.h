@@ -28,6 +28,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> recordFile;
     std::optional<std::filesystem::path> replayFile;
     bool autoplay = false;
+    bool hard = false;
     bool windowed = false;
     bool fullscreen = false;
 
