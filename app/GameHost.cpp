@@ -70,7 +70,8 @@ GameHost::~GameHost() {
 }
 
 void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
-    if (!m_options.autoplay || (m_options.dataDir && m_options.configDir)) {
+    // A replay is not the player's game either: its game over must not write their save.
+    if ((!m_options.autoplay && !m_options.replayFile) || (m_options.dataDir && m_options.configDir)) {
         return;
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "dreamarena-autoplay-XXXXXX").string();
@@ -85,8 +86,9 @@ void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
     if (!m_options.configDir) {
         m_options.configDir = *m_autoplayFolder / "config";
     }
-    engine::Log::Info("Autoplay keeps its save in {} and its settings in {}; your own files are not touched",
-                      m_options.dataDir->string(), m_options.configDir->string());
+    engine::Log::Info("{} keeps its save in {} and its settings in {}; your own files are not touched",
+                      m_options.autoplay ? "Autoplay" : "The replay", m_options.dataDir->string(),
+                      m_options.configDir->string());
 }
 
 bool GameHost::Start() {
