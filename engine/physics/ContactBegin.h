@@ -18,6 +18,9 @@ struct ContactBegin {
     Vec2 normal;
     // Velocity of B's body minus A's at the contact.
     Vec2 relativeVelocity;
+    // Each body's velocity when the touch began, before the step resolved the contact.
+    Vec2 velocityA;
+    Vec2 velocityB;
 };
 
 } // namespace engine

@@ -93,6 +93,7 @@ Collision SideOf(const ContactBegin& begin, Collider& self, Collider& other, boo
     collision.otherCollider = &self;
     collision.rigidbody = other.AttachedRigidbody();
     collision.relativeVelocity = selfIsA ? begin.relativeVelocity : -begin.relativeVelocity;
+    collision.preSolveVelocity = selfIsA ? begin.velocityA : begin.velocityB;
     collision.contactCount = std::min(begin.pointCount, Collision::kMaxContacts);
     // Box2D's normal points from A to B; the receiver's points from the other side toward it.
     const Vec2 normal = selfIsA ? -begin.normal : begin.normal;
