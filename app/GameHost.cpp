@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/InputScript.h"
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -18,13 +19,32 @@
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameManager.h"
+#include "game/services/StoreServices.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <thread>
 
 namespace app {
 
 namespace {
+// --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts.
+class HardModeAtStart final : public engine::WorldSystem {
+public:
+    void BeginFrame(engine::World&) override {
+        if (game::GameManager* manager = game::GameManager::m_game.Get(); manager != nullptr && !m_applied) {
+            manager->m_sessionConfig.m_hardMode = true;
+            m_applied = true;
+        }
+    }
+
+private:
+    bool m_applied = false;
+};
+
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
@@ -49,19 +69,40 @@ GameHost::~GameHost() {
     m_offscreen.reset();
     m_window.reset();
     SDL_Quit();
+    if (m_autoplayFolder) {
+        std::error_code error;
+        std::filesystem::remove_all(*m_autoplayFolder, error);
+    }
+}
+
+void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
+    if (!m_options.autoplay || (m_options.dataDir && m_options.configDir)) {
+        return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "dreamarena-autoplay-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder for the bot's files: " +
+                                 std::string(std::strerror(errno)));
+    }
+    m_autoplayFolder = pattern;
+    if (!m_options.dataDir) {
+        m_options.dataDir = *m_autoplayFolder / "data";
+    }
+    if (!m_options.configDir) {
+        m_options.configDir = *m_autoplayFolder / "config";
+    }
+    engine::Log::Info("Autoplay keeps its save in {} and its settings in {}; your own files are not touched",
+                      m_options.dataDir->string(), m_options.configDir->string());
 }
 
 bool GameHost::Start() {
-    std::vector<std::filesystem::path> folders = m_options.assetDirs;
-    if (folders.empty()) {
-        folders = {DREAMARENA_ASSET_DIR, DREAMARENA_GENERATED_DIR};
-    }
     engine::RegisterEngineTypes(m_types);
     game::RegisterGameTypes(m_types);
-    m_assets = std::make_unique<engine::AssetDatabase>(m_types, folders);
+    m_assets = std::make_unique<engine::AssetDatabase>(m_types, m_options.AssetFolders());
     engine::AddEngineAssetLoaders(*m_assets);
     game::RegisterGameTables(*m_assets);
 
+    KeepAutoplayAwayFromThePlayersFiles();
     m_application = std::make_unique<engine::Application>(
         DREAMARENA_VERSION, engine::AppPaths::Resolve("dreamarena", m_options.dataDir, m_options.configDir));
 
@@ -80,16 +121,30 @@ bool GameHost::Start() {
         if (!OpenPresentation()) {
             return false;
         }
+        if (m_options.inputScript) {
+            std::string error;
+            auto script = InputScript::Load(*m_options.inputScript, error);
+            if (!script) {
+                engine::Log::Error("Cannot play the input: {}", error);
+                return false;
+            }
+            auto& player = m_world->AddSystem<InputScript>(std::move(*script));
+            m_presentation->input.AddSource(player.Source());
+        }
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
         }
-        m_world->Scenes().LoadSceneNow(kStartScene);
-        if (game::GameManager* manager = game::GameManager::m_game.Get(); manager != nullptr && m_options.hard) {
-            manager->m_sessionConfig.m_hardMode = true;
+        if (m_options.hard) {
+            m_world->AddSystem<HardModeAtStart>();
         }
-        if (m_options.scene && *m_options.scene != kStartScene &&
-            !m_world->Scenes().LoadScene(*m_options.scene)) {
-            return false;
+        game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets).m_skipLogin = m_options.scene.has_value();
+        if (!m_options.scene) {
+            m_world->Scenes().LoadSceneNow(kFirstScene);
+        } else {
+            m_world->Scenes().LoadSceneNow(kStartScene);
+            if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
+                return false;
+            }
         }
     } catch (const engine::DataError& error) {
         engine::Log::Error("The game's data cannot be loaded: {}", error.what());
@@ -160,6 +215,11 @@ bool GameHost::WriteScreenshot() {
     return true;
 }
 
+void GameHost::RunHeadlessFrame() {
+    FollowHeadlessDisplay();
+    m_world->RunFrame(kHeadlessFrameTime);
+}
+
 int GameHost::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -167,7 +227,6 @@ int GameHost::Run() {
         if (m_application->QuitRequested()) {
             break;
         }
-        float frameTime = kHeadlessFrameTime;
         if (m_window) {
             m_window->Update(m_presentation->screen);
             m_input->SetPixelScale(m_window->PixelScale());
@@ -179,12 +238,12 @@ int GameHost::Run() {
                                                          std::chrono::duration<double>(1.0 / cap)));
             }
             const auto now = Clock::now();
-            frameTime = std::chrono::duration<float>(now - last).count();
+            const float frameTime = std::chrono::duration<float>(now - last).count();
             last = now;
+            m_world->RunFrame(frameTime);
         } else {
-            FollowHeadlessDisplay();
+            RunHeadlessFrame();
         }
-        m_world->RunFrame(frameTime);
     }
     m_application->Prefs().Flush();
     if (m_options.screenshot && !WriteScreenshot()) {

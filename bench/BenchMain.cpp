@@ -1,5 +1,7 @@
 // dreamarena-bench WORKLOAD [options]: runs one workload headless and prints one line per run.
+#include "bench/BossFight.h"
 #include "bench/BulletStorm.h"
+#include "bench/PreferencesLoad.h"
 #include "engine/core/Log.h"
 
 #include <CLI/CLI.hpp>
@@ -20,6 +22,14 @@ int main(int argc, char** argv) {
     auto* bareFlag = storm->add_flag("--bare", bare, "Run the same work straight on Box2D instead");
     storm->add_flag("--compare", compare, "Run the bare loop, then the game's path, and print their ratio")
         ->excludes(bareFlag);
+    int keys = 100000;
+    CLI::App* preferences = cli.add_subcommand("preferences-load", "Read and write a large preferences file");
+    preferences->add_option("--keys", keys, "Number of keys in the file")->check(CLI::Range(1, 500000));
+    bool hard = false;
+    int fightFrames = 3600;
+    CLI::App* fight = cli.add_subcommand("boss-fight", "Each boss in turn against the bot on the first stage");
+    fight->add_flag("--hard", hard, "Fight in hard mode");
+    fight->add_option("--frames", fightFrames, "Frames of 1/60 s per boss")->check(CLI::Range(1, 1000000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -32,7 +42,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         }
     });
-    if (bare || compare) {
+    if (fight->parsed()) {
+        const auto results = bench::RunBossFights(hard, fightFrames);
+        for (const auto& result : results) {
+            fmt::print("{}\n", bench::FormatBossFight(result));
+        }
+        std::fflush(stdout);
+        return results.empty() ? 1 : 0;
+    }
+    if (preferences->parsed()) {
+        fmt::print("{}\n", bench::FormatPreferencesLoad(bench::RunPreferencesLoad(keys)));
+    } else if (bare || compare) {
         const auto result = bench::RunBulletStormBare(emitters, frames);
         fmt::print("{}\n", bench::FormatBulletStorm("bullet-storm-bare", result));
         if (compare) {

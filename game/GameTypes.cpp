@@ -10,6 +10,7 @@
 #include "game/persistence/PersistenceTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/round/RoundTypes.h"
+#include "game/services/ServicesTypes.h"
 #include "game/ui/UiTypes.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     RegisterBossTypes(types);
     RegisterPlayerTypes(types);
     RegisterRoundTypes(types);
+    RegisterServicesTypes(types);
 }
 
 void RegisterGameTables(engine::AssetDatabase& assets) {

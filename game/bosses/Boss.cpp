@@ -8,7 +8,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/ZoomCamera2D.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 #include "game/combat/Projectile.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
@@ -37,6 +37,10 @@ void Boss::OnEnable() {
         std::clamp<int64_t>(health, 1, std::numeric_limits<int32_t>::max()));
     if (scene != nullptr) {
         scene->m_bossActive = true;
+    }
+    if (engine::EventLog* events = GetWorld().Events()) {
+        events->Write(GetWorld().GetTime().GameTime(), "boss_spawned",
+                      engine::Json{{"boss", std::string(TableName())}, {"level", level}, {"health", m_health}});
     }
     m_patternLoopCoroutine = StartRoutine(PatternLoop());
 }

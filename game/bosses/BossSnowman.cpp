@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/bosses/LandingSpot.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
 #include <algorithm>

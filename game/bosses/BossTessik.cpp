@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "game/bosses/LandingSpot.h"
 #include "game/bosses/LaserTessik.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/bosses/BossTessik.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utils.h"

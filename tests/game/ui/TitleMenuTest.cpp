@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -113,6 +114,39 @@ TEST_F(TitleMenu, MouseClicksOpenMenusAndQuit) {
     game.Input().Click(testing_support::PresentationGame::CenterOf(Find("TitleMenu/Buttons/Quit")));
     game.Frames(1);
     EXPECT_TRUE(game.Game().App().QuitRequested());
+}
+
+TEST_F(TitleMenu, KeysTappedWithinOneFrameEachMoveTheSelection) {
+    // Down and up in the same frame, ten times: Play, Weapons, Settings, Quit and back, and again.
+    const SDL_Scancode taps[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP,
+                                 SDL_SCANCODE_UP,   SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN,
+                                 SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN};
+    const char* expected[] = {"Weapons", "Settings", "Quit", "Settings", "Weapons",
+                              "Play",    "Weapons",  "Settings", "Weapons", "Settings"};
+    for (size_t i = 0; i < std::size(taps); ++i) {
+        game.Input().Tap(taps[i]);
+        game.Frames(1);
+        EXPECT_EQ(SelectedName(), expected[i]) << "after tap " << i + 1;
+    }
+}
+
+TEST_F(TitleMenu, TheMovingMouseSelectsWhatItPointsAtSoOneButtonIsLitAndEnterPressesIt) {
+    auto state = [&](const char* button) {
+        return Find(std::string("TitleMenu/Buttons/") + button).GetComponent<engine::Button>()->CurrentState();
+    };
+    using State = engine::Selectable::State;
+    game.Input().MouseMove(testing_support::PresentationGame::CenterOf(Find("TitleMenu/Buttons/Settings")));
+    game.Frames(1);
+    EXPECT_EQ(SelectedName(), "Settings");
+    EXPECT_EQ(state("Play"), State::Normal);
+    Press(SDL_SCANCODE_UP);
+    EXPECT_EQ(SelectedName(), "Weapons");
+    EXPECT_EQ(state("Settings"), State::Normal) << "hovered but no longer chosen: not lit";
+    EXPECT_EQ(state("Weapons"), State::Selected);
+    game.Frames(5);
+    EXPECT_EQ(SelectedName(), "Weapons") << "a resting mouse does not take the selection back";
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(Find("WeaponsMenu").IsActiveSelf()) << "Enter acts on what is lit";
 }
 
 TEST_F(TitleMenu, GamepadNavigatesSubmitsAndCancels) {
