@@ -48,6 +48,10 @@ public:
     // Runs frames until the game quits or the frame limit is reached, then writes the screenshot if
     // one was asked for; returns the exit code.
     int Run();
+    // One frame at the headless frame time, for workloads that drive a headless game frame by frame.
+    void RunHeadlessFrame();
+    // The running world, after Start.
+    engine::World& World() { return *m_world; }
 
 private:
     bool OpenPresentation();
