@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/InputScript.h"
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -17,8 +18,13 @@
 #include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/services/StoreServices.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <thread>
 
 namespace app {
@@ -48,19 +54,40 @@ GameHost::~GameHost() {
     m_offscreen.reset();
     m_window.reset();
     SDL_Quit();
+    if (m_autoplayFolder) {
+        std::error_code error;
+        std::filesystem::remove_all(*m_autoplayFolder, error);
+    }
+}
+
+void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
+    if (!m_options.autoplay || (m_options.dataDir && m_options.configDir)) {
+        return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "dreamarena-autoplay-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder for the bot's files: " +
+                                 std::string(std::strerror(errno)));
+    }
+    m_autoplayFolder = pattern;
+    if (!m_options.dataDir) {
+        m_options.dataDir = *m_autoplayFolder / "data";
+    }
+    if (!m_options.configDir) {
+        m_options.configDir = *m_autoplayFolder / "config";
+    }
+    engine::Log::Info("Autoplay keeps its save in {} and its settings in {}; your own files are not touched",
+                      m_options.dataDir->string(), m_options.configDir->string());
 }
 
 bool GameHost::Start() {
-    std::vector<std::filesystem::path> folders = m_options.assetDirs;
-    if (folders.empty()) {
-        folders = {DREAMARENA_ASSET_DIR, DREAMARENA_GENERATED_DIR};
-    }
     engine::RegisterEngineTypes(m_types);
     game::RegisterGameTypes(m_types);
-    m_assets = std::make_unique<engine::AssetDatabase>(m_types, folders);
+    m_assets = std::make_unique<engine::AssetDatabase>(m_types, m_options.AssetFolders());
     engine::AddEngineAssetLoaders(*m_assets);
     game::RegisterGameTables(*m_assets);
 
+    KeepAutoplayAwayFromThePlayersFiles();
     m_application = std::make_unique<engine::Application>(
         DREAMARENA_VERSION, engine::AppPaths::Resolve("dreamarena", m_options.dataDir, m_options.configDir));
 
@@ -79,13 +106,27 @@ bool GameHost::Start() {
         if (!OpenPresentation()) {
             return false;
         }
+        if (m_options.inputScript) {
+            std::string error;
+            auto script = InputScript::Load(*m_options.inputScript, error);
+            if (!script) {
+                engine::Log::Error("Cannot play the input: {}", error);
+                return false;
+            }
+            auto& player = m_world->AddSystem<InputScript>(std::move(*script));
+            m_presentation->input.AddSource(player.Source());
+        }
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
         }
-        m_world->Scenes().LoadSceneNow(kStartScene);
-        if (m_options.scene && *m_options.scene != kStartScene &&
-            !m_world->Scenes().LoadScene(*m_options.scene)) {
-            return false;
+        game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets).m_skipLogin = m_options.scene.has_value();
+        if (!m_options.scene) {
+            m_world->Scenes().LoadSceneNow(kFirstScene);
+        } else {
+            m_world->Scenes().LoadSceneNow(kStartScene);
+            if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
+                return false;
+            }
         }
     } catch (const engine::DataError& error) {
         engine::Log::Error("The game's data cannot be loaded: {}", error.what());

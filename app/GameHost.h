@@ -26,6 +26,8 @@ namespace app {
 // screenshot, in memory with the same renderer code.
 class GameHost {
 public:
+    // A default start begins with the consent scene; --scene starts from the start-up scene's objects.
+    static constexpr const char* kFirstScene = "Privacy";
     static constexpr const char* kStartScene = "StartUp";
     // The display a headless run pretends to have, for fitting the size the game asks for.
     static constexpr int kHeadlessDisplayWidth = 1920;
@@ -46,6 +48,9 @@ private:
     // Applies a display size asked for by the game to a headless run's screen.
     void FollowHeadlessDisplay();
     bool WriteScreenshot();
+    // A bot must not touch the player's save or settings: without --data-dir and --config-dir it
+    // plays in a fresh temporary folder (said in the log), removed when the game ends.
+    void KeepAutoplayAwayFromThePlayersFiles();
 
     LaunchOptions m_options;
     engine::TypeRegistry m_types;
@@ -58,6 +63,7 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::PresentationSystems> m_presentation;
     std::optional<engine::Application::DisplayMode> m_headlessDisplay;
+    std::optional<std::filesystem::path> m_autoplayFolder;
 };
 
 } // namespace app

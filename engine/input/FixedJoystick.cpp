@@ -94,7 +94,7 @@ Vec2 FixedJoystick::Value() const {
     if (input == nullptr) {
         return {};
     }
-    if (m_aimAtPointer && input->LastDevice() == InputSystem::Device::Mouse) {
+    if (AimsAtPointer()) {
         return Shaped((input->MousePosition() - AimOrigin()).Normalized());
     }
     const Vec2 axes{m_horizontalAxis.empty() ? 0.0f : input->GetAxisRaw(m_horizontalAxis),
@@ -105,6 +105,10 @@ Vec2 FixedJoystick::Value() const {
 void FixedJoystick::OnPointerDown(PointerEventData& eventData) {
     if (m_held) {
         return; // one finger works the stick at a time
+    }
+    const InputSystem* input = GetWorld().GetSystem<InputSystem>();
+    if (eventData.pointerId == PointerEventData::kMouseId && input != nullptr && Hidden(*input)) {
+        return; // a stick nobody can see is not grabbed by the mouse
     }
     m_held = true;
     m_pointer = eventData.pointerId;
@@ -161,22 +165,61 @@ void FixedJoystick::PressOthers(bool down) {
     }
 }
 
+void FixedJoystick::FollowAimDevice(const InputSystem& input) {
+    if (!m_aimAtPointer) {
+        return;
+    }
+    if (input.MouseMovedThisFrame() || input.GetMouseButtonDown(0)) {
+        m_pointerAims = true;
+    }
+    const bool axesMoved = (!m_horizontalAxis.empty() && input.GetAxisRaw(m_horizontalAxis) != 0.0f) ||
+                           (!m_verticalAxis.empty() && input.GetAxisRaw(m_verticalAxis) != 0.0f);
+    if (axesMoved || m_held) {
+        m_pointerAims = false;
+    }
+}
+
+bool FixedJoystick::Hidden(const InputSystem& input) const {
+    return m_showOnTouchOnly && !input.TouchSeen();
+}
+
+void FixedJoystick::ShowPictures(bool shown) {
+    for (Graphic* graphic : GetObject().GetComponentsInChildren<Graphic>(true)) {
+        graphic->SetTransitionColor(shown ? Color::White() : Color::Clear());
+    }
+}
+
+bool FixedJoystick::MouseOverVisibleUi(const InputSystem& input) const {
+    const EventSystem* events = EventSystem::Current(GetWorld());
+    if (events == nullptr) {
+        return false;
+    }
+    for (const RaycastResult& hit : events->RaycastAll(input.MousePosition())) {
+        const FixedJoystick* stick = nullptr;
+        for (const Transform* at = &hit.object->GetTransform(); at != nullptr && stick == nullptr;
+             at = at->Parent()) {
+            stick = at->GetObject().GetComponent<FixedJoystick>();
+        }
+        if (stick == nullptr || !stick->Hidden(input)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FixedJoystick::Update() {
     const InputSystem* input = GetWorld().GetSystem<InputSystem>();
     if (input == nullptr) {
         return;
     }
+    FollowAimDevice(*input);
     if (m_showOnTouchOnly) {
-        for (Graphic* graphic : GetObject().GetComponentsInChildren<Graphic>(true)) {
-            graphic->SetEnabled(input->TouchSeen());
-        }
+        ShowPictures(!Hidden(*input));
     }
     if (!m_fireButton.empty()) {
         if (!m_firing && input->GetButtonDown(m_fireButton)) {
             // A click on the UI (a pause button, the stick itself) belongs to the UI.
-            const EventSystem* events = EventSystem::Current(GetWorld());
-            const bool mouseOnUi = input->LastDevice() == InputSystem::Device::Mouse && events != nullptr &&
-                                   events->IsPointerOverGameObject();
+            const bool mouseOnUi = input->LastDevice() == InputSystem::Device::Mouse && MouseOverVisibleUi(*input);
             if (!mouseOnUi) {
                 PressOthers(true);
             }

@@ -10,16 +10,19 @@
 
 namespace engine {
 
+class InputSystem;
 class RectTransform;
 
 // An on-screen stick at a fixed place: pressing inside its round base and dragging moves the knob,
 // and the stick reads the knob's offset, -1 to 1 on each axis (0 inside the dead zone). On a desktop
 // the same stick is also worked without touching it: while nobody holds it, the named input axes
 // deflect it (WASD or a gamepad stick), and with m_aimAtPointer it points from the aim origin (an
-// object, through the main camera; the screen's centre without one) to the mouse while the mouse is in
-// use. The fire button (a mouse button or a trigger) presses the stick's object like a finger would,
-// so a fire-button listener on it reacts to both. m_showOnTouchOnly hides the stick until the screen
-// has been touched.
+// object, through the main camera; the screen's centre without one) to the mouse. The mouse aims
+// from the moment it moves or clicks until the stick's own axes or a finger on the stick take over;
+// other keys never take the aim from it. The fire button (a mouse button or a trigger) presses the
+// stick's object like a finger would, so a fire-button listener on it reacts to both.
+// m_showOnTouchOnly keeps the stick invisible until the screen has been touched; the first touch on
+// it already works the stick.
 class FixedJoystick : public Component,
                       public IPointerDownHandler,
                       public IDragHandler,
@@ -46,6 +49,8 @@ public:
     float Vertical() const { return Value().y; }
     Vec2 Direction() const { return Value(); }
     bool IsHeld() const { return m_held; }
+    // The mouse is what aims the stick now.
+    bool AimsAtPointer() const { return m_aimAtPointer && m_pointerAims && !m_held; }
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
@@ -61,11 +66,20 @@ private:
     float Snap(float value, Vec2 input, bool horizontal) const;
     Vec2 AimOrigin() const;
     void PressOthers(bool down);
+    // Hands the aim to the mouse when it moves, and back to the axes or a finger when they move.
+    void FollowAimDevice(const InputSystem& input);
+    // Hidden until the first touch; drawn transparent rather than switched off, so that the first
+    // touch already hits it.
+    void ShowPictures(bool shown);
+    bool Hidden(const InputSystem& input) const;
+    // The mouse is over a UI element other than a stick that is still hidden.
+    bool MouseOverVisibleUi(const InputSystem& input) const;
 
     bool m_held = false;
     int64_t m_pointer = 0;
     Vec2 m_dragValue;
     bool m_firing = false;
+    bool m_pointerAims = false;
 };
 
 template <> struct EnumNames<FixedJoystick::AxisOptions> {

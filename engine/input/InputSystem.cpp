@@ -44,6 +44,7 @@ void InputSystem::BeginFrame(World&) {
     m_mouse.NewFrame();
     m_mouseDelta = {};
     m_wheel = 0.0f;
+    m_text.clear();
     m_mouseMoved = false;
     m_padRemoved = false;
     std::erase_if(m_touches, [](const Touch& touch) { return touch.phase == InputEvent::Phase::Ended; });
@@ -145,6 +146,10 @@ void InputSystem::Apply(const InputEvent& event) {
             pad.axes = {};
         }
         break;
+    case Kind::Text:
+        m_text += event.text;
+        m_lastDevice = Device::Keyboard;
+        break;
     }
 }
 
@@ -176,6 +181,30 @@ float InputSystem::GetAxisRaw(std::string_view name) const {
         }
     }
     return value;
+}
+
+float InputSystem::GetAxisPressed(std::string_view name) const {
+    if (m_map == nullptr) {
+        return 0.0f;
+    }
+    const auto it = m_map->axes.find(name);
+    if (it == m_map->axes.end()) {
+        return 0.0f;
+    }
+    const InputMap::Axis& axis = it->second;
+    auto keyWentDown = [this](const std::vector<SDL_Scancode>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [this](SDL_Scancode key) { return m_keys.down.test(key); });
+    };
+    auto padButtonWentDown = [this](const std::vector<int>& buttons) {
+        return std::any_of(m_pads.begin(), m_pads.end(), [&buttons](const Pad& pad) {
+            return std::any_of(buttons.begin(), buttons.end(), [&pad](int button) {
+                return pad.buttons.down.test(static_cast<size_t>(button));
+            });
+        });
+    };
+    const bool positive = keyWentDown(axis.positive) || padButtonWentDown(axis.gamepadPositive);
+    const bool negative = keyWentDown(axis.negative) || padButtonWentDown(axis.gamepadNegative);
+    return static_cast<float>(positive) - static_cast<float>(negative);
 }
 
 template <class Test> bool InputSystem::AnyBinding(std::string_view name, Test test) const {

@@ -9,6 +9,7 @@
 #include <SDL_scancode.h>
 #include <array>
 #include <bitset>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     // The value of a named axis, -1 to 1, without smoothing: the largest deflection among its keys,
     // gamepad axes (past the dead zone) and gamepad buttons. Unknown names read 0.
     float GetAxisRaw(std::string_view name) const;
+    // 1 or -1 when a key or gamepad button of the named axis went down this frame in that direction,
+    // also when it came up again within the frame (a quick tap that GetAxisRaw never sees); else 0.
+    float GetAxisPressed(std::string_view name) const;
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
@@ -60,6 +64,9 @@ public:
     }
     // The mouse moved during this frame.
     bool MouseMovedThisFrame() const { return m_mouseMoved; }
+
+    // The characters typed during this frame (UTF-8, after the keyboard layout).
+    const std::string& TextTyped() const { return m_text; }
 
     // Touches of this frame, including those that ended in it.
     const std::vector<Touch>& Touches() const { return m_touches; }
@@ -123,6 +130,7 @@ private:
     Vec2 m_mousePosition;
     Vec2 m_mouseDelta;
     float m_wheel = 0.0f;
+    std::string m_text;
     bool m_mouseMoved = false;
     std::vector<Touch> m_touches;
     std::vector<Pad> m_pads;

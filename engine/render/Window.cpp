@@ -59,7 +59,7 @@ void Window::Apply(const Application::DisplayMode& mode) {
             Log::Info("A {}x{} window does not fit the display; it opens at {}x{}, keeping its proportions",
                       mode.width, mode.height, size.x, size.y);
         }
-        SDL_SetWindowFullscreen(m_window, 0);
+        SetFullScreen(false);
         SDL_SetWindowSize(m_window, size.x, size.y);
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
@@ -67,9 +67,35 @@ void Window::Apply(const Application::DisplayMode& mode) {
 }
 
 void Window::SetFullScreen(bool fullScreen) {
-    if (fullScreen != IsFullScreen() &&
-        SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (fullScreen == IsFullScreen()) {
+        return;
+    }
+    if (fullScreen) {
+        // The window is first made as large as the display itself: SDL reports the display's size
+        // at once, and an X server without a window manager (which ignores the full-screen request)
+        // would otherwise keep the old size and show only a part of the picture.
+        WindowedPlace place;
+        SDL_GetWindowPosition(m_window, &place.x, &place.y);
+        SDL_GetWindowSize(m_window, &place.width, &place.height);
+        int top = 0, left = 0;
+        SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr);
+        place.x -= left; // where the frame goes, which is what a position sets
+        place.y -= top;
+        m_windowedPlace = place;
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display) == 0) {
+            SDL_SetWindowPosition(m_window, display.x, display.y);
+            SDL_SetWindowSize(m_window, display.w, display.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Error("Cannot switch to {}: {}", fullScreen ? "full screen" : "a window", SDL_GetError());
+        return;
+    }
+    if (!fullScreen && m_windowedPlace) {
+        // Back to the window as it was, also where nothing but SDL remembered the full-screen size.
+        SDL_SetWindowSize(m_window, m_windowedPlace->width, m_windowedPlace->height);
+        SDL_SetWindowPosition(m_window, m_windowedPlace->x, m_windowedPlace->y);
     }
 }
 

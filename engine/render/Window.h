@@ -50,6 +50,14 @@ private:
     SDL_Window* m_window = nullptr;
     std::unique_ptr<RenderDevice> m_device;
     std::optional<Application::DisplayMode> m_applied;
+    // Where the window was and how large, before it went full screen.
+    struct WindowedPlace {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<WindowedPlace> m_windowedPlace;
 };
 
 } // namespace engine

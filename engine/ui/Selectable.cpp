@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -72,7 +73,11 @@ Selectable::State Selectable::CurrentState() const {
     if (IsSelected()) {
         return State::Selected;
     }
-    return m_pointerInside ? State::Highlighted : State::Normal;
+    // Under the pointer but not selected (the keys moved on, or it cannot be selected): lit only
+    // while nothing else is, so that one control at a time looks chosen.
+    const EventSystem* events = EventSystem::Current(GetWorld());
+    const bool otherSelected = events != nullptr && events->CurrentSelectedGameObject() != nullptr;
+    return m_pointerInside && !otherSelected ? State::Highlighted : State::Normal;
 }
 
 Selectable* Selectable::FindSelectable(MoveDirection direction) const {
@@ -137,11 +142,13 @@ void Selectable::OnPointerDown(PointerEventData&) {
 void Selectable::OnPointerUp(PointerEventData&) {
     m_pointerDown = false;
 }
-void Selectable::OnPointerEnter(PointerEventData&) {
+void Selectable::OnPointerEnter(PointerEventData& eventData) {
     m_pointerInside = true;
+    m_hoveringMouse = eventData.pointerId == PointerEventData::kMouseId;
 }
 void Selectable::OnPointerExit(PointerEventData&) {
     m_pointerInside = false;
+    m_hoveringMouse = false;
 }
 void Selectable::OnSelect(BaseEventData&) {
     ApplyTransition(false);
@@ -169,14 +176,29 @@ void Selectable::OnDisable() {
     }
     m_pointerDown = false;
     m_pointerInside = false;
+    m_hoveringMouse = false;
     m_pressFlash = 0.0f;
 }
 
 void Selectable::Update() {
+    SelectUnderMovingMouse();
     if (m_pressFlash > 0.0f) {
         m_pressFlash -= GetWorld().GetTime().UnscaledDeltaTime();
     }
     ApplyTransition(false);
+}
+
+void Selectable::SelectUnderMovingMouse() {
+    if (!m_hoveringMouse || !m_interactable || m_navigation == Navigation::None || IsSelected()) {
+        return;
+    }
+    // Only a mouse that moves takes the selection: a menu opening under a resting mouse keeps the
+    // selection the keys or the pad gave it.
+    const InputSystem* input = GetWorld().GetSystem<InputSystem>();
+    const EventSystem* events = EventSystem::Current(GetWorld());
+    if (input != nullptr && input->MouseMovedThisFrame() && events != nullptr && events->m_sendNavigationEvents) {
+        Select();
+    }
 }
 
 void Selectable::ApplyTransition(bool instant) {

@@ -14,7 +14,9 @@ namespace engine {
 // Base of the controls the player can select (buttons, toggles, sliders). Its look follows its state
 // (normal, highlighted under the pointer, pressed, selected, disabled) by tinting or swapping the
 // sprite of its target image. Keyboard and gamepad moves go to the nearest interactable selectable
-// in that direction (automatic navigation) or to the ones named (explicit); a pointer press selects it.
+// in that direction (automatic navigation) or to the ones named (explicit); a pointer press selects it,
+// and so does the mouse moving over it, so that the control the mouse points at is the one the
+// submit key presses and only one control looks chosen.
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -76,9 +78,11 @@ public:
 private:
     // Updates the target graphic's look; at once when instant.
     void ApplyTransition(bool instant);
+    void SelectUnderMovingMouse();
 
     bool m_pointerDown = false;
     bool m_pointerInside = false;
+    bool m_hoveringMouse = false;
     float m_pressFlash = 0.0f;
     Color m_shownColor = Color::White();
 };

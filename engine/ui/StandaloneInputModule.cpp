@@ -72,10 +72,13 @@ void StandaloneInputModule::Process(EventSystem& events, const InputSystem& inpu
 }
 
 bool StandaloneInputModule::SendMove(EventSystem& events, const InputSystem& input, double realTime) {
-    const Vec2 move{input.GetAxisRaw(m_horizontalAxis), input.GetAxisRaw(m_verticalAxis)};
-    const bool pushedNow =
-        (m_previousAxes.x == 0.0f && move.x != 0.0f) || (m_previousAxes.y == 0.0f && move.y != 0.0f);
-    m_previousAxes = move;
+    const Vec2 held{input.GetAxisRaw(m_horizontalAxis), input.GetAxisRaw(m_verticalAxis)};
+    const Vec2 pressed{input.GetAxisPressed(m_horizontalAxis), input.GetAxisPressed(m_verticalAxis)};
+    // A key tapped within one frame is already up again: its press still moves once.
+    const Vec2 move{held.x != 0.0f ? held.x : pressed.x, held.y != 0.0f ? held.y : pressed.y};
+    const bool pushedNow = pressed != Vec2{} || (m_previousAxes.x == 0.0f && move.x != 0.0f) ||
+                           (m_previousAxes.y == 0.0f && move.y != 0.0f);
+    m_previousAxes = held;
     if (move == Vec2{}) {
         m_consecutiveMoves = 0;
         return false;

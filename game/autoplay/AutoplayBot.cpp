@@ -4,9 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/combat/CombatHelpers.h"
+#include "engine/ui/EventSystem.h"
+#include "game/combat/CombatLayers.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameServices.h"
 #include "game/core/ObjectPooler.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
@@ -34,6 +36,8 @@ constexpr int kStuckFrames = 30;
 constexpr int kSidestepFrames = 45;
 // Frames to let the game-over screen settle before pressing its selected button.
 constexpr int kRetryDelayFrames = 120;
+// Frames the bot looks at a menu screen before pressing its selected button.
+constexpr int kMenuPressFrames = 45;
 
 bool IsThreatPool(std::string_view name) {
     return name.starts_with("Enemy_") || name.starts_with("Boss_");
@@ -72,8 +76,12 @@ void AutoplayBot::BeginFrame(engine::World& world) {
     const Player* player = scene != nullptr ? scene->m_player.Get() : nullptr;
     if (scene == nullptr || player == nullptr) {
         ReleaseAll();
+        if (scene == nullptr) {
+            PressThroughMenus(world);
+        }
         return;
     }
+    m_menuFrames = 0;
     if (scene->m_gameOver || !player->GetObject().IsActiveInHierarchy() || player->m_dead) {
         ReleaseAll();
         RetryAfterGameOver(*scene);
@@ -219,6 +227,22 @@ void AutoplayBot::ReleaseAll() {
         return;
     }
     Drive({}, std::nullopt, {});
+}
+
+void AutoplayBot::PressThroughMenus(engine::World& world) {
+    // Outside a stage (the title and its menus) the selected button is pressed every so often, as a
+    // player takes a moment to read each screen: the title's default leads into a stage.
+    const engine::EventSystem* events = engine::EventSystem::Current(world);
+    if (events == nullptr || !events->m_sendNavigationEvents || events->CurrentSelectedGameObject() == nullptr) {
+        m_menuFrames = 0;
+        return;
+    }
+    if (++m_menuFrames == kMenuPressFrames) {
+        m_input.GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, true);
+    } else if (m_menuFrames == kMenuPressFrames + 2) {
+        m_input.GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, false);
+        m_menuFrames = 0;
+    }
 }
 
 void AutoplayBot::RetryAfterGameOver(const GameSceneManager& scene) {

@@ -21,7 +21,8 @@ class Player;
 //     distance from a boss, stepping aside from shots headed its way and from enemies close by, and
 //     sidestepping for a moment when a wall holds it up;
 //   - where to aim: at the nearest enemy or boss, firing while one is in range;
-//   - after a game over: retry with the screen's selected button.
+//   - after a game over: retry with the screen's selected button;
+//   - on the title and its menus: press the selected button, which leads into a stage.
 // Its decisions are its own business: it draws from a random source of its own, so the game's random
 // sequence is the same whether or not it plays. Inputs queued here arrive with the next frame, as a
 // person's would.
@@ -51,6 +52,7 @@ private:
     void Drive(engine::Vec2 move, std::optional<engine::Vec2> aim, engine::Vec2 from);
     void ReleaseAll();
     void RetryAfterGameOver(const GameSceneManager& scene);
+    void PressThroughMenus(engine::World& world);
     static engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at);
     static std::vector<Threat> EnemyShots();
     static std::vector<engine::Vec2> Enemies();
@@ -66,6 +68,7 @@ private:
     engine::Vec2 m_sidestep;
     int m_sidestepFrames = 0;
     int m_gameOverFrames = 0;
+    int m_menuFrames = 0;
     bool m_firing = false;
 };
 

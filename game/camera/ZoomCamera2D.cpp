@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
+#include "game/core/GameServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,16 +57,16 @@ void ZoomCamera2D::DeclareFields(engine::ComponentFields<ZoomCamera2D>& fields) 
         .Field("PlayerBase", &ZoomCamera2D::PlayerBase)
         .Field("CameraMoveSpeed", &ZoomCamera2D::CameraMoveSpeed)
         .Field("MaxZoomSize", &ZoomCamera2D::MaxZoomSize)
-        .Field("m_worldScale", &ZoomCamera2D::m_worldScale);
+        .Field("m_worldScale", &ZoomCamera2D::m_worldScale)
+        .Field("m_boundsBottomLeft", &ZoomCamera2D::m_boundsBottomLeft)
+        .Field("m_boundsTopRight", &ZoomCamera2D::m_boundsTopRight);
 }
 
 void ZoomCamera2D::OnCreate() {
-    if (Instance && Instance.Get() != this) {
+    if (!ClaimSoleInstance(Instance, *this)) {
         m_duplicate = true;
-        GetWorld().Destroy(GetObject());
         return;
     }
-    Instance = this;
     CameraRoot = &RootOf(GetObject());
     _camera = GetComponent<engine::Camera>();
 }
@@ -96,6 +97,34 @@ void ZoomCamera2D::Update() {
         ObjectZoomUpdate();
         break;
     }
+}
+
+void ZoomCamera2D::LateUpdate() {
+    // After every frame update and timed routine, so that shakes, too, stay inside.
+    if (!m_duplicate) {
+        KeepInsideBounds();
+    }
+}
+
+void ZoomCamera2D::KeepInsideBounds() {
+    const engine::Camera* camera = _camera.Get();
+    const engine::Vec2 low = m_boundsBottomLeft;
+    const engine::Vec2 high = m_boundsTopRight;
+    if (camera == nullptr || !(high.x > low.x && high.y > low.y)) {
+        return;
+    }
+    const float halfHeight = camera->m_orthographicSize;
+    const float halfWidth = halfHeight * camera->Aspect();
+    auto clampAxis = [](float centre, float half, float from, float to) {
+        if (2.0f * half >= to - from) {
+            return (from + to) * 0.5f; // the view is wider than the arena: centred on it
+        }
+        return std::clamp(centre, from + half, to - half);
+    };
+    engine::Transform& transform = GetTransform();
+    const engine::Vec3 at = transform.Position();
+    transform.SetPosition(engine::Vec3{clampAxis(at.x, halfWidth, low.x, high.x),
+                                       clampAxis(at.y, halfHeight, low.y, high.y), at.z});
 }
 
 void ZoomCamera2D::UpdateCameraPosition() {

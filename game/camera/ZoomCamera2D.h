@@ -14,7 +14,9 @@ namespace game {
 // The stage camera: every frame it eases toward the player, keeping the player within a small window,
 // and eases its orthographic size toward the size of the zoom mode, corrected for the screen's
 // proportions so that tall and wide screens show the same width of the arena. It can also centre on
-// any object and shake its whole hierarchy. Other components reach the live camera through Instance.
+// any object and shake its whole hierarchy. When the scene gives the arena's bounds, the view never
+// leaves them: the centre is held back so that no edge of the view passes the arena's edge (a view
+// larger than the arena centres on it). Other components reach the live camera through Instance.
 class ZoomCamera2D : public engine::Component {
 public:
     enum class ZoomMode : int32_t { Normal, Wide, ZoomIn, ObjectZoom, ObjectZoomWide };
@@ -36,6 +38,10 @@ public:
     // Multiplies every goal size (and the speed the size eases at): the sizes above suit a world
     // whose characters are a fraction of a unit tall, ours are drawn a unit tall at 16 pixels a unit.
     float m_worldScale = 1.0f;
+    // The arena's lower-left and upper-right corners, which the view stays inside; an empty rectangle
+    // (the default) leaves the view free.
+    engine::Vec2 m_boundsBottomLeft;
+    engine::Vec2 m_boundsTopRight;
     std::vector<engine::Ref<engine::SceneObject>> CameraTarget;
     std::vector<engine::Vec3> CenterList;
     engine::Ref<engine::SceneObject> CameraRoot;
@@ -50,6 +56,7 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
     void Update() override;
+    void LateUpdate() override;
 
     // Jumps to the object's x and y; the follow eases back from there.
     void QuickLook(engine::SceneObject& obj);
@@ -63,6 +70,8 @@ public:
     void ObjectZoomUpdate();
     void AspectFixed(float SetTargetOrthgraphicSize, bool SetQuick);
     engine::Routine CameraShakeCoroutine(int32_t count, float size);
+    // Moves the camera back inside the arena's bounds, for its current size and the screen's shape.
+    void KeepInsideBounds();
 
 private:
     bool m_duplicate = false;

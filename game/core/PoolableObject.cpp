@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/Utils.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void PoolableObject::Update() {
         return;
     }
     m_disableTimer -= GetWorld().GetTime().DeltaTime();
-    if (m_disableTimer <= 0.0f) {
+    if (m_disableTimer <= Utils::kCountdownTolerance) {
         GetObject().SetActive(false);
     }
 }

@@ -19,6 +19,10 @@ public:
     static constexpr float kDeg2Rad = 0.017453292f;
     static constexpr float kRad2Deg = 57.29578f;
     static constexpr float kPi = 3.1415927f;
+    // Frame times are rounded floats (60 frames of 1/60 s add up to a hair below 1): a countdown whose
+    // remainder is at most this has run out, so that it ends in the frame it is due and never a frame
+    // later.
+    static constexpr float kCountdownTolerance = 1e-4f;
 
     // The same direction as an angle in -180..180 (a magnitude of exactly 180 keeps its sign).
     static float ConvertReflexAngle(float value);
@@ -37,6 +41,9 @@ public:
     // the pool's size (asserted; in release the draw stops when the pool runs out).
     static std::vector<int32_t> RandomFromIntPool(engine::Random& random, std::vector<int32_t>& pool,
                                                   int32_t amount, bool remove);
+    // a + b held at the int32 limits instead of wrapping: counters that outlive many runs (the lifetime
+    // box total) stop at the largest value.
+    static int32_t SaturatingAdd(int32_t a, int32_t b);
     // 0, 1, ..., amount - 1; empty for 0 or less.
     static std::vector<int32_t> GenerateIndexPool(int32_t amount);
 };

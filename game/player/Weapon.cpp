@@ -5,15 +5,13 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
+#include "game/core/Utils.h"
+#include "game/round/GameSceneManager.h"
 
 namespace game {
 
 namespace {
-// Frame times are rounded floats: a remainder far below one frame counts as run out, so that a held
-// button shoots every 1 / m_fireRate seconds and never a frame later.
-constexpr float kCooldownTolerance = 1e-4f;
-
 std::string PositiveFireRate(const float& rate) {
     return rate > 0.0f ? std::string() : "m_fireRate must be greater than 0 (shots per second)";
 }
@@ -24,7 +22,7 @@ void Weapon::DeclareFields(engine::ComponentFields<Weapon>& fields) {
         .Field("m_sources", &Weapon::m_sources)
         .Field("m_flashes", &Weapon::m_flashes)
         .Field("m_fireRate", &Weapon::m_fireRate, PositiveFireRate)
-        .Field("m_projectileAmount", &Weapon::m_projectileAmount)
+        .Field("m_projectileAmount", &Weapon::m_projectileAmount, engine::InRange<0, 1000>)
         .Field("m_spread", &Weapon::m_spread)
         .Field("m_auto", &Weapon::m_auto)
         .Field("m_animator", &Weapon::m_animator)
@@ -42,7 +40,7 @@ void Weapon::DeclareActions(engine::ComponentActions<Weapon>& actions) {
 void Weapon::Update() {
     if (m_coolDown > 0.0f) {
         m_coolDown -= GetWorld().GetTime().DeltaTime();
-        if (m_coolDown <= kCooldownTolerance) {
+        if (m_coolDown <= Utils::kCountdownTolerance) { // a held button shoots on time
             m_coolDown = 0.0f;
         }
     }
@@ -97,7 +95,9 @@ void Weapon::SpawnVolley() {
 
 void Weapon::ShakeCamera() const {
     if (m_cameraShakeDuration > 0.0f) {
-        AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
+        if (GameSceneManager* scene = GameScene()) {
+            scene->AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
+        }
     }
 }
 

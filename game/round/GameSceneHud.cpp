@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/Utils.h"
 #include "game/persistence/GameSettings.h"
+#include "game/player/ButtonListener.h"
 #include "game/player/Player.h"
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
@@ -104,12 +105,26 @@ void GameSceneManager::RunCameraShakes() {
 void GameSceneManager::PlaceCrosshair(engine::Vec2 playerScreen) {
     engine::SceneObject* crosshair = m_crosshair.Get();
     const engine::Screen* screen = GetWorld().GetSystem<engine::Screen>();
+    const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
     if (crosshair == nullptr || screen == nullptr) {
+        return;
+    }
+    // A mouse player aims at the pointer: the crosshair is the pointer, shown between shots too.
+    const bool mouseAims = input != nullptr && fireStick && fireStick->AimsAtPointer();
+    if (mouseAims) {
+        crosshair->SetActive(true); // also after the fire button's release hid it
+    } else if (m_mouseCrosshair) {
+        // Back to stick play: shown only while firing.
+        const ButtonListener* fire = m_player ? m_player->fireButton.Get() : nullptr;
+        crosshair->SetActive(fire != nullptr && fire->isFire);
+    }
+    m_mouseCrosshair = mouseAims;
+    if (mouseAims) {
+        PlaceOnHud(*crosshair, input->MousePosition());
         return;
     }
     const float radius = static_cast<float>(screen->Width()) * kAimRadiusPerScreenWidth;
     if (GameSettings::m_gamepad == 1) {
-        const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
         const engine::Vec2 aim =
             input != nullptr ? engine::Vec2{input->GetAxisRaw(kAimAxisX), input->GetAxisRaw(kAimAxisY)}
                              : engine::Vec2{};

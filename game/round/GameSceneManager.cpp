@@ -14,9 +14,10 @@
 #include "engine/ui/Text.h"
 #include "game/audio/BGMManager.h"
 #include "game/camera/ZoomCamera2D.h"
-#include "game/combat/CombatHelpers.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/Utils.h"
 #include "game/persistence/SaveData.h"
 #include "game/player/Player.h"
 #include "game/round/Portal.h"
@@ -88,13 +89,11 @@ void GameSceneManager::DeclareActions(engine::ComponentActions<GameSceneManager>
 
 void GameSceneManager::OnCreate() {
     GameManager* manager = GameManager::m_game.Get();
-    if (manager != nullptr && manager->m_gameScene && manager->m_gameScene.Get() != this) {
+    if (manager != nullptr && !ClaimSoleInstance(manager->m_gameScene, *this)) {
         m_duplicate = true;
-        GetWorld().Destroy(GetObject());
         return;
     }
     if (manager != nullptr) {
-        manager->m_gameScene = this;
         if (manager->m_stageData != nullptr && m_stageIndex >= 0 &&
             m_stageIndex < static_cast<int32_t>(manager->m_stageData->data.size())) {
             m_bgmName = manager->m_stageData->data[static_cast<size_t>(m_stageIndex)].m_bgm;
@@ -162,12 +161,15 @@ void GameSceneManager::Start() {
 }
 
 void GameSceneManager::NewRound() {
-    Unpause();
     if (!m_gameOver && !m_sessionFirstGame) {
+        Unpause();
         return;
     }
     m_sessionFirstGame = false;
     m_gameOver = false;
+    // Only now: Unpause refuses while the game over stands, which would leave the pointer shown
+    // through the whole retried run.
+    Unpause();
     m_runRecorded = false;
     ResetScore();
     m_hiScore = StoredHiScore();
@@ -189,9 +191,7 @@ void GameSceneManager::NewRound() {
     SetComponentObjectActive(m_bossBar, false);
     SetObjectActive(m_gameOverMenu, false);
     ProgressionSpawn();
-    if (!m_portals.empty() && m_portals.front()) {
-        m_portals.front()->SetFlash(false);
-    }
+    StopPortalFlashes();
     BuildEnemyPool();
     m_enemySpawnLoopCoroutine = StartRoutine(EnemySpawnLoop());
     m_bossIndexPool.clear();
@@ -231,7 +231,7 @@ void GameSceneManager::ResetScore() {
 }
 
 void GameSceneManager::IncrementScore() {
-    ++m_score;
+    m_score = Utils::SaturatingAdd(m_score, 1);
     ShowScore();
     WriteEvent("box_collected", "score", m_score);
     if (Player* player = m_player.Get()) {
@@ -255,11 +255,7 @@ void GameSceneManager::ShowScore() {
 }
 
 void GameSceneManager::PlayStageBGM() {
-    if (GameManager* manager = GameManager::m_game.Get()) {
-        if (BGMManager* music = manager->m_bgmManager.Get()) {
-            music->PlayBGM(m_bgmName);
-        }
-    }
+    PlayBGM(m_bgmName);
 }
 
 void GameSceneManager::LevelRefresh() {
@@ -293,6 +289,7 @@ engine::Routine GameSceneManager::GameOver() {
     SetComponentObjectActive(m_coolDownIndicator, false);
     SetObjectActive(m_compass, false);
     StopRoutine(m_enemySpawnLoopCoroutine);
+    StopPortalFlashes();
     WriteEvent("game_over", "score", m_score);
     co_await engine::WaitForSeconds{kGameOverScreenDelay};
     SetObjectActive(m_gameOverMenu, true);
@@ -305,6 +302,7 @@ engine::Routine GameSceneManager::GameWin() {
     SetComponentObjectActive(m_coolDownIndicator, false);
     SetObjectActive(m_compass, false);
     StopRoutine(m_enemySpawnLoopCoroutine);
+    StopPortalFlashes();
     co_await engine::WaitForSeconds{kWinScreenDelay};
     // The player's colliders may each start this routine; the run is won once.
     if (m_gameWinMenu && !m_gameWinMenu->IsActiveSelf()) {
@@ -352,6 +350,15 @@ void GameSceneManager::ReturnToTitle() {
 void GameSceneManager::SetZoomMode(bool wide) {
     if (ZoomCamera2D* camera = ZoomCamera2D::Instance.Get()) {
         camera->zoommode = wide ? ZoomCamera2D::ZoomMode::Wide : ZoomCamera2D::ZoomMode::Normal;
+    }
+}
+
+void GameSceneManager::StopPortalFlashes() {
+    // The stopped spawn routine may have been warning at any portal, not only the first.
+    for (const engine::Ref<Portal>& portal : m_portals) {
+        if (Portal* warning = portal.Get()) {
+            warning->SetFlash(false);
+        }
     }
 }
 

@@ -172,6 +172,7 @@ private:
     void BuildEnemyPool();
     void SetZoomMode(bool wide);
     void SetPointerVisible(bool visible);
+    void StopPortalFlashes();
     void ShowScore();
     // Writes a game event when the run is recorded.
     void WriteEvent(std::string_view event, std::string_view field, int32_t value) const;
@@ -194,6 +195,8 @@ private:
     // the camera land where they should in the same frame.
     engine::Ref<engine::Canvas> m_hudCanvas;
     int32_t m_lastSeenLives = -1;
+    // The crosshair follows the mouse pointer (and stays shown) rather than a stick.
+    bool m_mouseCrosshair = false;
 };
 
 } // namespace game

@@ -76,7 +76,9 @@ void Menu::Update() {
         return;
     }
     const bool steering = input->GetAxisRaw(module->m_horizontalAxis) != 0.0f ||
-                          input->GetAxisRaw(module->m_verticalAxis) != 0.0f;
+                          input->GetAxisRaw(module->m_verticalAxis) != 0.0f ||
+                          input->GetAxisPressed(module->m_horizontalAxis) != 0.0f ||
+                          input->GetAxisPressed(module->m_verticalAxis) != 0.0f;
     if (steering && events->CurrentSelectedGameObject() == nullptr) {
         events->SetSelectedGameObject(defaultSelection.Get());
     }

@@ -1,6 +1,6 @@
 #include "game/ui/UiTypes.h"
 
-#include "engine/ui/ComponentActions.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/ui/Brand.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MainMenu.h"
@@ -14,15 +14,15 @@
 namespace game {
 
 void RegisterUiTypes(engine::TypeRegistry& types) {
-    engine::RegisterComponent<Menu>(types, "Menu");
-    engine::RegisterComponent<MainMenu, Menu>(types, "MainMenu");
-    engine::RegisterComponent<PlayMenu, Menu>(types, "PlayMenu");
-    engine::RegisterComponent<WeaponsMenu, Menu>(types, "WeaponsMenu");
-    engine::RegisterComponent<SettingsMenu, Menu>(types, "SettingsMenu");
-    engine::RegisterComponent<PageOnMove>(types, "PageOnMove");
-    engine::RegisterComponent<VersionDisplay>(types, "VersionDisplay");
-    engine::RegisterComponent<LoadingScreen>(types, "LoadingScreen");
-    engine::RegisterComponent<Brand>(types, "Brand");
+    types.Register<Menu>("Menu");
+    types.Register<MainMenu, Menu>("MainMenu");
+    types.Register<PlayMenu, Menu>("PlayMenu");
+    types.Register<WeaponsMenu, Menu>("WeaponsMenu");
+    types.Register<SettingsMenu, Menu>("SettingsMenu");
+    types.Register<PageOnMove>("PageOnMove");
+    types.Register<VersionDisplay>("VersionDisplay");
+    types.Register<LoadingScreen>("LoadingScreen");
+    types.Register<Brand>("Brand");
 }
 
 } // namespace game

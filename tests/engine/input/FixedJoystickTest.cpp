@@ -149,15 +149,49 @@ TEST_F(Joystick, MouseAimsFromTheOriginAndTheFireButtonPresses) {
     EXPECT_TRUE(stick->IsHeld());
 }
 
-TEST_F(Joystick, TouchOnlyStickHidesUntilTheScreenIsTouched) {
+TEST_F(Joystick, TheMouseKeepsTheAimUntilTheSticksAxesOrAFingerTakeIt) {
+    stick->m_aimAtPointer = true;
+    stick->m_horizontalAxis = "Mouse X";
+    stick->m_verticalAxis = "Mouse Y";
+    game.Input().GamepadAdded(3);
+    game.Input().MouseMove({0, 100}); // left of the screen's centre, the origin without an object
+    game.Frames(1);
+    EXPECT_TRUE(stick->AimsAtPointer());
+    for (SDL_Scancode key : {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_Q}) {
+        game.Input().KeyDown(key);
+        game.Frames(1);
+        EXPECT_NEAR(stick->Horizontal(), -1.0f, 1e-4f) << "a key does not take the aim: " << key;
+        game.Input().KeyUp(key);
+        game.Frames(1);
+        EXPECT_NEAR(stick->Horizontal(), -1.0f, 1e-4f) << "nor its release: " << key;
+    }
+    game.Input().GamepadAxis(3, SDL_CONTROLLER_AXIS_RIGHTX, 1.0f);
+    game.Frames(1);
+    EXPECT_FALSE(stick->AimsAtPointer());
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 1.0f) << "the pad's stick took over";
+    game.Input().GamepadAxis(3, SDL_CONTROLLER_AXIS_RIGHTX, 0.0f);
+    game.Frames(1);
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.0f) << "and keeps it while centred";
+    game.Input().MouseMove({0, 110});
+    game.Frames(1);
+    EXPECT_TRUE(stick->AimsAtPointer()) << "until the mouse moves again";
+    Touch({300, 125}, engine::InputEvent::Phase::Began);
+    EXPECT_FALSE(stick->AimsAtPointer());
+    EXPECT_FLOAT_EQ(stick->Vertical(), 0.5f) << "a finger on the stick wins";
+}
+
+TEST_F(Joystick, TouchOnlyStickIsInvisibleUntilTouchedAndTheFirstTouchWorksIt) {
     stick->m_showOnTouchOnly = true;
     game.Frames(1);
-    EXPECT_FALSE(stick->GetComponent<engine::Image>()->IsEnabled());
+    auto* picture = stick->GetComponent<engine::Image>();
+    EXPECT_EQ(picture->DrawColor().a, 0.0f);
     game.Input().Click({300, 100});
     game.Frames(1);
-    EXPECT_FALSE(stick->IsHeld()) << "a hidden stick cannot be grabbed";
-    Touch({10, 10}, engine::InputEvent::Phase::Began);
-    EXPECT_TRUE(stick->GetComponent<engine::Image>()->IsEnabled());
+    EXPECT_FALSE(stick->IsHeld()) << "the mouse cannot grab a stick nobody sees";
+    Touch({325, 100}, engine::InputEvent::Phase::Began);
+    EXPECT_TRUE(stick->IsHeld()) << "the first touch already works the stick";
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+    EXPECT_EQ(picture->DrawColor().a, 1.0f);
 }
 
 } // namespace

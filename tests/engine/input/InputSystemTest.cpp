@@ -81,6 +81,36 @@ TEST_F(Input, ButtonsGoDownAndUpOnceAndTriggersCountPastHalfway) {
     EXPECT_FALSE(input.GetButtonDown("Fire"));
 }
 
+TEST_F(Input, ATapWithinOneFrameKeepsBothEdgesForKeysMouseAndPad) {
+    injected.Tap(SDL_SCANCODE_DOWN);
+    injected.MouseButton(0, true);
+    injected.MouseButton(0, false);
+    injected.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    injected.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(SDL_SCANCODE_DOWN));
+    EXPECT_TRUE(input.GetKeyUp(SDL_SCANCODE_DOWN));
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_TRUE(input.GetButtonDown("Fire"));
+    EXPECT_FALSE(input.GetButton("Fire"));
+    EXPECT_EQ(input.GetAxisRaw("Vertical"), 0.0f) << "already released";
+    EXPECT_EQ(input.GetAxisPressed("Vertical"), -1.0f) << "but pressed this frame";
+    EXPECT_EQ(input.GetAxisPressed("Horizontal"), -1.0f) << "the pad's button too";
+    Frame();
+    EXPECT_EQ(input.GetAxisPressed("Vertical"), 0.0f);
+    EXPECT_FALSE(input.GetKeyUp(SDL_SCANCODE_DOWN));
+
+    injected.KeyDown(SDL_SCANCODE_RETURN);
+    Frame();
+    injected.KeyUp(SDL_SCANCODE_RETURN);
+    injected.KeyDown(SDL_SCANCODE_RETURN);
+    Frame();
+    EXPECT_TRUE(input.GetButtonUp("Submit")) << "released and pressed again within one frame";
+    EXPECT_TRUE(input.GetButtonDown("Submit"));
+    EXPECT_TRUE(input.GetButton("Submit"));
+}
+
 TEST_F(Input, UnpluggedPadReleasesWhatItHeldAndAnotherCanComeIn) {
     injected.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_A, true);
     injected.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTX, 1.0f);

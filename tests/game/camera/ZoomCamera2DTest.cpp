@@ -150,6 +150,42 @@ TEST(ZoomCamera2D, AFourthShakeIsRefusedAndRealTimeDrivesThemWhilePaused) {
     EXPECT_NEAR(rig.rig.GetTransform().Position().y, 0.0f, 1e-5f);
 }
 
+TEST(ZoomCamera2D, TheViewStaysInsideTheArenaInEveryModeAndCorner) {
+    const engine::Vec2 low{-17.0f, -12.0f};
+    const engine::Vec2 high{77.0f, 12.0f};
+    const engine::Vec2 corners[] = {{-16.0f, -10.0f}, {75.0f, 10.0f}, {-16.0f, 10.0f}, {75.0f, -10.0f}};
+    for (const Mode mode : {Mode::Normal, Mode::Wide, Mode::ZoomIn}) {
+        for (const engine::Vec2 corner : corners) {
+            CameraRig rig(1920, 1080);
+            rig.zoom->m_worldScale = 3.0f;
+            rig.zoom->m_boundsBottomLeft = low;
+            rig.zoom->m_boundsTopRight = high;
+            rig.zoom->zoommode = mode;
+            rig.player.GetTransform().SetPosition(engine::Vec3{corner, 0.0f});
+            for (int frame = 0; frame < 300; ++frame) {
+                if (frame == 150) {
+                    rig.zoom->CameraShake(3, 1.0f);
+                }
+                rig.Seconds(1.0f / 60.0f);
+                const engine::Rect view = rig.camera.GetComponent<engine::Camera>()->ViewRect();
+                ASSERT_GE(view.x, low.x - 1e-3f) << "mode " << static_cast<int>(mode) << " frame " << frame;
+                ASSERT_GE(view.y, low.y - 1e-3f) << "mode " << static_cast<int>(mode) << " frame " << frame;
+                ASSERT_LE(view.x + view.width, high.x + 1e-3f) << "mode " << static_cast<int>(mode);
+                ASSERT_LE(view.y + view.height, high.y + 1e-3f) << "mode " << static_cast<int>(mode);
+            }
+        }
+    }
+}
+
+TEST(ZoomCamera2D, AViewLargerThanTheArenaCentresOnItAndTheMiddleFollowsFreely) {
+    CameraRig rig(1080, 1920); // tall: 3 wide and 5.4 high once settled
+    rig.zoom->m_boundsBottomLeft = {-1.0f, -20.0f};
+    rig.zoom->m_boundsTopRight = {1.0f, 20.0f};
+    rig.Seconds(5.0f);
+    EXPECT_NEAR(rig.camera.GetTransform().Position().x, 0.0f, 1e-4f) << "narrower than the view";
+    EXPECT_NEAR(rig.camera.GetTransform().Position().y, -2.0f, 1e-3f) << "follows along the long side";
+}
+
 TEST(ZoomCamera2D, OneLiveCameraPerScene) {
     CameraRig rig(1080, 1920);
     EXPECT_EQ(ZoomCamera2D::Instance.Get(), rig.zoom);

@@ -98,6 +98,17 @@ TEST(ObjectPooler, AutoDisableCountsFrameTimeFromTheLastSpawn) {
     EXPECT_FALSE(spark->IsActiveInHierarchy());
 }
 
+TEST(ObjectPooler, ALifetimeEndsInTheFrameItIsDueAtSixtyFramesASecond) {
+    PoolFixture f;
+    SceneObject* spark = f.Spawn("Spark");
+    spark->GetComponent<PoolableObject>()->m_lifetime = 1.0f;
+    spark->GetComponent<PoolableObject>()->OnSpawn();
+    f.game.Frames(59); // 1/60 s frames, whose float sum falls a hair short of 1 s after 60
+    EXPECT_TRUE(spark->IsActiveInHierarchy());
+    f.game.Frames(1);
+    EXPECT_FALSE(spark->IsActiveInHierarchy()) << "after 60 frames, not 61";
+}
+
 TEST(ObjectPooler, UnknownNamesAreLoggedAndYieldNothing) {
     PoolFixture f;
     engine::LogCapture capture;

@@ -1,7 +1,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/input/FixedJoystick.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
+#include "game/combat/Projectile.h"
+#include "game/core/ObjectPooler.h"
 #include "game/core/Utils.h"
 #include "game/persistence/GameSettings.h"
 #include "game/player/Player.h"
@@ -9,7 +13,9 @@
 #include "game/round/GameSceneManager.h"
 #include "game/ui/GameOverMenu.h"
 #include "tests/support/RoundFixture.h"
+#include "tests/support/TestName.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +117,71 @@ TEST(CameraShake, PausingHoldsTheShakes) {
     EXPECT_FLOAT_EQ(fixture.Scene().m_cameraShakes.front().m_timer, 0.5f);
 }
 
+// The fixture's fire stick, set up as the stage's: it aims at the mouse from the player.
+engine::FixedJoystick& MouseAimingStick(RoundFixture& fixture) {
+    auto& stick = *fixture.World().Find("Fire Joystick")->GetComponent<engine::FixedJoystick>();
+    stick.m_aimAtPointer = true;
+    stick.m_aimOrigin = &fixture.Player().GetObject();
+    return stick;
+}
+
+// Every active shot of the player's pools, as the direction it flies in.
+std::vector<Vec2> PlayerShotDirections(RoundFixture& fixture) {
+    const int playerShots =
+        engine::PhysicsWorld::Of(fixture.World()).Layers().Find("PlayerProjectile").value_or(-1);
+    std::vector<Vec2> directions;
+    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+        for (const auto& instance : pool.m_pool) {
+            const auto* shot = instance ? dynamic_cast<const game::Projectile*>(instance.Get()) : nullptr;
+            if (shot != nullptr && shot->GetObject().IsActiveInHierarchy() &&
+                shot->GetObject().Layer() == playerShots) {
+                directions.push_back(game::Utils::DegreesToVector2(shot->GetTransform().Rotation()));
+            }
+        }
+    }
+    return directions;
+}
+
+TEST(MouseAim, TheCrosshairIsThePointerAndKeysNeverTakeTheAim) {
+    SettingsScope settings(0.0f, 0);
+    RoundFixture fixture;
+    fixture.Frames(1);
+    MouseAimingStick(fixture);
+    const Vec2 pointer{200.0f, 300.0f}; // well left of the player, who stands at the screen's centre
+    fixture.Input().MouseMove(pointer);
+    fixture.Frames(2);
+    EXPECT_TRUE(fixture.Crosshair().IsActiveSelf()) << "shown between shots";
+    auto crosshairOnScreen = [&] {
+        return fixture.HudCamera().WorldToScreenPoint(fixture.Crosshair().GetTransform().Position()).XY();
+    };
+    EXPECT_NEAR(Vec2::Distance(crosshairOnScreen(), pointer), 0.0f, 0.01f);
+
+    fixture.Input().MouseButton(0, true);
+    int shotsSeen = 0;
+    for (SDL_Scancode key : {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D}) {
+        for (bool down : {true, false}) {
+            if (down) {
+                fixture.Input().KeyDown(key);
+            } else {
+                fixture.Input().KeyUp(key);
+            }
+            fixture.Frames(8);
+            for (const Vec2 direction : PlayerShotDirections(fixture)) {
+                EXPECT_LT(direction.x, -0.9f) << "a shot flew off the aim after key " << key;
+                ++shotsSeen;
+            }
+        }
+    }
+    EXPECT_GT(shotsSeen, 0);
+    fixture.Input().MouseButton(0, false);
+    fixture.Frames(2);
+    EXPECT_TRUE(fixture.Crosshair().IsActiveSelf()) << "still shown after the fire button's release";
+
+    fixture.Input().GamepadAxis(RoundFixture::kPad, SDL_CONTROLLER_AXIS_RIGHTX, 1.0f);
+    fixture.Frames(2);
+    EXPECT_FALSE(fixture.Crosshair().IsActiveSelf()) << "stick play: shown only while firing";
+}
+
 struct AimCase {
     int32_t gamepadSetting;
     Vec2 rightStick; // the game's y, up positive
@@ -142,7 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Aiming, Crosshair,
                                          AimCase{0, {0.0f, 0.0f}, {2.0f, 0.0f}},
                                          AimCase{0, {-1.0f, -1.0f}, {2.0f - 84.85281f, -84.85281f}},
                                          AimCase{1, {0.0f, 1.0f}, {0.0f, 200.0f}},
-                                         AimCase{1, {1.0f, 1.0f}, {141.42136f, 141.42136f}}));
+                                         AimCase{1, {1.0f, 1.0f}, {141.42136f, 141.42136f}}),
+                         [](const auto& tested) {
+                             return testing_support::TestName(fmt::format("gamepad {} stick {} {}",
+                                                                          tested.param.gamepadSetting,
+                                                                          tested.param.rightStick.x,
+                                                                          tested.param.rightStick.y));
+                         });
 
 TEST(Crosshair, AReleasedStickLeavesTheGamepadCrosshairWhereItWas) {
     SettingsScope settings(0.0f, 1);

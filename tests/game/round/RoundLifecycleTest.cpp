@@ -1,8 +1,10 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/player/Player.h"
@@ -146,6 +148,33 @@ TEST(RoundLifecycle, ARetryAfterAGameOverStartsAFreshRunAtTheLevelReached) {
     const Vec2 at = boxes.front()->GetTransform().Position().XY();
     EXPECT_GE(at.x, RoundFixture::LevelLow(2).x) << "the new box is in level 2's rectangle";
     EXPECT_TRUE(fixture.World().Routines().IsRunning(scene.m_enemySpawnLoopCoroutine));
+}
+
+TEST(RoundLifecycle, ARetryHidesThePointerAndNoPortalFlashesThroughTheResultScreen) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    auto flashing = [&] {
+        int count = 0;
+        for (size_t i = 0; i < 2; ++i) {
+            count += fixture.PortalAt(i).m_flashAnimator->GetBool("flashing") ? 1 : 0;
+        }
+        return count;
+    };
+    // Runs until the spawn routine warns at the second portal, the one the run's start never stopped.
+    for (int frame = 0; frame < 2000 && !fixture.PortalAt(1).m_flashAnimator->GetBool("flashing"); ++frame) {
+        fixture.Frames(1);
+    }
+    ASSERT_TRUE(fixture.PortalAt(1).m_flashAnimator->GetBool("flashing"));
+    fixture.KillPlayer();
+    fixture.Frames(90);
+    ASSERT_TRUE(fixture.GameOverScreen().GetObject().IsActiveSelf());
+    EXPECT_EQ(flashing(), 0) << "the warning ends with the spawning";
+    const auto* input = fixture.World().GetSystem<engine::InputSystem>();
+    EXPECT_TRUE(input->CursorVisible()) << "the result screen needs the pointer";
+
+    fixture.Scene().NewRound();
+    EXPECT_FALSE(input->CursorVisible()) << "the retried run hides it again";
+    EXPECT_LE(flashing(), 1) << "only the new run's own warning";
 }
 
 TEST(RoundLifecycle, LevelsMoveTheMistOnAndOpenOnePortalEachUpToTheLast) {

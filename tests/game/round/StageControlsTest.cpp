@@ -71,10 +71,10 @@ TEST_F(StageControls, KeysMoveTheMouseAimsAndItsButtonFires) {
     EXPECT_GT(PlayerShots(), 0);
     const engine::Vec3 crosshair = Scene()->m_crosshair->GetTransform().Position();
     EXPECT_GT(crosshair.y, PlayerAt().y + 0.2f) << "the crosshair is above the player, where the mouse is";
-    EXPECT_TRUE(Scene()->m_crosshair->IsActiveSelf()) << "shown while firing";
+    EXPECT_TRUE(Scene()->m_crosshair->IsActiveSelf());
     m_input.MouseButton(0, false);
     m_game.Frames(1);
-    EXPECT_FALSE(Scene()->m_crosshair->IsActiveSelf());
+    EXPECT_TRUE(Scene()->m_crosshair->IsActiveSelf()) << "a mouse player sees the aim between shots too";
 }
 
 TEST_F(StageControls, TheLeftStickMovesTheRightStickAimsAndTheTriggerFires) {
@@ -93,10 +93,7 @@ TEST_F(StageControls, TheLeftStickMovesTheRightStickAimsAndTheTriggerFires) {
 TEST_F(StageControls, TheOnScreenSticksMoveAndAimUnderAFinger) {
     const Vec2 start = PlayerAt();
     const Vec2 move = StickCenter("Move Joystick");
-    // The first touch shows the sticks; the second works them.
-    m_input.Touch(1, move, engine::InputEvent::Phase::Began);
-    m_input.Touch(1, move, engine::InputEvent::Phase::Ended);
-    m_game.Frames(2);
+    // The very first touch already works the sticks.
     m_input.Touch(1, move, engine::InputEvent::Phase::Began);
     m_game.Frames(1);
     m_input.Touch(1, move + Vec2{200.0f, 0.0f}, engine::InputEvent::Phase::Moved);

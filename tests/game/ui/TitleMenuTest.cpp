@@ -2,6 +2,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/ui/LoadingScreen.h"
@@ -84,6 +85,40 @@ TEST_F(TitleMenu, MouseAndTouchOpenEveryMenuAndQuit) {
     }
     title.Click("TitleMenu/Buttons/Quit");
     EXPECT_TRUE(title.Game().Game().App().QuitRequested());
+}
+
+TEST_F(TitleMenu, KeysTappedWithinOneFrameEachMoveTheSelection) {
+    // Down and up in the same frame, ten times: Play, Weapons, Settings, Quit and back, and again.
+    const SDL_Scancode taps[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP,
+                                 SDL_SCANCODE_UP,   SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN,
+                                 SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN};
+    const char* expected[] = {"Weapons", "Settings", "Quit",     "Settings", "Weapons",
+                              "Play",    "Weapons",  "Settings", "Weapons",  "Settings"};
+    for (size_t i = 0; i < std::size(taps); ++i) {
+        title.Input().Tap(taps[i]);
+        title.Game().Frames(1);
+        EXPECT_EQ(title.SelectedName(), expected[i]) << "after tap " << i + 1;
+    }
+}
+
+TEST_F(TitleMenu, TheMovingMouseSelectsWhatItPointsAtSoOneButtonIsLitAndEnterPressesIt) {
+    auto state = [&](const char* button) {
+        return title.Get<engine::Button>(std::string("TitleMenu/Buttons/") + button).CurrentState();
+    };
+    using State = engine::Selectable::State;
+    title.Input().MouseMove(
+        testing_support::PresentationGame::CenterOf(title.Find("TitleMenu/Buttons/Settings")));
+    title.Game().Frames(1);
+    EXPECT_EQ(title.SelectedName(), "Settings");
+    EXPECT_EQ(state("Play"), State::Normal);
+    title.Press(SDL_SCANCODE_UP);
+    EXPECT_EQ(title.SelectedName(), "Weapons");
+    EXPECT_EQ(state("Settings"), State::Normal) << "hovered but no longer chosen: not lit";
+    EXPECT_EQ(state("Weapons"), State::Selected);
+    title.Game().Frames(5);
+    EXPECT_EQ(title.SelectedName(), "Weapons") << "a resting mouse does not take the selection back";
+    title.Press(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(title.Find("WeaponsMenu").IsActiveSelf()) << "Enter acts on what is lit";
 }
 
 TEST_F(TitleMenu, GamepadNavigatesSubmitsAndCancels) {
