@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/InputScript.h"
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/services/StoreServices.h"
 
 #include <SDL.h>
 #include <cerrno>
@@ -31,20 +33,6 @@ namespace app {
 namespace {
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
-
-// An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run from
-// its build tree reads the sources' assets and the build's generated files.
-std::vector<std::filesystem::path> DefaultAssetFolders() {
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "dreamarena";
-        SDL_free(base);
-        std::error_code error;
-        if (std::filesystem::is_directory(installed / "assets", error)) {
-            return {(installed / "assets").lexically_normal(), (installed / "generated").lexically_normal()};
-        }
-    }
-    return {DREAMARENA_ASSET_DIR, DREAMARENA_GENERATED_DIR};
-}
 
 std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
     if (options.fullscreen) {
@@ -94,10 +82,7 @@ void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
 }
 
 bool GameHost::Start() {
-    std::vector<std::filesystem::path> folders = m_options.assetDirs;
-    if (folders.empty()) {
-        folders = DefaultAssetFolders();
-    }
+    const std::vector<std::filesystem::path> folders = m_options.AssetFolders();
     engine::Log::Info("Game data read from {}", folders.front().string());
     engine::RegisterEngineTypes(m_types);
     game::RegisterGameTypes(m_types);
@@ -124,13 +109,27 @@ bool GameHost::Start() {
         if (!OpenPresentation()) {
             return false;
         }
+        if (m_options.inputScript) {
+            std::string error;
+            auto script = InputScript::Load(*m_options.inputScript, error);
+            if (!script) {
+                engine::Log::Error("Cannot play the input: {}", error);
+                return false;
+            }
+            auto& player = m_world->AddSystem<InputScript>(std::move(*script));
+            m_presentation->input.AddSource(player.Source());
+        }
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
         }
-        m_world->Scenes().LoadSceneNow(kStartScene);
-        if (m_options.scene && *m_options.scene != kStartScene &&
-            !m_world->Scenes().LoadScene(*m_options.scene)) {
-            return false;
+        game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets).m_skipLogin = m_options.scene.has_value();
+        if (!m_options.scene) {
+            m_world->Scenes().LoadSceneNow(kFirstScene);
+        } else {
+            m_world->Scenes().LoadSceneNow(kStartScene);
+            if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
+                return false;
+            }
         }
     } catch (const engine::DataError& error) {
         engine::Log::Error("The game's data cannot be loaded: {}", error.what());

@@ -26,6 +26,8 @@ namespace app {
 // screenshot, in memory with the same renderer code.
 class GameHost {
 public:
+    // A default start begins with the consent scene; --scene starts from the start-up scene's objects.
+    static constexpr const char* kFirstScene = "Privacy";
     static constexpr const char* kStartScene = "StartUp";
     // The display a headless run pretends to have, for fitting the size the game asks for.
     static constexpr int kHeadlessDisplayWidth = 1920;

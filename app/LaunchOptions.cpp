@@ -1,9 +1,69 @@
 #include "app/LaunchOptions.h"
 
+#include "engine/data/AssetDatabase.h"
+
 #include <CLI/CLI.hpp>
+#include <SDL.h>
+#include <algorithm>
+#include <charconv>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace app {
+
+namespace {
+// A whole number written in plain digits (no sign, exponent or fraction) from min to max.
+CLI::Validator WholeNumber(uint64_t min, uint64_t max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            });
+            const auto parsed = std::from_chars(text.data(), end, value);
+            if (!digits || parsed.ec != std::errc{} || parsed.ptr != end || value < min || value > max) {
+                return fmt::format("\"{}\" is not a whole number from {} to {}", text, min, max);
+            }
+            return {};
+        },
+        fmt::format("{}..{}", min, max), "WHOLE NUMBER");
+}
+
+// File and folder names: an empty one would silently mean the working folder.
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "the name is empty" : std::string(); }, "",
+    "NOT EMPTY");
+
+// A scene is named from the game's scene list, never given as a path.
+void CheckScene(const LaunchOptions& options) {
+    if (!options.scene) {
+        return;
+    }
+    const auto scenes = engine::AssetDatabase::SceneNames(options.AssetFolders());
+    if (std::find(scenes.begin(), scenes.end(), *options.scene) == scenes.end()) {
+        throw CLI::ValidationError("--scene", fmt::format("no scene named \"{}\"; the scenes are {}", *options.scene,
+                                                          fmt::join(scenes, ", ")));
+    }
+}
+} // namespace
+
+std::vector<std::filesystem::path> LaunchOptions::AssetFolders() const {
+    if (!assetDirs.empty()) {
+        return assetDirs;
+    }
+    // An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run
+    // from its build tree reads the sources' assets and the build's generated files.
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "dreamarena";
+        SDL_free(base);
+        std::error_code error;
+        if (std::filesystem::is_directory(installed / "assets", error)) {
+            return {(installed / "assets").lexically_normal(), (installed / "generated").lexically_normal()};
+        }
+    }
+    return {DREAMARENA_ASSET_DIR, DREAMARENA_GENERATED_DIR};
+}
 
 ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) {
     LaunchOptions options;
@@ -13,29 +73,43 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
     cli.set_version_flag("-v,--version", fmt::format("Dream Arena\n{}", version));
     cli.add_flag("--headless", options.headless,
                  "Run without a window or an audio device, at a fixed frame time");
-    cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", options.frames, "Stop after this many frames")
+        ->check(WholeNumber(1, LaunchOptions::kMaxFrames));
     cli.add_option("--scene", options.scene,
-                   "Start in this scene (after the start-up objects, without the login)");
-    cli.add_option("--seed", options.seed, "Seed of the shared random source");
+                   "Start in this scene, skipping the start chain (consent, logo, login): the start-up "
+                   "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
+                       fmt::format("{}", fmt::join(engine::AssetDatabase::SceneNames(options.AssetFolders()), ", ")));
+    cli.add_option("--seed", options.seed, "Seed of the shared random source")
+        ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
     cli.add_option("--data-dir", options.dataDir,
-                   "Folder of the save file (default: $XDG_DATA_HOME/dreamarena)");
+                   "Folder of the save file (default: $XDG_DATA_HOME/dreamarena)")
+        ->check(kNotEmpty);
     cli.add_option("--config-dir", options.configDir,
-                   "Folder of the stored preferences (default: $XDG_CONFIG_HOME/dreamarena)");
-    cli.add_option("--log", options.logFile, "Also write the log to this file");
+                   "Folder of the stored preferences (default: $XDG_CONFIG_HOME/dreamarena)")
+        ->check(kNotEmpty);
+    cli.add_option("--log", options.logFile, "Also write the log to this file")->check(kNotEmpty);
     cli.add_option("--events", options.eventsFile,
-                   "Write game events to this file, one JSON object per line");
+                   "Write game events to this file, one JSON object per line")
+        ->check(kNotEmpty);
     cli.add_option("--screenshot", options.screenshot,
-                   "Write the last frame to this PNG file (also headless)");
+                   "Write the last frame to this PNG file (also headless)")
+        ->check(kNotEmpty);
+    cli.add_option("--input", options.inputScript,
+                   "Play input from this file through the game's input path (\"FRAME key NAME\" or "
+                   "\"FRAME text CHARACTERS\" a line)")
+        ->check(kNotEmpty)->check(CLI::ExistingFile);
     cli.add_option("--font", options.font,
                    "Font file for the UI's text (default: a Chinese-capable font found by fontconfig)")
-        ->check(CLI::ExistingFile);
+        ->check(kNotEmpty)->check(CLI::ExistingFile);
     cli.add_option("--assets", options.assetDirs,
-                   "Asset folders to read, in order (default: the built-in ones)");
+                   "Asset folders to read, in order (default: the built-in ones)")
+        ->check(kNotEmpty)->check(CLI::ExistingDirectory);
     cli.add_flag("--autoplay", options.autoplay, "Let a bot play");
     auto* windowed = cli.add_flag("--windowed", options.windowed, "Start in a window");
     cli.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
     try {
         cli.parse(argc, argv);
+        CheckScene(options);
     } catch (const CLI::ParseError& error) {
         const int code = cli.exit(error);
         return {std::nullopt, code == 0 ? 0 : 2};

@@ -10,6 +10,9 @@ namespace app {
 
 // What the command line asked for.
 struct LaunchOptions {
+    // The longest run --frames may ask for: about 190 days at 60 frames a second.
+    static constexpr uint64_t kMaxFrames = 1'000'000'000;
+
     bool headless = false;
     std::optional<uint64_t> frames;
     std::optional<std::string> scene;
@@ -19,15 +22,21 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> eventsFile;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> inputScript;
     std::optional<std::filesystem::path> font;
     std::vector<std::filesystem::path> assetDirs;
     bool autoplay = false;
     bool windowed = false;
     bool fullscreen = false;
+
+    // The asset folders to read: those given, or the built-in ones.
+    std::vector<std::filesystem::path> AssetFolders() const;
 };
 
 // Parses the command line. Returns the options, or the exit code when the program should stop at once
-// (after --help or --version: 0; after a bad option: 2, with the message on stderr).
+// (after --help or --version: 0; after a bad option: 2, with the message on stderr). A bad option is
+// one the game does not know, a value of the wrong form or out of range, an empty file or folder name,
+// or a scene that is not in the game's scene list.
 struct ParseResult {
     std::optional<LaunchOptions> options;
     int exitCode = 0;

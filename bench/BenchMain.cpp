@@ -1,5 +1,6 @@
 // dreamarena-bench WORKLOAD [options]: runs one workload headless and prints one line per run.
 #include "bench/BulletStorm.h"
+#include "bench/PreferencesLoad.h"
 #include "engine/core/Log.h"
 
 #include <CLI/CLI.hpp>
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     auto* bareFlag = storm->add_flag("--bare", bare, "Run the same work straight on Box2D instead");
     storm->add_flag("--compare", compare, "Run the bare loop, then the game's path, and print their ratio")
         ->excludes(bareFlag);
+    int keys = 100000;
+    CLI::App* preferences = cli.add_subcommand("preferences-load", "Read and write a large preferences file");
+    preferences->add_option("--keys", keys, "Number of keys in the file")->check(CLI::Range(1, 500000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -32,7 +36,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         }
     });
-    if (bare || compare) {
+    if (preferences->parsed()) {
+        fmt::print("{}\n", bench::FormatPreferencesLoad(bench::RunPreferencesLoad(keys)));
+    } else if (bare || compare) {
         const auto result = bench::RunBulletStormBare(emitters, frames);
         fmt::print("{}\n", bench::FormatBulletStorm("bullet-storm-bare", result));
         if (compare) {

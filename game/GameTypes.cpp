@@ -9,6 +9,7 @@
 #include "game/persistence/PersistenceTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/round/RoundTypes.h"
+#include "game/services/ServicesTypes.h"
 #include "game/ui/UiTypes.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     RegisterCombatTypes(types);
     RegisterPlayerTypes(types);
     RegisterRoundTypes(types);
+    RegisterServicesTypes(types);
 }
 
 void RegisterGameTables(engine::AssetDatabase& assets) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <utility>
 
 namespace engine {
 
@@ -94,11 +96,11 @@ std::optional<std::filesystem::path> AssetDatabase::FindFile(const std::filesyst
 
 void AssetDatabase::LoadAll() {
     if (const auto layers = FindFile("layers.json")) {
-        const auto text = ReadTextFile(*layers);
-        if (!text) {
-            throw DataError(layers->string(), "", "cannot be read");
+        const FileText file = ReadFileText(*layers);
+        if (file.status != FileText::Status::Read) {
+            throw DataError(layers->string(), "", "cannot be read: " + file.reason);
         }
-        m_layers.Load(layers->string(), *text);
+        m_layers.Load(layers->string(), file.text);
     }
     for (auto& loader : m_loaders) {
         loader(*this);
@@ -152,11 +154,25 @@ void AssetDatabase::DecodeTemplate(Template& target) {
         throw DataError(target.File(), "", "template \"" + target.Name() + "\" contains itself");
     }
     target.m_state = Template::State::Decoding;
-    DecodeContext context(target.File(), this);
-    const Json json = ReadJsonFile(target.File());
-    target.m_root = DecodeNode(json, context);
-    CheckReferences(std::span(&target.m_root, 1), false, context);
+    DecodeTemplateRoot(target, ReadJsonFile(target.File()));
     target.m_state = Template::State::Ready;
+}
+
+void AssetDatabase::DecodeTemplateRoot(Template& target, const Json& json) {
+    DecodeContext context(target.File(), this);
+    const int outerDeepest = std::exchange(m_deepestInstance, 0);
+    ++m_templatesDecoding;
+    try {
+        target.m_root = DecodeNode(json, context);
+    } catch (...) {
+        --m_templatesDecoding;
+        m_deepestInstance = outerDeepest;
+        throw;
+    }
+    --m_templatesDecoding;
+    target.m_nesting = 1 + m_deepestInstance;
+    m_deepestInstance = outerDeepest;
+    CheckReferences(std::span(&target.m_root, 1), false, context);
 }
 
 const Template& AssetDatabase::AddTemplate(std::string name, const Json& json, std::string file) {
@@ -164,9 +180,7 @@ const Template& AssetDatabase::AddTemplate(std::string name, const Json& json, s
     Template& result = *added;
     m_templates[name] = std::move(added);
     result.m_state = Template::State::Decoding;
-    DecodeContext context(file, this);
-    result.m_root = DecodeNode(json, context);
-    CheckReferences(std::span(&result.m_root, 1), false, context);
+    DecodeTemplateRoot(result, json);
     result.m_state = Template::State::Ready;
     return result;
 }
@@ -189,8 +203,17 @@ NodeData AssetDatabase::DecodeNode(const Json& json, DecodeContext& context) {
         if (found == m_templates.end()) {
             context.Fail("no template named \"" + name + "\"");
         }
+        const std::string tooDeep = "instances of templates nest more than " +
+                                    std::to_string(kMaxTemplateNesting) + " deep here";
+        if (m_templatesDecoding >= kMaxTemplateNesting) {
+            context.Fail(tooDeep);
+        }
         DecodeTemplate(*found->second);
+        if (m_templatesDecoding + found->second->m_nesting > kMaxTemplateNesting) {
+            context.Fail(tooDeep);
+        }
         node.source = found->second.get();
+        m_deepestInstance = std::max(m_deepestInstance, found->second->m_nesting);
     }
     auto read = [&](const char* key, auto& out, auto decode) {
         if (json.contains(key)) {
@@ -332,8 +355,27 @@ void AssetDatabase::CheckReferences(std::span<const NodeData> roots, bool rootIs
     }
 }
 
+std::vector<std::string> AssetDatabase::SceneNames(const std::vector<std::filesystem::path>& folders) {
+    std::vector<std::string> names;
+    for (const auto& folder : folders) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "scenes", error)) {
+            if (entry.path().extension() == ".json" && entry.is_regular_file(error)) {
+                names.push_back(entry.path().stem().string());
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 bool AssetDatabase::HasScene(std::string_view name) const {
-    return m_scenes.contains(name) || FindFile("scenes/" + std::string(name) + ".json").has_value();
+    if (m_scenes.contains(name)) {
+        return true;
+    }
+    const auto listed = SceneNames(m_folders);
+    return std::binary_search(listed.begin(), listed.end(), name);
 }
 
 const SceneData& AssetDatabase::Scene(std::string_view name) {
@@ -341,7 +383,7 @@ const SceneData& AssetDatabase::Scene(std::string_view name) {
         return it->second;
     }
     const std::string relative = "scenes/" + std::string(name) + ".json";
-    const auto file = FindFile(relative);
+    const auto file = HasScene(name) ? FindFile(relative) : std::nullopt;
     if (!file) {
         throw DataError(relative, "", "no scene named \"" + std::string(name) + "\"");
     }

@@ -30,6 +30,10 @@ namespace engine {
 // DataError naming the file and the place in it.
 class AssetDatabase {
 public:
+    // Instances of templates within templates may nest this deep (the game needs 2 or 3); deeper
+    // trees are refused so that building them cannot run out of stack.
+    static constexpr int kMaxTemplateNesting = 16;
+
     AssetDatabase(const TypeRegistry& types, std::vector<std::filesystem::path> folders);
 
     const TypeRegistry& Types() const { return m_types; }
@@ -52,6 +56,9 @@ public:
     template <class T> static std::string KindLabel();
 
     const LayerTable& Layers() const { return m_layers; }
+    // The game's scene list: the names of the scene files in these folders, sorted. A scene is only
+    // ever found by one of these names, never by a path.
+    static std::vector<std::string> SceneNames(const std::vector<std::filesystem::path>& folders);
     bool HasScene(std::string_view name) const;
     // Reads a scene file (once; later calls return the same data). Throws DataError.
     const SceneData& Scene(std::string_view name);
@@ -70,6 +77,8 @@ private:
 
     void ListTemplates();
     void DecodeTemplate(Template& target);
+    // Decodes the root of a template file and records how deep its instances nest.
+    void DecodeTemplateRoot(Template& target, const Json& json);
     NodeData DecodeNode(const Json& json, DecodeContext& context);
     void DecodeComponents(const Json& json, DecodeContext& context, NodeData& node);
     std::vector<FieldApplier> DecodeFields(const ComponentType& type, const Json& json, DecodeContext& context,
@@ -85,6 +94,10 @@ private:
     std::map<std::string, std::unique_ptr<Template>, std::less<>> m_templates;
     std::map<std::string, SceneData, std::less<>> m_scenes;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> m_named;
+    // While templates decode: how many are being decoded inside each other, and the deepest nesting
+    // of the instances met in the one at hand.
+    int m_templatesDecoding = 0;
+    int m_deepestInstance = 0;
 };
 
 template <DeclaredRecord T>

@@ -1,5 +1,7 @@
 #include "engine/data/FieldCodec.h"
 
+#include <fmt/format.h>
+
 namespace engine {
 
 namespace {
@@ -12,6 +14,24 @@ float HexChannel(std::string_view hex, size_t at) {
     return static_cast<float>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16)) / 255.0f;
 }
 } // namespace
+
+namespace {
+// Whole numbers as such (1000000, not 1e+06).
+std::string Readable(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15) {
+        return fmt::format("{:.0f}", value);
+    }
+    return fmt::format("{}", value);
+}
+} // namespace
+
+std::string DescribeOutOfRange(double value, double min, double max) {
+    return fmt::format("must be between {} and {}, found {}", Readable(min), Readable(max), Readable(value));
+}
+
+void FailOutOfRange(double value, double min, double max, DecodeContext& context) {
+    context.Fail(DescribeOutOfRange(value, min, max));
+}
 
 Vec2 FieldCodec<Vec2>::Decode(const Json& json, DecodeContext& context) {
     if (!json.is_array() || json.size() != 2) {

@@ -40,16 +40,25 @@ template <> struct FieldCodec<bool> : ValueCodec<bool> {
     }
 };
 
+// The bound every number read from a data file must keep unless its field declares a range of its
+// own: far above any tuning value, small enough that no count, size or time derived from it can
+// exhaust the memory or overflow.
+inline constexpr double kMaxFieldMagnitude = 1e6;
+
+// "must be between <min> and <max>, found <value>"
+std::string DescribeOutOfRange(double value, double min, double max);
+[[noreturn]] void FailOutOfRange(double value, double min, double max, DecodeContext& context);
+
 template <> struct FieldCodec<int32_t> : ValueCodec<int32_t> {
     static int32_t Decode(const Json& json, DecodeContext& context) {
         if (!json.is_number_integer()) {
             context.Fail("expected a whole number, found " + JsonTypeName(json));
         }
-        const auto value = json.get<int64_t>();
-        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-            context.Fail("number out of range");
+        const double value = json.get<double>();
+        if (std::abs(value) > kMaxFieldMagnitude) {
+            FailOutOfRange(value, -kMaxFieldMagnitude, kMaxFieldMagnitude, context);
         }
-        return static_cast<int32_t>(value);
+        return static_cast<int32_t>(json.get<int64_t>());
     }
 };
 
@@ -59,12 +68,23 @@ template <> struct FieldCodec<float> : ValueCodec<float> {
             context.Fail("expected a number, found " + JsonTypeName(json));
         }
         const double value = json.get<double>();
-        if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) {
-            context.Fail("number out of range");
+        if (!std::isfinite(value) || std::abs(value) > kMaxFieldMagnitude) {
+            FailOutOfRange(value, -kMaxFieldMagnitude, kMaxFieldMagnitude, context);
         }
         return static_cast<float>(value);
     }
 };
+
+// A check for a numeric field whose value can hang the game or exhaust it (a count of shots, a
+// particle rate): the value read must lie in [Min, Max]. Passed as the field's check:
+//     .Field("m_maxParticles", &ParticleSystem::m_maxParticles, engine::InRange<0, 10000>)
+template <long long Min, long long Max, class V> std::string InRange(const V& value) {
+    static_assert(Min <= Max);
+    if (static_cast<double>(value) >= static_cast<double>(Min) && static_cast<double>(value) <= static_cast<double>(Max)) {
+        return {};
+    }
+    return DescribeOutOfRange(static_cast<double>(value), static_cast<double>(Min), static_cast<double>(Max));
+}
 
 template <> struct FieldCodec<std::string> : ValueCodec<std::string> {
     static std::string Decode(const Json& json, DecodeContext& context) {
@@ -182,11 +202,13 @@ public:
     using Reader = std::function<void(R&, const Json&, DecodeContext&)>;
 
     template <class V, class Owner> RecordFields& Field(std::string name, V Owner::*member) {
-        m_fields.push_back({std::move(name), [member](R& record, const Json& json, DecodeContext& context) {
-                                auto stored = FieldCodec<V>::Decode(json, context);
-                                FieldCodec<V>::Apply(stored, record.*member, nullptr);
-                            }});
-        return *this;
+        return Add<V, Owner>(std::move(name), member, nullptr);
+    }
+    // A field whose value must pass a check (see ComponentFields::Field): check returns what is wrong
+    // with a value, or an empty string for a good one.
+    template <class V, class Owner>
+    RecordFields& Field(std::string name, V Owner::*member, std::type_identity_t<std::string (*)(const V&)> check) {
+        return Add<V, Owner>(std::move(name), member, check);
     }
 
     const Reader* Find(std::string_view name) const {
@@ -203,6 +225,22 @@ private:
         std::string name;
         Reader read;
     };
+
+    template <class V, class Owner>
+    RecordFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&)) {
+        m_fields.push_back({std::move(name), [member, check](R& record, const Json& json, DecodeContext& context) {
+                                auto stored = FieldCodec<V>::Decode(json, context);
+                                if constexpr (std::is_same_v<typename FieldCodec<V>::Stored, V>) {
+                                    if (check != nullptr) {
+                                        if (const std::string problem = check(stored); !problem.empty()) {
+                                            context.Fail(problem);
+                                        }
+                                    }
+                                }
+                                FieldCodec<V>::Apply(stored, record.*member, nullptr);
+                            }});
+        return *this;
+    }
     std::vector<Entry> m_fields;
 };
 

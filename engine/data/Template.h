@@ -57,6 +57,8 @@ private:
     std::string m_file;
     NodeData m_root;
     State m_state = State::Listed;
+    // How many templates deep its tree nests, itself included.
+    int m_nesting = 1;
 };
 
 // A scene as loaded from scenes/<name>.json: its root objects.

@@ -15,6 +15,16 @@ const ComponentFieldDecl* ComponentType::FindField(std::string_view fieldName) c
     return nullptr;
 }
 
+const ActionDecl* ComponentType::FindAction(std::string_view actionName) const {
+    // As for fields, a subclass's own declaration wins over its base's.
+    for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
+        if (it->name == actionName) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
 bool ComponentType::IsA(std::type_index type) const {
     return std::find(lineage.begin(), lineage.end(), type) != lineage.end();
 }

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -22,15 +23,31 @@ struct ComponentFieldDecl {
     std::function<FieldApplier(const Json&, DecodeContext&)> decode;
 };
 
+// A value handed to an action: nothing, or one bool, integer, float or string.
+using ActionArgument = std::variant<std::monostate, bool, int32_t, float, std::string>;
+
+// One operation of a component type that data files may call by name: button and toggle handlers,
+// a menu's open and return events, animation events.
+struct ActionDecl {
+    std::string name;
+    size_t argumentIndex = 0; // which alternative of ActionArgument it takes; 0 for none
+    // Calls the action on the object's component of the declaring type; false, doing nothing, when
+    // the object has none.
+    std::function<bool(SceneObject&, const ActionArgument&)> invoke;
+};
+
 // What the loader knows about a component type that data files may name: how to add it to an
-// object, its data fields (its bases' first) and the types it can stand for.
+// object, its data fields and its actions (its bases' first) and the types it can stand for.
 struct ComponentType {
     std::string name;
     std::vector<std::type_index> lineage; // the type itself, then its registered bases
     std::function<Component&(SceneObject&)> addTo;
     std::vector<ComponentFieldDecl> fields;
+    std::vector<ActionDecl> actions;
 
     const ComponentFieldDecl* FindField(std::string_view fieldName) const;
+    // The action of this type or of one of its registered bases, or none.
+    const ActionDecl* FindAction(std::string_view actionName) const;
     bool IsA(std::type_index type) const;
 };
 
@@ -84,11 +101,59 @@ private:
 template <class T>
 concept DeclaresFields = requires(ComponentFields<T>& fields) { T::DeclareFields(fields); };
 
+// The builder a component's DeclareActions receives. A type lists the operations data files may
+// call once, next to its fields:
+//
+//     static void DeclareActions(ComponentActions<Menu>& actions) {
+//         actions.Action("GoToParentMenu", &Menu::GoToParentMenu).Action("EnableCursor", &Menu::EnableCursor);
+//     }
+//
+// Derived types can call their bases' actions. "GameObject" stands for the object itself, with the
+// action "SetActive".
+template <class T> class ComponentActions {
+public:
+    explicit ComponentActions(ComponentType& type) : m_type(type) {}
+
+    template <class Owner, class A> ComponentActions& Action(std::string name, void (Owner::*method)(A)) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        using Value = std::conditional_t<std::is_same_v<std::decay_t<A>, std::string_view>, std::string,
+                                         std::decay_t<A>>;
+        return Add(std::move(name), ActionArgument(Value{}).index(),
+                   [method](T& target, const ActionArgument& argument) {
+                       (target.*method)(std::get<Value>(argument));
+                   });
+    }
+    template <class Owner> ComponentActions& Action(std::string name, void (Owner::*method)()) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        return Add(std::move(name), 0, [method](T& target, const ActionArgument&) { (target.*method)(); });
+    }
+
+private:
+    ComponentActions& Add(std::string name, size_t argumentIndex,
+                          std::function<void(T&, const ActionArgument&)> call) {
+        m_type.actions.push_back(
+            {std::move(name), argumentIndex, [call](SceneObject& object, const ActionArgument& argument) {
+                 T* target = object.GetComponent<T>();
+                 if (target != nullptr) {
+                     call(*target, argument);
+                 }
+                 return target != nullptr;
+             }});
+        return *this;
+    }
+
+    ComponentType& m_type;
+};
+
+template <class T>
+concept DeclaresActions = requires(ComponentActions<T>& actions) { T::DeclareActions(actions); };
+
 // The component types data files may name, registered once at start-up (each subsystem has a
-// Register...Types function).
+// Register...Types function). Registering is the one way a type's fields and actions become known.
 class TypeRegistry {
 public:
-    // Registers T under name; Base (registered before) passes on its fields and lineage.
+    // Registers T under name with its fields and actions; Base (registered before) passes on its
+    // fields, actions and lineage.
     template <class T, class Base = void> ComponentType& Register(std::string name) {
         auto type = std::make_unique<ComponentType>();
         type->name = std::move(name);
@@ -101,11 +166,16 @@ public:
             }
             type->lineage.insert(type->lineage.end(), base->lineage.begin(), base->lineage.end());
             type->fields = base->fields;
+            type->actions = base->actions;
         }
         type->addTo = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
         if constexpr (DeclaresFields<T>) {
             ComponentFields<T> builder(*type);
             T::DeclareFields(builder);
+        }
+        if constexpr (DeclaresActions<T>) {
+            ComponentActions<T> builder(*type);
+            T::DeclareActions(builder);
         }
         return Add(std::move(type));
     }

@@ -71,4 +71,10 @@ void InjectedInput::FocusLost() {
     m_queue.push_back(InputEvent::Of(Kind::FocusLost));
 }
 
+void InjectedInput::Text(std::string text) {
+    InputEvent event = InputEvent::Of(Kind::Text);
+    event.text = std::move(text);
+    m_queue.push_back(std::move(event));
+}
+
 } // namespace engine

@@ -29,6 +29,8 @@ public:
     void GamepadButton(int64_t pad, SDL_GameControllerButton button, bool down);
     void GamepadAxis(int64_t pad, SDL_GameControllerAxis axis, float value);
     void FocusLost();
+    // Characters typed (UTF-8), as a keyboard layout would report them.
+    void Text(std::string text);
 
     bool cursorVisible = true;
     bool cursorLocked = false;

@@ -3,6 +3,7 @@
 #include "engine/core/Vec.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,7 @@ struct InputEvent {
         GamepadButton,  // id; code: SDL_GameControllerButton; down
         GamepadAxis,    // id; code: SDL_GameControllerAxis; value -1..1
         FocusLost,      // the window lost the keyboard: everything held is released
+        Text,           // text: characters typed, UTF-8, after the keyboard layout
     };
     enum class Phase { Began, Moved, Ended };
 
@@ -31,6 +33,7 @@ struct InputEvent {
     float value = 0.0f;
     Vec2 position;
     Phase phase = Phase::Began;
+    std::string text;
 
     static InputEvent Of(Kind kind, int code = 0, int64_t id = 0, bool down = false) {
         InputEvent event;

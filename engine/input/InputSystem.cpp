@@ -44,6 +44,7 @@ void InputSystem::BeginFrame(World&) {
     m_mouse.NewFrame();
     m_mouseDelta = {};
     m_wheel = 0.0f;
+    m_text.clear();
     m_mouseMoved = false;
     m_padRemoved = false;
     std::erase_if(m_touches, [](const Touch& touch) { return touch.phase == InputEvent::Phase::Ended; });
@@ -144,6 +145,10 @@ void InputSystem::Apply(const InputEvent& event) {
             pad.buttons.ReleaseAll();
             pad.axes = {};
         }
+        break;
+    case Kind::Text:
+        m_text += event.text;
+        m_lastDevice = Device::Keyboard;
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include <SDL_scancode.h>
 #include <array>
 #include <bitset>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     }
     // The mouse moved during this frame.
     bool MouseMovedThisFrame() const { return m_mouseMoved; }
+
+    // The characters typed during this frame (UTF-8, after the keyboard layout).
+    const std::string& TextTyped() const { return m_text; }
 
     // Touches of this frame, including those that ended in it.
     const std::vector<Touch>& Touches() const { return m_touches; }
@@ -126,6 +130,7 @@ private:
     Vec2 m_mousePosition;
     Vec2 m_mouseDelta;
     float m_wheel = 0.0f;
+    std::string m_text;
     bool m_mouseMoved = false;
     std::vector<Touch> m_touches;
     std::vector<Pad> m_pads;

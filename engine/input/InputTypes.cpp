@@ -1,12 +1,12 @@
 #include "engine/input/InputTypes.h"
 
+#include "engine/data/TypeRegistry.h"
 #include "engine/input/FixedJoystick.h"
-#include "engine/ui/ComponentActions.h"
 
 namespace engine {
 
 void RegisterInputTypes(TypeRegistry& types) {
-    RegisterComponent<FixedJoystick>(types, "FixedJoystick");
+    types.Register<FixedJoystick>("FixedJoystick");
 }
 
 } // namespace engine

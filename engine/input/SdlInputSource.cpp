@@ -62,6 +62,12 @@ void SdlInputSource::Translate(const SDL_Event& event, std::vector<InputEvent>& 
                 InputEvent::Of(Kind::Key, event.key.keysym.scancode, 0, event.type == SDL_KEYDOWN));
         }
         break;
+    case SDL_TEXTINPUT: {
+        InputEvent text = InputEvent::Of(Kind::Text);
+        text.text = event.text.text;
+        events.push_back(std::move(text));
+        break;
+    }
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
             InputEvent move = InputEvent::Of(Kind::MouseMove);

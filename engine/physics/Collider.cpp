@@ -111,6 +111,11 @@ void Collider::SetTrigger(bool trigger) {
     for (b2Fixture* fixture : m_fixtures) {
         fixture->SetSensor(trigger);
     }
+    if (m_rigidbody != nullptr) {
+        m_rigidbody->ChoosePath();
+    } else if (m_staticBody != nullptr && m_inWorld) {
+        m_physics->StaticChanged(*this);
+    }
 }
 
 void Collider::Refresh() {
@@ -121,10 +126,7 @@ void Collider::Refresh() {
 }
 
 b2Body* Collider::Body() const {
-    if (m_rigidbody != nullptr) {
-        return m_rigidbody->EnsureBody();
-    }
-    return m_staticBody;
+    return m_rigidbody != nullptr ? m_rigidbody->m_body : m_staticBody;
 }
 
 Collider::BodyPose Collider::PoseOnBody() const {
@@ -138,8 +140,10 @@ Collider::BodyPose Collider::PoseOnBody() const {
 }
 
 void Collider::CreateFixtures() {
-    b2Body* body = Body();
-    if (body == nullptr) {
+    // A shot on the shot path has no Box2D body: its shape is read from this component.
+    const bool onShotPath = m_rigidbody != nullptr && m_rigidbody->m_shotIndex >= 0;
+    b2Body* body = m_rigidbody != nullptr && !onShotPath ? m_rigidbody->EnsureBody() : Body();
+    if (body == nullptr && !onShotPath) {
         return;
     }
     const Transform& own = GetTransform();
@@ -160,11 +164,14 @@ void Collider::CreateFixtures() {
     def.filter.categoryBits = static_cast<uint16>(1u << layer);
     def.filter.maskBits = m_physics->Layers().Mask(layer);
     def.userData.pointer = static_cast<uintptr_t>(m_handle);
-    BuildShapes(toBody, scale, [&](const b2Shape& shape) {
-        def.shape = &shape;
-        m_fixtures.push_back(body->CreateFixture(&def));
-    });
+    if (!onShotPath) {
+        BuildShapes(toBody, scale, [&](const b2Shape& shape) {
+            def.shape = &shape;
+            m_fixtures.push_back(body->CreateFixture(&def));
+        });
+    }
     m_inWorld = true;
+    m_shapeOnShotPath = onShotPath;
     if (m_rigidbody != nullptr) {
         m_rigidbody->RefreshShapeKinds();
     }
@@ -188,6 +195,7 @@ void Collider::DestroyFixtures() {
     }
     m_fixtures.clear();
     m_inWorld = false;
+    m_shapeOnShotPath = false;
     if (m_rigidbody != nullptr) {
         m_rigidbody->RefreshShapeKinds();
     }
@@ -209,6 +217,9 @@ void Collider::Sync() {
             fixture->SetFilterData(filter);
         }
         m_builtLayer = layer;
+        if (m_staticBody != nullptr) {
+            m_physics->StaticChanged(*this);
+        }
     }
     const Transform& own = GetTransform();
     const unsigned long long version = own.Version();

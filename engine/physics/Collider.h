@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class b2Body;
@@ -54,6 +55,9 @@ public:
     SceneObject& BodyObject() const;
     // Rebuilds the shape now (after changing its fields at run time).
     void Refresh();
+    // The radius of the one circle this collider is, centred on its object, at the object's world
+    // scale; none for every other shape.
+    virtual std::optional<float> CentredCircle(Vec2 /*scale*/) const { return std::nullopt; }
 
 protected:
     // Adds the collider's Box2D shapes, given a function that maps a point of the object's local space
@@ -65,6 +69,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
+    friend class ShotPath;
 
     // Where the collider's object sits on its body, for a collider on a child of the body's object.
     struct BodyPose {
@@ -88,6 +93,8 @@ private:
     std::vector<b2Fixture*> m_fixtures;
     // The shape was built (a degenerate shape builds no fixture but still counts).
     bool m_inWorld = false;
+    // Built while its body is on the shot path, which reads the shape from this component: no fixture.
+    bool m_shapeOnShotPath = false;
     int32_t m_staticIndex = -1;
     int m_builtLayer = 0;
     Vec2 m_builtScale;

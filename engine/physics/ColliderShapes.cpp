@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace engine {
 
 namespace {
-// Box2D welds points closer than half its linear slop; shapes thinner than this have no inside.
+// The smallest radius or segment length handed to Box2D: its linear slop.
 constexpr float kMinExtent = b2_linearSlop;
 
 b2Vec2 ToB2(Vec2 v) {
@@ -30,14 +31,71 @@ std::string ChainPointCount(const std::vector<Vec2>& points) {
                              : std::string{};
 }
 
-float Area(const std::vector<b2Vec2>& points) {
-    float twice = 0.0f;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const b2Vec2& a = points[i];
-        const b2Vec2& b = points[(i + 1) % points.size()];
-        twice += a.x * b.y - b.x * a.y;
+// The convex polygon Box2D would build from the points, or nothing where b2PolygonShape::Set would
+// reject them (it asserts and aborts there). The same steps, in the same order and arithmetic: points
+// closer than half the linear slop are welded, the hull is gift-wrapped from the rightmost point, every
+// edge needs a length and the polygon an area.
+std::optional<std::vector<b2Vec2>> Box2DHull(const std::vector<b2Vec2>& points) {
+    constexpr float kWeld = 0.5f * b2_linearSlop;
+    std::vector<b2Vec2> unique;
+    for (const b2Vec2& point : points) {
+        const bool welded = std::any_of(unique.begin(), unique.end(), [&](const b2Vec2& kept) {
+            return b2DistanceSquared(point, kept) < kWeld * kWeld;
+        });
+        if (!welded) {
+            unique.push_back(point);
+        }
     }
-    return std::abs(twice) * 0.5f;
+    const size_t n = unique.size();
+    if (n < 3) {
+        return std::nullopt;
+    }
+    size_t first = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const float x = unique[i].x;
+        if (x > unique[first].x || (x == unique[first].x && unique[i].y < unique[first].y)) {
+            first = i;
+        }
+    }
+    std::vector<b2Vec2> hull;
+    for (size_t current = first;;) {
+        if (hull.size() == n) {
+            return std::nullopt; // the wrap did not close: no hull Box2D could accept
+        }
+        hull.push_back(unique[current]);
+        size_t next = 0;
+        for (size_t j = 1; j < n; ++j) {
+            if (next == current) {
+                next = j;
+                continue;
+            }
+            const b2Vec2 r = unique[next] - hull.back();
+            const b2Vec2 v = unique[j] - hull.back();
+            const float c = b2Cross(r, v);
+            if (c < 0.0f || (c == 0.0f && v.LengthSquared() > r.LengthSquared())) {
+                next = j;
+            }
+        }
+        current = next;
+        if (next == first) {
+            break;
+        }
+    }
+    if (hull.size() < 3) {
+        return std::nullopt;
+    }
+    float area = 0.0f;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const b2Vec2 edge = hull[(i + 1) % hull.size()] - hull[i];
+        if (!(edge.LengthSquared() > b2_epsilon * b2_epsilon)) {
+            return std::nullopt;
+        }
+        area += 0.5f * b2Cross(hull[i] - hull[0], hull[(i + 1) % hull.size()] - hull[0]);
+    }
+    if (!(area > b2_epsilon)) {
+        return std::nullopt;
+    }
+    return hull;
 }
 
 // A convex polygon through the points, or nothing (logged) when Box2D could not make one.
@@ -48,14 +106,15 @@ void AddPolygon(const SceneObject& object, std::string_view kind, const std::vec
                    points.size());
         return;
     }
-    if (Area(points) < kMinExtent * kMinExtent) {
+    const std::optional<std::vector<b2Vec2>> hull = Box2DHull(points);
+    if (!hull) {
         if (!quietIfFlat) {
             Log::Error("{} on '{}' has no area", kind, object.Name());
         }
         return;
     }
     b2PolygonShape polygon;
-    polygon.Set(points.data(), static_cast<int32>(points.size()));
+    polygon.Set(hull->data(), static_cast<int32>(hull->size()));
     add(polygon);
 }
 } // namespace
@@ -78,9 +137,21 @@ void CircleCollider::DeclareFields(ComponentFields<CircleCollider>& fields) {
     fields.Field("m_radius", &CircleCollider::m_radius);
 }
 
+float CircleCollider::ScaledRadius(Vec2 scale) const {
+    return m_radius * std::max(std::abs(scale.x), std::abs(scale.y));
+}
+
+std::optional<float> CircleCollider::CentredCircle(Vec2 scale) const {
+    const float radius = ScaledRadius(scale);
+    if (m_offset != Vec2{} || !(radius >= kMinExtent)) {
+        return std::nullopt;
+    }
+    return radius;
+}
+
 void CircleCollider::BuildShapes(const PointMap& toBody, Vec2 scale,
                                  const std::function<void(const b2Shape&)>& add) {
-    const float radius = m_radius * std::max(std::abs(scale.x), std::abs(scale.y));
+    const float radius = ScaledRadius(scale);
     if (!(radius >= kMinExtent)) {
         return;
     }

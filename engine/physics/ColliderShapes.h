@@ -25,9 +25,14 @@ public:
 
     static void DeclareFields(ComponentFields<CircleCollider>& fields);
 
+    std::optional<float> CentredCircle(Vec2 scale) const override;
+
 protected:
     void BuildShapes(const PointMap& toBody, Vec2 scale,
                      const std::function<void(const b2Shape&)>& add) override;
+
+private:
+    float ScaledRadius(Vec2 scale) const;
 };
 
 // A convex polygon of 3 to 8 points in the object's local space.

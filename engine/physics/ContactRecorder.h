@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Vec.h"
+#include "engine/physics/ContactBegin.h"
 
 #include <box2d/b2_world_callbacks.h>
 #include <cstdint>
@@ -9,21 +9,6 @@
 #include <vector>
 
 namespace engine {
-
-// A touch that began during a physics step, copied out of Box2D: both colliders as encoded handles
-// (fixture A first), and for solid touches the contact points and the normal from A to B.
-struct ContactBegin {
-    uint64_t a = 0;
-    uint64_t b = 0;
-    bool trigger = false;
-    // Found by a fast trigger's sweep: it passed through B within the step and overlaps it no more.
-    bool swept = false;
-    int pointCount = 0;
-    Vec2 points[2];
-    Vec2 normal;
-    // Velocity of B's body minus A's at the contact.
-    Vec2 relativeVelocity;
-};
 
 // Box2D's contact listener. It runs inside the step, while the world is locked, so it only records:
 // handlers run later, after the step. Ends of trigger overlaps are passed on at once (they also come

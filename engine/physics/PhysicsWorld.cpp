@@ -5,7 +5,9 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ContactRecorder.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShotPath.h"
 
 #include <algorithm>
 #include <box2d/box2d.h>
@@ -139,6 +141,7 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(world) {
     m_box2d->SetContactListener(m_recorder.get());
     // Every body is handled each step anyway, and a sleeping body would stop reporting its triggers.
     m_box2d->SetAllowSleeping(false);
+    m_shots = std::make_unique<ShotPath>(*m_layers, [this](uint64_t a, uint64_t b) { RemoveOverlap(a, b); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -216,7 +219,26 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
     body.m_listIndex = -1;
 }
 
+bool PhysicsWorld::Walking() const {
+    return m_walkingBodies || m_shots->Stepping();
+}
+
+void PhysicsWorld::Reconsider(Rigidbody2D& body) {
+    if (std::find(m_reconsider.begin(), m_reconsider.end(), &body) == m_reconsider.end()) {
+        m_reconsider.push_back(&body);
+    }
+}
+
+void PhysicsWorld::ChoosePaths() {
+    // Choosing may make more bodies reconsider (a body leaving calls nothing that walks), so walk by index.
+    for (size_t i = 0; i < m_reconsider.size(); ++i) {
+        m_reconsider[i]->ChoosePath();
+    }
+    m_reconsider.clear();
+}
+
 void PhysicsWorld::StaticChanged(const Collider& collider) {
+    m_shots->StaticsChanged();
     if (!collider.IsTrigger()) {
         ++m_staticVersion;
     }
@@ -295,6 +317,7 @@ void PhysicsWorld::Prefetch(size_t index) const {
 }
 
 void PhysicsWorld::FixedStep(World&, float step) {
+    m_walkingBodies = true;
     for (size_t i = 0; i < m_bodies.size(); ++i) {
         Prefetch(i);
         m_bodies[i]->PushPose(step);
@@ -302,8 +325,13 @@ void PhysicsWorld::FixedStep(World&, float step) {
     for (Collider* collider : m_statics) {
         collider->Sync();
     }
+    m_walkingBodies = false;
+    ChoosePaths();
+    m_shots->Step(step, m_statics, m_bodies, m_shotBegins, m_reconsider);
+    ChoosePaths();
     m_box2d->Step(step, kVelocityIterations, kPositionIterations);
     std::vector<ContactBegin> begins = m_recorder->TakeBegins();
+    m_walkingBodies = true;
     for (size_t i = 0; i < m_bodies.size(); ++i) {
         Prefetch(i);
         Rigidbody2D& body = *m_bodies[i];
@@ -312,6 +340,9 @@ void PhysicsWorld::FixedStep(World&, float step) {
             SweepTriggers(body, begins);
         }
     }
+    m_walkingBodies = false;
+    begins.insert(begins.end(), m_shotBegins.begin(), m_shotBegins.end());
+    m_shotBegins.clear();
     Dispatch(begins);
 }
 
@@ -448,6 +479,24 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     const Vec2 end = origin + unit * distance;
     ClosestRay ray(*this, layerMask, hitTriggers);
     m_box2d->RayCast(&ray, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    // Shots on the shot path are circles outside Box2D; as there, one around the origin is not seen.
+    m_shots->ForEachShot(layerMask, [&](uint64_t handle, Vec2 centre, float radius, bool trigger) {
+        const Vec2 offset = origin - centre;
+        const float along = Vec2::Dot(offset, unit);
+        const float rest = offset.SquaredLength() - radius * radius;
+        const float discriminant = along * along - rest;
+        if ((trigger && !hitTriggers) || rest <= 0.0f || along > 0.0f || discriminant < 0.0f) {
+            return;
+        }
+        const float fraction = (-along - std::sqrt(discriminant)) / distance;
+        Collider* collider = Resolve(handle);
+        if (collider == nullptr || fraction > ray.m_fraction || (ray.m_hit && fraction == ray.m_fraction)) {
+            return;
+        }
+        const Vec2 point = origin + unit * (fraction * distance);
+        ray.m_hit = RaycastHit{collider, point, (point - centre).Normalized(), 0.0f};
+        ray.m_fraction = fraction;
+    });
     if (ray.m_hit) {
         ray.m_hit->distance = ray.m_fraction * distance;
     }
@@ -467,6 +516,17 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float an
     box.ComputeAABB(&bounds, identity, 0);
     BoxQuery query(*this, box, layerMask, hitTriggers);
     m_box2d->QueryAABB(&query, bounds);
+    m_shots->ForEachShot(layerMask, [&](uint64_t handle, Vec2 centre, float radius, bool trigger) {
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        b2Transform at;
+        at.Set(b2Vec2(centre.x, centre.y), 0.0f);
+        Collider* collider = Resolve(handle);
+        if ((hitTriggers || !trigger) && collider != nullptr &&
+            b2TestOverlap(&box, 0, &circle, 0, identity, at)) {
+            query.m_found.push_back(collider);
+        }
+    });
     return std::move(query.m_found);
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Vec.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/data/LayerTable.h"
-#include "engine/physics/ContactRecorder.h"
+#include "engine/physics/ContactBegin.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -20,7 +20,9 @@ class b2Fixture;
 namespace engine {
 
 class Collider;
+class ContactRecorder;
 class Rigidbody2D;
+class ShotPath;
 class World;
 
 struct RaycastHit {
@@ -30,16 +32,17 @@ struct RaycastHit {
     float distance = 0.0f;
 };
 
-// The one place that talks to Box2D: one b2World per World. Each physics step (after every
-// component's physics step):
+// The one place that talks to Box2D: one b2World per World, and the shot path (ShotPath) for the
+// bodies that only fly. Each physics step (after every component's physics step):
 //   1. transforms moved by game code, changed layers and changed scales are pushed to Box2D, and
 //      pending moves become velocities;
-//   2. Box2D steps;
-//   3. body poses are written back to their transforms, fast triggers sweep the way they came;
-//   4. the contacts that began are dispatched: collision-begins, then trigger-begins, in the order
-//      Box2D reported them, then trigger-stay for every overlap still going on. Before each handler
-//      both sides must still exist, be active and enabled, so a handler that removes the other side
-//      stops the rest of that contact.
+//   2. the shot path moves its shots against the static colliders and the other bodies;
+//   3. Box2D steps;
+//   4. body poses are written back to their transforms, fast triggers sweep the way they came;
+//   5. the contacts that began are dispatched: Box2D's in the order it reported them, then the shot
+//      path's in the order of its shots, then trigger-stay for every overlap still going on. Before
+//      each handler both sides must still exist, be active and enabled, so a handler that removes the
+//      other side stops the rest of that contact.
 // Fixture user data holds an encoded collider handle, never a pointer, so a contact that outlives
 // its collider resolves to none.
 class PhysicsWorld final : public WorldSystem {
@@ -76,6 +79,11 @@ public:
     void FixedStep(World& world, float step) override;
 
     // Used by colliders and bodies.
+    ShotPath& Shots() { return *m_shots; }
+    // True while the step walks the bodies or shots: a body that must join or leave the shot path
+    // says so with Reconsider, and does so once the walk is over.
+    bool Walking() const;
+    void Reconsider(Rigidbody2D& body);
     Collider* Resolve(uint64_t handle) const;
     uint64_t Register(Collider& collider);
     void Release(uint64_t handle);
@@ -105,6 +113,7 @@ private:
     void Prefetch(size_t index) const;
     void AddOverlap(uint64_t a, uint64_t b);
     void RemoveOverlap(uint64_t a, uint64_t b);
+    void ChoosePaths();
     void SweepTriggers(Rigidbody2D& body, std::vector<ContactBegin>& begins);
     void Dispatch(std::vector<ContactBegin>& begins);
     void DispatchCollision(const ContactBegin& begin);
@@ -115,6 +124,10 @@ private:
     const LayerTable* m_layers = nullptr;
     std::unique_ptr<ContactRecorder> m_recorder;
     std::unique_ptr<b2World> m_box2d;
+    std::unique_ptr<ShotPath> m_shots;
+    bool m_walkingBodies = false;
+    std::vector<Rigidbody2D*> m_reconsider;
+    std::vector<ContactBegin> m_shotBegins;
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_freeSlots;
     std::vector<Rigidbody2D*> m_bodies;

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShotPath.h"
 
 #include <algorithm>
 #include <box2d/box2d.h>
@@ -44,20 +45,28 @@ b2Body* Rigidbody2D::EnsureBody() {
 }
 
 void Rigidbody2D::OnCreate() {
-    EnsureBody();
+    // The Box2D body is made when the body first needs one: a shot on the shot path never does.
+    m_physics = &PhysicsWorld::Of(GetWorld());
 }
 
 void Rigidbody2D::OnEnable() {
-    b2Body* body = EnsureBody();
-    const Transform& t = GetTransform();
-    const Vec2 position = t.Position().XY();
-    body->SetTransform(b2Vec2(position.x, position.y), t.Rotation() * kDegToRad);
-    body->SetEnabled(true);
-    m_physics->AddBody(*this);
+    m_inWorld = true;
+    if (m_physics->Shots().Accepts(*this)) {
+        EnterShotPath();
+    } else {
+        EnterBox2D(Velocity());
+    }
     RememberSyncedPose();
 }
 
 void Rigidbody2D::OnDisable() {
+    m_inWorld = false;
+    m_moveTarget.reset();
+    m_moving = false;
+    if (m_shotIndex >= 0) {
+        m_physics->Shots().Remove(*this);
+        return;
+    }
     if (m_body == nullptr) {
         return;
     }
@@ -65,25 +74,28 @@ void Rigidbody2D::OnDisable() {
     m_body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     m_body->SetAngularVelocity(0.0f);
     m_body->SetEnabled(false);
-    m_moveTarget.reset();
-    m_moving = false;
     m_physics->RemoveBody(*this);
 }
 
 void Rigidbody2D::OnDestroy() {
-    if (m_body == nullptr) {
+    m_inWorld = false;
+    if (m_physics == nullptr) {
         return;
     }
+    m_physics->Shots().Remove(*this);
     // Destroying the body takes every fixture with it.
     for (Collider* collider : m_colliders) {
         collider->m_fixtures.clear();
         collider->m_inWorld = false;
+        collider->m_shapeOnShotPath = false;
         collider->m_rigidbody = nullptr;
     }
     m_colliders.clear();
-    m_physics->RemoveBody(*this);
-    m_physics->DestroyBody(m_body);
-    m_body = nullptr;
+    if (m_body != nullptr) {
+        m_physics->RemoveBody(*this);
+        m_physics->DestroyBody(m_body);
+        m_body = nullptr;
+    }
 }
 
 void Rigidbody2D::Attach(Collider& collider) {
@@ -97,7 +109,8 @@ void Rigidbody2D::Detach(Collider& collider) {
 }
 
 Vec2 Rigidbody2D::Position() const {
-    if (m_body == nullptr || GetTransform().Version() != m_syncedVersion) {
+    // The shot path writes every move straight to the transform.
+    if (m_body == nullptr || m_shotIndex >= 0 || GetTransform().Version() != m_syncedVersion) {
         return GetTransform().Position().XY();
     }
     const b2Vec2 p = m_body->GetPosition();
@@ -106,8 +119,10 @@ Vec2 Rigidbody2D::Position() const {
 
 void Rigidbody2D::SetPosition(Vec2 position) {
     GetTransform().SetPosition(position);
-    if (b2Body* body = EnsureBody()) {
-        body->SetTransform(b2Vec2(position.x, position.y), body->GetAngle());
+    if (m_shotIndex >= 0) {
+        m_physics->Shots().SetPosition(*this, position);
+    } else if (m_body != nullptr) {
+        m_body->SetTransform(b2Vec2(position.x, position.y), m_body->GetAngle());
     }
     RememberSyncedPose();
 }
@@ -118,12 +133,16 @@ float Rigidbody2D::Rotation() const {
 
 void Rigidbody2D::SetRotation(float degrees) {
     GetTransform().SetRotation(degrees);
-    b2Body* body = EnsureBody();
-    body->SetTransform(body->GetPosition(), degrees * kDegToRad);
-    RememberSyncedPose();
+    if (m_shotIndex < 0 && m_body != nullptr) {
+        m_body->SetTransform(m_body->GetPosition(), degrees * kDegToRad);
+        RememberSyncedPose();
+    }
 }
 
 Vec2 Rigidbody2D::Velocity() const {
+    if (m_shotIndex >= 0) {
+        return m_physics->Shots().Velocity(*this);
+    }
     if (m_body == nullptr) {
         return {};
     }
@@ -132,20 +151,29 @@ Vec2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
+    if (m_shotIndex >= 0) {
+        m_physics->Shots().SetVelocity(*this, velocity);
+        return;
+    }
     EnsureBody()->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
 void Rigidbody2D::MovePosition(Vec2 target) {
     m_moveTarget = target;
+    if (m_shotIndex >= 0) {
+        m_physics->Shots().QueueMove(*this);
+    }
 }
 
 void Rigidbody2D::SetKinematic(bool kinematic) {
     m_kinematic = kinematic;
-    b2Body* body = EnsureBody();
-    const b2BodyType type = kinematic ? b2_kinematicBody : b2_dynamicBody;
-    if (body->GetType() != type) {
-        body->SetType(type);
+    if (m_body != nullptr) {
+        const b2BodyType type = kinematic ? b2_kinematicBody : b2_dynamicBody;
+        if (m_body->GetType() != type) {
+            m_body->SetType(type);
+        }
     }
+    ChoosePath();
 }
 
 void Rigidbody2D::RememberSyncedPose() {
@@ -162,6 +190,78 @@ void Rigidbody2D::RefreshShapeKinds() {
     for (const b2Fixture* fixture = first; fixture != nullptr; fixture = fixture->GetNext()) {
         m_onlyCircles = m_onlyCircles && fixture->GetType() == b2Shape::e_circle;
     }
+    ChoosePath();
+}
+
+void Rigidbody2D::SyncColliders() {
+    for (Collider* collider : m_colliders) {
+        collider->Sync();
+    }
+}
+
+void Rigidbody2D::ChoosePath() {
+    if (!m_inWorld || m_choosingPath) {
+        return;
+    }
+    if (m_physics->Walking()) {
+        m_physics->Reconsider(*this);
+        return;
+    }
+    m_choosingPath = true;
+    ShotPath& shots = m_physics->Shots();
+    const bool accepted = shots.Accepts(*this);
+    if (accepted && m_shotIndex < 0) {
+        EnterShotPath();
+    } else if (!accepted && m_shotIndex >= 0) {
+        const Vec2 velocity = shots.Velocity(*this);
+        shots.Remove(*this);
+        EnterBox2D(velocity);
+    } else if (accepted) {
+        shots.Refresh(*this);
+    }
+    m_choosingPath = false;
+}
+
+void Rigidbody2D::EnterShotPath() {
+    const Vec2 position = Position();
+    const Vec2 velocity = Velocity();
+    if (m_body != nullptr) {
+        // Leaving Box2D ends the body's contacts there; the shapes live on in the shot path.
+        for (Collider* collider : m_colliders) {
+            collider->m_fixtures.clear();
+            collider->m_shapeOnShotPath = collider->m_inWorld;
+        }
+        m_physics->RemoveBody(*this);
+        m_physics->DestroyBody(m_body);
+        m_body = nullptr;
+    }
+    ShotPath& shots = m_physics->Shots();
+    shots.Add(*this, position, velocity);
+    if (m_moveTarget) {
+        shots.QueueMove(*this);
+    }
+}
+
+void Rigidbody2D::EnterBox2D(Vec2 velocity) {
+    b2Body* body = EnsureBody();
+    const Transform& t = GetTransform();
+    const Vec2 position = t.Position().XY();
+    body->SetTransform(b2Vec2(position.x, position.y), t.Rotation() * kDegToRad);
+    body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    body->SetEnabled(true);
+    m_physics->AddBody(*this);
+    // Shapes that lived on the shot path get their fixtures now.
+    for (Collider* collider : m_colliders) {
+        if (collider->m_shapeOnShotPath) {
+            collider->m_shapeOnShotPath = false;
+            collider->m_inWorld = false;
+            collider->CreateFixtures();
+        }
+    }
+    // Box2D may step it before its own push of this step.
+    m_angleBeforeStep = body->GetAngle();
+    m_stepStart = position;
+    RememberSyncedPose();
 }
 
 void Rigidbody2D::PushPose(float step) {
@@ -194,8 +294,9 @@ void Rigidbody2D::PushPose(float step) {
     // changed with it) or when some sit on other objects, whose transforms this one does not track.
     const int layer = GetObject().Layer();
     if (changed || layer != m_syncedLayer || !m_allCollidersOwn) {
-        for (Collider* collider : m_colliders) {
-            collider->Sync();
+        SyncColliders();
+        if (layer != m_syncedLayer && m_physics->Shots().IsShotLayer(layer)) {
+            m_physics->Reconsider(*this);
         }
         m_syncedLayer = layer;
     }

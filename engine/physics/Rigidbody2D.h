@@ -24,6 +24,9 @@ class PhysicsWorld;
 // the body before the physics step, and the body's pose is written back to the transform after it.
 // Deactivating the object takes the body out of the world and stops it; reactivating puts it back
 // where the transform is then.
+//
+// A dynamic body that only flies (one small circle on a shot layer, see ShotPath) is moved by the
+// physics world's shot path instead of by Box2D; it behaves the same through this interface.
 class Rigidbody2D : public Component {
 public:
     bool m_kinematic = false;
@@ -61,6 +64,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider;
+    friend class ShotPath;
 
     b2Body* EnsureBody();
     void Attach(Collider& collider);
@@ -72,11 +76,24 @@ private:
     void RememberSyncedPose();
     // Called when colliders or their fixtures come and go.
     void RefreshShapeKinds();
+    // Follows changed layers, scales and places of the colliders.
+    void SyncColliders();
+    // Joins or leaves the shot path as the body's settings now say (later, while the physics world
+    // walks its bodies or shots).
+    void ChoosePath();
+    void EnterShotPath();
+    // Puts the body (made now if need be) and its colliders' fixtures into Box2D.
+    void EnterBox2D(Vec2 velocity);
 
     PhysicsWorld* m_physics = nullptr;
     b2Body* m_body = nullptr;
     std::vector<Collider*> m_colliders;
     int32_t m_listIndex = -1;
+    // Place on the shot path, or -1 while Box2D moves the body.
+    int32_t m_shotIndex = -1;
+    // Between the activation and the deactivation step.
+    bool m_inWorld = false;
+    bool m_choosingPath = false;
     unsigned long long m_syncedVersion = ~0ull;
     std::optional<Vec2> m_moveTarget;
     bool m_moving = false;

@@ -27,37 +27,55 @@ bool IsStorableFloat(const Json& value) {
 
 Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) { Load(); }
 
-void Preferences::Load() {
-    const auto text = ReadTextFile(m_file);
-    if (!text) {
-        return; // no file yet: every key has its default
+std::optional<Preferences> Preferences::FromJsonText(std::string_view text, std::string& error) {
+    const std::optional<Json> parsed = ParseJsonText(text, error);
+    if (!parsed) {
+        return std::nullopt;
     }
-    std::string problem;
-    Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        problem = "not valid JSON";
-    } else if (!json.is_object()) {
-        problem = "expected an object of keys, found " + JsonTypeName(json);
-    } else {
-        for (const auto& [key, value] : json.items()) {
-            if (value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                value.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
-                m_values[key] = static_cast<int32_t>(value.get<int64_t>());
-            } else if (value.is_number_float() && IsStorableFloat(value)) {
-                m_values[key] = static_cast<float>(value.get<double>());
-            } else {
-                problem = "\"" + key + "\" is not an integer or a number";
-                break;
-            }
+    const Json& json = *parsed;
+    if (!json.is_object()) {
+        error = "expected an object of keys, found " + JsonTypeName(json);
+        return std::nullopt;
+    }
+    Preferences store;
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+            value.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
+            store.m_values[key] = static_cast<int32_t>(value.get<int64_t>());
+        } else if (value.is_number_float() && IsStorableFloat(value)) {
+            store.m_values[key] = static_cast<float>(value.get<double>());
+        } else {
+            error = "\"" + key + "\" is not an integer or a number";
+            return std::nullopt;
         }
     }
-    if (problem.empty()) {
+    return store;
+}
+
+void Preferences::Load() {
+    if (const int removed = RemoveStaleTemporaryFiles(m_file); removed > 0) {
+        Log::Info("Removed {} temporary file(s) of an interrupted write of {}", removed, m_file.string());
+    }
+    FileText file = ReadFileText(m_file);
+    if (file.status == FileText::Status::Missing) {
+        return; // no file yet: every key has its default
+    }
+    if (file.status == FileText::Status::NotReadable) {
+        m_writeBlocked = true;
+        Log::Error("Preferences file {} is not readable ({}); starting from the defaults and leaving the file as "
+                   "it is: settings will not be saved",
+                   m_file.string(), file.reason);
         return;
     }
-    m_values.clear();
+    std::string problem;
+    if (auto loaded = FromJsonText(file.text, problem)) {
+        m_values = std::move(loaded->m_values);
+        return;
+    }
     const auto kept = SetAsideCorruptFile(m_file);
+    m_writeBlocked = !kept;
     Log::Error("Preferences file {} is unreadable ({}); {}; starting from the defaults", m_file.string(), problem,
-               kept ? "kept it as " + kept->string() : std::string("could not move it aside"));
+               kept ? "kept it as " + kept->string() : std::string("could not move it aside, so it is not overwritten"));
 }
 
 int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -99,7 +117,13 @@ bool Preferences::Flush() {
     if (m_file.empty()) {
         return true; // an in-memory store (tests)
     }
-    Json json = Json::object();
+    if (m_writeBlocked) {
+        Log::Error("Preferences not saved: {} could not be read at start and is kept as it was", m_file.string());
+        return false;
+    }
+    // Written in key order; an unordered JSON object (a map) takes each key in logarithmic time,
+    // where the ordered one would search all keys before it.
+    nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : m_values) {
         if (std::holds_alternative<int32_t>(value)) {
             json[key] = std::get<int32_t>(value);

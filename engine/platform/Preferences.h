@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,11 +13,16 @@ namespace engine {
 // Stored preferences: integers and floats by key, kept in memory and written to one small JSON file
 // by Flush (atomically, so a crash never leaves half a file). A file that is not a readable
 // preferences object is moved aside (kept as "<name>.corrupt-<time>") with an error in the log, and
-// the store starts empty, so every key reads its default.
+// the store starts empty, so every key reads its default. A file that cannot be read at all (no
+// permission, not a regular file) is left alone: the store starts empty and never writes over it.
 class Preferences {
 public:
     Preferences() = default;
     explicit Preferences(std::filesystem::path file);
+
+    // An in-memory store read from the text of a preferences file; nothing when the text is not a
+    // preferences object (the reason in error).
+    static std::optional<Preferences> FromJsonText(std::string_view text, std::string& error);
 
     int32_t GetInt(std::string_view key, int32_t defaultValue) const;
     float GetFloat(std::string_view key, float defaultValue) const;
@@ -25,7 +31,7 @@ public:
     void SetFloat(std::string_view key, float value);
     void DeleteKey(std::string_view key);
 
-    // Writes the store to its file; returns false (and logs why) when it could not.
+    // Writes the store to its file; returns false (and logs why) when it could not or must not.
     bool Flush();
 
     const std::filesystem::path& File() const { return m_file; }
@@ -35,6 +41,8 @@ private:
 
     std::filesystem::path m_file;
     std::map<std::string, std::variant<int32_t, float>, std::less<>> m_values;
+    // Set when the file exists but could not be read or set aside: writing would destroy it.
+    bool m_writeBlocked = false;
 };
 
 } // namespace engine

@@ -3,28 +3,76 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace engine {
 
+FileText ReadFileText(const std::filesystem::path& path, size_t maxSize) {
+    FileText result;
+    auto notReadable = [&result](std::string reason) {
+        result.status = FileText::Status::NotReadable;
+        result.reason = std::move(reason);
+        return std::move(result);
+    };
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return result;
+        }
+        return notReadable(std::strerror(errno));
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return notReadable(std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return notReadable(S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file");
+    }
+    const std::string tooLarge = fmt::format("larger than {} bytes", maxSize);
+    if (static_cast<uint64_t>(info.st_size) > maxSize) {
+        return notReadable(tooLarge);
+    }
+    result.text.reserve(static_cast<size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return notReadable(std::strerror(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        // The file may grow while it is read.
+        if (result.text.size() + static_cast<size_t>(got) > maxSize) {
+            return notReadable(tooLarge);
+        }
+        result.text.append(buffer, static_cast<size_t>(got));
+    }
+    result.status = FileText::Status::Read;
+    return result;
+}
+
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileText file = ReadFileText(path);
+    if (file.status != FileText::Status::Read) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text.str();
+    return std::move(file.text);
 }
 
 namespace {
@@ -53,7 +101,15 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
         return "cannot create folder " + folder.string() + ": " + error.message();
     }
 
+    // GCC 12 at -O2 wrongly sees an overlapping copy in this concatenation (-Wrestrict, GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         return ErrnoText("cannot create a temporary file in " + folder.string());
@@ -78,6 +134,48 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
         ::close(folderFd);
     }
     return std::nullopt;
+}
+
+namespace {
+// The suffix mkstemp puts in place of "XXXXXX".
+bool IsTemporarySuffix(std::string_view suffix) {
+    return suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+// A temporary file younger than this may belong to a write in progress (another copy of the game).
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(1);
+} // namespace
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const std::string prefix = "." + path.filename().string() + ".";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) {
+        return 0;
+    }
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int removed = 0;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !IsTemporarySuffix(std::string_view(name).substr(prefix.size()))) {
+            continue;
+        }
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError) || entry.is_symlink(entryError)) {
+            continue;
+        }
+        const auto written = std::filesystem::last_write_time(entry.path(), entryError);
+        if (entryError || now - written < kStaleTemporaryAge) {
+            continue;
+        }
+        if (std::filesystem::remove(entry.path(), entryError)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 std::optional<std::filesystem::path> SetAsideCorruptFile(const std::filesystem::path& path) {

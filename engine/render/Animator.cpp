@@ -142,8 +142,18 @@ void Animator::Enter(int state) {
     const auto& clip = m_controller->states[static_cast<size_t>(m_state)];
     for (const auto& event : clip.events) {
         if (event.time <= 0.0f) {
-            event.action->invoke(GetObject(), event.argument);
+            Fire(event);
         }
+    }
+}
+
+void Animator::Fire(const AnimatorController::ClipEvent& event) {
+    for (SceneObject* object = &GetObject(); object != nullptr;) {
+        if (event.action->invoke(*object, event.argument)) {
+            return;
+        }
+        Transform* parent = object->GetTransform().Parent();
+        object = parent != nullptr ? &parent->GetObject() : nullptr;
     }
 }
 
@@ -225,7 +235,7 @@ void Animator::Advance(float deltaTime) {
                 const float at = offset + event.time;
                 if (at > before && at <= m_stateTime && (clip.loop || offset == 0.0f)) {
                     // An event can deactivate or destroy this object; the rest of the pass waits.
-                    event.action->invoke(GetObject(), event.argument);
+                    Fire(event);
                     if (!IsActiveAndEnabled()) {
                         return;
                     }

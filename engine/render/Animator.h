@@ -15,7 +15,8 @@ namespace engine {
 class AnimationTarget;
 
 // Plays an animator controller on its object: the current state's clip drives the sprite and colour of
-// the object's sprite renderer or image, and its events call actions of the object's components. Each
+// the object's sprite renderer or image, and its events call actions of the object's components (or of
+// its nearest ancestor's, for a type the object does not carry). Each
 // frame the transitions from any state, then those from the current state, are tested in file order;
 // the first whose conditions hold is taken, using up the triggers it tested. It starts at the default
 // state with the parameters at their defaults, and starts over so when it is activated again (what
@@ -55,6 +56,9 @@ private:
     float* Parameter(std::string_view name, AnimatorController::ParameterKind kind) const;
     bool Holds(const AnimatorController::Transition& transition) const;
     void Enter(int state);
+    // Calls an event's action on the animated object or, when it has no component of the action's
+    // type, on its nearest ancestor that has one: an animator on a sprite child reaches the entity.
+    void Fire(const AnimatorController::ClipEvent& event);
     void Advance(float deltaTime);
     void Apply();
 

@@ -59,8 +59,8 @@ void ParticleSystem::FloatKey::Declare(RecordFields<FloatKey>& fields) {
 
 void ParticleSystem::Burst::Declare(RecordFields<Burst>& fields) {
     fields.Field("m_time", &Burst::m_time)
-        .Field("m_count", &Burst::m_count)
-        .Field("m_cycles", &Burst::m_cycles)
+        .Field("m_count", &Burst::m_count, InRange<0, 10000>)
+        .Field("m_cycles", &Burst::m_cycles, InRange<0, 1000>)
         .Field("m_interval", &Burst::m_interval);
 }
 
@@ -78,9 +78,9 @@ void ParticleSystem::DeclareFields(ComponentFields<ParticleSystem>& fields) {
         .Field("m_startColor", &ParticleSystem::m_startColor)
         .Field("m_colorOverLifetime", &ParticleSystem::m_colorOverLifetime)
         .Field("m_sizeOverLifetime", &ParticleSystem::m_sizeOverLifetime)
-        .Field("m_rateOverTime", &ParticleSystem::m_rateOverTime)
+        .Field("m_rateOverTime", &ParticleSystem::m_rateOverTime, InRange<0, 10000>)
         .Field("m_bursts", &ParticleSystem::m_bursts)
-        .Field("m_maxParticles", &ParticleSystem::m_maxParticles)
+        .Field("m_maxParticles", &ParticleSystem::m_maxParticles, InRange<0, 10000>)
         .Field("m_shape", &ParticleSystem::m_shape)
         .Field("m_shapeRadius", &ParticleSystem::m_shapeRadius)
         .Field("m_shapeAngle", &ParticleSystem::m_shapeAngle)

@@ -1,5 +1,6 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -8,18 +9,17 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/ComponentActions.h"
 
 namespace engine {
 
 void RegisterRenderTypes(TypeRegistry& types) {
-    RegisterComponent<Camera>(types, "Camera");
-    RegisterComponent<PixelPerfectCamera>(types, "PixelPerfectCamera");
-    RegisterComponent<SpriteRenderer>(types, "SpriteRenderer");
-    RegisterComponent<SpriteMask>(types, "SpriteMask");
-    RegisterComponent<LineRenderer>(types, "LineRenderer");
-    RegisterComponent<ParticleSystem>(types, "ParticleSystem");
-    RegisterComponent<Animator>(types, "Animator");
+    types.Register<Camera>("Camera");
+    types.Register<PixelPerfectCamera>("PixelPerfectCamera");
+    types.Register<SpriteRenderer>("SpriteRenderer");
+    types.Register<SpriteMask>("SpriteMask");
+    types.Register<LineRenderer>("LineRenderer");
+    types.Register<ParticleSystem>("ParticleSystem");
+    types.Register<Animator>("Animator");
 }
 
 void LoadRenderAssets(AssetDatabase& assets) {

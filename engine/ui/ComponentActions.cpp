@@ -3,40 +3,13 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/FieldCodec.h"
 
-#include <unordered_map>
-
 namespace engine {
-
-namespace {
-std::unordered_map<std::type_index, std::vector<ActionDecl>>& Table() {
-    static std::unordered_map<std::type_index, std::vector<ActionDecl>> table;
-    return table;
-}
-} // namespace
-
-void ActionRegistry::Declare(std::type_index type, std::vector<ActionDecl> actions) {
-    Table()[type] = std::move(actions);
-}
-
-const ActionDecl* ActionRegistry::Find(const ComponentType& type, std::string_view name) {
-    for (const std::type_index& kind : type.lineage) {
-        const auto it = Table().find(kind);
-        if (it == Table().end()) {
-            continue;
-        }
-        for (const ActionDecl& action : it->second) {
-            if (action.name == name) {
-                return &action;
-            }
-        }
-    }
-    return nullptr;
-}
 
 const ActionDecl& ActionRegistry::SetActive() {
     static const ActionDecl action{"SetActive", ActionArgument(false).index(),
                                    [](SceneObject& object, const ActionArgument& argument) {
                                        object.SetActive(std::get<bool>(argument));
+                                       return true;
                                    }};
     return action;
 }
@@ -64,7 +37,7 @@ const ActionDecl& ActionRegistry::Resolve(std::string_view call, DecodeContext& 
     if (type == nullptr) {
         context.Fail("unknown component type \"" + std::string(typeName) + "\"");
     }
-    const ActionDecl* action = Find(*type, actionName);
+    const ActionDecl* action = type->FindAction(actionName);
     if (action == nullptr) {
         context.Fail(std::string(typeName) + " has no action \"" + std::string(actionName) + "\"");
     }

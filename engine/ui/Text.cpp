@@ -14,7 +14,7 @@ namespace engine {
 void Text::DeclareFields(ComponentFields<Text>& fields) {
     DeclareGraphicFields(fields);
     fields.Field("m_text", &Text::m_text)
-        .Field("m_fontSize", &Text::m_fontSize)
+        .Field("m_fontSize", &Text::m_fontSize, InRange<0, 1000>)
         .Field("m_alignment", &Text::m_alignment)
         .Field("m_wrap", &Text::m_wrap)
         .Field("m_lineSpacing", &Text::m_lineSpacing)

@@ -1,13 +1,13 @@
 #include "engine/ui/UiTypes.h"
 
-#include "engine/ui/ProportionFitter.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/ComponentActions.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ProportionFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/StandaloneInputModule.h"
@@ -17,18 +17,18 @@
 namespace engine {
 
 void RegisterUiTypes(TypeRegistry& types) {
-    RegisterComponent<RectTransform>(types, "RectTransform");
-    RegisterComponent<ProportionFitter>(types, "ProportionFitter");
-    RegisterComponent<Canvas>(types, "Canvas");
-    RegisterComponent<CanvasScaler>(types, "CanvasScaler");
-    RegisterComponent<GraphicRaycaster>(types, "GraphicRaycaster");
-    RegisterComponent<Image>(types, "Image");
-    RegisterComponent<Text>(types, "Text");
-    RegisterComponent<Button>(types, "Button");
-    RegisterComponent<Toggle>(types, "Toggle");
-    RegisterComponent<Slider>(types, "Slider");
-    RegisterComponent<EventSystem>(types, "EventSystem");
-    RegisterComponent<StandaloneInputModule>(types, "StandaloneInputModule");
+    types.Register<RectTransform>("RectTransform");
+    types.Register<ProportionFitter>("ProportionFitter");
+    types.Register<Canvas>("Canvas");
+    types.Register<CanvasScaler>("CanvasScaler");
+    types.Register<GraphicRaycaster>("GraphicRaycaster");
+    types.Register<Image>("Image");
+    types.Register<Text>("Text");
+    types.Register<Button>("Button");
+    types.Register<Toggle>("Toggle");
+    types.Register<Slider>("Slider");
+    types.Register<EventSystem>("EventSystem");
+    types.Register<StandaloneInputModule>("StandaloneInputModule");
 }
 
 } // namespace engine

@@ -1,14 +1,14 @@
 #include "game/camera/CameraTypes.h"
 
-#include "engine/ui/ComponentActions.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/camera/CanvasScaleFactorAdjuster.h"
 #include "game/camera/ZoomCamera2D.h"
 
 namespace game {
 
 void RegisterCameraTypes(engine::TypeRegistry& types) {
-    engine::RegisterComponent<ZoomCamera2D>(types, "ZoomCamera2D");
-    engine::RegisterComponent<CanvasScaleFactorAdjuster>(types, "CanvasScaleFactorAdjuster");
+    types.Register<ZoomCamera2D>("ZoomCamera2D");
+    types.Register<CanvasScaleFactorAdjuster>("CanvasScaleFactorAdjuster");
 }
 
 } // namespace game

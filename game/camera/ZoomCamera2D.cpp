@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
+#include "game/core/GameServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,12 +63,10 @@ void ZoomCamera2D::DeclareFields(engine::ComponentFields<ZoomCamera2D>& fields) 
 }
 
 void ZoomCamera2D::OnCreate() {
-    if (Instance && Instance.Get() != this) {
+    if (!ClaimSoleInstance(Instance, *this)) {
         m_duplicate = true;
-        GetWorld().Destroy(GetObject());
         return;
     }
-    Instance = this;
     CameraRoot = &RootOf(GetObject());
     _camera = GetComponent<engine::Camera>();
 }

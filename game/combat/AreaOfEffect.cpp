@@ -8,8 +8,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
+#include "game/combat/Flight.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
+#include "game/round/GameSceneManager.h"
 
 #include <algorithm>
 
@@ -66,7 +69,9 @@ engine::Vec2 AreaOfEffect::Facing() const {
 
 void AreaOfEffect::StartShakeAndSound() {
     if (m_cameraShakeDuration > 0.0f) {
-        AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
+        if (GameSceneManager* scene = GameScene()) {
+            scene->AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
+        }
     }
     if (!m_sfxName.empty()) {
         PlaySFX(m_sfxName);

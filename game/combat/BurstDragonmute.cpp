@@ -3,9 +3,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "game/combat/CombatHelpers.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
 namespace game {

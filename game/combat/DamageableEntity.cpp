@@ -6,8 +6,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/combat/CombatHelpers.h"
 #include "game/combat/LaunchedEnemy.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
 #include <algorithm>
@@ -32,6 +32,10 @@ void DamageableEntity::DeclareFields(engine::ComponentFields<DamageableEntity>& 
         .Field("m_deathVelocity", &DamageableEntity::m_deathVelocity)
         .Field("m_spawnOnDeath", &DamageableEntity::m_spawnOnDeath)
         .Field("m_spawnProjectileOnLaunch", &DamageableEntity::m_spawnProjectileOnLaunch);
+}
+
+void DamageableEntity::DeclareActions(engine::ComponentActions<DamageableEntity>& actions) {
+    actions.Action("ResetSize", &DamageableEntity::ResetSize);
 }
 
 void DamageableEntity::OnCreate() {

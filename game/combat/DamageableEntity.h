@@ -57,6 +57,7 @@ public:
     std::string m_animatorTrigger;
 
     static void DeclareFields(engine::ComponentFields<DamageableEntity>& fields);
+    static void DeclareActions(engine::ComponentActions<DamageableEntity>& actions);
 
     void Update() override;
     void OnCreate() override;

@@ -6,8 +6,8 @@ namespace game {
 
 void EnemyAngel::DeclareFields(engine::ComponentFields<EnemyAngel>& fields) {
     fields.Field("m_spread", &EnemyAngel::m_spread)
-        .Field("m_projectileAmount", &EnemyAngel::m_projectileAmount)
-        .Field("m_projectileAmountHard", &EnemyAngel::m_projectileAmountHard);
+        .Field("m_projectileAmount", &EnemyAngel::m_projectileAmount, engine::InRange<0, 1000>)
+        .Field("m_projectileAmountHard", &EnemyAngel::m_projectileAmountHard, engine::InRange<0, 1000>);
 }
 
 void EnemyAngel::Update() {

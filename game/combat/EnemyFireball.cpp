@@ -10,6 +10,10 @@ void EnemyFireball::DeclareFields(engine::ComponentFields<EnemyFireball>& fields
     fields.Field("idleTime", &EnemyFireball::idleTime).Field("runTime", &EnemyFireball::runTime);
 }
 
+void EnemyFireball::DeclareActions(engine::ComponentActions<EnemyFireball>& actions) {
+    actions.Action("ResetRunTimer", &EnemyFireball::ResetRunTimer);
+}
+
 void EnemyFireball::OnCreate() {
     Enemy::OnCreate();
     ResetRunTimer();

@@ -15,6 +15,7 @@ public:
     float runTimer = 0.0f;
 
     static void DeclareFields(engine::ComponentFields<EnemyFireball>& fields);
+    static void DeclareActions(engine::ComponentActions<EnemyFireball>& actions);
 
     void OnCreate() override;
     void Update() override;

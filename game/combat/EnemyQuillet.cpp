@@ -1,14 +1,14 @@
 #include "game/combat/EnemyQuillet.h"
 
 #include "engine/core/World.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 
 namespace game {
 
 void EnemyQuillet::DeclareFields(engine::ComponentFields<EnemyQuillet>& fields) {
     fields.Field("m_idleSfxName", &EnemyQuillet::m_idleSfxName)
         .Field("m_idleSfxInterval", &EnemyQuillet::m_idleSfxInterval)
-        .Field("m_projectileAmount", &EnemyQuillet::m_projectileAmount);
+        .Field("m_projectileAmount", &EnemyQuillet::m_projectileAmount, engine::InRange<0, 1000>);
 }
 
 void EnemyQuillet::OnEnable() {

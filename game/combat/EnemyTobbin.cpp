@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
 namespace game {

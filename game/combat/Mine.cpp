@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/DamageableEntity.h"
+#include "game/core/GameServices.h"
 
 namespace game {
 

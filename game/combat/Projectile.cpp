@@ -7,6 +7,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
+#include "game/combat/Flight.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/combat/CombatLayers.h"
 #include "game/core/PoolableObject.h"
 
 #include <array>

@@ -14,10 +14,10 @@ void WeaponData::Declare(engine::RecordFields<WeaponData>& fields) { fields.Fiel
 
 void EnemyData::EnemyDataEntry::Declare(engine::RecordFields<EnemyDataEntry>& fields) {
     fields.Field("m_name", &EnemyDataEntry::m_name)
-        .Field("m_weight", &EnemyDataEntry::m_weight)
-        .Field("m_spawnMin", &EnemyDataEntry::m_spawnMin)
-        .Field("m_spawnMax", &EnemyDataEntry::m_spawnMax)
-        .Field("m_spawnMultiplierPerLevel", &EnemyDataEntry::m_spawnMultiplierPerLevel)
+        .Field("m_weight", &EnemyDataEntry::m_weight, engine::InRange<-1000, 1000>)
+        .Field("m_spawnMin", &EnemyDataEntry::m_spawnMin, engine::InRange<0, 100>)
+        .Field("m_spawnMax", &EnemyDataEntry::m_spawnMax, engine::InRange<0, 100>)
+        .Field("m_spawnMultiplierPerLevel", &EnemyDataEntry::m_spawnMultiplierPerLevel, engine::InRange<0, 100>)
         .Field("m_disabled", &EnemyDataEntry::m_disabled);
 }
 

@@ -5,7 +5,9 @@
 #include "engine/platform/Application.h"
 #include "game/audio/BGMManager.h"
 #include "game/audio/SFXManager.h"
+#include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
+#include "game/services/StoreLogin.h"
 
 namespace game {
 
@@ -24,17 +26,16 @@ void GameManager::DeclareFields(engine::ComponentFields<GameManager>& fields) {
         .Field("m_weaponData", &GameManager::m_weaponData)
         .Field("m_stageData", &GameManager::m_stageData)
         .Field("m_enemyData", &GameManager::m_enemyData)
-        .Field("m_bossData", &GameManager::m_bossData);
+        .Field("m_bossData", &GameManager::m_bossData)
+        .Field("m_storeLogin", &GameManager::m_storeLogin);
 }
 
 void GameManager::OnCreate() {
-    if (m_game && m_game.Get() != this) {
+    if (!ClaimSoleInstance(m_game, *this)) {
         // A second manager (the start-up scene loaded again) leaves the first one untouched.
         m_duplicate = true;
-        GetWorld().Destroy(GetObject());
         return;
     }
-    m_game = this;
     GetWorld().MarkPersistent(GetObject());
     if (m_saveData) {
         m_saveData->LoadFile();

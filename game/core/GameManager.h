@@ -14,10 +14,11 @@ class SFXManager;
 class BGMManager;
 class LoadingScreen;
 class GameSceneManager;
+class StoreLogin;
 
 // The one persistent component of the game, on the object "GameManager" of the scene "StartUp". It
 // survives every scene load and is where every other component reaches the save data, the sound
-// managers, the loading screen, the data tables, the chosen stage and difficulty and, while a stage
+// managers, the account login, the loading screen, the data tables, the chosen stage and difficulty and, while a stage
 // is loaded, that stage's controller.
 class GameManager : public engine::Component {
 public:
@@ -41,6 +42,7 @@ public:
     const StageData* m_stageData = nullptr;
     const EnemyData* m_enemyData = nullptr;
     const BossData* m_bossData = nullptr;
+    engine::Ref<StoreLogin> m_storeLogin;
     engine::Ref<LoadingScreen> m_loadingScreen;
     SessionConfig m_sessionConfig;
     engine::Ref<GameSceneManager> m_gameScene;

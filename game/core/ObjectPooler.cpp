@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/core/GameServices.h"
 
 namespace game {
 
@@ -21,11 +22,9 @@ void ObjectPooler::DeclareFields(engine::ComponentFields<ObjectPooler>& fields) 
 }
 
 void ObjectPooler::OnCreate() {
-    if (m_pooler && m_pooler.Get() != this) {
-        GetWorld().Destroy(GetObject());
+    if (!ClaimSoleInstance(m_pooler, *this)) {
         return;
     }
-    m_pooler = this;
     m_pools.clear();
     m_poolByName.clear();
     if (m_data == nullptr) {

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -24,6 +25,14 @@ engine::Vec2 Utils::DegreesToVector2(float degrees) { return RadiansToVector2(de
 float Utils::Vector2ToRadians(engine::Vec2 vector) { return std::atan2(vector.y, vector.x); }
 
 float Utils::Vector2ToDegrees(engine::Vec2 vector) { return std::atan2(vector.y, vector.x) * kRad2Deg; }
+
+int32_t Utils::SaturatingAdd(int32_t a, int32_t b) {
+    int32_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    }
+    return sum;
+}
 
 std::vector<int32_t> Utils::RandomFromIntPool(engine::Random& random, std::vector<int32_t>& pool, int32_t amount,
                                               bool remove) {

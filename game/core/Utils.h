@@ -37,6 +37,9 @@ public:
     // the pool's size (asserted; in release the draw stops when the pool runs out).
     static std::vector<int32_t> RandomFromIntPool(engine::Random& random, std::vector<int32_t>& pool,
                                                   int32_t amount, bool remove);
+    // a + b held at the int32 limits instead of wrapping: counters that outlive many runs (the lifetime
+    // box total) stop at the largest value.
+    static int32_t SaturatingAdd(int32_t a, int32_t b);
     // 0, 1, ..., amount - 1; empty for 0 or less.
     static std::vector<int32_t> GenerateIndexPool(int32_t amount);
 };

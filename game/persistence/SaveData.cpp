@@ -112,11 +112,11 @@ std::string SaveData::Save::ToJsonText() const {
 }
 
 std::optional<SaveData::Save> SaveData::Save::FromJsonText(std::string_view text, std::string& error) {
-    const Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = "not valid JSON";
+    const std::optional<Json> parsed = engine::ParseJsonText(text, error);
+    if (!parsed) {
         return std::nullopt;
     }
+    const Json& json = *parsed;
     if (!json.is_object()) {
         error = "expected a save object, found " + engine::JsonTypeName(json);
         return std::nullopt;
@@ -154,23 +154,23 @@ void SaveData::LoadFile() {
     m_loadedSave = Save();
     m_writeBlocked = false;
 
-    std::error_code existsError;
-    const bool exists = std::filesystem::exists(path, existsError);
+    if (const int removed = engine::RemoveStaleTemporaryFiles(path); removed > 0) {
+        engine::Log::Info("Removed {} temporary file(s) of an interrupted save of {}", removed, path.string());
+    }
+    engine::FileText file = engine::ReadFileText(path);
     std::optional<Save> loaded;
-    if (exists) {
-        if (const auto text = engine::ReadTextFile(path)) {
-            std::string problem;
-            loaded = Save::FromJsonText(*text, problem);
-            if (!loaded) {
-                const auto kept = engine::SetAsideCorruptFile(path);
-                engine::Log::Error("Save file {} is not a readable save ({}); {}; starting a new save", path.string(),
-                                   problem, kept ? "kept it as " + kept->string() : std::string("could not move it aside"));
-                m_writeBlocked = !kept;
-            }
-        } else {
-            engine::Log::Error("Save file {} cannot be read; playing without saving so it is not overwritten",
-                               path.string());
-            m_writeBlocked = true;
+    if (file.status == engine::FileText::Status::NotReadable) {
+        engine::Log::Error("Save file {} is not readable ({}); playing without saving so it is not overwritten",
+                           path.string(), file.reason);
+        m_writeBlocked = true;
+    } else if (file.status == engine::FileText::Status::Read) {
+        std::string problem;
+        loaded = Save::FromJsonText(file.text, problem);
+        if (!loaded) {
+            const auto kept = engine::SetAsideCorruptFile(path);
+            engine::Log::Error("Save file {} is not a readable save ({}); {}; starting a new save", path.string(),
+                               problem, kept ? "kept it as " + kept->string() : std::string("could not move it aside"));
+            m_writeBlocked = !kept;
         }
     }
 

@@ -1,7 +1,7 @@
 #include "game/player/ButtonListener.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 #include "game/round/GameSceneManager.h"
 
 namespace game {

@@ -1,13 +1,13 @@
 #include "game/player/Magnifier.h"
 
 #include "engine/core/World.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 
 namespace game {
 
 void Magnifier::DeclareFields(engine::ComponentFields<Magnifier>& fields) {
     fields.Field("m_chargeTime", &Magnifier::m_chargeTime)
-        .Field("m_laserAmount", &Magnifier::m_laserAmount)
+        .Field("m_laserAmount", &Magnifier::m_laserAmount, engine::InRange<0, 1000>)
         .Field("m_laserInterval", &Magnifier::m_laserInterval);
 }
 

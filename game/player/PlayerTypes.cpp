@@ -1,7 +1,6 @@
 #include "game/player/PlayerTypes.h"
 
 #include "engine/data/TypeRegistry.h"
-#include "engine/ui/ComponentActions.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/player/ButtonListener.h"
 #include "game/player/Magnifier.h"
@@ -12,10 +11,10 @@ namespace game {
 
 void RegisterPlayerTypes(engine::TypeRegistry& types) {
     // After the combat types: the player builds on DamageableEntity.
-    engine::RegisterComponent<Player, DamageableEntity>(types, "Player");
-    engine::RegisterComponent<Weapon>(types, "Weapon");
-    engine::RegisterComponent<Magnifier, Weapon>(types, "Magnifier");
-    engine::RegisterComponent<ButtonListener>(types, "ButtonListener");
+    types.Register<Player, DamageableEntity>("Player");
+    types.Register<Weapon>("Weapon");
+    types.Register<Magnifier, Weapon>("Magnifier");
+    types.Register<ButtonListener>("ButtonListener");
 }
 
 } // namespace game

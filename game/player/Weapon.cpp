@@ -5,8 +5,9 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
+#include "game/round/GameSceneManager.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void Weapon::DeclareFields(engine::ComponentFields<Weapon>& fields) {
         .Field("m_sources", &Weapon::m_sources)
         .Field("m_flashes", &Weapon::m_flashes)
         .Field("m_fireRate", &Weapon::m_fireRate, PositiveFireRate)
-        .Field("m_projectileAmount", &Weapon::m_projectileAmount)
+        .Field("m_projectileAmount", &Weapon::m_projectileAmount, engine::InRange<0, 1000>)
         .Field("m_spread", &Weapon::m_spread)
         .Field("m_auto", &Weapon::m_auto)
         .Field("m_animator", &Weapon::m_animator)
@@ -94,7 +95,9 @@ void Weapon::SpawnVolley() {
 
 void Weapon::ShakeCamera() const {
     if (m_cameraShakeDuration > 0.0f) {
-        AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
+        if (GameSceneManager* scene = GameScene()) {
+            scene->AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
+        }
     }
 }
 

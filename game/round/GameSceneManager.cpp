@@ -14,9 +14,10 @@
 #include "engine/ui/Text.h"
 #include "game/audio/BGMManager.h"
 #include "game/camera/ZoomCamera2D.h"
-#include "game/combat/CombatHelpers.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/Utils.h"
 #include "game/persistence/SaveData.h"
 #include "game/player/Player.h"
 #include "game/round/Portal.h"
@@ -88,13 +89,11 @@ void GameSceneManager::DeclareActions(engine::ComponentActions<GameSceneManager>
 
 void GameSceneManager::OnCreate() {
     GameManager* manager = GameManager::m_game.Get();
-    if (manager != nullptr && manager->m_gameScene && manager->m_gameScene.Get() != this) {
+    if (manager != nullptr && !ClaimSoleInstance(manager->m_gameScene, *this)) {
         m_duplicate = true;
-        GetWorld().Destroy(GetObject());
         return;
     }
     if (manager != nullptr) {
-        manager->m_gameScene = this;
         if (manager->m_stageData != nullptr && m_stageIndex >= 0 &&
             m_stageIndex < static_cast<int32_t>(manager->m_stageData->data.size())) {
             m_bgmName = manager->m_stageData->data[static_cast<size_t>(m_stageIndex)].m_bgm;
@@ -221,7 +220,7 @@ void GameSceneManager::ResetScore() {
 }
 
 void GameSceneManager::IncrementScore() {
-    ++m_score;
+    m_score = Utils::SaturatingAdd(m_score, 1);
     ShowScore();
     WriteEvent("box_collected", "score", m_score);
     if (Player* player = m_player.Get()) {
@@ -245,11 +244,7 @@ void GameSceneManager::ShowScore() {
 }
 
 void GameSceneManager::PlayStageBGM() {
-    if (GameManager* manager = GameManager::m_game.Get()) {
-        if (BGMManager* music = manager->m_bgmManager.Get()) {
-            music->PlayBGM(m_bgmName);
-        }
-    }
+    PlayBGM(m_bgmName);
 }
 
 void GameSceneManager::LevelRefresh() {

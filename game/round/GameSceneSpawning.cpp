@@ -4,10 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/audio/BGMManager.h"
-#include "game/combat/CombatHelpers.h"
-#include "game/combat/DamageableEntity.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
 #include "game/round/Portal.h"
@@ -118,17 +116,11 @@ void GameSceneManager::SpawnBoss(engine::Vec2 position) {
         SpawnBox(position);
         return;
     }
-    HealthBar* bar = m_bossBar.Get();
-    if (DamageableEntity* entity = spawned->GetComponent<DamageableEntity>();
-        bar != nullptr && entity != nullptr) {
-        bar->Setup(*entity, UpperCase("Boss/" + name));
+    if (HealthBar* bar = m_bossBar.Get()) {
+        bar->Setup(*spawned, UpperCase("Boss/" + name));
     }
     m_target = spawned;
-    if (GameManager* manager = GameManager::m_game.Get()) {
-        if (BGMManager* music = manager->m_bgmManager.Get()) {
-            music->PlayBGM(kBossMusic);
-        }
-    }
+    PlayBGM(kBossMusic);
     SetZoomMode(true);
 }
 

@@ -1,7 +1,7 @@
 #include "game/round/Portal.h"
 
 #include "engine/render/Animator.h"
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 #include "game/round/GameSceneManager.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/round/RoundTypes.h"
 
-#include "engine/ui/ComponentActions.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/round/GameSceneManager.h"
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
@@ -14,15 +14,15 @@
 namespace game {
 
 void RegisterRoundTypes(engine::TypeRegistry& types) {
-    engine::RegisterComponent<GameSceneManager>(types, "GameSceneManager");
-    engine::RegisterComponent<Pickup>(types, "Pickup");
-    engine::RegisterComponent<Portal>(types, "Portal");
-    engine::RegisterComponent<WinZone>(types, "WinZone");
-    engine::RegisterComponent<TiledSprite>(types, "TiledSprite");
-    engine::RegisterComponent<HealthBar>(types, "HealthBar");
-    engine::RegisterComponent<NewWeaponLabel>(types, "NewWeaponLabel");
-    engine::RegisterComponent<GameOverMenu, Menu>(types, "GameOverMenu");
-    engine::RegisterComponent<GameWinMenu, Menu>(types, "GameWinMenu");
+    types.Register<GameSceneManager>("GameSceneManager");
+    types.Register<Pickup>("Pickup");
+    types.Register<Portal>("Portal");
+    types.Register<WinZone>("WinZone");
+    types.Register<TiledSprite>("TiledSprite");
+    types.Register<HealthBar>("HealthBar");
+    types.Register<NewWeaponLabel>("NewWeaponLabel");
+    types.Register<GameOverMenu, Menu>("GameOverMenu");
+    types.Register<GameWinMenu, Menu>("GameWinMenu");
 }
 
 } // namespace game

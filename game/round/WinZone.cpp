@@ -2,14 +2,16 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "game/combat/CombatHelpers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/core/GameServices.h"
 #include "game/round/GameSceneManager.h"
 
 namespace game {
 
 void WinZone::OnTriggerBegin(engine::Collider& other) {
     GameSceneManager* scene = GameScene();
-    if (scene != nullptr && other.GetObject().Layer() == CombatLayers::Of(GetWorld()).player) {
+    const uint16_t player = engine::PhysicsWorld::Of(GetWorld()).LayerMask({"Player"});
+    if (scene != nullptr && ((player >> other.GetObject().Layer()) & 1u) != 0) {
         scene->StartRoutine(scene->GameWin());
     }
 }

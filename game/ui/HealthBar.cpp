@@ -35,6 +35,12 @@ void HealthBar::Setup(DamageableEntity& entity, const std::string& name) {
     GetObject().SetActive(true);
 }
 
+void HealthBar::Setup(engine::SceneObject& object, const std::string& name) {
+    if (DamageableEntity* entity = object.GetComponent<DamageableEntity>()) {
+        Setup(*entity, name);
+    }
+}
+
 void HealthBar::Update() {
     const DamageableEntity* entity = m_entity.Get();
     if (entity == nullptr || !entity->GetObject().IsActiveInHierarchy()) {

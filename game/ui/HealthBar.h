@@ -8,6 +8,7 @@
 
 namespace engine {
 class Image;
+class SceneObject;
 class Text;
 } // namespace engine
 
@@ -31,6 +32,8 @@ public:
 
     // Tracks entity under the title name and shows the bar.
     void Setup(DamageableEntity& entity, const std::string& name);
+    // The same for the damageable entity on object (a boss just spawned); nothing without one.
+    void Setup(engine::SceneObject& object, const std::string& name);
     void Update() override;
 
 private:

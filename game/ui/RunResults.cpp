@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/Utils.h"
 #include "game/round/GameSceneManager.h"
 
 namespace game {
@@ -32,7 +33,7 @@ bool RunResults::RecordBoxes(GameSceneManager& scene, SaveData::Save& save) {
         return false;
     }
     scene.m_runRecorded = true;
-    save.m_boxesCollected += scene.m_score;
+    save.m_boxesCollected = Utils::SaturatingAdd(save.m_boxesCollected, scene.m_score);
     return true;
 }
 

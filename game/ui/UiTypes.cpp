@@ -1,6 +1,6 @@
 #include "game/ui/UiTypes.h"
 
-#include "engine/ui/ComponentActions.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/ui/Brand.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MainMenu.h"
@@ -9,10 +9,10 @@
 namespace game {
 
 void RegisterUiTypes(engine::TypeRegistry& types) {
-    engine::RegisterComponent<Menu>(types, "Menu");
-    engine::RegisterComponent<MainMenu, Menu>(types, "MainMenu");
-    engine::RegisterComponent<LoadingScreen>(types, "LoadingScreen");
-    engine::RegisterComponent<Brand>(types, "Brand");
+    types.Register<Menu>("Menu");
+    types.Register<MainMenu, Menu>("MainMenu");
+    types.Register<LoadingScreen>("LoadingScreen");
+    types.Register<Brand>("Brand");
 }
 
 } // namespace game

@@ -9,6 +9,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$game" --help >"$work/help" || fail "--help exited non-zero"
 grep -q -- '--headless' "$work/help" || fail "--help does not list --headless"
+grep -q 'Scenes: .*Privacy.*Title' "$work/help" || fail "--help does not list the scenes"
 "$game" --version >"$work/version" || fail "--version exited non-zero"
 tail -n 1 "$work/version" | grep -Eq '^[0-9]+\.[0-9]+\.[0-9]+$' || fail "--version's last line is not a version"
 

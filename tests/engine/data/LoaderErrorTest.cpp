@@ -5,6 +5,7 @@
 #include "engine/data/Json.h"
 #include "engine/data/TemplateBuilder.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/ui/UiEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ public:
     engine::Ref<engine::SceneObject> m_target;
     engine::Ref<Mover> m_partner;
     const engine::Template* m_spawn = nullptr;
+    engine::UiEvent<> m_onArrive;
+
+    void Stop() { m_speed = 0.0f; }
 
     static void DeclareFields(engine::ComponentFields<Mover>& fields) {
         fields.Field("m_speed", &Mover::m_speed)
@@ -33,14 +37,20 @@ public:
             .Field("m_steps", &Mover::m_steps)
             .Field("m_target", &Mover::m_target)
             .Field("m_partner", &Mover::m_partner)
-            .Field("m_spawn", &Mover::m_spawn);
+            .Field("m_spawn", &Mover::m_spawn)
+            .Field("m_onArrive", &Mover::m_onArrive);
     }
+    static void DeclareActions(engine::ComponentActions<Mover>& actions) { actions.Action("Stop", &Mover::Stop); }
 };
 
 class FastMover : public Mover {
 public:
     bool m_boost = false;
+    void Boost(bool on) { m_boost = on; }
     static void DeclareFields(engine::ComponentFields<FastMover>& fields) { fields.Field("m_boost", &FastMover::m_boost); }
+    static void DeclareActions(engine::ComponentActions<FastMover>& actions) {
+        actions.Action("Boost", &FastMover::Boost);
+    }
 };
 
 struct Fixture {
@@ -98,7 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"unknown node key", R"({"colour": 1})", "/colour", "unknown field"},
         ErrorCase{"base field on the wrong type", R"({"components": [{"type": "Mover", "m_boost": true}]})",
                   "/components/0/m_boost", "unknown field"},
-        ErrorCase{"child not an object", R"({"children": [3]})", "/children/0", "expected an object"}),
+        ErrorCase{"child not an object", R"({"children": [3]})", "/children/0", "expected an object"},
+        ErrorCase{"unknown action",
+                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Fly"}]}]})",
+                  "/components/0/m_onArrive/0/call", "Mover has no action \"Fly\""},
+        ErrorCase{"derived action on the base type",
+                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Boost"}]}]})",
+                  "/components/0/m_onArrive/0/call", "Mover has no action \"Boost\""},
+        ErrorCase{"action of an unknown type",
+                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Ship.Stop"}]}]})",
+                  "/components/0/m_onArrive/0/call", "unknown component type \"Ship\""},
+        ErrorCase{"action without its type",
+                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Stop"}]}]})",
+                  "/components/0/m_onArrive/0/call", "expected \"Type.Action\""},
+        ErrorCase{"action missing its argument",
+                  R"({"components": [{"type": "FastMover", "m_onArrive": [{"target": ".", "call": "FastMover.Boost"}]}]})",
+                  "/components/0/m_onArrive/0/call", "needs an \"arg\""}),
     [](const testing::TestParamInfo<ErrorCase>& param) {
         std::string name = param.param.name;
         for (char& ch : name) {
@@ -137,6 +162,20 @@ TEST(TemplateLoading, FieldsReferencesAndInheritedFieldsReachTheInstance) {
     // Each instance resolves its references to its own objects.
     auto& second = world.Instantiate(original);
     EXPECT_EQ(second.GetComponent<FastMover>()->m_target.Get(), second.FindChild("Gun/Muzzle"));
+}
+
+TEST(TemplateLoading, ActionsOfTheTypeAndItsBasesReachTheInstance) {
+    Fixture f;
+    const auto& original = f.assets.AddTemplate("Ship", Json::parse(R"({
+        "components": [{"type": "FastMover", "m_speed": 3,
+                        "m_onArrive": [{"target": ".", "call": "FastMover.Stop"},
+                                       {"target": ".", "call": "FastMover.Boost", "arg": true}]}]
+    })"));
+    engine::World world;
+    auto* mover = world.Instantiate(original).GetComponent<FastMover>();
+    mover->m_onArrive.Invoke();
+    EXPECT_FLOAT_EQ(mover->m_speed, 0.0f) << "the base's action, called through the derived type";
+    EXPECT_TRUE(mover->m_boost);
 }
 
 TEST(TemplateLoading, NestedInstanceWithOverrides) {

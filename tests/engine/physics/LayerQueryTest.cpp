@@ -5,6 +5,7 @@
 #include "tests/support/PhysicsFixtures.h"
 #include "tests/support/TestGame.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Layers, GameLayerMatrix,
                                          LayerPair{"EnemyProjectile", "EnemyProjectile", false},
                                          LayerPair{"PlayerProjectile", "EnemyProjectile", false},
                                          LayerPair{"AreaOfEffect", "EnemyProjectile", true},
-                                         LayerPair{"AreaOfEffect", "Enemy", true}));
+                                         LayerPair{"AreaOfEffect", "Enemy", true}),
+                         [](const auto& tested) {
+                             return fmt::format("{}With{}", tested.param.a, tested.param.b);
+                         });
 
 TEST(LayerFilter, AShotPassesItsOwnSideAndHitsTheOther) {
     TestGame game;

@@ -2,14 +2,19 @@
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/TextFile.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestName.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
 
+using testing_support::NotAFile;
 using testing_support::TempDir;
 
 std::vector<std::string> Entries(const std::filesystem::path& folder) {
@@ -103,7 +108,80 @@ TEST_P(BrokenPreferences, AreKeptAsideAndReadAsDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenPreferences,
                          testing::Values("{\"gamepad\": 1", "null", "[1, 2]", "{\"gamepad\": \"yes\"}",
-                                         "{\"sfxVolume\": null}", "\xff\xfe garbage"));
+                                         "{\"sfxVolume\": null}", "\xff\xfe garbage"),
+                         [](const auto& tested) {
+                             return testing_support::TestName(fmt::format("{} {}", tested.index, tested.param));
+                         });
+
+class NotReadableFiles : public testing::TestWithParam<NotAFile> {
+protected:
+    void SetUp() override {
+        if (!GetParam().CanMake()) {
+            GTEST_SKIP() << "permissions do not stop root";
+        }
+    }
+};
+
+TEST_P(NotReadableFiles, AreNotReadAndSayWhy) {
+    TempDir dir;
+    const auto path = dir / "preferences.json";
+    GetParam().make(path);
+    const engine::FileText file = engine::ReadFileText(path);
+    EXPECT_EQ(file.status, engine::FileText::Status::NotReadable);
+    EXPECT_NE(file.reason.find(GetParam().reason), std::string::npos) << file.reason;
+}
+
+TEST_P(NotReadableFiles, KeepPreferencesAtTheirDefaultsAndAreNeverWrittenOver) {
+    TempDir dir;
+    const auto path = dir / "preferences.json";
+    GetParam().make(path);
+    const auto before = std::filesystem::symlink_status(path).type();
+    engine::LogCapture capture;
+    engine::Preferences prefs(path);
+    EXPECT_EQ(prefs.GetInt("gamepad", 5), 5);
+    ASSERT_EQ(capture.Errors().size(), 1u);
+    EXPECT_NE(capture.Errors()[0].find(path.string()), std::string::npos) << capture.Errors()[0];
+    EXPECT_NE(capture.Errors()[0].find(GetParam().reason), std::string::npos) << capture.Errors()[0];
+
+    prefs.SetInt("gamepad", 1);
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_EQ(capture.Errors().size(), 2u) << "the refused write is reported";
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << "the file is left as it was";
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"preferences.json"})) << "nothing set aside or added";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotReadableFiles, testing::ValuesIn(testing_support::NotAFileKinds()),
+                         [](const auto& param) { return testing_support::NotAFileName(param.param); });
+
+TEST(ReadFileText, RefusesAFileAboveTheSizeLimit) {
+    TempDir dir;
+    dir.Write("big.json", std::string(101, ' '));
+    EXPECT_EQ(engine::ReadFileText(dir / "big.json", 100).status, engine::FileText::Status::NotReadable);
+    EXPECT_EQ(engine::ReadFileText(dir / "big.json", 101).text.size(), 101u);
+    EXPECT_EQ(engine::ReadFileText(dir / "absent.json").status, engine::FileText::Status::Missing);
+}
+
+TEST(StaleTemporaryFiles, OnlyOldOnesOfThisFileAreRemovedAtStart) {
+    TempDir dir;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".preferences.json.Ab3xZ9", ".preferences.json.fresh1", ".preferences.json.Ab3xZ",
+                             ".preferences.json.Ab3xZ90", ".preferences.json.Ab-xZ9", "preferences.json.Ab3xZ9",
+                             ".other.json.Ab3xZ9"}) {
+        dir.Write(name, "partial");
+        if (std::string_view(name) != ".preferences.json.fresh1") {
+            std::filesystem::last_write_time(dir / name, old);
+        }
+    }
+    std::filesystem::create_directory(dir / ".preferences.json.Folder");
+    std::filesystem::last_write_time(dir / ".preferences.json.Folder", old);
+
+    engine::Preferences prefs(dir / "preferences.json");
+    EXPECT_EQ(Entries(dir.Path()),
+              (std::vector<std::string>{".other.json.Ab3xZ9", ".preferences.json.Ab-xZ9", ".preferences.json.Ab3xZ",
+                                        ".preferences.json.Ab3xZ90", ".preferences.json.Folder",
+                                        ".preferences.json.fresh1", "preferences.json.Ab3xZ9"}))
+        << "only the old temporary file of an interrupted write goes; a fresh one may be a write in progress";
+}
 
 TEST(AppPaths, FollowXdgAndIgnoreRelativeValues) {
     ::setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);

@@ -159,6 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{"UnknownAction",
                       R"({"states": [{"name": "A", "events": [{"time": 0, "call": "Animator.Fly"}]}]})",
                       "/states/0/events/0/call", "no action \"Fly\""},
+        BadController{"ActionOfAnUnknownType",
+                      R"({"states": [{"name": "A", "events": [{"time": 0, "call": "Ship.Fly"}]}]})",
+                      "/states/0/events/0/call", "unknown component type \"Ship\""},
         BadController{
             "ActionNeedsArgument",
             R"({"states": [{"name": "A", "events": [{"time": 0, "call": "GameObject.SetActive"}]}]})",

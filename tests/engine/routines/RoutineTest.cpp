@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/routines/Routine.h"
+#include "tests/support/TestName.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -125,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoutineTimeScale,
                                          ScaleCase{1.0f, 0.0, 1},   // a zero wait ends in the next frame
                                          ScaleCase{1.0f, 0.101, 6}, // a hair more takes another frame
                                          ScaleCase{0.5f, 0.1, 10},
-                                         ScaleCase{0.0f, 0.1, -1})); // paused: never
+                                         ScaleCase{0.0f, 0.1, -1}), // paused: never
+                         [](const auto& tested) {
+                             return testing_support::TestName(
+                                 fmt::format("scale {} wait {}", tested.param.timeScale, tested.param.wait));
+                         });
 
 TEST(Routines, RealTimeWaitsIgnoreTheTimeScale) {
     Fixture f;

@@ -2,8 +2,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/DataError.h"
 #include "engine/data/Json.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,22 @@ TEST(SceneLoading, AnUnknownSceneIsReportedAndNothingChanges) {
     EXPECT_TRUE(load->IsDone());
     EXPECT_TRUE(load->Failed());
     EXPECT_NE(f.world.Find("A"), nullptr);
+}
+
+TEST(SceneLoading, AScenesNameIsNeverAPath) {
+    testing_support::TempDir folder;
+    folder.Write("scenes/Arena.json", R"({"objects": [{"name": "A"}]})");
+    folder.Write("scenes/notes.txt", "not a scene");
+    folder.Write("stray.json", R"({"objects": [{"name": "Stray"}]})");
+    engine::TypeRegistry types;
+    engine::AssetDatabase assets{types, {folder.Path()}};
+
+    EXPECT_EQ(engine::AssetDatabase::SceneNames({folder.Path()}), std::vector<std::string>{"Arena"});
+    EXPECT_EQ(assets.Scene("Arena").name, "Arena");
+    for (const char* path : {"../stray", "../scenes/Arena", "./Arena", "Arena.json", ""}) {
+        EXPECT_FALSE(assets.HasScene(path)) << path;
+        EXPECT_THROW(assets.Scene(path), engine::DataError) << path;
+    }
 }
 
 TEST(SceneLoading, BackgroundLoadReportsRealProgressThenSwitches) {

@@ -84,7 +84,10 @@ protected:
     std::map<std::string, int> clicks;
     engine::ActionDecl countClick{
         "Count", 0,
-        [this](engine::SceneObject& object, const engine::ActionArgument&) { ++clicks[object.Name()]; }};
+        [this](engine::SceneObject& object, const engine::ActionArgument&) {
+            ++clicks[object.Name()];
+            return true;
+        }};
 };
 
 TEST_F(EventSystemTest, ArrowsMoveTheSelectionToTheNearestControlInThatDirection) {

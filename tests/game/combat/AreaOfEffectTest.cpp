@@ -16,6 +16,7 @@
 #include "tests/support/CombatFixture.h"
 #include "tests/support/PhysicsFixtures.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,7 +89,11 @@ TEST_P(Reflect, TurnsShotsAlongTheSwingOrEndsThem) {
 INSTANTIATE_TEST_SUITE_P(Swing, Reflect,
                          testing::Values(ReflectCase{"EnemyProjectile", true, "PlayerProjectile"},
                                          ReflectCase{"NeutralProjectile", true, "NeutralProjectile"},
-                                         ReflectCase{"EnemyProjectile", false, nullptr}));
+                                         ReflectCase{"EnemyProjectile", false, nullptr}),
+                         [](const auto& tested) {
+                             return fmt::format("{}{}", tested.param.reflectable ? "Reflectable" : "Plain",
+                                                tested.param.shotLayer);
+                         });
 
 TEST(Laser, MeasuresToTheNearestWallOrItsFullLength) {
     for (const bool wall : {true, false}) {

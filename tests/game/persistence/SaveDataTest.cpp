@@ -3,9 +3,16 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveData.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TestGame.h"
+#include "tests/support/TestName.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 
 namespace {
 
@@ -106,7 +113,57 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("", "not json at all", R"({"m_saveVersion":"0.1.0","m_boxesCollected":4)", "null", "[]",
                     R"({"m_boxesCollected":"many"})", R"({"m_boxesCollected":1.5})",
                     R"({"m_boxesCollected":99999999999})", R"({"m_unlockedWeapons":["a",3]})",
-                    R"({"m_unlockedStages":"0"})", R"({"m_stageRecords":[{"m_name":"x","m_hiScore":null}]})"));
+                    R"({"m_unlockedStages":"0"})", R"({"m_stageRecords":[{"m_name":"x","m_hiScore":null}]})"),
+    [](const auto& tested) {
+                             return testing_support::TestName(fmt::format("{} {}", tested.index, tested.param));
+                         });
+
+class NotReadableSave : public testing::TestWithParam<testing_support::NotAFile> {};
+
+TEST_P(NotReadableSave, PlaysWithoutSavingAndSaysWhy) {
+    if (!GetParam().CanMake()) {
+        GTEST_SKIP() << "permissions do not stop root";
+    }
+    StartUp s;
+    std::filesystem::create_directories(s.SavePath().parent_path());
+    GetParam().make(s.SavePath());
+    const auto before = std::filesystem::symlink_status(s.SavePath()).type();
+    engine::LogCapture capture;
+    s.Start();
+    ASSERT_FALSE(capture.Errors().empty());
+    const std::string error = capture.Errors()[0];
+    EXPECT_NE(error.find(s.SavePath().string()), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+    EXPECT_NE(error.find("playing without saving"), std::string::npos) << error;
+    EXPECT_EQ(s.Loaded().m_stageRecords.size(), 3u) << "a fresh record to play with";
+    EXPECT_EQ(s.game.EventNames(), (std::vector<std::string>{"scene_loaded"})) << "nothing written";
+    EXPECT_EQ(std::filesystem::symlink_status(s.SavePath()).type(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotReadableSave, testing::ValuesIn(testing_support::NotAFileKinds()),
+                         [](const auto& param) { return testing_support::NotAFileName(param.param); });
+
+TEST(SaveData, StartRemovesOnlyOldTemporaryFilesOfInterruptedSaves) {
+    StartUp s;
+    const auto folder = s.SavePath().parent_path();
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::create_directories(folder);
+    for (const char* name : {".saveDataZelk.json.q8Rt2W", ".saveDataZelk.json.q8Rt2", ".saveDataZelk.json.q8Rt2W.bak"}) {
+        std::ofstream(folder / name) << R"({"m_boxesCol)";
+        std::filesystem::last_write_time(folder / name, old);
+    }
+    s.Start();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        // The save's own files (the folder holds other files of the game too).
+        if (const auto name = entry.path().filename().string(); name.find("saveDataZelk") != std::string::npos) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".saveDataZelk.json.q8Rt2", ".saveDataZelk.json.q8Rt2W.bak",
+                                               "saveDataZelk.json"}));
+}
 
 TEST(SaveData, ReadingIgnoresUnknownKeysAndDefaultsMissingOnes) {
     std::string error;

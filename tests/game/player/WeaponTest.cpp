@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,7 +101,8 @@ TEST_P(WeaponSpread, EveryMuzzleSendsItsAmountEachWithinHalfTheSpreadOfItsAngle)
     EXPECT_EQ(SoundCount(fixture, "Fire_Laser"), 1) << "one sound per shot, not per projectile";
 }
 
-INSTANTIATE_TEST_SUITE_P(Spreads, WeaponSpread, testing::Values(SpreadCase{30.0f}, SpreadCase{0.0f}));
+INSTANTIATE_TEST_SUITE_P(Spreads, WeaponSpread, testing::Values(SpreadCase{30.0f}, SpreadCase{0.0f}),
+                         [](const auto& tested) { return fmt::format("Spread{}", tested.param.spread); });
 
 TEST(Weapon, CooldownRunsFromFullToEmptyAndThenTheNextShotLeaves) {
     CombatFixture fixture;

@@ -13,7 +13,9 @@
 #include "game/round/GameSceneManager.h"
 #include "game/ui/GameOverMenu.h"
 #include "tests/support/RoundFixture.h"
+#include "tests/support/TestName.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,7 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Aiming, Crosshair,
                                          AimCase{0, {0.0f, 0.0f}, {2.0f, 0.0f}},
                                          AimCase{0, {-1.0f, -1.0f}, {2.0f - 84.85281f, -84.85281f}},
                                          AimCase{1, {0.0f, 1.0f}, {0.0f, 200.0f}},
-                                         AimCase{1, {1.0f, 1.0f}, {141.42136f, 141.42136f}}));
+                                         AimCase{1, {1.0f, 1.0f}, {141.42136f, 141.42136f}}),
+                         [](const auto& tested) {
+                             return testing_support::TestName(fmt::format("gamepad {} stick {} {}",
+                                                                          tested.param.gamepadSetting,
+                                                                          tested.param.rightStick.x,
+                                                                          tested.param.rightStick.y));
+                         });
 
 TEST(Crosshair, AReleasedStickLeavesTheGamepadCrosshairWhereItWas) {
     SettingsScope settings(0.0f, 1);

@@ -13,7 +13,10 @@
 #include "game/ui/NewWeaponLabel.h"
 #include "tests/support/RoundFixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -83,7 +86,11 @@ TEST_P(GameOverRecord, OnlyABetterScoreIsARecordAndItGoesInTheDifficultysSlot) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, GameOverRecord,
                          testing::Values(RecordCase{false, 5, false}, RecordCase{false, 6, true},
-                                         RecordCase{true, 5, false}, RecordCase{true, 6, true}));
+                                         RecordCase{true, 5, false}, RecordCase{true, 6, true}),
+                         [](const auto& tested) {
+                             return fmt::format("{}Score{}", tested.param.hardMode ? "Hard" : "Normal",
+                                                tested.param.score);
+                         });
 
 TEST(GameOverScreen, AddsTheRunsBoxesAndUnlocksAWeaponEarnedByTheNewTotal) {
     RoundFixture fixture;
@@ -98,6 +105,15 @@ TEST(GameOverScreen, AddsTheRunsBoxesAndUnlocksAWeaponEarnedByTheNewTotal) {
     EXPECT_EQ(fixture.GameOverScreen().m_unlockedWeaponLabel->m_text, "Weapon_Auto")
         << "shown with its prefix";
     EXPECT_EQ(SavedFile(fixture), fixture.Save()) << "the bookkeeping is written";
+}
+
+TEST(GameOverScreen, TheBoxTotalStopsAtTheLargestNumberInsteadOfWrapping) {
+    RoundFixture fixture;
+    fixture.Save().m_boxesCollected = std::numeric_limits<int32_t>::max() - 2;
+    fixture.Frames(1);
+    ShowGameOver(fixture, 7);
+    EXPECT_EQ(fixture.Save().m_boxesCollected, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(SavedFile(fixture).m_boxesCollected, std::numeric_limits<int32_t>::max());
 }
 
 TEST(GameOverScreen, AtMostOneWeaponPerRunTheNextQualifyingOneInALaterRun) {
@@ -144,7 +160,8 @@ TEST_P(WinScreen, OpensTheNextOfTheFirstStagesAndLeavesTheHiScoreAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, WinScreen,
-                         testing::Values(WinCase{0, {1}}, WinCase{1, {2}}, WinCase{2, {}}));
+                         testing::Values(WinCase{0, {1}}, WinCase{1, {2}}, WinCase{2, {}}),
+                         [](const auto& tested) { return fmt::format("Stage{}", tested.param.stage); });
 
 TEST(WinScreen, DyingAfterTheWinCountsTheRunsBoxesOnce) {
     RoundFixture fixture;

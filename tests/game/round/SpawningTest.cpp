@@ -11,7 +11,9 @@
 #include "game/ui/HealthBar.h"
 #include "tests/support/PhysicsFixtures.h"
 #include "tests/support/RoundFixture.h"
+#include "tests/support/TestName.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -65,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Scores, BossDue,
                          testing::Values(DueCase{5, 0, false, 12.0f}, DueCase{5, 1, false, 5.0f},
                                          DueCase{5, 4, false, 5.0f}, DueCase{5, 5, true, 12.0f},
                                          DueCase{5, 10, true, 12.0f}, DueCase{0, 0, false, 12.0f},
-                                         DueCase{0, 5, false, 5.0f}, DueCase{-1, 1, true, 12.0f}));
+                                         DueCase{0, 5, false, 5.0f}, DueCase{-1, 1, true, 12.0f}),
+                         [](const auto& tested) {
+                             return testing_support::TestName(
+                                 fmt::format("threshold {} score {}", tested.param.threshold, tested.param.score));
+                         });
 
 TEST(BossSpawning, NoBossNorBoxWhileABossIsAlive) {
     RoundFixture fixture({.bossThreshold = 5, .bosses = {{"A", false, false}}});
@@ -177,7 +183,8 @@ TEST_P(BurstSize, GrowsWithTheLevelRoundingHalvesToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BurstSize,
-                         testing::Values(BurstCase{0, 1}, BurstCase{1, 1}, BurstCase{2, 2}, BurstCase{3, 3}));
+                         testing::Values(BurstCase{0, 1}, BurstCase{1, 1}, BurstCase{2, 2}, BurstCase{3, 3}),
+                         [](const auto& tested) { return fmt::format("Level{}", tested.param.level); });
 
 TEST(EnemyBursts, APortalFlashesThroughTheIntervalEvenWhenTheBurstIsEmpty) {
     RoundFixture fixture;

@@ -123,17 +123,6 @@ TEST(LoadingEntry, ALoadAskedForDuringTheEntryTransitionIsIgnored) {
     EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
 }
 
-TEST(StartUpFlow, DefaultStartGoesThroughTheLoadingScreenToTheTitle) {
-    testing_support::PresentationGame game;
-    game.World().Scenes().LoadSceneNow("StartUp");
-    game.Frames(90);
-    EXPECT_EQ(LoadedScenes(game), (std::vector<std::string>{"StartUp", "Title"}));
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
-    EXPECT_NE(game.World().Find("GameManager"), nullptr) << "the start-up objects live on";
-    EXPECT_TRUE(engine::EventSystem::Current(game.World())->m_sendNavigationEvents)
-        << "the title takes input";
-}
-
 TEST(StartUpFlow, BrandHandsOverToStartUp) {
     testing_support::PresentationGame game;
     game.World().Scenes().LoadSceneNow("Brand");

@@ -1,11 +1,11 @@
-#include "game/combat/CombatHelpers.h"
+#include "game/core/GameServices.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "game/audio/BGMManager.h"
 #include "game/audio/SFXManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
-#include "game/round/GameSceneManager.h"
 
 namespace game {
 
@@ -17,15 +17,17 @@ void PlaySFX(std::string_view name) {
     }
 }
 
+void PlayBGM(std::string_view name) {
+    if (GameManager* manager = GameManager::m_game.Get()) {
+        if (BGMManager* music = manager->m_bgmManager.Get()) {
+            music->PlayBGM(name);
+        }
+    }
+}
+
 GameSceneManager* GameScene() {
     GameManager* manager = GameManager::m_game.Get();
     return manager != nullptr ? manager->m_gameScene.Get() : nullptr;
-}
-
-void AddCameraShake(float duration, float intensity) {
-    if (GameSceneManager* scene = GameScene()) {
-        scene->AddCameraShake(duration, intensity);
-    }
 }
 
 engine::SceneObject* SpawnPooled(std::string_view name, engine::Vec2 position, float degrees, float z) {
@@ -36,15 +38,14 @@ engine::SceneObject* SpawnPooled(std::string_view name, engine::Vec2 position, f
     return pooler->SpawnObject(name, engine::Vec3{position, z}, engine::Vec3{0.0f, 0.0f, degrees});
 }
 
-CombatLayers CombatLayers::Of(engine::World& world) {
-    const engine::LayerTable& layers = engine::PhysicsWorld::Of(world).Layers();
-    auto find = [&](std::string_view name) { return layers.Find(name).value_or(-1); };
-    return {find("Wall"),
-            find("Player"),
-            find("PlayerProjectile"),
-            find("EnemyProjectile"),
-            find("NeutralProjectile"),
-            find("AreaOfEffect")};
+namespace detail {
+bool MayClaim(const engine::Component* holder, engine::Component& self) {
+    if (holder == nullptr || holder == &self) {
+        return true;
+    }
+    self.GetWorld().Destroy(self.GetObject());
+    return false;
 }
+} // namespace detail
 
 } // namespace game

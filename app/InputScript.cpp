@@ -1,0 +1,72 @@
+#include "app/InputScript.h"
+
+#include "engine/platform/TextFile.h"
+
+#include <SDL_keyboard.h>
+#include <fmt/format.h>
+
+#include <sstream>
+
+namespace app {
+
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+    const auto text = engine::ReadTextFile(file);
+    if (!text) {
+        error = fmt::format("{} cannot be read", file.string());
+        return std::nullopt;
+    }
+    InputScript script;
+    std::istringstream lines(*text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream words(line);
+        Step step;
+        std::string action;
+        std::string argument;
+        if (words >> step.frame >> action) {
+            std::getline(words >> std::ws, argument);
+        }
+        const bool ordered = script.m_steps.empty() || script.m_steps.back().frame <= step.frame;
+        if (action == "key" && !argument.empty()) {
+            step.isKey = true;
+            step.key = SDL_GetScancodeFromName(argument.c_str());
+            if (step.key == SDL_SCANCODE_UNKNOWN) {
+                error = fmt::format("{} line {}: no key is named \"{}\"", file.string(), number, argument);
+                return std::nullopt;
+            }
+        } else if (action == "text" && !argument.empty()) {
+            step.text = argument;
+        } else {
+            error = fmt::format("{} line {}: expected \"FRAME key NAME\" or \"FRAME text CHARACTERS\"", file.string(), number);
+            return std::nullopt;
+        }
+        if (!ordered) {
+            error = fmt::format("{} line {}: the frames must not go back", file.string(), number);
+            return std::nullopt;
+        }
+        script.m_steps.push_back(std::move(step));
+    }
+    return script;
+}
+
+void InputScript::BeginFrame(engine::World&) {
+    for (const int key : m_held) {
+        m_input.KeyUp(static_cast<SDL_Scancode>(key));
+    }
+    m_held.clear();
+    for (; m_next < m_steps.size() && m_steps[m_next].frame <= m_frame; ++m_next) {
+        const Step& step = m_steps[m_next];
+        if (step.isKey) {
+            m_input.KeyDown(static_cast<SDL_Scancode>(step.key));
+            m_held.push_back(step.key);
+        } else {
+            m_input.Text(step.text);
+        }
+    }
+    ++m_frame;
+}
+
+} // namespace app

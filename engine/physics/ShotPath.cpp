@@ -1,0 +1,606 @@
+#include "engine/physics/ShotPath.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/data/LayerTable.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <algorithm>
+#include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
+#include <box2d/box2d.h>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+// Larger circles stay Box2D bodies: what they hit feels their push.
+constexpr float kMaxShotRadius = 0.5f;
+// Rebounds resolved per shot and step; a shot caught in a corner stops for the rest of the step.
+constexpr int kMaxHitsPerStep = 4;
+// A solid shape this close (beyond both radii) still touches: Box2D's own slop.
+constexpr float kTouchSlop = b2_linearSlop;
+// A move along a surface that presses into it by less than this (relative to the move) slides.
+constexpr float kInwardTolerance = 1e-4f;
+
+const b2Vec2 kCentre(0.0f, 0.0f);
+
+uint16_t Bit(int layer) {
+    return static_cast<uint16_t>(1u << layer);
+}
+
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+
+Vec2 ToVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+Vec2 Min(Vec2 a, Vec2 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y)};
+}
+
+Vec2 Max(Vec2 a, Vec2 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// The entry's body pose time seconds into the step.
+b2Transform PoseAt(const ShotGrid::Entry& entry, float time) {
+    b2Transform pose;
+    pose.Set(ToB2(entry.origin + entry.velocity * time), entry.angle);
+    return pose;
+}
+
+// How far a shot circle is from a shape: the gap beyond both radii (negative when they overlap), the
+// normal from the shape toward the shot and the point on the shape's surface nearest the shot.
+struct Gap {
+    float distance = 0.0f;
+    Vec2 normal;
+    Vec2 point;
+};
+
+Gap Measure(const ShotGrid::Entry& entry, const b2Transform& pose, const b2DistanceProxy& shot, Vec2 centre,
+            Vec2 heading) {
+    b2DistanceInput input;
+    input.proxyA.Set(entry.fixture->GetShape(), entry.child);
+    input.proxyB = shot;
+    input.transformA = pose;
+    input.transformB.Set(ToB2(centre), 0.0f);
+    input.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    Gap gap;
+    if (output.distance > b2_epsilon) {
+        gap.normal = ToVec(output.pointB - output.pointA) * (1.0f / output.distance);
+    } else {
+        // The shot's centre is inside the shape's core: push it back the way it came.
+        gap.normal = (-heading).Normalized();
+    }
+    gap.distance = output.distance - input.proxyA.m_radius - shot.m_radius;
+    gap.point = ToVec(output.pointA) + gap.normal * input.proxyA.m_radius;
+    return gap;
+}
+
+// The fraction of its translation at which the shot starting at from first touches the shape, which
+// moves by its own velocity meanwhile: Box2D's own time of impact, as its continuous collision uses it.
+bool Cast(const ShotGrid::Entry& entry, float elapsed, float duration, const b2DistanceProxy& shot, Vec2 from,
+          Vec2 translation, float& fraction) {
+    b2TOIInput input;
+    input.proxyA.Set(entry.fixture->GetShape(), entry.child);
+    input.proxyB = shot;
+    const Vec2 start = entry.origin + entry.velocity * elapsed;
+    input.sweepA.localCenter.SetZero();
+    input.sweepA.c0 = ToB2(start);
+    input.sweepA.c = ToB2(start + entry.velocity * duration);
+    input.sweepA.a0 = input.sweepA.a = entry.angle;
+    input.sweepA.alpha0 = 0.0f;
+    input.sweepB.localCenter.SetZero();
+    input.sweepB.c0 = ToB2(from);
+    input.sweepB.c = ToB2(from + translation);
+    input.sweepB.a0 = input.sweepB.a = 0.0f;
+    input.sweepB.alpha0 = 0.0f;
+    input.tMax = 1.0f;
+    b2TOIOutput output;
+    b2TimeOfImpact(&output, &input);
+    if (output.state != b2TOIOutput::e_touching) {
+        return false;
+    }
+    fraction = output.t;
+    return true;
+}
+
+bool Filters(uint16_t categoryA, uint16_t maskA, uint16_t categoryB, uint16_t maskB) {
+    return (categoryA & maskB) != 0 && (categoryB & maskA) != 0;
+}
+
+ShotGrid::Entry EntryOf(const b2Fixture& fixture, int32 child, const b2Transform& pose, Vec2 velocity,
+                        float step) {
+    ShotGrid::Entry entry;
+    entry.fixture = &fixture;
+    entry.child = child;
+    // Box2D has no const way to read the user data, which holds the collider's handle.
+    entry.handle = static_cast<uint64_t>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+    entry.category = fixture.GetFilterData().categoryBits;
+    entry.mask = fixture.GetFilterData().maskBits;
+    entry.sensor = fixture.IsSensor();
+    entry.origin = ToVec(pose.p);
+    entry.angle = pose.q.GetAngle();
+    entry.velocity = velocity;
+    b2AABB box;
+    fixture.GetShape()->ComputeAABB(&box, pose, child);
+    const Vec2 moved = velocity * step;
+    entry.lo = Min(ToVec(box.lowerBound), ToVec(box.lowerBound) + moved);
+    entry.hi = Max(ToVec(box.upperBound), ToVec(box.upperBound) + moved);
+    return entry;
+}
+} // namespace
+
+ShotPath::ShotPath(const LayerTable& layers, std::function<void(uint64_t, uint64_t)> onTriggerEnd)
+    : m_layers(layers), m_onTriggerEnd(std::move(onTriggerEnd)) {
+    // In layer order, every layer that collides neither with itself nor with a shot layer picked before.
+    for (int layer = 0; layer < layers.Count(); ++layer) {
+        const uint16_t mask = layers.Mask(layer);
+        if ((mask & Bit(layer)) == 0 && (mask & m_shotLayers) == 0) {
+            m_shotLayers = static_cast<uint16_t>(m_shotLayers | Bit(layer));
+            m_touchedLayers = static_cast<uint16_t>(m_touchedLayers | mask);
+        }
+    }
+}
+
+bool ShotPath::Accepts(const Rigidbody2D& body) const {
+    if (body.m_kinematic || body.m_gravityScale != 0.0f || body.m_colliders.size() != 1 ||
+        !IsShotLayer(body.GetObject().Layer())) {
+        return false;
+    }
+    const Collider& collider = *body.m_colliders.front();
+    if (&collider.GetObject() != &body.GetObject() || !collider.IsEnabled()) {
+        return false;
+    }
+    const auto radius = collider.CentredCircle(body.GetTransform().LossyScale().XY());
+    return radius && *radius <= kMaxShotRadius;
+}
+
+void ShotPath::ReadSettings(Shot& shot, const Rigidbody2D& body) const {
+    const Collider& collider = *body.m_colliders.front();
+    const int layer = body.GetObject().Layer();
+    shot.scale = body.GetTransform().LossyScale().XY();
+    shot.radius = collider.CentredCircle(shot.scale).value_or(0.0f);
+    shot.damping = body.m_linearDamping;
+    shot.friction = collider.m_material.m_friction;
+    shot.restitution = collider.m_material.m_bounciness;
+    shot.restitutionThreshold = b2FixtureDef().restitutionThreshold;
+    shot.layer = static_cast<int16_t>(layer);
+    shot.category = Bit(layer);
+    shot.mask = m_layers.Mask(layer);
+    shot.trigger = collider.m_isTrigger;
+    shot.handle = collider.m_handle;
+    shot.transform = &body.GetTransform();
+}
+
+ShotPath::Shot& ShotPath::Of(const Rigidbody2D& body) {
+    assert(body.m_shotIndex >= 0);
+    return m_shots[static_cast<size_t>(body.m_shotIndex)];
+}
+
+const ShotPath::Shot& ShotPath::Of(const Rigidbody2D& body) const {
+    assert(body.m_shotIndex >= 0);
+    return m_shots[static_cast<size_t>(body.m_shotIndex)];
+}
+
+void ShotPath::Add(Rigidbody2D& body, Vec2 position, Vec2 velocity) {
+    assert(!m_stepping && body.m_shotIndex < 0);
+    Shot shot;
+    ReadSettings(shot, body);
+    shot.position = position;
+    shot.syncedVersion = shot.transform->Version();
+    body.m_shotIndex = static_cast<int32_t>(m_shots.size());
+    m_shots.push_back(shot);
+    m_velocities.push_back(velocity);
+    m_owners.push_back(&body);
+}
+
+void ShotPath::Remove(Rigidbody2D& body) {
+    assert(!m_stepping);
+    if (body.m_shotIndex < 0) {
+        return;
+    }
+    const auto index = static_cast<size_t>(body.m_shotIndex);
+    EndTouches(m_shots[index], {});
+    m_shots[index] = m_shots.back();
+    m_velocities[index] = m_velocities.back();
+    m_owners[index] = m_owners.back();
+    m_owners[index]->m_shotIndex = static_cast<int32_t>(index);
+    m_shots.pop_back();
+    m_velocities.pop_back();
+    m_owners.pop_back();
+    body.m_shotIndex = -1;
+}
+
+void ShotPath::Refresh(Rigidbody2D& body) {
+    ReadSettings(Of(body), body);
+}
+
+Vec2 ShotPath::Position(const Rigidbody2D& body) const {
+    return Of(body).position;
+}
+
+Vec2 ShotPath::Velocity(const Rigidbody2D& body) const {
+    return m_velocities[static_cast<size_t>(body.m_shotIndex)];
+}
+
+void ShotPath::SetVelocity(const Rigidbody2D& body, Vec2 velocity) {
+    m_velocities[static_cast<size_t>(body.m_shotIndex)] = velocity;
+}
+
+void ShotPath::SetPosition(const Rigidbody2D& body, Vec2 position) {
+    Shot& shot = Of(body);
+    shot.position = position;
+    shot.syncedVersion = shot.transform->Version();
+}
+
+void ShotPath::QueueMove(const Rigidbody2D& body) {
+    Of(body).moveQueued = true;
+}
+
+void ShotPath::RebuildStatics(const std::vector<Collider*>& statics) {
+    m_statics.Clear();
+    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec2 hi{-lo.x, -lo.y};
+    for (const Collider* collider : statics) {
+        for (const b2Fixture* fixture : collider->m_fixtures) {
+            if ((fixture->GetFilterData().categoryBits & m_touchedLayers) == 0) {
+                continue;
+            }
+            const b2Transform& pose = fixture->GetBody()->GetTransform();
+            for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+                const ShotGrid::Entry entry = EntryOf(*fixture, child, pose, {}, 0.0f);
+                lo = Min(lo, entry.lo);
+                hi = Max(hi, entry.hi);
+                m_statics.Add(entry);
+            }
+        }
+    }
+    if (m_statics.Empty()) {
+        lo = {-1.0f, -1.0f};
+        hi = {1.0f, 1.0f};
+    }
+    m_statics.SetLayout(lo, hi);
+    m_statics.Build();
+    m_others.CopyLayout(m_statics);
+    m_staticsDirty = false;
+}
+
+void ShotPath::FillOthers(const std::vector<Rigidbody2D*>& others, float step) {
+    m_others.Clear();
+    for (const Rigidbody2D* other : others) {
+        const b2Body& body = *other->m_body;
+        const Vec2 velocity = ToVec(body.GetLinearVelocity());
+        for (const b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr;
+             fixture = fixture->GetNext()) {
+            if ((fixture->GetFilterData().categoryBits & m_touchedLayers) == 0) {
+                continue;
+            }
+            for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+                m_others.Add(EntryOf(*fixture, child, body.GetTransform(), velocity, step));
+            }
+        }
+    }
+    m_others.Build();
+}
+
+bool ShotPath::Touches(const Shot& shot, uint64_t other) const {
+    for (uint32_t i = shot.touchStart; i < shot.touchStart + shot.touchCount; ++i) {
+        if (m_touches[i].other == other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ShotPath::EndTouches(const Shot& shot, const std::vector<Touch>& kept) {
+    for (uint32_t i = shot.touchStart; i < shot.touchStart + shot.touchCount; ++i) {
+        const Touch& touch = m_touches[i];
+        const bool goesOn =
+            std::any_of(kept.begin(), kept.end(), [&](const Touch& k) { return k.other == touch.other; });
+        if (touch.trigger && !goesOn) {
+            m_onTriggerEnd(touch.other, shot.handle);
+        }
+    }
+}
+
+void ShotPath::KeepTouches(Shot& shot) {
+    const auto start = static_cast<uint32_t>(m_nextTouches.size());
+    m_nextTouches.insert(m_nextTouches.end(), m_touches.begin() + shot.touchStart,
+                         m_touches.begin() + shot.touchStart + shot.touchCount);
+    shot.touchStart = start;
+}
+
+void ShotPath::Step(float step, const std::vector<Collider*>& statics,
+                    const std::vector<Rigidbody2D*>& others, std::vector<ContactBegin>& begins,
+                    std::vector<Rigidbody2D*>& reconsider) {
+    if (m_staticsDirty) {
+        RebuildStatics(statics);
+    }
+    if (m_shots.empty()) {
+        return;
+    }
+    FillOthers(others, step);
+    m_nextTouches.clear();
+    m_stepping = true;
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < m_shots.size(); ++i) {
+        // The shots' objects live all over the heap: fetch the transform a few shots ahead.
+        if (i + kAhead < m_shots.size()) {
+            // The object's layer sits just before its transform.
+            const char* ahead = reinterpret_cast<const char*>(m_shots[i + kAhead].transform);
+            __builtin_prefetch(ahead - 64);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        StepShot(i, step, begins, reconsider);
+    }
+    m_stepping = false;
+    std::swap(m_touches, m_nextTouches);
+}
+
+void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& begins,
+                        std::vector<Rigidbody2D*>& reconsider) {
+    Shot& shot = m_shots[index];
+    Transform& transform = *shot.transform;
+    const unsigned long long version = transform.Version();
+    const int layer = transform.GetObject().Layer();
+    if (version != shot.syncedVersion || layer != shot.layer) {
+        // Game code moved, turned, scaled or moved the object to another layer: follow it, and let the
+        // collider see a new scale or layer (a turn alone changes nothing for a circle).
+        Rigidbody2D& body = *m_owners[index];
+        shot.position = transform.Position().XY();
+        if (layer != shot.layer || transform.LossyScale().XY() != shot.scale) {
+            body.SyncColliders();
+            reconsider.push_back(&body);
+        }
+        if (layer != shot.layer) {
+            if (!IsShotLayer(layer)) {
+                // It leaves the path before Box2D's step and moves there from now on.
+                KeepTouches(shot);
+                return;
+            }
+            shot.layer = static_cast<int16_t>(layer);
+            shot.category = Bit(layer);
+            shot.mask = m_layers.Mask(layer);
+        }
+    }
+    Vec2 velocity = m_velocities[index];
+    bool moving = false;
+    if (shot.moveQueued) {
+        shot.moveQueued = false;
+        if (const auto& target = m_owners[index]->m_moveTarget) {
+            velocity = (*target - shot.position) / step;
+            m_owners[index]->m_moveTarget.reset();
+            moving = true;
+        }
+    }
+    // Box2D's integration: damping, then at most b2_maxTranslation per step.
+    if (shot.damping > 0.0f) {
+        velocity *= 1.0f / (1.0f + step * shot.damping);
+    }
+    Vec2 translation = velocity * step;
+    if (translation.SquaredLength() > b2_maxTranslationSquared) {
+        velocity *= b2_maxTranslation / translation.Length();
+        translation = velocity * step;
+    }
+
+    const Vec2 from = shot.position;
+    const float reach = shot.radius + kTouchSlop;
+    const Vec2 lo = Min(from, from + translation) - Vec2{reach, reach};
+    const Vec2 hi = Max(from, from + translation) + Vec2{reach, reach};
+    bool near = false;
+    auto notice = [&](const ShotGrid::Entry& entry) {
+        near = near || Filters(shot.category, shot.mask, entry.category, entry.mask);
+    };
+    m_statics.ForEachNear(lo, hi, notice);
+    if (!near) {
+        m_others.ForEachNear(lo, hi, notice);
+    }
+    Vec2 to = from + translation;
+    if (near) {
+        to = MoveNear(shot, from, velocity, step, begins);
+    } else if (shot.touchCount > 0) {
+        EndTouches(shot, {});
+        shot.touchCount = 0;
+    }
+    if (moving) {
+        velocity = {};
+    }
+    m_velocities[index] = velocity;
+    if (to != shot.position || version != shot.syncedVersion) {
+        shot.position = to;
+        transform.SetPosition(to);
+        shot.syncedVersion = transform.Version();
+    }
+}
+
+Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
+                        std::vector<ContactBegin>& begins) {
+    m_hits.clear();
+    m_crossed.clear();
+    b2DistanceProxy proxy;
+    proxy.Set(&kCentre, 1, shot.radius);
+    const float reach = shot.radius + kTouchSlop;
+    auto gather = [&](Vec2 a, Vec2 b) {
+        m_near.clear();
+        const Vec2 lo = Min(a, b) - Vec2{reach, reach};
+        const Vec2 hi = Max(a, b) + Vec2{reach, reach};
+        auto keep = [&](const ShotGrid::Entry& entry) {
+            if (Filters(shot.category, shot.mask, entry.category, entry.mask)) {
+                m_near.push_back(&entry);
+            }
+        };
+        m_statics.ForEachNear(lo, hi, keep);
+        m_others.ForEachNear(lo, hi, keep);
+    };
+    auto hitBefore = [&](uint64_t handle) {
+        return std::any_of(m_hits.begin(), m_hits.end(),
+                           [&](const Hit& hit) { return hit.begin.a == handle; });
+    };
+
+    Vec2 at = from;
+    float elapsed = 0.0f;
+    const ShotGrid::Entry* resolved = nullptr;
+    for (int pass = 0; pass < kMaxHitsPerStep && elapsed < step; ++pass) {
+        const float left = step - elapsed;
+        const Vec2 translation = velocity * left;
+        gather(at, at + translation);
+        // The first solid shape on the way.
+        const ShotGrid::Entry* first = nullptr;
+        float firstFraction = 1.0f;
+        for (const ShotGrid::Entry* entry : m_near) {
+            if (entry->sensor || shot.trigger || entry == resolved) {
+                continue;
+            }
+            const b2Transform pose = PoseAt(*entry, elapsed);
+            const Vec2 relative = translation - entry->velocity * left;
+            const Gap gap = Measure(*entry, pose, proxy, at, relative);
+            float fraction = 1.0f;
+            if (gap.distance < 0.0f) {
+                // Already touching: only a move into the surface is stopped.
+                if (Vec2::Dot(relative, gap.normal) < -kInwardTolerance * relative.Length()) {
+                    fraction = 0.0f;
+                } else {
+                    continue;
+                }
+            } else if (!Cast(*entry, elapsed, left, proxy, at, translation, fraction)) {
+                continue;
+            }
+            if (first == nullptr || fraction < firstFraction) {
+                first = entry;
+                firstFraction = fraction;
+            }
+        }
+        // The triggers passed on the way there.
+        for (const ShotGrid::Entry* entry : m_near) {
+            if (!(entry->sensor || shot.trigger) ||
+                std::find(m_crossed.begin(), m_crossed.end(), entry) != m_crossed.end()) {
+                continue;
+            }
+            const b2Transform pose = PoseAt(*entry, elapsed);
+            const float until = left * firstFraction;
+            float fraction = 0.0f;
+            if (Measure(*entry, pose, proxy, at, translation).distance < 0.0f ||
+                Cast(*entry, elapsed, until, proxy, at, translation * firstFraction, fraction)) {
+                m_crossed.push_back(entry);
+            }
+        }
+        if (first == nullptr) {
+            at = at + translation;
+            break;
+        }
+        at = at + translation * firstFraction;
+        elapsed += left * firstFraction;
+        const Gap gap = Measure(*first, PoseAt(*first, elapsed), proxy, at, translation);
+        const Vec2 relative = velocity - first->velocity;
+        if (!hitBefore(first->handle)) {
+            Hit hit;
+            hit.entry = first;
+            hit.begin.a = first->handle;
+            hit.begin.b = shot.handle;
+            hit.begin.pointCount = 1;
+            hit.begin.points[0] = gap.point;
+            hit.begin.normal = gap.normal;
+            hit.begin.relativeVelocity = relative;
+            m_hits.push_back(hit);
+        }
+        // Box2D's response against an immovable side: rebound above the threshold speed, friction
+        // limited by the normal impulse.
+        const float normalSpeed = Vec2::Dot(relative, gap.normal);
+        if (normalSpeed < 0.0f) {
+            const b2Fixture& other = *first->fixture;
+            const float threshold = std::min(shot.restitutionThreshold, other.GetRestitutionThreshold());
+            const float restitution =
+                -normalSpeed > threshold ? std::max(shot.restitution, other.GetRestitution()) : 0.0f;
+            const float friction = std::sqrt(shot.friction * other.GetFriction());
+            Vec2 tangent = relative - gap.normal * normalSpeed;
+            const float tangentSpeed = tangent.Length();
+            if (tangentSpeed > 0.0f) {
+                const float cut = std::min(tangentSpeed, friction * (1.0f + restitution) * -normalSpeed);
+                tangent *= 1.0f - cut / tangentSpeed;
+            }
+            velocity = first->velocity + tangent - gap.normal * (restitution * normalSpeed);
+        }
+        resolved = first;
+    }
+
+    // What the shot touches where it ends.
+    std::vector<Touch>& touches = m_nextTouches;
+    const auto start = static_cast<uint32_t>(touches.size());
+    auto touching = [&](uint64_t handle) {
+        return std::any_of(touches.begin() + start, touches.end(),
+                           [&](const Touch& touch) { return touch.other == handle; });
+    };
+    gather(at, at);
+    for (const ShotGrid::Entry* entry : m_near) {
+        if (touching(entry->handle)) {
+            continue;
+        }
+        const bool trigger = entry->sensor || shot.trigger;
+        const Gap gap = Measure(*entry, PoseAt(*entry, step), proxy, at, velocity);
+        // A solid touch goes on within the slop but begins only where the shapes overlap.
+        const bool going = !trigger && (hitBefore(entry->handle) || Touches(shot, entry->handle));
+        if (gap.distance >= (going ? kTouchSlop : 0.0f)) {
+            continue;
+        }
+        touches.push_back({entry->handle, trigger});
+        if (!trigger && !hitBefore(entry->handle)) {
+            Hit hit;
+            hit.entry = entry;
+            hit.begin.a = entry->handle;
+            hit.begin.b = shot.handle;
+            hit.begin.pointCount = 1;
+            hit.begin.points[0] = gap.point;
+            hit.begin.normal = gap.normal;
+            hit.begin.relativeVelocity = velocity - entry->velocity;
+            m_hits.push_back(hit);
+        }
+    }
+
+    // Begins: solid touches first, in the order they were met, then trigger overlaps, then triggers
+    // crossed on the way; each only when it was not going on already.
+    for (const Hit& hit : m_hits) {
+        if (!Touches(shot, hit.begin.a)) {
+            begins.push_back(hit.begin);
+        }
+    }
+    auto beginTrigger = [&](uint64_t other, bool swept) {
+        ContactBegin begin;
+        begin.a = other;
+        begin.b = shot.handle;
+        begin.trigger = true;
+        begin.swept = swept;
+        begins.push_back(begin);
+    };
+    for (auto touch = touches.begin() + start; touch != touches.end(); ++touch) {
+        if (touch->trigger && !Touches(shot, touch->other)) {
+            beginTrigger(touch->other, false);
+        }
+    }
+    for (size_t i = 0; i < m_crossed.size(); ++i) {
+        const uint64_t other = m_crossed[i]->handle;
+        const bool seen =
+            std::any_of(m_crossed.begin(), m_crossed.begin() + static_cast<std::ptrdiff_t>(i),
+                        [&](const ShotGrid::Entry* earlier) { return earlier->handle == other; });
+        if (!seen && !touching(other) && !Touches(shot, other)) {
+            beginTrigger(other, true);
+        }
+    }
+    const std::vector<Touch> kept(touches.begin() + start, touches.end());
+    EndTouches(shot, kept);
+    shot.touchStart = start;
+    shot.touchCount = static_cast<uint32_t>(touches.size() - start);
+    return at;
+}
+
+} // namespace engine

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "engine/core/Vec.h"
+#include "engine/physics/ContactBegin.h"
+#include "engine/physics/ShotGrid.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class LayerTable;
+class Rigidbody2D;
+class Transform;
+
+// Bodies that only fly, moved and tested by the engine itself instead of by Box2D: a bullet pattern
+// puts tens of thousands of them in the air, and as Box2D bodies each would be re-inserted in the
+// broad phase, paired and solved every step.
+//
+// A body takes the path while its settings allow it (see Accepts): dynamic, no gravity, one small
+// circle centred on its own object, on a shot layer. Shot layers are the layers that collide neither
+// with themselves nor with each other (picked in layer order), so shots never meet shots; they meet
+// static colliders, held in a grid built once and rebuilt when a static collider changes, and the other
+// bodies, whose shapes are put in a grid of the same cells each step.
+//
+// Each step, before Box2D steps, every shot takes its pending move or velocity, is swept along its way
+// (so no wall is crossed, however thin and however fast the shot) and rebounds from solid shapes as
+// Box2D would: the material's larger bounciness above Box2D's rebound threshold, the mean friction. The
+// other side is not pushed. Touches are kept per shot from step to step, so a contact begins once, a
+// trigger overlap begins, stays and ends, and a trigger crossed within one step still begins (swept).
+// Contacts come out as ContactBegins with the other collider as A and the shot as B, in the order of
+// the shots, and are dispatched with Box2D's.
+class ShotPath {
+public:
+    // onTriggerEnd(a, b) is told of every trigger overlap that ends.
+    ShotPath(const LayerTable& layers, std::function<void(uint64_t, uint64_t)> onTriggerEnd);
+
+    bool IsShotLayer(int layer) const { return (m_shotLayers >> layer) & 1u; }
+    // Whether the body's settings let it take the path now.
+    bool Accepts(const Rigidbody2D& body) const;
+    size_t Count() const { return m_shots.size(); }
+
+    // Used by Rigidbody2D: joining at a pose and velocity, leaving (which ends its touches), and
+    // reading its settings again.
+    void Add(Rigidbody2D& body, Vec2 position, Vec2 velocity);
+    void Remove(Rigidbody2D& body);
+    void Refresh(Rigidbody2D& body);
+    Vec2 Position(const Rigidbody2D& body) const;
+    Vec2 Velocity(const Rigidbody2D& body) const;
+    void SetVelocity(const Rigidbody2D& body, Vec2 velocity);
+    void SetPosition(const Rigidbody2D& body, Vec2 position);
+    // The body has a move target: the next step takes it.
+    void QueueMove(const Rigidbody2D& body);
+
+    // A static collider appeared, went or changed.
+    void StaticsChanged() { m_staticsDirty = true; }
+
+    // Moves every shot through one step against the statics and the other bodies (at their poses and
+    // velocities before Box2D's step), appending the contacts that began. Bodies whose settings changed
+    // on the way are handed to reconsider, to leave or rejoin once the walk is over.
+    void Step(float step, const std::vector<Collider*>& statics, const std::vector<Rigidbody2D*>& others,
+              std::vector<ContactBegin>& begins, std::vector<Rigidbody2D*>& reconsider);
+    // True while Step walks the shots: joining and leaving must wait.
+    bool Stepping() const { return m_stepping; }
+
+    // Calls fn(handle, position, radius, trigger) for every shot on one of the layers.
+    template <class Fn> void ForEachShot(uint16_t layerMask, Fn&& fn) const {
+        for (const Shot& shot : m_shots) {
+            if ((shot.category & layerMask) != 0) {
+                fn(shot.handle, shot.position, shot.radius, shot.trigger);
+            }
+        }
+    }
+
+private:
+    // One shot, flat: everything a step reads and writes but the transform and the velocity.
+    struct Shot {
+        Vec2 position;
+        float radius = 0.0f;
+        // The object's world scale the radius was read at.
+        Vec2 scale;
+        float damping = 0.0f;
+        float friction = 0.0f;
+        float restitution = 0.0f;
+        float restitutionThreshold = 0.0f;
+        uint16_t category = 0;
+        uint16_t mask = 0;
+        int16_t layer = 0;
+        bool trigger = false;
+        bool moveQueued = false;
+        uint32_t touchStart = 0;
+        uint32_t touchCount = 0;
+        unsigned long long syncedVersion = 0;
+        uint64_t handle = 0;
+        Transform* transform = nullptr;
+    };
+    // Something a shot touched at the end of a step.
+    struct Touch {
+        uint64_t other = 0;
+        bool trigger = false;
+    };
+    // A solid shape a shot hit during this step.
+    struct Hit {
+        const ShotGrid::Entry* entry = nullptr;
+        ContactBegin begin;
+    };
+
+    Shot& Of(const Rigidbody2D& body);
+    const Shot& Of(const Rigidbody2D& body) const;
+    void ReadSettings(Shot& shot, const Rigidbody2D& body) const;
+    void RebuildStatics(const std::vector<Collider*>& statics);
+    void FillOthers(const std::vector<Rigidbody2D*>& others, float step);
+    bool Touches(const Shot& shot, uint64_t other) const;
+    void EndTouches(const Shot& shot, const std::vector<Touch>& kept);
+    void KeepTouches(Shot& shot);
+    void StepShot(size_t index, float step, std::vector<ContactBegin>& begins,
+                  std::vector<Rigidbody2D*>& reconsider);
+    // The collision part of a step for a shot near something: sweeps, rebounds and touches.
+    Vec2 MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step, std::vector<ContactBegin>& begins);
+
+    const LayerTable& m_layers;
+    std::function<void(uint64_t, uint64_t)> m_onTriggerEnd;
+    uint16_t m_shotLayers = 0;
+    // Every layer some shot layer collides with: the only shapes worth a place in the grids.
+    uint16_t m_touchedLayers = 0;
+    std::vector<Shot> m_shots;
+    // Apart from the rest, as game code reads and sets it in its own order, shot by shot.
+    std::vector<Vec2> m_velocities;
+    std::vector<Rigidbody2D*> m_owners;
+    // Touches as of the last step (each shot's run given by touchStart and touchCount), and those being
+    // gathered by the current one.
+    std::vector<Touch> m_touches;
+    std::vector<Touch> m_nextTouches;
+    ShotGrid m_statics;
+    ShotGrid m_others;
+    bool m_staticsDirty = true;
+    bool m_stepping = false;
+    // Scratch of one shot's step, kept to avoid allocations.
+    std::vector<const ShotGrid::Entry*> m_near;
+    std::vector<Hit> m_hits;
+    std::vector<const ShotGrid::Entry*> m_crossed;
+};
+
+} // namespace engine

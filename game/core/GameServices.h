@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Vec.h"
+
+#include <string_view>
+
+namespace engine {
+class Component;
+class SceneObject;
+} // namespace engine
+
+namespace game {
+
+class GameSceneManager;
+
+// The game's shared services, reached through the game manager and the pool, each guarded so that a
+// small fixture without a manager, a sound player, a pool or a stage controller still runs.
+
+// Plays a sound effect through the game manager's sound player, when there is one.
+void PlaySFX(std::string_view name);
+// Starts a music track through the game manager's music player, when there is one.
+void PlayBGM(std::string_view name);
+// The loaded stage's controller, or none.
+GameSceneManager* GameScene();
+// A pooled object placed at position with rotation degrees about z, or none (the pool logs unknown
+// names; without a pool nothing is spawned).
+engine::SceneObject* SpawnPooled(std::string_view name, engine::Vec2 position, float degrees = 0.0f,
+                                 float z = 0.0f);
+
+namespace detail {
+// Whether self may take a slot that holder fills: yes when the slot is free or already self's;
+// otherwise self's object is destroyed.
+bool MayClaim(const engine::Component* holder, engine::Component& self);
+} // namespace detail
+
+// Registers self in the slot of a one-of-a-kind component (the game manager, a scene's pool, stage
+// controller or camera), unless another live instance holds it: a newcomer then destroys its own
+// object and does nothing else, and gets false.
+template <class T> bool ClaimSoleInstance(engine::Ref<T>& slot, T& self) {
+    if (!detail::MayClaim(slot.Get(), self)) {
+        return false;
+    }
+    slot = &self;
+    return true;
+}
+
+} // namespace game
