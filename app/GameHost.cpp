@@ -53,8 +53,6 @@ private:
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
-// An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run from
-// its build tree reads the sources' assets and the build's generated files.
 std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
     if (options.fullscreen) {
         return true;
