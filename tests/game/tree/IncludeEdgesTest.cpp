@@ -32,7 +32,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
      {"game/audio", "game/bosses", "game/camera", "game/combat", "game/core", "game/persistence",
       "game/player", "game/round", "game/services", "game/ui"}},
     {"game/audio", {"game/persistence"}},
-    {"game/autoplay", {"game/combat", "game/core", "game/player", "game/round"}},
+    {"game/autoplay", {"game/bosses", "game/combat", "game/core", "game/player", "game/round"}},
     {"game/bosses", {"game/camera", "game/combat", "game/core", "game/player", "game/round"}},
     {"game/camera", {"game/core"}},
     {"game/combat", {"game/audio", "game/core", "game/player", "game/round"}},
