@@ -150,7 +150,10 @@ constexpr auto kStaleTemporaryAge = std::chrono::minutes(1);
 
 int RemoveStaleTemporaryFiles(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const std::string prefix = "." + path.filename().string() + ".";
+    // Appended piece by piece: GCC 12 misreads the concatenation (see WriteFileAtomically).
+    std::string prefix = ".";
+    prefix += path.filename().string();
+    prefix += '.';
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) {
