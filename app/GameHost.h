@@ -73,17 +73,10 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::PresentationSystems> m_presentation;
     std::optional<engine::Application::DisplayMode> m_headlessDisplay;
-<<<<<<< HEAD
-    std::optional<engine::InputRecording> m_replay;
-    std::unique_ptr<engine::ReplayInputSource> m_replaySource;
-    std::unique_ptr<engine::InputRecorder> m_recorder;
-    std::optional<std::filesystem::path> m_autoplayFolder;
-=======
     std::optional<std::filesystem::path> m_autoplayFolder;
     std::optional<engine::InputRecording> m_replay;
     std::unique_ptr<engine::ReplayInputSource> m_replaySource;
     std::unique_ptr<engine::InputRecorder> m_recorder;
->>>>>>> main
 };
 
 } // namespace app
