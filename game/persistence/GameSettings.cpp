@@ -22,22 +22,22 @@ void GameSettings::LoadSettings(const engine::Preferences& preferences) {
     m_screenShake = preferences.GetFloat("screenShake", kDefaultScreenShake);
 }
 
-void GameSettings::SaveSettings(engine::Preferences& preferences) {
+bool GameSettings::SaveSettings(engine::Preferences& preferences) {
     preferences.SetInt("firstLoad", m_firstLoad);
     preferences.SetInt("gamepad", m_gamepad);
     preferences.SetInt("fullScreen", m_fullScreen);
     preferences.SetFloat("sfxVolume", m_sfxVolume);
     preferences.SetFloat("bgmVolume", m_bgmVolume);
     preferences.SetFloat("screenShake", m_screenShake);
-    preferences.Flush();
+    return preferences.Flush();
 }
 
-void GameSettings::ResetToDefaults(engine::Preferences& preferences) {
+bool GameSettings::ResetToDefaults(engine::Preferences& preferences) {
     m_gamepad = kDefaultGamepad;
     m_fullScreen = kDefaultFullScreen;
     m_sfxVolume = kDefaultSfxVolume;
     m_bgmVolume = kDefaultBgmVolume;
-    SaveSettings(preferences);
+    return SaveSettings(preferences);
 }
 
 } // namespace game

@@ -23,10 +23,10 @@ public:
     static inline float m_screenShake = 0.0f;
 
     static void LoadSettings(const engine::Preferences& preferences);
-    // Writes every setting and flushes the store to disk at once.
-    static void SaveSettings(engine::Preferences& preferences);
+    // Writes every setting and flushes the store to disk at once; false (logged) when the flush failed.
+    static bool SaveSettings(engine::Preferences& preferences);
     // Gamepad off, windowed, effects 1, music 0.5, then saves; shake and the first-load marker stay.
-    static void ResetToDefaults(engine::Preferences& preferences);
+    static bool ResetToDefaults(engine::Preferences& preferences);
 };
 
 } // namespace game
