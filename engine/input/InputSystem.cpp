@@ -60,6 +60,9 @@ void InputSystem::BeginFrame(World&) {
     for (InputSource* source : m_sources) {
         source->Poll(m_events);
     }
+    if (m_tap) {
+        m_tap(m_events);
+    }
     for (const InputEvent& event : m_events) {
         Apply(event);
     }

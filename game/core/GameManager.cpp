@@ -60,7 +60,10 @@ void GameManager::Start() {
     if (m_duplicate || m_stageData == nullptr) {
         return;
     }
+    // A difficulty chosen before the start (--hard) stands.
+    const bool hardMode = m_sessionConfig.m_hardMode;
     m_sessionConfig = SessionConfig(*m_stageData);
+    m_sessionConfig.m_hardMode = hardMode;
 }
 
 } // namespace game

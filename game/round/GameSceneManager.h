@@ -162,8 +162,10 @@ public:
 
 private:
     void FindFireStick();
-    // Logs every rule of the stage data that the scene breaks, naming it.
-    void CheckStageData() const;
+    // The rules of a stage scene's data, checked when the scene file is read: one spawn rectangle per
+    // level, a portal more than levels, a mist for each level but the last, a box template, an index
+    // of the stage table.
+    static void CheckStageData(const engine::Json& component, engine::DecodeContext& context);
     // The save's hi-score of this stage for the chosen difficulty.
     int32_t StoredHiScore() const;
     // A spot of the current level's spawn rectangle clear of walls and bounds and at least

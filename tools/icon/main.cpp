@@ -1,0 +1,82 @@
+// dreamarena_icon: cuts one sprite out of a built atlas and writes it as square application icons of
+// the given sizes, scaled with nearest-neighbour sampling so the pixel art stays crisp.
+//
+//   dreamarena_icon --atlas <dir>/<atlas>.json --sprite <name> --output <dir> <size>...
+//
+// Each size N becomes <output>/<N>x<N>.png.
+
+#include "atlas/Png.h"
+#include "common/JsonNode.h"
+#include "common/SourceError.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dreamarena::tools::Image;
+
+// The sprite centred on a transparent square of size x size, each sprite pixel covering the same
+// share of the square.
+Image squareIcon(const Image& sprite, int size)
+{
+    const int side = std::max(sprite.width(), sprite.height());
+    Image icon(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int sourceX = x * side / size - (side - sprite.width()) / 2;
+            const int sourceY = y * side / size - (side - sprite.height()) / 2;
+            if (sprite.contains(sourceX, sourceY)) {
+                icon.setPixel(x, y, sprite.pixel(sourceX, sourceY));
+            }
+        }
+    }
+    return icon;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace dreamarena::tools;
+
+    CLI::App app{"Writes application icons from a sprite of a built atlas."};
+    std::filesystem::path atlasTable;
+    std::string spriteName;
+    std::filesystem::path output;
+    std::vector<int> sizes;
+    app.add_option("--atlas", atlasTable, "The atlas's frame table (<atlas>.json)")->required()->check(CLI::ExistingFile);
+    app.add_option("--sprite", spriteName, "The sprite to use")->required();
+    app.add_option("-o,--output", output, "Folder for <N>x<N>.png")->required();
+    app.add_option("sizes", sizes, "Icon sizes in pixels")->required()->check(CLI::Range(1, 1024));
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        const JsonDocument table = JsonDocument::load(atlasTable);
+        const auto frame = table.root()["frames"].find(spriteName);
+        if (!frame) {
+            throw SourceError(fmt::format("{}: no sprite named \"{}\"", atlasTable.string(), spriteName));
+        }
+        const Image atlas = loadPng(atlasTable.parent_path() / table.root()["image"].string());
+        const Image sprite = atlas.cropped((*frame)["x"].integer(), (*frame)["y"].integer(), (*frame)["w"].integer(),
+                                           (*frame)["h"].integer());
+        std::filesystem::create_directories(output);
+        for (int size : sizes) {
+            savePng(squareIcon(sprite, size), output / fmt::format("{}x{}.png", size, size));
+        }
+        fmt::print("icon {}: {} sizes\n", spriteName, sizes.size());
+    } catch (const SourceError& error) {
+        fmt::print(stderr, "error: {}\n", error.what());
+        return 1;
+    } catch (const std::filesystem::filesystem_error& error) {
+        fmt::print(stderr, "error: {}\n", error.what());
+        return 1;
+    }
+    return 0;
+}
