@@ -7,7 +7,9 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataError.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ReplayInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -18,13 +20,16 @@
 #include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/core/GameManager.h"
 #include "game/services/StoreServices.h"
 
-#include <SDL.h>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -51,6 +56,7 @@ GameHost::~GameHost() {
     // The world's objects and systems refer to assets, textures and devices; they go first.
     m_presentation.reset();
     m_world.reset();
+    m_replaySource.reset();
     m_input.reset();
     m_offscreen.reset();
     m_window.reset();
@@ -82,6 +88,9 @@ void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
 }
 
 bool GameHost::Start() {
+    if (m_options.replayFile && !ReadReplay()) {
+        return false;
+    }
     const std::vector<std::filesystem::path> folders = m_options.AssetFolders();
     engine::Log::Info("Game data read from {}", folders.front().string());
     engine::RegisterEngineTypes(m_types);
@@ -106,7 +115,7 @@ bool GameHost::Start() {
         m_assets->LoadAll();
         m_world = std::make_unique<engine::World>(engine::WorldContext{
             m_assets.get(), m_application.get(), m_options.eventsFile ? &m_events : nullptr, m_options.seed});
-        if (!OpenPresentation()) {
+        if (!OpenPresentation() || (m_options.recordFile && !StartRecording())) {
             return false;
         }
         if (m_options.inputScript) {
@@ -122,11 +131,19 @@ bool GameHost::Start() {
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
         }
-        game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets).m_skipLogin = m_options.scene.has_value();
+        // Started straight into a scene, the game skips the login.
+        auto& services = game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets);
+        services.m_skipLogin = m_options.scene.has_value();
+        m_world->Scenes().SetStartChain({kStartChain.begin(), kStartChain.end()});
         if (!m_options.scene) {
             m_world->Scenes().LoadSceneNow(kFirstScene);
         } else {
             m_world->Scenes().LoadSceneNow(kStartScene);
+        }
+        if (game::GameManager* manager = game::GameManager::m_game.Get(); manager != nullptr && m_options.hard) {
+            manager->m_sessionConfig.m_hardMode = true;
+        }
+        if (m_options.scene) {
             if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
                 return false;
             }
@@ -167,9 +184,60 @@ bool GameHost::OpenPresentation() {
         m_input = std::make_unique<engine::SdlInputSource>(
             window->Native(), m_presentation->screen, window->PixelScale(), mappings,
             [window](const SDL_Event& event) { return window->HandleEvent(event); });
-        m_presentation->input.AddSource(*m_input);
         m_window->Update(m_presentation->screen);
     }
+    if (m_replay) {
+        // The window's own events still reach it; the player's input gives way to the recording's.
+        m_replaySource = std::make_unique<engine::ReplayInputSource>(*m_replay, m_input.get());
+        m_presentation->input.AddSource(*m_replaySource);
+    } else if (m_input) {
+        m_presentation->input.AddSource(*m_input);
+    }
+    return true;
+}
+
+bool GameHost::ReadReplay() {
+    const std::string file = m_options.replayFile->string();
+    try {
+        m_replay = engine::InputRecording::Read(*m_options.replayFile);
+    } catch (const engine::DataError& error) {
+        engine::Log::Error("Cannot replay {}", error.what());
+        return false;
+    }
+    if (m_replay->header.version != DREAMARENA_VERSION) {
+        engine::Log::Error("Cannot replay {}: it was recorded by version {}, this is version {}", file,
+                           m_replay->header.version, DREAMARENA_VERSION);
+        return false;
+    }
+    if (m_replay->header.scene) {
+        const auto scenes = engine::AssetDatabase::SceneNames(m_options.AssetFolders());
+        if (std::find(scenes.begin(), scenes.end(), *m_replay->header.scene) == scenes.end()) {
+            engine::Log::Error("Cannot replay {}: it starts in the scene \"{}\", which this game does not have",
+                               file, *m_replay->header.scene);
+            return false;
+        }
+    }
+    if (!m_replay->length) {
+        engine::Log::Info("{} has no end line (the recorded run was stopped); replaying its {} frames", file,
+                          m_replay->FramesToReplay());
+    }
+    m_options.seed = m_replay->header.seed;
+    m_options.scene = m_replay->header.scene;
+    return true;
+}
+
+bool GameHost::StartRecording() {
+    m_recorder = std::make_unique<engine::InputRecorder>();
+    std::string error;
+    if (!m_recorder->Open(*m_options.recordFile,
+                          {DREAMARENA_VERSION, m_options.seed, m_options.scene, kHeadlessFrameTime}, error)) {
+        engine::Log::Error("Cannot record to {}: {}", m_options.recordFile->string(), error);
+        return false;
+    }
+    engine::InputRecorder* recorder = m_recorder.get();
+    m_presentation->input.SetEventTap([recorder](std::span<const engine::InputEvent> events) {
+        recorder->Capture(events);
+    });
     return true;
 }
 
@@ -179,6 +247,7 @@ void GameHost::FollowHeadlessDisplay() {
         return;
     }
     m_headlessDisplay = requested;
+    m_presentation->screen.SetFullScreen(requested->fullScreen);
     const SDL_Point size = engine::Window::FitInto(requested->width, requested->height,
                                                    {0, 0, kHeadlessDisplayWidth, kHeadlessDisplayHeight});
     m_presentation->screen.SetSize(size.x, size.y);
@@ -203,7 +272,13 @@ bool GameHost::WriteScreenshot() {
 int GameHost::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (uint64_t frame = 0; !m_options.frames || frame < *m_options.frames; ++frame) {
+    std::optional<uint64_t> limit = m_options.frames;
+    if (m_replay) {
+        limit = std::min(limit.value_or(std::numeric_limits<uint64_t>::max()), m_replay->FramesToReplay());
+    }
+    std::array<int, 2> replayScreen{m_presentation->screen.Width(), m_presentation->screen.Height()};
+    uint64_t frame = 0;
+    for (; !limit || frame < *limit; ++frame) {
         if (m_application->QuitRequested()) {
             break;
         }
@@ -224,9 +299,28 @@ int GameHost::Run() {
         } else {
             FollowHeadlessDisplay();
         }
+        if (m_replaySource) {
+            // The frame runs as it was recorded: its frame time and the screen size it saw.
+            const auto* recorded = m_replaySource->BeginFrame(frame);
+            frameTime = recorded && recorded->frameTime ? *recorded->frameTime : m_replay->header.frameTime;
+            if (recorded && recorded->screen) {
+                replayScreen = *recorded->screen;
+            }
+            m_presentation->screen.SetSize(replayScreen[0], replayScreen[1]);
+        }
         m_world->RunFrame(frameTime);
+        if (m_recorder) {
+            m_recorder->EndFrame(frame, frameTime, m_presentation->screen.Width(), m_presentation->screen.Height());
+        }
+    }
+    if (m_recorder) {
+        m_recorder->Finish(frame);
     }
     m_application->Prefs().Flush();
+    if (const auto& failure = m_application->Failure()) {
+        engine::Log::Error("Dream Arena stopped: {}", *failure);
+        return 1;
+    }
     if (m_options.screenshot && !WriteScreenshot()) {
         return 1;
     }

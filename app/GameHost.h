@@ -5,13 +5,17 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/InputRecording.h"
 #include "engine/platform/Application.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
 namespace engine {
+class InputRecorder;
 class RenderDevice;
+class ReplayInputSource;
 class SdlInputSource;
 class Window;
 struct PresentationSystems;
@@ -29,6 +33,8 @@ public:
     // A default start begins with the consent scene; --scene starts from the start-up scene's objects.
     static constexpr const char* kFirstScene = "Privacy";
     static constexpr const char* kStartScene = "StartUp";
+    // The scenes from the first to the title; the program ends with a failure when one cannot load.
+    static constexpr std::array<const char*, 4> kStartChain = {kFirstScene, "Brand", kStartScene, "Title"};
     // The display a headless run pretends to have, for fitting the size the game asks for.
     static constexpr int kHeadlessDisplayWidth = 1920;
     static constexpr int kHeadlessDisplayHeight = 1080;
@@ -45,6 +51,10 @@ public:
 
 private:
     bool OpenPresentation();
+    // Reads the --replay file, whose seed and scene the run takes; false (logged) when it is refused.
+    bool ReadReplay();
+    // Starts the --record file and feeds it every frame's input; false (logged) when it cannot.
+    bool StartRecording();
     // Applies a display size asked for by the game to a headless run's screen.
     void FollowHeadlessDisplay();
     bool WriteScreenshot();
@@ -64,6 +74,9 @@ private:
     std::unique_ptr<engine::PresentationSystems> m_presentation;
     std::optional<engine::Application::DisplayMode> m_headlessDisplay;
     std::optional<std::filesystem::path> m_autoplayFolder;
+    std::optional<engine::InputRecording> m_replay;
+    std::unique_ptr<engine::ReplayInputSource> m_replaySource;
+    std::unique_ptr<engine::InputRecorder> m_recorder;
 };
 
 } // namespace app

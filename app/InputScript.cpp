@@ -4,7 +4,6 @@
 
 #include <SDL_keyboard.h>
 #include <fmt/format.h>
-
 #include <sstream>
 
 namespace app {
@@ -40,7 +39,8 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
         } else if (action == "text" && !argument.empty()) {
             step.text = argument;
         } else {
-            error = fmt::format("{} line {}: expected \"FRAME key NAME\" or \"FRAME text CHARACTERS\"", file.string(), number);
+            error = fmt::format("{} line {}: expected \"FRAME key NAME\" or \"FRAME text CHARACTERS\"",
+                                file.string(), number);
             return std::nullopt;
         }
         if (!ordered) {

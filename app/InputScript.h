@@ -12,8 +12,8 @@ namespace app {
 
 // Input read from a small text file and played through the game's input path, for runs without a
 // player (end-to-end tests): one step a line, "FRAME key NAME" presses a key for one frame (SDL's key
-// names, such as Return or Escape) and "FRAME text CHARACTERS" types text, at the start of that frame (counted from
-// 0). Blank lines and lines starting with '#' are skipped.
+// names, such as Return or Escape) and "FRAME text CHARACTERS" types text, at the start of that frame
+// (counted from 0). Blank lines and lines starting with '#' are skipped.
 class InputScript final : public engine::WorldSystem {
 public:
     // The script, or nothing with the reason in error (naming the file and line).

@@ -52,8 +52,8 @@ std::vector<std::filesystem::path> LaunchOptions::AssetFolders() const {
     if (!assetDirs.empty()) {
         return assetDirs;
     }
-    // An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run
-    // from its build tree reads the sources' assets and the build's generated files.
+    // An installed game reads the data installed beside it (<prefix>/share/dreamarena), a built one
+    // the tree it was built from.
     if (char* base = SDL_GetBasePath()) {
         const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "dreamarena";
         SDL_free(base);
@@ -75,11 +75,16 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
                  "Run without a window or an audio device, at a fixed frame time");
     cli.add_option("--frames", options.frames, "Stop after this many frames")
         ->check(WholeNumber(1, LaunchOptions::kMaxFrames));
-    cli.add_option("--scene", options.scene,
+    auto* scene = cli.add_option("--scene", options.scene,
                    "Start in this scene, skipping the start chain (consent, logo, login): the start-up "
                    "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
                        fmt::format("{}", fmt::join(engine::AssetDatabase::SceneNames(options.AssetFolders()), ", ")));
-    cli.add_option("--seed", options.seed, "Seed of the shared random source")
+    std::optional<int> stage;
+    cli.add_option("--stage", stage, "Start in stage N: short for --scene Dream_N")
+        ->check(WholeNumber(0, 99))
+        ->excludes(scene);
+    cli.add_flag("--hard", options.hard, "Start the session in hard mode");
+    auto* seed = cli.add_option("--seed", options.seed, "Seed of the shared random source")
         ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the save file (default: $XDG_DATA_HOME/dreamarena)")
@@ -94,7 +99,7 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame to this PNG file (also headless)")
         ->check(kNotEmpty);
-    cli.add_option("--input", options.inputScript,
+    auto* input = cli.add_option("--input", options.inputScript,
                    "Play input from this file through the game's input path (\"FRAME key NAME\" or "
                    "\"FRAME text CHARACTERS\" a line)")
         ->check(kNotEmpty)->check(CLI::ExistingFile);
@@ -104,11 +109,25 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
     cli.add_option("--assets", options.assetDirs,
                    "Asset folders to read, in order (default: the built-in ones)")
         ->check(kNotEmpty)->check(CLI::ExistingDirectory);
-    cli.add_flag("--autoplay", options.autoplay, "Let a bot play");
+    auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "Let a bot play");
+    cli.add_option("--record", options.recordFile,
+                   "Record every input event with its frame, the seed and the version to this file")
+        ->check(kNotEmpty);
+    cli.add_option("--replay", options.replayFile,
+                   "Play a recording back (its seed and scene, the input of each frame), headless or in a window")
+        ->check(kNotEmpty)
+        ->check(CLI::ExistingFile)
+        ->excludes(seed)
+        ->excludes(scene)
+        ->excludes(autoplay)
+        ->excludes(input);
     auto* windowed = cli.add_flag("--windowed", options.windowed, "Start in a window");
     cli.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
     try {
         cli.parse(argc, argv);
+        if (stage) {
+            options.scene = fmt::format("Dream_{}", *stage);
+        }
         CheckScene(options);
     } catch (const CLI::ParseError& error) {
         const int code = cli.exit(error);

@@ -25,7 +25,10 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> inputScript;
     std::optional<std::filesystem::path> font;
     std::vector<std::filesystem::path> assetDirs;
+    std::optional<std::filesystem::path> recordFile;
+    std::optional<std::filesystem::path> replayFile;
     bool autoplay = false;
+    bool hard = false;
     bool windowed = false;
     bool fullscreen = false;
 

@@ -3,6 +3,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/audio/AudioTypes.h"
+#include "game/bosses/BossTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/combat/CombatTypes.h"
 #include "game/core/CoreTypes.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     RegisterUiTypes(types);
     RegisterCameraTypes(types);
     RegisterCombatTypes(types);
+    RegisterBossTypes(types);
     RegisterPlayerTypes(types);
     RegisterRoundTypes(types);
     RegisterServicesTypes(types);

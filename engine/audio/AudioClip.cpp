@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace engine {
 
@@ -27,8 +28,16 @@ std::unique_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::f
         std::memcmp(header + 8, "WAVE", 4) != 0) {
         return fail("not a WAV file");
     }
+    std::error_code sizeError;
+    const auto fileSize = std::filesystem::file_size(file, sizeError);
+    if (sizeError) {
+        return fail("cannot be read: " + sizeError.message());
+    }
     uint32_t byteRate = 0;
     uint16_t format = 0;
+    uint16_t channels = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
     // Walk the chunks to the format and the data.
     for (;;) {
         unsigned char chunk[8];
@@ -36,17 +45,32 @@ std::unique_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::f
             return fail("WAV file has no data chunk");
         }
         const uint32_t size = ReadU32(chunk + 4);
+        const auto left = fileSize - static_cast<uintmax_t>(in.tellg());
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             unsigned char fmt[16];
-            if (size < sizeof fmt || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) {
+            if (size < sizeof fmt || size > left || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) {
                 return fail("WAV format chunk is too short");
             }
             format = ReadU16(fmt);
+            channels = ReadU16(fmt + 2);
             byteRate = ReadU32(fmt + 8);
+            blockAlign = ReadU16(fmt + 12);
+            bitsPerSample = ReadU16(fmt + 14);
             in.seekg(static_cast<std::streamoff>(size - sizeof fmt + (size & 1)), std::ios::cur);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (format != 1 || byteRate == 0) {
                 return fail("WAV file is not uncompressed PCM");
+            }
+            const bool shaped = channels >= 1 && channels <= 8 &&
+                                (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 ||
+                                 bitsPerSample == 32) &&
+                                blockAlign == channels * (bitsPerSample / 8);
+            if (!shaped) {
+                return fail("WAV format chunk describes no playable PCM layout");
+            }
+            if (size > left) {
+                return fail("WAV data chunk claims " + std::to_string(size) + " bytes but the file holds only " +
+                            std::to_string(left) + " after it (truncated?)");
             }
             auto clip = std::make_unique<AudioClip>();
             clip->name = std::move(name);
@@ -54,6 +78,9 @@ std::unique_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::f
             clip->seconds = static_cast<double>(size) / byteRate;
             return clip;
         } else {
+            if (size > left) {
+                return fail("WAV chunk claims more bytes than the file holds (truncated?)");
+            }
             in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
         }
     }

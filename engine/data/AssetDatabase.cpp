@@ -112,12 +112,39 @@ void AssetDatabase::LoadAll() {
         if (!file) {
             throw DataError("tables/" + slot.name + ".json", "", "data table is missing");
         }
-        DecodeContext context(file->string(), this);
+        slot.file = file->string();
+        DecodeContext context(slot.file, this);
         slot.value = slot.decode(ReadJsonFile(*file), context);
     }
     for (auto& [name, entry] : m_templates) {
         DecodeTemplate(*entry);
     }
+    for (const std::string& scene : SceneNames(m_folders)) {
+        Scene(scene);
+    }
+    for (const auto& check : m_checks) {
+        check(*this);
+    }
+}
+
+DecodeContext AssetDatabase::TableContext(std::string_view tableName) const {
+    for (const TableSlot& slot : m_tables) {
+        if (slot.name == tableName) {
+            return DecodeContext(slot.file, this);
+        }
+    }
+    return DecodeContext("tables/" + std::string(tableName) + ".json", this);
+}
+
+void AssetDatabase::LoadTable(std::string_view name, const Json& json, const std::string& file) {
+    for (TableSlot& slot : m_tables) {
+        if (slot.name == name) {
+            DecodeContext context(file, this);
+            slot.value = slot.decode(json, context);
+            return;
+        }
+    }
+    throw DataError(file, "", "no data table named \"" + std::string(name) + "\"");
 }
 
 void AssetDatabase::ListTemplates() {
@@ -282,6 +309,9 @@ void AssetDatabase::DecodeComponents(const Json& json, DecodeContext& context, N
             context.Fail("unknown component type \"" + typeName + "\"");
         }
         node.components.push_back({type, DecodeFields(*type, entry, context, true)});
+        for (const auto check : type->checks) {
+            check(entry, context);
+        }
     }
 }
 

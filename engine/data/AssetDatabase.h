@@ -26,8 +26,9 @@ namespace engine {
 // and named assets of further kinds (sprites, sound clips) added by their loaders. Folders are
 // searched in order; a later folder may hold generated files (atlases, sounds).
 //
-// LoadAll reads and checks everything but scenes, all or nothing: the first problem throws a
-// DataError naming the file and the place in it.
+// LoadAll reads and checks everything, all or nothing: the first problem throws a DataError naming
+// the file and the place in it. Scenes are read and checked too, so that a broken scene stops the
+// game at its start rather than when the scene is asked for.
 class AssetDatabase {
 public:
     // Instances of templates within templates may nest this deep (the game needs 2 or 3); deeper
@@ -49,6 +50,11 @@ public:
     // refer to what it adds).
     void AddLoader(std::function<void(AssetDatabase&)> loader) { m_loaders.push_back(std::move(loader)); }
     template <class T> void AddNamed(std::string name, std::unique_ptr<T> asset);
+    // A rule between data files (a name in one table that must be an entry of another), run by
+    // LoadAll once everything is read; it throws a DataError (see TableContext).
+    void AddCheck(std::function<void(const AssetDatabase&)> check) { m_checks.push_back(std::move(check)); }
+    // A context at the top of the file a table was read from, for a check's errors.
+    DecodeContext TableContext(std::string_view tableName) const;
 
     void LoadAll();
 
@@ -63,6 +69,9 @@ public:
     // Reads a scene file (once; later calls return the same data). Throws DataError.
     const SceneData& Scene(std::string_view name);
 
+    // Decodes a registered table from JSON held in memory, with its check, for tests and tools; the
+    // table keeps its old content when this throws.
+    void LoadTable(std::string_view name, const Json& json, const std::string& file);
     // Decodes a template from JSON held in memory, for tests and tools.
     const Template& AddTemplate(std::string name, const Json& json, std::string file = "<memory>");
     const SceneData& AddScene(std::string name, const Json& json, std::string file = "<memory>");
@@ -73,6 +82,7 @@ private:
         std::type_index type;
         std::function<std::any(const Json&, DecodeContext&)> decode;
         std::any value;
+        std::string file;
     };
 
     void ListTemplates();
@@ -89,6 +99,7 @@ private:
     const TypeRegistry& m_types;
     std::vector<std::filesystem::path> m_folders;
     std::vector<std::function<void(AssetDatabase&)>> m_loaders;
+    std::vector<std::function<void(const AssetDatabase&)>> m_checks;
     LayerTable m_layers;
     std::vector<TableSlot> m_tables;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> m_templates;
@@ -110,6 +121,7 @@ void AssetDatabase::RegisterTable(std::string name, std::function<void(const T&,
                             }
                             return table;
                         },
+                        {},
                         {}});
 }
 

@@ -83,7 +83,8 @@ SceneObject& TemplateBuilder::Build(const NodeData& node, SceneObject* parent, S
         SceneObject* target = object->FindChild(override.path);
         const std::type_index wanted = override.type->lineage.front();
         for (const auto& component : target->Components()) {
-            if (std::type_index(typeid(*component)) == wanted) {
+            const Component& present = *component;
+            if (std::type_index(typeid(present)) == wanted) {
                 m_assignments.push_back({&override.values, component.get(), scope});
                 break;
             }

@@ -44,6 +44,9 @@ struct ComponentType {
     std::function<Component&(SceneObject&)> addTo;
     std::vector<ComponentFieldDecl> fields;
     std::vector<ActionDecl> actions;
+    // Rules between a component's fields or with other data, run on each component a file writes
+    // (the JSON object of its fields) once its fields decoded; they fail through the context.
+    std::vector<void (*)(const Json& component, DecodeContext& context)> checks;
 
     const ComponentFieldDecl* FindField(std::string_view fieldName) const;
     // The action of this type or of one of its registered bases, or none.
@@ -73,6 +76,12 @@ public:
                            std::type_identity_t<std::string (*)(const V&)> check) {
         return Add<V, Owner>(std::move(name), member, check);
     }
+    // A rule that spans fields or other data files (a level count that two lists must agree on, an
+    // index into a table); see ComponentType::checks.
+    ComponentFields& Check(void (*check)(const Json& component, DecodeContext& context)) {
+        m_type.checks.push_back(check);
+        return *this;
+    }
 
 private:
     template <class V, class Owner>
@@ -87,6 +96,8 @@ private:
                              context.Fail(problem);
                          }
                      }
+                 } else {
+                     (void)check; // only plain values have checks
                  }
                  return [member, stored = std::move(stored)](Component& component, const InstanceContext& instance) {
                      FieldCodec<V>::Apply(stored, static_cast<T&>(component).*member, &instance);
@@ -166,6 +177,7 @@ public:
             }
             type->lineage.insert(type->lineage.end(), base->lineage.begin(), base->lineage.end());
             type->fields = base->fields;
+            type->checks = base->checks;
             type->actions = base->actions;
         }
         type->addTo = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };

@@ -1,6 +1,7 @@
 #include "engine/input/FixedJoystick.h"
 
 #include "engine/core/World.h"
+#include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -24,7 +25,12 @@ float AngleFromUp(Vec2 v) {
 } // namespace
 
 void FixedJoystick::DeclareFields(ComponentFields<FixedJoystick>& fields) {
-    fields.Field("m_handleRange", &FixedJoystick::m_handleRange)
+    fields.Check([](const Json& component, DecodeContext& context) {
+              CheckInputAxisName(component, "m_horizontalAxis", context);
+              CheckInputAxisName(component, "m_verticalAxis", context);
+              CheckInputButtonName(component, "m_fireButton", context);
+          })
+        .Field("m_handleRange", &FixedJoystick::m_handleRange)
         .Field("m_deadZone", &FixedJoystick::m_deadZone)
         .Field("m_axisOptions", &FixedJoystick::m_axisOptions)
         .Field("m_snapX", &FixedJoystick::m_snapX)

@@ -132,6 +132,30 @@ InputMap InputMap::Decode(const Json& json, DecodeContext& context) {
     return map;
 }
 
+namespace {
+template <class Names>
+void CheckInputName(const Json& component, const char* field, DecodeContext& context, const char* kind,
+                    Names InputMap::*names) {
+    const InputMap* map = context.Assets() != nullptr ? context.Assets()->Find<InputMap>(InputMap::kAssetName) : nullptr;
+    if (map == nullptr || !component.contains(field) || !component[field].is_string()) {
+        return;
+    }
+    const std::string name = component[field].get<std::string>();
+    if (!name.empty() && !(map->*names).contains(name)) {
+        auto scope = context.Enter(field);
+        context.Fail("the input map has no " + std::string(kind) + " named \"" + name + "\"");
+    }
+}
+} // namespace
+
+void CheckInputAxisName(const Json& component, const char* field, DecodeContext& context) {
+    CheckInputName(component, field, context, "axis", &InputMap::axes);
+}
+
+void CheckInputButtonName(const Json& component, const char* field, DecodeContext& context) {
+    CheckInputName(component, field, context, "button", &InputMap::buttons);
+}
+
 void LoadInputMap(AssetDatabase& assets) {
     const auto file = assets.FindFile("input.json");
     if (!file) {

@@ -51,6 +51,12 @@ struct InputMap {
     static InputMap Decode(const Json& json, DecodeContext& context);
 };
 
+// Load checks for components that name input actions in fields (see ComponentFields::Check): the
+// value a file sets for field, when not empty, must be an axis, or a button, of the loaded input map.
+// Nothing is checked when the game has no input map.
+void CheckInputAxisName(const Json& component, const char* field, DecodeContext& context);
+void CheckInputButtonName(const Json& component, const char* field, DecodeContext& context);
+
 // Adds the input map from the first input.json of the database's folders (none without the file).
 void LoadInputMap(AssetDatabase& assets);
 

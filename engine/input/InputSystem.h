@@ -9,6 +9,8 @@
 #include <SDL_scancode.h>
 #include <array>
 #include <bitset>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,8 @@ public:
 
     void AddSource(InputSource& source);
     void RemoveSource(InputSource& source);
+    // Sees each frame's events from all sources, in order, before they are applied (recording).
+    void SetEventTap(std::function<void(std::span<const InputEvent>)> tap) { m_tap = std::move(tap); }
     void BeginFrame(World& world) override;
 
     // The value of a named axis, -1 to 1, without smoothing: the largest deflection among its keys,
@@ -77,6 +81,8 @@ public:
     bool GamepadButton(SDL_GameControllerButton button) const;
     // A pad was unplugged this frame.
     bool GamepadRemovedThisFrame() const { return m_padRemoved; }
+    // The window lost the keyboard this frame.
+    bool FocusLostThisFrame() const { return m_focusLost; }
 
     // The device that gave the latest input; touch controls show themselves once it was a touch.
     Device LastDevice() const { return m_lastDevice; }
@@ -125,6 +131,7 @@ private:
     const InputMap* m_map;
     std::vector<InputSource*> m_sources;
     std::vector<InputEvent> m_events;
+    std::function<void(std::span<const InputEvent>)> m_tap;
     Buttons<SDL_NUM_SCANCODES> m_keys;
     Buttons<3> m_mouse;
     Vec2 m_mousePosition;
@@ -135,6 +142,7 @@ private:
     std::vector<Touch> m_touches;
     std::vector<Pad> m_pads;
     bool m_padRemoved = false;
+    bool m_focusLost = false;
     Device m_lastDevice = Device::Keyboard;
     bool m_touchSeen = false;
     bool m_cursorVisible = true;

@@ -28,6 +28,13 @@ public:
 
     void Quit() { m_quitRequested = true; }
     bool QuitRequested() const { return m_quitRequested; }
+    // Quits because the game cannot go on (a scene it must show cannot be loaded); the program ends
+    // with a failure and this reason.
+    void Fail(std::string reason) {
+        m_failure = std::move(reason);
+        m_quitRequested = true;
+    }
+    const std::optional<std::string>& Failure() const { return m_failure; }
 
     void SetTargetFrameRate(int framesPerSecond) { m_targetFrameRate = framesPerSecond; }
     int TargetFrameRate() const { return m_targetFrameRate; }
@@ -41,6 +48,7 @@ private:
     AppPaths m_paths;
     Preferences m_preferences;
     bool m_quitRequested = false;
+    std::optional<std::string> m_failure;
     int m_targetFrameRate = 0;
     std::optional<DisplayMode> m_display;
 };

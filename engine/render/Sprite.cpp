@@ -3,11 +3,31 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/FieldCodec.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 
 namespace engine {
 
 namespace {
+struct ImageSize {
+    int width;
+    int height;
+};
+
+// Decodes the whole image once, so that a truncated or broken picture stops the game at load
+// rather than showing nothing later.
+ImageSize DecodedImageSize(const std::filesystem::path& image) {
+    SDL_Surface* surface = IMG_Load(image.c_str());
+    if (surface == nullptr) {
+        throw DataError(image.string(), "", std::string("cannot be decoded: ") + IMG_GetError());
+    }
+    const ImageSize size{surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    return size;
+}
+
 void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& file) {
     DecodeContext context(file.string(), &assets);
     const Json json = ReadJsonFile(file);
@@ -27,6 +47,15 @@ void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& file) {
             context.Fail("must be greater than 0");
         }
     }
+    ImageSize size{};
+    {
+        auto scope = context.Enter("image");
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file.parent_path() / image, error)) {
+            context.Fail("no image file \"" + image + "\" beside the atlas");
+        }
+        size = DecodedImageSize(file.parent_path() / image);
+    }
     auto framesScope = context.Enter("frames");
     const Json& frames = json["frames"];
     if (!frames.is_object()) {
@@ -41,7 +70,7 @@ void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& file) {
         sprite->name = name;
         sprite->image = file.parent_path() / image;
         sprite->pixelsPerUnit = pixelsPerUnit;
-        auto read = [&](const char* key, int& out) {
+        auto read = [&context, &frame = frame](const char* key, int& out) {
             auto keyScope = context.Enter(key);
             if (!frame.contains(key)) {
                 context.Fail("missing");
@@ -55,6 +84,10 @@ void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& file) {
         read("y", sprite->y);
         read("w", sprite->width);
         read("h", sprite->height);
+        if (sprite->x + sprite->width > size.width || sprite->y + sprite->height > size.height) {
+            context.Fail("the frame reaches outside its " + std::to_string(size.width) + " x " +
+                         std::to_string(size.height) + " image");
+        }
         if (frame.contains("pivot")) {
             auto keyScope = context.Enter("pivot");
             sprite->pivot = FieldCodec<Vec2>::Decode(frame["pivot"], context);

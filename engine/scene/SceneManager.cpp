@@ -5,7 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TemplateBuilder.h"
+#include "engine/platform/Application.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace engine {
@@ -20,7 +22,7 @@ bool SceneManager::LoadScene(const std::string& name) {
     try {
         m_world.Assets().Scene(name);
     } catch (const std::exception& error) {
-        Log::Error("Scene \"{}\" not loaded: {}", name, error.what());
+        ReportFailure(name, error.what());
         return false;
     }
     m_pending = name;
@@ -70,7 +72,7 @@ void SceneManager::AdvanceBackgroundLoads() {
                 load->m_work[load->m_next++]();
             }
         } catch (const std::exception& error) {
-            Log::Error("Scene \"{}\" not loaded: {}", load->m_scene, error.what());
+            ReportFailure(load->m_scene, error.what());
             load->m_failed = true;
             load->m_done = true;
             continue;
@@ -95,6 +97,14 @@ void SceneManager::AdvanceBackgroundLoads() {
     });
 }
 
+void SceneManager::ReportFailure(const std::string& scene, const std::string& reason) {
+    Log::Error("Scene \"{}\" not loaded: {}", scene, reason);
+    if (std::find(m_startChain.begin(), m_startChain.end(), scene) != m_startChain.end() &&
+        m_world.HasApplication()) {
+        m_world.App().Fail("the scene \"" + scene + "\" of the start cannot be loaded: " + reason);
+    }
+}
+
 void SceneManager::Switch(const SceneData& scene) {
     m_world.DestroySceneObjects();
     m_active = scene.name;
@@ -107,7 +117,11 @@ void SceneManager::Switch(const SceneData& scene) {
     }
     m_switching.clear();
     if (EventLog* events = m_world.Events()) {
-        events->Write(m_world.GetTime().GameTime(), "scene_loaded", {{"scene", scene.name}});
+        Json fields = {{"scene", scene.name}};
+        for (const LoadedEventFields& add : m_loadedEventFields) {
+            add(fields);
+        }
+        events->Write(m_world.GetTime().GameTime(), "scene_loaded", fields);
     }
     Log::Info("Scene \"{}\" loaded", scene.name);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/data/Json.h"
 #include "engine/routines/Routine.h"
 
 #include <functional>
@@ -64,6 +65,12 @@ public:
     std::optional<std::string> SceneAt(int index) const;
 
     void AddPreloader(Preloader preloader) { m_preloaders.push_back(std::move(preloader)); }
+    // The scenes the game passes on its way to the title: a failed load of one of them ends the
+    // program (Application::Fail), since nothing else would ever move it on.
+    void SetStartChain(std::vector<std::string> scenes) { m_startChain = std::move(scenes); }
+    // Adds fields to every "scene_loaded" event; called once the new scene is built.
+    using LoadedEventFields = std::function<void(Json& fields)>;
+    void AddLoadedEventFields(LoadedEventFields fields) { m_loadedEventFields.push_back(std::move(fields)); }
 
     // Called by the world's frame.
     void ApplyPendingSwitch();
@@ -71,6 +78,7 @@ public:
 
 private:
     void Switch(const SceneData& scene);
+    void ReportFailure(const std::string& scene, const std::string& reason);
 
     World& m_world;
     std::string m_active;
@@ -79,7 +87,9 @@ private:
     // Loads whose switch is pending; they complete when it happens.
     std::vector<std::shared_ptr<SceneLoadOperation>> m_switching;
     std::vector<Preloader> m_preloaders;
+    std::vector<LoadedEventFields> m_loadedEventFields;
     std::vector<std::string> m_buildList;
+    std::vector<std::string> m_startChain;
 };
 
 // In a routine: `co_await WaitForSceneLoad(load);` resumes once the load is done (or failed).

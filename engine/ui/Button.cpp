@@ -3,7 +3,6 @@
 namespace engine {
 
 void Button::DeclareFields(ComponentFields<Button>& fields) {
-    DeclareSelectableFields(fields);
     fields.Field("m_onClick", &Button::m_onClick);
 }
 

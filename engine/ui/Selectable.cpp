@@ -31,6 +31,27 @@ Vec2 DirectionOf(MoveDirection direction) {
 }
 } // namespace
 
+void Selectable::DeclareFields(ComponentFields<Selectable>& fields) {
+    fields.Field("m_interactable", &Selectable::m_interactable)
+        .Field("m_transition", &Selectable::m_transition)
+        .Field("m_targetGraphic", &Selectable::m_targetGraphic)
+        .Field("m_normalColor", &Selectable::m_normalColor)
+        .Field("m_highlightedColor", &Selectable::m_highlightedColor)
+        .Field("m_pressedColor", &Selectable::m_pressedColor)
+        .Field("m_selectedColor", &Selectable::m_selectedColor)
+        .Field("m_disabledColor", &Selectable::m_disabledColor)
+        .Field("m_fadeDuration", &Selectable::m_fadeDuration)
+        .Field("m_highlightedSprite", &Selectable::m_highlightedSprite)
+        .Field("m_pressedSprite", &Selectable::m_pressedSprite)
+        .Field("m_selectedSprite", &Selectable::m_selectedSprite)
+        .Field("m_disabledSprite", &Selectable::m_disabledSprite)
+        .Field("m_navigation", &Selectable::m_navigation)
+        .Field("m_selectOnUp", &Selectable::m_selectOnUp)
+        .Field("m_selectOnDown", &Selectable::m_selectOnDown)
+        .Field("m_selectOnLeft", &Selectable::m_selectOnLeft)
+        .Field("m_selectOnRight", &Selectable::m_selectOnRight);
+}
+
 void Selectable::Select() {
     if (EventSystem* events = EventSystem::Current(GetWorld())) {
         events->SetSelectedGameObject(&GetObject());

@@ -49,7 +49,9 @@ public:
     Ref<Selectable> m_selectOnLeft;
     Ref<Selectable> m_selectOnRight;
 
-    template <class T> static void DeclareSelectableFields(ComponentFields<T>& fields);
+    // Registered as the base of every control, so that data can name any control where a
+    // selectable is asked for (explicit navigation).
+    static void DeclareFields(ComponentFields<Selectable>& fields);
 
     // Makes this the event system's current selection.
     void Select();
@@ -91,26 +93,5 @@ template <> struct EnumNames<Selectable::Transition> {
 template <> struct EnumNames<Selectable::Navigation> {
     static constexpr std::array<const char*, 3> kNames{"None", "Automatic", "Explicit"};
 };
-
-template <class T> void Selectable::DeclareSelectableFields(ComponentFields<T>& fields) {
-    fields.Field("m_interactable", &Selectable::m_interactable)
-        .Field("m_transition", &Selectable::m_transition)
-        .Field("m_targetGraphic", &Selectable::m_targetGraphic)
-        .Field("m_normalColor", &Selectable::m_normalColor)
-        .Field("m_highlightedColor", &Selectable::m_highlightedColor)
-        .Field("m_pressedColor", &Selectable::m_pressedColor)
-        .Field("m_selectedColor", &Selectable::m_selectedColor)
-        .Field("m_disabledColor", &Selectable::m_disabledColor)
-        .Field("m_fadeDuration", &Selectable::m_fadeDuration)
-        .Field("m_highlightedSprite", &Selectable::m_highlightedSprite)
-        .Field("m_pressedSprite", &Selectable::m_pressedSprite)
-        .Field("m_selectedSprite", &Selectable::m_selectedSprite)
-        .Field("m_disabledSprite", &Selectable::m_disabledSprite)
-        .Field("m_navigation", &Selectable::m_navigation)
-        .Field("m_selectOnUp", &Selectable::m_selectOnUp)
-        .Field("m_selectOnDown", &Selectable::m_selectOnDown)
-        .Field("m_selectOnLeft", &Selectable::m_selectOnLeft)
-        .Field("m_selectOnRight", &Selectable::m_selectOnRight);
-}
 
 } // namespace engine

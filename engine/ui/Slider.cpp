@@ -6,7 +6,6 @@
 namespace engine {
 
 void Slider::DeclareFields(ComponentFields<Slider>& fields) {
-    DeclareSelectableFields(fields);
     fields.Field("m_minValue", &Slider::m_minValue)
         .Field("m_maxValue", &Slider::m_maxValue)
         .Field("m_value", &Slider::m_value)

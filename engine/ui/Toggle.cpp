@@ -5,7 +5,6 @@
 namespace engine {
 
 void Toggle::DeclareFields(ComponentFields<Toggle>& fields) {
-    DeclareSelectableFields(fields);
     fields.Field("m_isOn", &Toggle::m_isOn)
         .Field("m_graphic", &Toggle::m_graphic)
         .Field("m_onValueChanged", &Toggle::m_onValueChanged);

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ProportionFitter.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
@@ -24,9 +25,10 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Register<GraphicRaycaster>("GraphicRaycaster");
     types.Register<Image>("Image");
     types.Register<Text>("Text");
-    types.Register<Button>("Button");
-    types.Register<Toggle>("Toggle");
-    types.Register<Slider>("Slider");
+    types.Register<Selectable>("Selectable");
+    types.Register<Button, Selectable>("Button");
+    types.Register<Toggle, Selectable>("Toggle");
+    types.Register<Slider, Selectable>("Slider");
     types.Register<EventSystem>("EventSystem");
     types.Register<StandaloneInputModule>("StandaloneInputModule");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "game/core/GameData.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/PoolableObject.h"
@@ -45,10 +46,14 @@ void CheckStages(const StageData& stages, engine::DecodeContext& context) {
 
 void CheckPools(const ObjectPoolData& pools, engine::DecodeContext& context) {
     auto scope = context.Enter("data");
+    std::set<std::string> names;
     for (size_t i = 0; i < pools.data.size(); ++i) {
         auto entry = context.Enter(i);
         if (pools.data[i].m_prefab == nullptr) {
             context.Fail("pool \"" + pools.data[i].m_name + "\" has no m_prefab");
+        }
+        if (!names.insert(pools.data[i].m_name).second) {
+            context.Fail("pool name \"" + pools.data[i].m_name + "\" is used twice; pools are found by name");
         }
     }
 }
@@ -66,6 +71,7 @@ void RegisterCoreTables(engine::AssetDatabase& assets) {
     assets.RegisterTable<EnemyData>("EnemyData");
     assets.RegisterTable<BossData>("BossData");
     assets.RegisterTable<ObjectPoolData>("ObjectPoolData", CheckPools);
+    assets.AddCheck(CheckTableReferences);
 }
 
 } // namespace game

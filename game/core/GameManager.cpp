@@ -3,10 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/SceneManager.h"
 #include "game/audio/BGMManager.h"
 #include "game/audio/SFXManager.h"
 #include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
+#include "game/round/GameSceneManager.h"
 #include "game/services/StoreLogin.h"
 
 namespace game {
@@ -37,6 +39,15 @@ void GameManager::OnCreate() {
         return;
     }
     GetWorld().MarkPersistent(GetObject());
+    // A stage's "scene_loaded" event says which stage and difficulty it is.
+    GetWorld().Scenes().AddLoadedEventFields([](engine::Json& fields) {
+        const GameManager* manager = m_game.Get();
+        const GameSceneManager* stage = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
+        if (stage != nullptr) {
+            fields["stage"] = stage->m_stageIndex;
+            fields["hard"] = manager->m_sessionConfig.m_hardMode;
+        }
+    });
     if (m_saveData) {
         m_saveData->LoadFile();
     }
@@ -49,7 +60,10 @@ void GameManager::Start() {
     if (m_duplicate || m_stageData == nullptr) {
         return;
     }
+    // A difficulty chosen before the start (--hard) stands.
+    const bool hardMode = m_sessionConfig.m_hardMode;
     m_sessionConfig = SessionConfig(*m_stageData);
+    m_sessionConfig.m_hardMode = hardMode;
 }
 
 } // namespace game

@@ -18,8 +18,8 @@ class StoreLogin;
 
 // The one persistent component of the game, on the object "GameManager" of the scene "StartUp". It
 // survives every scene load and is where every other component reaches the save data, the sound
-// managers, the account login, the loading screen, the data tables, the chosen stage and difficulty and, while a stage
-// is loaded, that stage's controller.
+// managers, the account login, the loading screen, the data tables, the chosen stage and difficulty
+// and, while a stage is loaded, that stage's controller.
 class GameManager : public engine::Component {
 public:
     // The chosen stage and difficulty; in memory only.

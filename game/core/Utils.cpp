@@ -1,6 +1,9 @@
 #include "game/core/Utils.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 
 #include <cassert>
 #include <cmath>
@@ -17,6 +20,15 @@ float Utils::ConvertReflexAngle(float value) {
 }
 
 float Utils::Sin01(float value) { return std::sin(value * 0.5f * kPi); }
+
+engine::Vec2 Utils::GetMousePosition(engine::World& world) {
+    const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
+    const engine::Camera* camera = engine::Camera::Main(world);
+    if (input == nullptr || camera == nullptr) {
+        return {};
+    }
+    return camera->ScreenToWorldPoint(engine::Vec3{input->MousePosition(), 0.0f}).XY();
+}
 
 engine::Vec2 Utils::RadiansToVector2(float radian) { return {std::cos(radian), std::sin(radian)}; }
 

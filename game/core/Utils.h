@@ -7,7 +7,8 @@
 
 namespace engine {
 class Random;
-}
+class World;
+} // namespace engine
 
 namespace game {
 
@@ -27,6 +28,9 @@ public:
     static float ConvertReflexAngle(float value);
     // sin(value × π/2): 0 gives 0, 1 gives 1; not clamped.
     static float Sin01(float value);
+    // The pointer's position in world space, through the scene's main camera; the origin without an
+    // input system or a main camera.
+    static engine::Vec2 GetMousePosition(engine::World& world);
     static engine::Vec2 RadiansToVector2(float radian);
     static engine::Vec2 DegreesToVector2(float degrees);
     static float Vector2ToRadians(engine::Vec2 vector);

@@ -11,6 +11,7 @@ constexpr int32_t kDefaultFullScreen = 0;
 constexpr float kDefaultSfxVolume = 1.0f;
 constexpr float kDefaultBgmVolume = 0.5f;
 constexpr float kDefaultScreenShake = 1.0f;
+constexpr int32_t kDefaultControlsHint = 1;
 } // namespace
 
 void GameSettings::LoadSettings(const engine::Preferences& preferences) {
@@ -20,24 +21,25 @@ void GameSettings::LoadSettings(const engine::Preferences& preferences) {
     m_sfxVolume = preferences.GetFloat("sfxVolume", kDefaultSfxVolume);
     m_bgmVolume = preferences.GetFloat("bgmVolume", kDefaultBgmVolume);
     m_screenShake = preferences.GetFloat("screenShake", kDefaultScreenShake);
+    m_controlsHint = preferences.GetInt("controlsHint", kDefaultControlsHint);
 }
 
-void GameSettings::SaveSettings(engine::Preferences& preferences) {
+bool GameSettings::SaveSettings(engine::Preferences& preferences) {
     preferences.SetInt("firstLoad", m_firstLoad);
     preferences.SetInt("gamepad", m_gamepad);
     preferences.SetInt("fullScreen", m_fullScreen);
     preferences.SetFloat("sfxVolume", m_sfxVolume);
     preferences.SetFloat("bgmVolume", m_bgmVolume);
     preferences.SetFloat("screenShake", m_screenShake);
-    preferences.Flush();
+    return preferences.Flush();
 }
 
-void GameSettings::ResetToDefaults(engine::Preferences& preferences) {
+bool GameSettings::ResetToDefaults(engine::Preferences& preferences) {
     m_gamepad = kDefaultGamepad;
     m_fullScreen = kDefaultFullScreen;
     m_sfxVolume = kDefaultSfxVolume;
     m_bgmVolume = kDefaultBgmVolume;
-    SaveSettings(preferences);
+    return SaveSettings(preferences);
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace game {
 
@@ -71,9 +72,7 @@ void SaveData::Save::UpdateSave(const WeaponData& weapons, const StageData& stag
         }
     }
     for (const auto& stage : stages.data) {
-        const bool hasRecord = std::any_of(m_stageRecords.begin(), m_stageRecords.end(),
-                                           [&](const StageRecord& record) { return record.m_name == stage.m_name; });
-        if (!hasRecord) {
+        if (FindStageRecord(stage.m_name) == nullptr) {
             m_stageRecords.emplace_back(stage.m_name);
         }
     }
@@ -90,6 +89,16 @@ bool SaveData::Save::IsWeaponUnlocked(std::string_view name) const {
 
 bool SaveData::Save::IsStageUnlocked(int32_t index) const {
     return std::find(m_unlockedStages.begin(), m_unlockedStages.end(), index) != m_unlockedStages.end();
+}
+
+SaveData::Save::StageRecord* SaveData::Save::FindStageRecord(std::string_view stageName) {
+    return const_cast<StageRecord*>(std::as_const(*this).FindStageRecord(stageName));
+}
+
+const SaveData::Save::StageRecord* SaveData::Save::FindStageRecord(std::string_view stageName) const {
+    const auto it = std::find_if(m_stageRecords.begin(), m_stageRecords.end(),
+                                 [&](const StageRecord& record) { return record.m_name == stageName; });
+    return it != m_stageRecords.end() ? &*it : nullptr;
 }
 
 std::string SaveData::Save::ToJsonText() const {

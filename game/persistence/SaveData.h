@@ -42,6 +42,10 @@ public:
         void UpdateSave(const WeaponData& weapons, const StageData& stages);
         bool IsWeaponUnlocked(std::string_view name) const;
         bool IsStageUnlocked(int32_t index) const;
+        // The first record of the stage with this name, or none. Records are found by name, never
+        // by position: a renamed or removed stage leaves its old record where it was.
+        StageRecord* FindStageRecord(std::string_view stageName);
+        const StageRecord* FindStageRecord(std::string_view stageName) const;
 
         // The file's form: one line, no whitespace, keys in declaration order.
         std::string ToJsonText() const;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/input/FixedJoystick.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
@@ -24,6 +25,8 @@
 #include "game/ui/HealthBar.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/NewWeaponLabel.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -53,7 +56,8 @@ GameSceneManager::CameraShake::CameraShake(float duration, float intensity)
     : m_duration(std::max(duration, kShortestShake)), m_intensity(intensity), m_timer(m_duration) {}
 
 void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& fields) {
-    fields.Field("m_stageIndex", &GameSceneManager::m_stageIndex)
+    fields.Check(CheckStageData)
+        .Field("m_stageIndex", &GameSceneManager::m_stageIndex)
         .Field("m_boxSpawnBoundsBottomLeft", &GameSceneManager::m_boxSpawnBoundsBottomLeft)
         .Field("m_boxSpawnBoundsTopRight", &GameSceneManager::m_boxSpawnBoundsTopRight)
         .Field("m_mist", &GameSceneManager::m_mist)
@@ -65,6 +69,7 @@ void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& 
         .Field("m_bossSpawnThreshold", &GameSceneManager::m_bossSpawnThreshold)
         .Field("m_baseSpawnInterval", &GameSceneManager::m_baseSpawnInterval)
         .Field("m_levelSpawnIntervalMultiplier", &GameSceneManager::m_levelSpawnIntervalMultiplier)
+        .Field("m_firstLevelSpawnInterval", &GameSceneManager::m_firstLevelSpawnInterval)
         .Field("m_UICamera", &GameSceneManager::m_UICamera)
         .Field("m_cameraTransform", &GameSceneManager::m_cameraTransform)
         .Field("m_crosshair", &GameSceneManager::m_crosshair)
@@ -112,7 +117,6 @@ void GameSceneManager::OnCreate() {
         }
     }
     m_sessionFirstGame = true;
-    CheckStageData();
 }
 
 void GameSceneManager::FindFireStick() {
@@ -121,24 +125,34 @@ void GameSceneManager::FindFireStick() {
     }
 }
 
-void GameSceneManager::CheckStageData() const {
-    const int32_t levels = LevelCount();
-    if (levels == 0 || m_boxSpawnBoundsTopRight.size() != m_boxSpawnBoundsBottomLeft.size()) {
-        engine::Log::Error("{}: m_boxSpawnBoundsBottomLeft and m_boxSpawnBoundsTopRight need one corner per "
-                           "level each ({} and {} given)",
-                           Name(), m_boxSpawnBoundsBottomLeft.size(), m_boxSpawnBoundsTopRight.size());
+void GameSceneManager::CheckStageData(const engine::Json& component, engine::DecodeContext& context) {
+    // A field the file leaves out keeps the member's (empty) default.
+    auto count = [&](const char* key) { return component.contains(key) ? component[key].size() : size_t{0}; };
+    const size_t levels = count("m_boxSpawnBoundsBottomLeft");
+    if (levels == 0 || count("m_boxSpawnBoundsTopRight") != levels) {
+        auto field = context.Enter("m_boxSpawnBoundsBottomLeft");
+        context.Fail(fmt::format("m_boxSpawnBoundsBottomLeft and m_boxSpawnBoundsTopRight need one corner per level "
+                                 "each, at least one level ({} and {} given)",
+                                 levels, count("m_boxSpawnBoundsTopRight")));
     }
-    if (static_cast<int32_t>(m_portals.size()) < levels + 1) {
-        engine::Log::Error(
-            "{}: m_portals needs one portal more than there are levels ({} levels, {} portals)", Name(),
-            levels, m_portals.size());
+    if (count("m_portals") < levels + 1) {
+        auto field = context.Enter("m_portals");
+        context.Fail(fmt::format("needs one portal more than there are levels ({} levels, {} portals)", levels,
+                                 count("m_portals")));
     }
-    if (static_cast<int32_t>(m_mist.size()) < levels - 1) {
-        engine::Log::Error("{}: m_mist needs an entry for every level before the last ({} levels, {} given)",
-                           Name(), levels, m_mist.size());
+    if (count("m_mist") + 1 < levels) {
+        auto field = context.Enter("m_mist");
+        context.Fail(fmt::format("needs an entry for every level before the last ({} levels, {} given)", levels,
+                                 count("m_mist")));
     }
-    if (m_boxPrefab == nullptr) {
-        engine::Log::Error("{}: m_boxPrefab is not set: no box can be placed", Name());
+    if (!component.contains("m_boxPrefab") || component["m_boxPrefab"].is_null()) {
+        context.Fail("m_boxPrefab is not set: no box can be placed");
+    }
+    const auto* stages = context.Assets() != nullptr ? context.Assets()->Find<StageData>("StageData") : nullptr;
+    const int64_t index = component.value("m_stageIndex", int64_t{0});
+    if (stages != nullptr && (index < 0 || index >= static_cast<int64_t>(stages->data.size()))) {
+        auto field = context.Enter("m_stageIndex");
+        context.Fail(fmt::format("no stage at index {} of StageData ({} stages)", index, stages->data.size()));
     }
 }
 
@@ -199,19 +213,30 @@ void GameSceneManager::NewRound() {
     m_bossActive = false;
 }
 
-int32_t GameSceneManager::StoredHiScore() const {
+SaveData::Save::StageRecord* GameSceneManager::StageRecord() const {
     GameManager* manager = GameManager::m_game.Get();
-    const SaveData* save = manager != nullptr ? manager->m_saveData.Get() : nullptr;
-    if (save == nullptr) {
+    SaveData* save = manager != nullptr ? manager->m_saveData.Get() : nullptr;
+    if (save == nullptr || manager->m_stageData == nullptr) {
+        return nullptr;
+    }
+    const auto& stages = manager->m_stageData->data;
+    if (m_stageIndex < 0 || m_stageIndex >= static_cast<int32_t>(stages.size())) {
+        return nullptr; // CheckStageData and OnCreate report the missing entry
+    }
+    const std::string& name = stages[static_cast<size_t>(m_stageIndex)].m_name;
+    SaveData::Save::StageRecord* record = save->m_loadedSave.FindStageRecord(name);
+    if (record == nullptr) {
+        engine::Log::Error("{}: the save has no record for stage \"{}\"", Name(), name);
+    }
+    return record;
+}
+
+int32_t GameSceneManager::StoredHiScore() const {
+    const SaveData::Save::StageRecord* record = StageRecord();
+    if (record == nullptr) {
         return 0;
     }
-    const auto& records = save->m_loadedSave.m_stageRecords;
-    if (m_stageIndex < 0 || m_stageIndex >= static_cast<int32_t>(records.size())) {
-        engine::Log::Error("{}: the save has no record for stage {}", Name(), m_stageIndex);
-        return 0;
-    }
-    const auto& record = records[static_cast<size_t>(m_stageIndex)];
-    return manager->m_sessionConfig.m_hardMode ? record.m_hiScoreHard : record.m_hiScore;
+    return GameManager::m_game->m_sessionConfig.m_hardMode ? record->m_hiScoreHard : record->m_hiScore;
 }
 
 void GameSceneManager::ResetScore() {

@@ -8,6 +8,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/ui/ComponentActions.h"
 #include "game/core/GameData.h"
+#include "game/persistence/SaveData.h"
 
 #include <cstdint>
 #include <string>
@@ -68,6 +69,9 @@ public:
     int32_t m_bossSpawnThreshold = 0;
     float m_baseSpawnInterval = 3.0f;
     float m_levelSpawnIntervalMultiplier = 0.9f;
+    // The spawn interval of the first level in normal mode, longer for a newcomer's first minutes
+    // (0: the usual interval there too). Hard mode always uses the usual one.
+    float m_firstLevelSpawnInterval = 0.0f;
     // The aiming stick on the object named "Fire Joystick".
     engine::Ref<engine::FixedJoystick> fireStick;
     engine::Ref<engine::Camera> m_UICamera;
@@ -155,11 +159,16 @@ public:
     engine::SceneObject* GetOverUI(engine::SceneObject& canvas) const;
 
     int32_t LevelCount() const { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
+    // The save's record of this stage, found by the name of the stage's table entry; none (logged)
+    // without a manager, a save, an entry or a record.
+    SaveData::Save::StageRecord* StageRecord() const;
 
 private:
     void FindFireStick();
-    // Logs every rule of the stage data that the scene breaks, naming it.
-    void CheckStageData() const;
+    // The rules of a stage scene's data, checked when the scene file is read: one spawn rectangle per
+    // level, a portal more than levels, a mist for each level but the last, a box template, an index
+    // of the stage table.
+    static void CheckStageData(const engine::Json& component, engine::DecodeContext& context);
     // The save's hi-score of this stage for the chosen difficulty.
     int32_t StoredHiScore() const;
     // A spot of the current level's spawn rectangle clear of walls and bounds and at least
@@ -169,6 +178,7 @@ private:
     void SetZoomMode(bool wide);
     void SetPointerVisible(bool visible);
     void StopPortalFlashes();
+    float SpawnInterval() const;
     void ShowScore();
     // Writes a game event when the run is recorded.
     void WriteEvent(std::string_view event, std::string_view field, int32_t value) const;

@@ -9,7 +9,6 @@
 #include "game/services/SignInScreen.h"
 
 #include <fmt/format.h>
-
 #include <random>
 
 namespace game {
@@ -74,7 +73,8 @@ ServiceCallRef<LoginUser> DesktopLoginService::LoginWithStoreAccount() {
             screen = m_world.Instantiate(*screenTemplate).GetComponentInChildren<SignInScreen>();
         }
         if (screen == nullptr) {
-            call->Fail(ServiceError::Service(kNoSignInScreen, "the sign-in screen is missing from the game's data"));
+            call->Fail(
+                ServiceError::Service(kNoSignInScreen, "the sign-in screen is missing from the game's data"));
             return;
         }
         screen->onConfirmed = [this, call](const std::string& name) {
@@ -82,7 +82,9 @@ ServiceCallRef<LoginUser> DesktopLoginService::LoginWithStoreAccount() {
             Remember(profile);
             call->Succeed(LoginUser{profile.openId, fmt::format("{} ({})", name, profile.openId)});
         };
-        screen->onCancelled = [call] { call->Fail(ServiceError::Service(kCancelled, "the sign-in was cancelled")); };
+        screen->onCancelled = [call] {
+            call->Fail(ServiceError::Service(kCancelled, "the sign-in was cancelled"));
+        };
     });
 }
 
@@ -101,17 +103,19 @@ std::optional<DesktopLoginService::Profile> DesktopLoginService::ReadProfile() c
         return profile;
     } catch (const std::exception& error) {
         const auto kept = engine::SetAsideCorruptFile(m_file);
-        engine::Log::Error("The remembered sign-in {} cannot be read ({}); {}, sign in again", m_file.string(),
-                           error.what(), kept ? "kept as " + kept->string() : std::string("it could not be moved"));
+        engine::Log::Error("The remembered sign-in {} cannot be read ({}); {}, sign in again",
+                           m_file.string(), error.what(),
+                           kept ? "kept as " + kept->string() : std::string("it could not be moved"));
         return std::nullopt;
     }
 }
 
 void DesktopLoginService::Remember(const Profile& profile) const {
-    const engine::Json json = {{"openId", profile.openId}, {"name", profile.name}, {"accessToken", profile.accessToken}};
+    const engine::Json json = {
+        {"openId", profile.openId}, {"name", profile.name}, {"accessToken", profile.accessToken}};
     if (const auto error = engine::WriteFileAtomically(m_file, json.dump(2) + "\n")) {
-        engine::Log::Error("The sign-in cannot be remembered in {} ({}); it holds for this run only", m_file.string(),
-                           *error);
+        engine::Log::Error("The sign-in cannot be remembered in {} ({}); it holds for this run only",
+                           m_file.string(), *error);
     }
 }
 

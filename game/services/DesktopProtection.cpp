@@ -6,9 +6,8 @@
 #include "engine/platform/TextFile.h"
 #include "game/services/MainThreadQueue.h"
 
-#include <fmt/format.h>
-
 #include <ctime>
+#include <fmt/format.h>
 
 namespace game {
 
@@ -25,7 +24,7 @@ DesktopProtection::~DesktopProtection() {
     StopWatch();
     if (m_started) {
         const std::lock_guard lock(m_mutex);
-        BookPlayTime();
+        BookPlayTime(false);
     }
 }
 
@@ -55,7 +54,8 @@ void DesktopProtection::StartUp(bool, const std::string&) {
         m_bookedAt = Clock::now();
         if (limitMinutes > 0) {
             const double left = std::max(0.0, limitMinutes * 60.0 - m_bookedSeconds);
-            runsOut = m_bookedAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(left));
+            runsOut =
+                m_bookedAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(left));
         }
     }
     m_watch = std::thread([this, runsOut] { Watch(runsOut); });
@@ -73,7 +73,7 @@ void DesktopProtection::Watch(Clock::time_point runsOut) {
         if (m_wake.wait_until(lock, next, [this] { return m_stop; })) {
             return;
         }
-        BookPlayTime();
+        BookPlayTime(true);
         if (Clock::now() >= runsOut) {
             Report(ProtectionMessage::kPlayTimeUsedUp, "today's play time is used up");
             return;
@@ -110,13 +110,14 @@ double DesktopProtection::SecondsPlayedToday() {
         return std::max(0.0, json.at("seconds").get<double>());
     } catch (const std::exception& error) {
         const auto kept = engine::SetAsideCorruptFile(m_ledger);
-        engine::Log::Error("The play-time record {} cannot be read ({}); {}, today starts at zero", m_ledger.string(),
-                           error.what(), kept ? "kept as " + kept->string() : std::string("it could not be moved"));
+        engine::Log::Error("The play-time record {} cannot be read ({}); {}, today starts at zero",
+                           m_ledger.string(), error.what(),
+                           kept ? "kept as " + kept->string() : std::string("it could not be moved"));
         return 0.0;
     }
 }
 
-void DesktopProtection::BookPlayTime() {
+void DesktopProtection::BookPlayTime(bool fromWatch) {
     const auto now = Clock::now();
     const std::string today = Today();
     if (today != m_day) {
@@ -132,7 +133,7 @@ void DesktopProtection::BookPlayTime() {
             engine::Log::Error("The play time cannot be written to {}: {}", file, error);
         };
         // The log belongs to the main thread.
-        if (std::this_thread::get_id() == m_watch.get_id()) {
+        if (fromWatch) {
             m_mainThread.Post(std::move(log));
         } else {
             log();

@@ -30,7 +30,8 @@ public:
     static constexpr const char* kAgeLimitKey = "ageLimit";
     static constexpr int32_t kDefaultAgeLimit = 18;
 
-    DesktopProtection(engine::Preferences& preferences, std::filesystem::path folder, MainThreadQueue& mainThread);
+    DesktopProtection(engine::Preferences& preferences, std::filesystem::path folder,
+                      MainThreadQueue& mainThread);
     ~DesktopProtection() override;
     DesktopProtection(const DesktopProtection&) = delete;
     DesktopProtection& operator=(const DesktopProtection&) = delete;
@@ -38,7 +39,8 @@ public:
     // The local date the ledger counts for, as "YYYY-MM-DD".
     static std::string Today();
 
-    void Initialize(const ProtectionOptions& options, MessageHandler onMessage, ErrorHandler onError) override;
+    void Initialize(const ProtectionOptions& options, MessageHandler onMessage,
+                    ErrorHandler onError) override;
     void StartUp(bool useStoreLogin, const std::string& userIdentifier) override;
     int32_t CurrentAgeLimit() override;
     void EnterGame() override;
@@ -57,7 +59,8 @@ private:
     void Watch(Clock::time_point runsOut);
     void Report(int32_t code, std::string text);
     double SecondsPlayedToday();
-    void BookPlayTime();
+    // Adds the time since the last booking and writes the ledger; fromWatch: on the watch thread.
+    void BookPlayTime(bool fromWatch);
     void StopWatch();
 
     engine::Preferences& m_preferences;

@@ -9,11 +9,13 @@
 namespace game {
 
 void PrivacyScene::DeclareFields(engine::ComponentFields<PrivacyScene>& fields) {
-    fields.Field("UIPanel", &PrivacyScene::UIPanel).Field("m_defaultSelection", &PrivacyScene::m_defaultSelection);
+    fields.Field("UIPanel", &PrivacyScene::UIPanel)
+        .Field("m_defaultSelection", &PrivacyScene::m_defaultSelection);
 }
 
 void PrivacyScene::DeclareActions(engine::ComponentActions<PrivacyScene>& actions) {
-    actions.Action("ApplyButton", &PrivacyScene::ApplyButton).Action("CancelButton", &PrivacyScene::CancelButton);
+    actions.Action("ApplyButton", &PrivacyScene::ApplyButton)
+        .Action("CancelButton", &PrivacyScene::CancelButton);
 }
 
 void PrivacyScene::Start() {

@@ -33,7 +33,8 @@ public:
 
     virtual ~ProtectionKit() = default;
 
-    virtual void Initialize(const ProtectionOptions& options, MessageHandler onMessage, ErrorHandler onError) = 0;
+    virtual void Initialize(const ProtectionOptions& options, MessageHandler onMessage,
+                            ErrorHandler onError) = 0;
     // Starts the checks for the signed-in user.
     virtual void StartUp(bool useStoreLogin, const std::string& userIdentifier) = 0;
     // The age limit that applies to the current user.

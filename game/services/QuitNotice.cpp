@@ -7,7 +7,8 @@
 namespace game {
 
 void QuitNotice::DeclareFields(engine::ComponentFields<QuitNotice>& fields) {
-    fields.Field("m_quitAfterSeconds", &QuitNotice::m_quitAfterSeconds).Field("m_readSeconds", &QuitNotice::m_readSeconds);
+    fields.Field("m_quitAfterSeconds", &QuitNotice::m_quitAfterSeconds)
+        .Field("m_readSeconds", &QuitNotice::m_readSeconds);
 }
 
 void QuitNotice::DeclareActions(engine::ComponentActions<QuitNotice>& actions) {
@@ -33,7 +34,8 @@ void QuitNotice::Update() {
     for (const auto& touch : input->Touches()) {
         touched |= touch.phase == engine::InputEvent::Phase::Began;
     }
-    if (input->GetButtonDown("Submit") || input->GetButtonDown("Cancel") || input->GetMouseButtonDown(0) || touched) {
+    if (input->GetButtonDown("Submit") || input->GetButtonDown("Cancel") || input->GetMouseButtonDown(0) ||
+        touched) {
         QuitNow();
     }
 }

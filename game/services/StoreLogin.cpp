@@ -10,7 +10,6 @@
 #include "game/ui/LoadingScreen.h"
 
 #include <fmt/format.h>
-
 #include <stdexcept>
 
 namespace game {
@@ -70,7 +69,8 @@ engine::Routine StoreLogin::InitLoginSdk() {
 }
 
 engine::Routine StoreLogin::InitProtection() {
-    ProtectionOptions options{gameIdentifier.empty() ? m_services->Registration().login.clientId : gameIdentifier,
+    ProtectionOptions options{gameIdentifier.empty() ? m_services->Registration().login.clientId
+                                                     : gameIdentifier,
                               useTimeLimit, usePaymentLimit, showSwitchAccount};
     const engine::Ref<StoreLogin> self = this;
     m_services->Kit().Initialize(

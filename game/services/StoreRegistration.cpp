@@ -32,15 +32,17 @@ bool IsHttpsAddress(const std::string& text) {
 
 bool IsMailAddress(const std::string& text) {
     const auto at = text.find('@');
-    return at != std::string::npos && at > 0 && at + 1 < text.size() && text.find('@', at + 1) == std::string::npos &&
-           text.find('.', at) != std::string::npos && AllOf(text, [](unsigned char c) { return std::isgraph(c) != 0; });
+    return at != std::string::npos && at > 0 && at + 1 < text.size() &&
+           text.find('@', at + 1) == std::string::npos && text.find('.', at) != std::string::npos &&
+           AllOf(text, [](unsigned char c) { return std::isgraph(c) != 0; });
 }
 
 class Reader {
 public:
     Reader(const engine::Json& json, std::string file) : m_json(json), m_file(std::move(file)) {}
 
-    std::string Field(const char* name, const char* rule, const std::function<bool(const std::string&)>& valid) const {
+    std::string Field(const char* name, const char* rule,
+                      const std::function<bool(const std::string&)>& valid) const {
         const auto it = m_json.find(name);
         if (it == m_json.end() || !it->is_string()) {
             throw engine::DataError(m_file, std::string("/") + name, "needs a string: " + std::string(rule));
@@ -70,19 +72,22 @@ StoreRegistration StoreRegistration::Load(const std::filesystem::path& file) {
     }
     const Reader read(json, file.string());
     StoreRegistration registration;
-    registration.login.clientId = read.Field("clientId", "18 lowercase letters and digits", Exactly(18, LowercaseOrDigit));
-    registration.login.clientToken = read.Field("clientToken", "40 letters and digits", Exactly(40, LetterOrDigit));
+    registration.login.clientId =
+        read.Field("clientId", "18 lowercase letters and digits", Exactly(18, LowercaseOrDigit));
+    registration.login.clientToken =
+        read.Field("clientToken", "40 letters and digits", Exactly(40, LetterOrDigit));
     registration.login.serverUrl = read.Field("serverUrl", "an https:// address", IsHttpsAddress);
     registration.login.region =
         read.Field("region", "a region name", [](const std::string& text) { return !text.empty(); });
     registration.protection.gameId = read.Field("gameId", "5 decimal digits", Exactly(5, Digit));
-    registration.protection.defaultPassword = read.Field("defaultPassword", "4 decimal digits", Exactly(4, Digit));
+    registration.protection.defaultPassword =
+        read.Field("defaultPassword", "4 decimal digits", Exactly(4, Digit));
     registration.protection.contact = read.Field("contact", "an e-mail address", IsMailAddress);
     return registration;
 }
 
 std::vector<std::string> StoreRegistration::Values() const {
-    return {login.clientId,        login.clientToken,          login.serverUrl, login.region,
+    return {login.clientId,    login.clientToken,          login.serverUrl,   login.region,
             protection.gameId, protection.defaultPassword, protection.contact};
 }
 

@@ -23,8 +23,8 @@ StoreServices& StoreServices::AddDesktop(engine::World& world, engine::Applicati
         throw engine::DataError(StoreRegistration::kFile, "", "is missing from the asset folders");
     }
     StoreServices& services = world.AddSystem<StoreServices>(StoreRegistration::Load(*file));
-    auto protection = std::make_shared<DesktopProtection>(application.Prefs(), application.PersistentDataPath(),
-                                                          services.MainThread());
+    auto protection = std::make_shared<DesktopProtection>(
+        application.Prefs(), application.PersistentDataPath(), services.MainThread());
     services.SetProviders(
         std::make_shared<DesktopLoginService>(world, application.PersistentDataPath(), services.MainThread()),
         protection, protection);

@@ -6,7 +6,6 @@
 #include "engine/platform/TextFile.h"
 
 #include <pugixml.hpp>
-
 #include <sstream>
 #include <system_error>
 

@@ -51,10 +51,8 @@ void GameOverMenu::OnEnable() {
 
     SaveData::Save& save = saveData->m_loadedSave;
     const bool firstRecord = RunResults::RecordBoxes(*scene, save);
-    auto& records = save.m_stageRecords;
-    if (newRecord && scene->m_stageIndex >= 0 && scene->m_stageIndex < static_cast<int32_t>(records.size())) {
-        auto& record = records[static_cast<size_t>(scene->m_stageIndex)];
-        (hardMode ? record.m_hiScoreHard : record.m_hiScore) = scene->m_hiScore;
+    if (SaveData::Save::StageRecord* record = newRecord ? scene->StageRecord() : nullptr) {
+        (hardMode ? record->m_hiScoreHard : record->m_hiScore) = scene->m_hiScore;
     }
     RunResults::UnlockAndShow(*run, firstRecord, m_NewWeaponDisplay, m_unlockedWeaponLabel);
     saveData->SaveFile();

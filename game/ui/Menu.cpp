@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/audio/SFXManager.h"
 #include "game/core/GameManager.h"
+#include "game/ui/LoadingScreen.h"
 
 namespace game {
 
@@ -56,6 +57,12 @@ engine::Routine Menu::InputDelay() {
         events->m_sendNavigationEvents = false;
     }
     co_await engine::NextFrame{};
+    // A loading screen's transition holds navigation off on its own: the delay never ends it early.
+    const GameManager* manager = GameManager::m_game.Get();
+    const LoadingScreen* loading = manager != nullptr ? manager->m_loadingScreen.Get() : nullptr;
+    if (loading != nullptr && loading->m_isLoading) {
+        co_return;
+    }
     if (engine::EventSystem* events = engine::EventSystem::Current(GetWorld())) {
         events->m_sendNavigationEvents = true;
     }
@@ -102,6 +109,16 @@ void Menu::ClearLastSelected() {
 
 void Menu::LoadSceneSync(std::string_view name) {
     GetWorld().Scenes().LoadScene(std::string(name));
+}
+
+int32_t Menu::Page(int32_t index, bool forward, int32_t count) {
+    if (count <= 0) {
+        return 0;
+    }
+    if (forward) {
+        return index + 1 >= count ? 0 : index + 1;
+    }
+    return index - 1 < 0 ? count - 1 : index - 1;
 }
 
 void Menu::PlayButtonSFX() {

@@ -8,6 +8,7 @@
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/UiEvent.h"
 
+#include <cstdint>
 #include <string>
 
 namespace game {
@@ -40,6 +41,10 @@ public:
     // Switches to the scene without the loading screen (at the start of the next frame).
     void LoadSceneSync(std::string_view name);
     void PlayButtonSFX();
+
+    // A position of a list of count entries moved one step forward or back, wrapping around at both
+    // ends (0 for an empty list).
+    static int32_t Page(int32_t index, bool forward, int32_t count);
 
 private:
     engine::Routine InputDelay();

@@ -17,14 +17,17 @@ void NewWeaponLabel::DeclareFields(engine::ComponentFields<NewWeaponLabel>& fiel
     fields.Field("m_animator", &NewWeaponLabel::m_animator).Field("m_text", &NewWeaponLabel::m_text);
 }
 
+std::string NewWeaponLabel::DisplayName(std::string_view name) {
+    std::string shown(name);
+    for (size_t at = shown.find(kWeaponPrefix); at != std::string::npos; at = shown.find(kWeaponPrefix, at)) {
+        shown.erase(at, kWeaponPrefix.size());
+    }
+    return shown;
+}
+
 void NewWeaponLabel::Show(std::string_view name) {
     if (engine::Text* text = m_text.Get()) {
-        std::string shown(name);
-        for (size_t at = shown.find(kWeaponPrefix); at != std::string::npos;
-             at = shown.find(kWeaponPrefix, at)) {
-            shown.erase(at, kWeaponPrefix.size());
-        }
-        text->SetText(std::move(shown));
+        text->SetText(DisplayName(name));
     }
     if (engine::Animator* animator = m_animator.Get()) {
         animator->SetTrigger("show");

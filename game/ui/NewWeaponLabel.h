@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -23,7 +24,9 @@ public:
 
     static void DeclareFields(engine::ComponentFields<NewWeaponLabel>& fields);
 
-    // Shows the weapon's name without its "Weapon_" prefixes and plays the "show" animation.
+    // A weapon's name as players see it: every "Weapon_" removed.
+    static std::string DisplayName(std::string_view name);
+    // Shows the weapon's display name and plays the "show" animation.
     void Show(std::string_view name);
     void LateUpdate() override;
 };

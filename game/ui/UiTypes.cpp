@@ -5,12 +5,22 @@
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/Menu.h"
+#include "game/ui/PageOnMove.h"
+#include "game/ui/PlayMenu.h"
+#include "game/ui/SettingsMenu.h"
+#include "game/ui/VersionDisplay.h"
+#include "game/ui/WeaponsMenu.h"
 
 namespace game {
 
 void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<Menu>("Menu");
     types.Register<MainMenu, Menu>("MainMenu");
+    types.Register<PlayMenu, Menu>("PlayMenu");
+    types.Register<WeaponsMenu, Menu>("WeaponsMenu");
+    types.Register<SettingsMenu, Menu>("SettingsMenu");
+    types.Register<PageOnMove>("PageOnMove");
+    types.Register<VersionDisplay>("VersionDisplay");
     types.Register<LoadingScreen>("LoadingScreen");
     types.Register<Brand>("Brand");
 }

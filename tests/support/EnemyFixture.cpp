@@ -21,7 +21,8 @@ namespace testing_support {
 
 namespace {
 const char* const kEnemySounds[] = {"General_Hit",   "Fire_Enemy",    "Quillet_Idle", "Enemy_Death_1",
-                                    "Enemy_Death_2", "Enemy_Death_3", "Player_Hurt"};
+                                    "Enemy_Death_2", "Enemy_Death_3", "Player_Hurt",  "Charge",
+                                    "Teleport",      "Boss_Death",    "Laser_Fire"};
 } // namespace
 
 EnemyFixture::EnemyFixture(engine::Vec2 playerPosition) {

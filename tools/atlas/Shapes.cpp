@@ -78,7 +78,10 @@ void drawRect(const JsonNode& shape, const Palette& palette, std::uint64_t, Imag
     shape.allowKeys({"shape", "rect", "color"});
     auto [x, y, w, h] = shape["rect"].rect();
     Rgba colour = palette.colour(shape["color"]);
-    fillWhere(canvas, colour, [&](double px, double py) { return px > x && px < x + w && py > y && py < y + h; });
+    // Bindings are captured by name, so that compilers without C++20's binding captures (clang 14) build it.
+    fillWhere(canvas, colour, [x = x, y = y, w = w, h = h](double px, double py) {
+        return px > x && px < x + w && py > y && py < y + h;
+    });
 }
 
 void drawPanel(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
@@ -96,7 +99,9 @@ void drawPanel(const JsonNode& shape, const Palette& palette, std::uint64_t, Ima
     double innerRight = x + w - borderWidth;
     double innerBottom = y + h - borderWidth;
     double innerRadius = std::max(0.0, radius - borderWidth);
-    auto insideOuter = [&](double px, double py) { return insideRoundedRect(x, y, x + w, y + h, radius, px, py); };
+    auto insideOuter = [&, x = x, y = y, w = w, h = h](double px, double py) {
+        return insideRoundedRect(x, y, x + w, y + h, radius, px, py);
+    };
     auto insideInner = [&](double px, double py) {
         return insideRoundedRect(innerLeft, innerTop, innerRight, innerBottom, innerRadius, px, py);
     };
@@ -137,7 +142,7 @@ void drawCircle(const JsonNode& shape, const Palette& palette, std::uint64_t, Im
     Point centre = point(shape["center"]);
     auto [rx, ry] = radii(shape["radius"]);
     Rgba colour = palette.colour(shape["color"]);
-    fillWhere(canvas, colour, [&](double px, double py) {
+    fillWhere(canvas, colour, [&, rx = rx, ry = ry](double px, double py) {
         double dx = (px - centre.x) / rx;
         double dy = (py - centre.y) / ry;
         return dx * dx + dy * dy <= 1.0;

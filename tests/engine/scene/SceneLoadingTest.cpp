@@ -4,6 +4,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Json.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TempDir.h"
 
@@ -56,6 +57,31 @@ TEST(SceneLoading, AnUnknownSceneIsReportedAndNothingChanges) {
     EXPECT_TRUE(load->IsDone());
     EXPECT_TRUE(load->Failed());
     EXPECT_NE(f.world.Find("A"), nullptr);
+}
+
+TEST(SceneLoading, AStartSceneThatCannotLoadEndsTheProgramWithTheReason) {
+    testing_support::TempDir dir;
+    engine::Application application("1.0", engine::AppPaths{dir / "data", dir / "config"});
+    engine::TypeRegistry types;
+    engine::AssetDatabase assets{types, {}};
+    assets.AddScene("Title", Json::parse(R"({"objects": [{"name": "T"}]})"));
+    engine::World world{{&assets, &application, nullptr, 1}};
+    world.Scenes().SetStartChain({"StartUp", "Title"});
+    world.Scenes().AddPreloader([](const engine::SceneData&) {
+        return std::vector<std::function<void()>>{[] { throw engine::DataError("title.png", "", "cannot be decoded"); }};
+    });
+    engine::LogCapture capture;
+
+    EXPECT_FALSE(world.Scenes().LoadScene("Elsewhere"));
+    EXPECT_FALSE(application.Failure()) << "a scene off the start chain only fails its own load";
+
+    const auto load = world.Scenes().LoadSceneAsync("Title");
+    world.RunFrame(0.02f);
+    ASSERT_TRUE(load->Failed());
+    ASSERT_TRUE(application.Failure());
+    EXPECT_TRUE(application.QuitRequested());
+    EXPECT_NE(application.Failure()->find("\"Title\""), std::string::npos) << *application.Failure();
+    EXPECT_NE(application.Failure()->find("cannot be decoded"), std::string::npos) << *application.Failure();
 }
 
 TEST(SceneLoading, AScenesNameIsNeverAPath) {

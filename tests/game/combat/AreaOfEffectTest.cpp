@@ -115,9 +115,12 @@ TEST(Laser, MeasuresToTheNearestWallOrItsFullLength) {
 
 TEST(Laser, WarnsDuringItsDelayThenDamagesForItsDuration) {
     CombatFixture fixture;
-    auto& target = fixture.AddEntity("Target", {5.0f, 0.0f}, {.health = 10, .layer = "Player"});
+    auto& target = fixture.AddEntity("Target", {5.0f, 0.0f}, {.health = 10});
     target.m_invincible = true; // counts hits through the flash timer instead of health
-    auto& laser = fixture.SpawnAs<game::Laser>("Laser_Boss", {0.0f, 0.0f});
+    // The player's laser with a warning delay and line (the boss laser withdraws without its boss).
+    auto& laser = fixture.SpawnAs<game::Laser>("Laser_Player", {0.0f, 0.0f});
+    laser.m_lineRenderer = &laser.GetObject();
+    laser.m_autoDisable = false;
     laser.m_delay = 0.5f;
     laser.m_duration = 0.3f;
     laser.GetObject().SetActive(false);

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "game/core/Utils.h"
+#include "tests/support/PresentationGame.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,19 @@ TEST(Random, RangesKeepTheirBounds) {
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000)) << "one seed, one sequence";
     }
+}
+
+TEST(Utils, GetMousePositionIsThePointerInTheWorldOfTheMainCamera) {
+    testing_support::PresentationGame game;
+    game.StartIn("Title");
+    engine::Camera& camera = *engine::Camera::Main(game.World());
+    camera.GetTransform().SetPosition({3.0f, 1.0f, -10.0f});
+    const engine::Vec2 target{4.5f, -0.5f};
+    game.Input().MouseMove(camera.WorldToScreenPoint(engine::Vec3{target, 0.0f}).XY());
+    game.Frames(1);
+    const engine::Vec2 pointer = Utils::GetMousePosition(game.World());
+    EXPECT_NEAR(pointer.x, target.x, 1e-3f);
+    EXPECT_NEAR(pointer.y, target.y, 1e-3f);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST(AutoplayBot, AimsAtTheNearestEnemyInRangeAndAtNothingOtherwise) {
     EXPECT_NEAR(aim->y, -4.0f, 0.5f);
 }
 
-// The bot plays the real stage through the input for a minute of game time.
+// The bot plays the real stage through the input for a minute and a half of game time.
 TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
     testing_support::TestGame game;
     engine::World& world = game.World();
@@ -50,15 +52,20 @@ TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
     world.AddSystem<game::AutoplayBot>(1u);
     world.Scenes().LoadSceneNow("StartUp");
     world.Scenes().LoadSceneNow("Dream_0");
-    game.Frames(3600);
+    // Kinds are gathered along the way: a retry after a game over empties the pools.
+    std::set<std::string> kinds;
+    for (int second = 0; second < 90; ++second) { // the first level of a normal run is slow to fill
+        game.Frames(60);
+        for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+            if (pool.m_name.starts_with("Enemy_") && !pool.m_pool.empty()) {
+                kinds.insert(pool.m_name);
+            }
+        }
+    }
 
     const auto names = game.EventNames();
     EXPECT_GE(std::count(names.begin(), names.end(), "box_collected"), 3);
-    int kinds = 0;
-    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
-        kinds += pool.m_name.starts_with("Enemy_") && !pool.m_pool.empty() ? 1 : 0;
-    }
-    EXPECT_GE(kinds, 3) << "enemy kinds that came out of the portals";
+    EXPECT_GE(kinds.size(), 3u) << "enemy kinds that came out of the portals";
 }
 
 } // namespace

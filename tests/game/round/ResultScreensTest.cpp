@@ -92,6 +92,22 @@ INSTANTIATE_TEST_SUITE_P(Runs, GameOverRecord,
                                                 tested.param.score);
                          });
 
+TEST(GameOverScreen, FindsTheStagesRecordByNameAndLeavesRecordsOfUnknownStagesAlone) {
+    // A save from before the first stage was renamed: its old record still comes first.
+    RoundFixture fixture({.hardMode = true});
+    game::SaveData::Save::StageRecord old("Old Garden");
+    old.m_hiScore = old.m_hiScoreHard = 99;
+    auto& records = fixture.Save().m_stageRecords;
+    records.insert(records.begin(), old);
+    fixture.Frames(1);
+    EXPECT_EQ(fixture.Scene().m_hiScore, 0) << "the HUD shows the stage's own record";
+    ShowGameOver(fixture, 6);
+    const game::SaveData::Save saved = SavedFile(fixture);
+    ASSERT_NE(saved.FindStageRecord("Dream Garden"), nullptr);
+    EXPECT_EQ(saved.FindStageRecord("Dream Garden")->m_hiScoreHard, 6);
+    EXPECT_EQ(saved.m_stageRecords.front(), old) << "the unknown stage's record is kept as it was";
+}
+
 TEST(GameOverScreen, AddsTheRunsBoxesAndUnlocksAWeaponEarnedByTheNewTotal) {
     RoundFixture fixture;
     const game::WeaponData weapons = Weapons({{"Weapon_Auto", nullptr, nullptr, Condition::Boxes, 100}});

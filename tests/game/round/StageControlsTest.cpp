@@ -113,10 +113,12 @@ TEST_F(StageControls, EscapePausesAndThePauseMenuLeadsBackToTheTitle) {
     ASSERT_TRUE(Scene()->m_paused);
     EXPECT_TRUE(Scene()->m_pauseMenu->IsActiveInHierarchy());
     EXPECT_TRUE(m_game.World().GetSystem<engine::InputSystem>()->CursorVisible());
-    m_input.KeyDown(SDL_SCANCODE_DOWN); // from "Resume" to "Title"
-    m_game.Frames(2);
-    m_input.KeyUp(SDL_SCANCODE_DOWN);
-    m_game.Frames(1);
+    for (int step = 0; step < 2; ++step) { // from "Resume" past "Settings" to "Title"
+        m_input.KeyDown(SDL_SCANCODE_DOWN);
+        m_game.Frames(2);
+        m_input.KeyUp(SDL_SCANCODE_DOWN);
+        m_game.Frames(1);
+    }
     m_input.Tap(SDL_SCANCODE_RETURN);
     m_game.Frames(120);
     EXPECT_EQ(m_game.World().Scenes().ActiveSceneName(), "Title");

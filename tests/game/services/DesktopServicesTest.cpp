@@ -34,16 +34,21 @@ TEST(MainThreadQueue, WorkPostedFromAnotherThreadRunsOnlyWhenTheMainThreadAsks) 
 // The registration file: every rule broken is named with its field, and the value never shows.
 TEST(StoreRegistration, AMalformedValueIsNamedByItsFieldNeverByItsValue) {
     const testing_support::TempDir folder;
-    const engine::Json good = {{"clientId", "abcdefghij01234567"}, {"clientToken", std::string(40, 'T')},
-                               {"serverUrl", "https://login.test.invalid/x"}, {"region", "r"},
-                               {"gameId", "12345"}, {"defaultPassword", "9876"}, {"contact", "a@b.invalid"}};
+    const engine::Json good = {{"clientId", "abcdefghij01234567"},
+                               {"clientToken", std::string(40, 'T')},
+                               {"serverUrl", "https://login.test.invalid/x"},
+                               {"region", "r"},
+                               {"gameId", "12345"},
+                               {"defaultPassword", "9876"},
+                               {"contact", "a@b.invalid"}};
     const auto file = folder.Path() / "registration.json";
     engine::WriteFileAtomically(file, good.dump());
     EXPECT_EQ(game::StoreRegistration::Load(file).login.clientId, "abcdefghij01234567");
 
     const std::vector<std::pair<std::string, std::string>> bad = {
-        {"clientId", "ABCDEFGHIJ01234567"}, {"clientToken", "short-secret"}, {"serverUrl", "http://plain.invalid"},
-        {"gameId", "12a45"}, {"defaultPassword", "98765"}, {"contact", "secret-no-at"}};
+        {"clientId", "ABCDEFGHIJ01234567"},    {"clientToken", "short-secret"},
+        {"serverUrl", "http://plain.invalid"}, {"gameId", "12a45"},
+        {"defaultPassword", "98765"},          {"contact", "secret-no-at"}};
     for (const auto& [field, value] : bad) {
         engine::Json json = good;
         json[field] = value;
@@ -66,8 +71,9 @@ TEST(StoreRegistration, TheShippedFileHoldsValidPlaceholders) {
 class Protection : public ::testing::Test {
 protected:
     void Ledger(double seconds) {
-        engine::WriteFileAtomically(folder.Path() / game::DesktopProtection::kLedgerFile,
-                                    engine::Json{{"day", game::DesktopProtection::Today()}, {"seconds", seconds}}.dump());
+        engine::WriteFileAtomically(
+            folder.Path() / game::DesktopProtection::kLedgerFile,
+            engine::Json{{"day", game::DesktopProtection::Today()}, {"seconds", seconds}}.dump());
     }
     // Runs the queue until a message came or the time is up.
     std::vector<int32_t> Messages(std::chrono::milliseconds wait) {
@@ -87,8 +93,8 @@ protected:
         std::make_unique<game::DesktopProtection>(preferences, folder.Path(), queue);
 
     void Start() {
-        kit->Initialize(game::ProtectionOptions{}, [this](const game::ProtectionMessage& m) { codes.push_back(m.code); },
-                        {});
+        kit->Initialize(game::ProtectionOptions{},
+                        [this](const game::ProtectionMessage& m) { codes.push_back(m.code); }, {});
         kit->StartUp(true, "someone");
     }
 };
@@ -111,7 +117,8 @@ TEST_F(Protection, TodaysTimeUsedUpEndsPlayAtOnceOrWhenItRunsOut) {
     kit = std::make_unique<game::DesktopProtection>(preferences, folder.Path(), queue);
     Ledger(59.8);
     Start();
-    EXPECT_EQ(Messages(3s), (std::vector<int32_t>{500, 9002})) << "the watch thread reports it, on the main thread";
+    EXPECT_EQ(Messages(3s), (std::vector<int32_t>{500, 9002}))
+        << "the watch thread reports it, on the main thread";
 }
 
 TEST_F(Protection, TimePlayedIsBookedForTheDayAndABrokenRecordStartsAtZero) {
@@ -122,7 +129,8 @@ TEST_F(Protection, TimePlayedIsBookedForTheDayAndABrokenRecordStartsAtZero) {
     EXPECT_EQ(Messages(200ms), (std::vector<int32_t>{500}));
     EXPECT_FALSE(log.Errors().empty());
     kit.reset();
-    const auto ledger = engine::ParseJson(*engine::ReadTextFile(folder.Path() / game::DesktopProtection::kLedgerFile), "");
+    const auto ledger =
+        engine::ParseJson(*engine::ReadTextFile(folder.Path() / game::DesktopProtection::kLedgerFile), "");
     EXPECT_EQ(ledger["day"], game::DesktopProtection::Today());
     EXPECT_GT(ledger["seconds"].get<double>(), 0.0);
 }

@@ -22,7 +22,8 @@ struct ServiceCalls {
 
 class FakeLogin final : public game::LoginService {
 public:
-    FakeLogin(std::shared_ptr<ServiceCalls> log, game::MainThreadQueue& queue) : m_log(std::move(log)), m_queue(queue) {}
+    FakeLogin(std::shared_ptr<ServiceCalls> log, game::MainThreadQueue& queue)
+        : m_log(std::move(log)), m_queue(queue) {}
 
     bool remembered = false;
     std::optional<game::LoginUser> user = game::LoginUser{"object-7", "Anna"};
@@ -36,7 +37,8 @@ public:
         return Later<std::string>("login.CurrentProfile", remembered, "open-id-1");
     }
     game::ServiceCallRef<game::LoginUser> LoginWithStoreAccount() override {
-        return Later<game::LoginUser>("login.LoginWithStoreAccount", user.has_value(), user.value_or(game::LoginUser{}));
+        return Later<game::LoginUser>("login.LoginWithStoreAccount", user.has_value(),
+                                      user.value_or(game::LoginUser{}));
     }
 
 private:
@@ -92,10 +94,13 @@ public:
     Listener listener;
 
     void Initialize(const game::ProtectionSdkParameters& parameters, Listener handler) override {
-        m_log->calls.push_back("sdk.Initialize " + parameters.gameId + " " + std::to_string(parameters.orientation));
+        m_log->calls.push_back("sdk.Initialize " + parameters.gameId + " " +
+                               std::to_string(parameters.orientation));
         listener = std::move(handler);
     }
-    void SetDebugMode(bool on) override { m_log->calls.push_back(on ? "sdk.SetDebugMode on" : "sdk.SetDebugMode off"); }
+    void SetDebugMode(bool on) override {
+        m_log->calls.push_back(on ? "sdk.SetDebugMode on" : "sdk.SetDebugMode off");
+    }
     std::optional<game::ProtectionSdkUser> CurrentUser() override {
         m_log->calls.push_back("sdk.CurrentUser");
         return game::ProtectionSdkUser{};
@@ -112,7 +117,8 @@ private:
 // A registration that meets every rule, with values a test can look for.
 inline game::StoreRegistration TestRegistration() {
     game::StoreRegistration registration;
-    registration.login = {"abcdefghij01234567", std::string(40, 'T'), "https://login.test.invalid/x", "test-region"};
+    registration.login = {"abcdefghij01234567", std::string(40, 'T'), "https://login.test.invalid/x",
+                          "test-region"};
     registration.protection = {"12345", "9876", "help@test.invalid", 3};
     return registration;
 }

@@ -15,7 +15,8 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-std::vector<std::string> Events(testing_support::TestGame& game, const std::string& name, const std::string& field) {
+std::vector<std::string> Events(testing_support::TestGame& game, const std::string& name,
+                                const std::string& field) {
     std::vector<std::string> values;
     for (const auto& line : game.Events().Lines()) {
         if (line["event"] == name) {
@@ -44,13 +45,15 @@ TEST_F(Login, ARememberedLoginStartsTheKitForTheProfileAndLoadsTheTitle) {
     Start();
     EXPECT_EQ(fakes.log.calls,
               (Calls{"login.Initialize", "kit.Initialize abcdefghij01234567", "login.CurrentAccessToken",
-                     "login.CurrentProfile", "kit.StartUp store open-id-1", "kit.CurrentAgeLimit", "kit.EnterGame"}));
+                     "login.CurrentProfile", "kit.StartUp store open-id-1", "kit.CurrentAgeLimit",
+                     "kit.EnterGame"}));
     EXPECT_TRUE(Component().useStoreLogin);
     EXPECT_EQ(Component().userIdentifier, "open-id-1");
     EXPECT_EQ(Component().age, "16");
     EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
     EXPECT_NE(game.World().Find("GameManager"), nullptr) << "the start-up objects live on";
-    EXPECT_TRUE(engine::EventSystem::Current(game.World())->m_sendNavigationEvents) << "the title takes input";
+    EXPECT_TRUE(engine::EventSystem::Current(game.World())->m_sendNavigationEvents)
+        << "the title takes input";
     EXPECT_EQ(Events(game.Game(), "login", "kind"), (std::vector<std::string>{"remembered"}));
     bool loggedIn = false;
     for (const auto& line : log.Lines()) {
@@ -67,10 +70,9 @@ TEST_F(Login, WithoutARememberedLoginTheStoreSignInRunsAndTheTitleFollows) {
     text.SetText("log");
     Component().test = &text;
     game.Frames(150);
-    EXPECT_EQ(fakes.log.calls,
-              (Calls{"login.Initialize", "kit.Initialize abcdefghij01234567", "login.CurrentAccessToken",
-                     "login.LoginWithStoreAccount", "kit.StartUp store object-7", "kit.CurrentAgeLimit",
-                     "kit.EnterGame"}));
+    EXPECT_EQ(fakes.log.calls, (Calls{"login.Initialize", "kit.Initialize abcdefghij01234567",
+                                      "login.CurrentAccessToken", "login.LoginWithStoreAccount",
+                                      "kit.StartUp store object-7", "kit.CurrentAgeLimit", "kit.EnterGame"}));
     EXPECT_EQ(Component().label, "login Success:Anna");
     EXPECT_EQ(text.m_text, "log\n已登录：login Success:Anna");
     EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/data/Json.h"
+#include "engine/input/InputEvent.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A run's input as the input system received it from its sources, for replays: the version and seed
+// of the run, the scene it started in, and for each frame that had any, its events, its frame time
+// when that was not the fixed one and the screen size when it changed. Frames not listed had no events,
+// the fixed frame time and the screen size before them. Stored as JSON lines (README: "Replays"):
+//   {"replay": 1, "version": "0.1.0", "seed": 3, "scene": "Dream_0", "frameTime": 0.016666668}
+//   {"frame": 0, "screen": [1280, 720], "events": [{"kind": "GamepadAdded", "id": 2147418113}]}
+//   {"frame": 57, "dt": 0.0171, "events": [{"kind": "Key", "code": 26, "down": true}]}
+//   {"end": 6000}
+// The end line is missing when the recorded run was killed.
+struct InputRecording {
+    static constexpr int kFormat = 1;
+
+    struct Header {
+        std::string version;
+        uint32_t seed = 0;
+        std::optional<std::string> scene;
+        float frameTime = 0.0f;
+    };
+    struct Frame {
+        uint64_t index = 0;
+        std::optional<float> frameTime;
+        std::optional<std::array<int, 2>> screen;
+        std::vector<InputEvent> events;
+    };
+
+    Header header;
+    std::vector<Frame> frames; // in increasing order of index
+    std::optional<uint64_t> length;
+
+    // The number of frames a replay runs: the recorded length, or up to the last recorded frame.
+    uint64_t FramesToReplay() const;
+
+    // Reads a recording; throws DataError naming the file, the line and what is wrong with it.
+    static InputRecording Read(const std::filesystem::path& file);
+
+    static Json HeaderToJson(const Header& header);
+    static Json FrameToJson(const Frame& frame);
+    static Json EventToJson(const InputEvent& event);
+};
+
+} // namespace engine

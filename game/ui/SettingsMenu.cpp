@@ -1,0 +1,147 @@
+#include "game/ui/SettingsMenu.h"
+
+#include "engine/core/EventLog.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "game/persistence/GameSettings.h"
+
+#include <algorithm>
+
+namespace game {
+
+void SettingsMenu::DeclareFields(engine::ComponentFields<SettingsMenu>& fields) {
+    fields.Field("m_gamepadUI", &SettingsMenu::m_gamepadUI)
+        .Field("m_fullscreenUI", &SettingsMenu::m_fullscreenUI)
+        .Field("m_sfxVolumeUI", &SettingsMenu::m_sfxVolumeUI)
+        .Field("m_bgmVolumeUI", &SettingsMenu::m_bgmVolumeUI)
+        .Field("m_screenShakeUI", &SettingsMenu::m_screenShakeUI);
+}
+
+void SettingsMenu::DeclareActions(engine::ComponentActions<SettingsMenu>& actions) {
+    actions.Action("UpdateSettingsUI", &SettingsMenu::UpdateSettingsUI)
+        .Action("UpdateGamepad", &SettingsMenu::UpdateGamepad)
+        .Action("UpdateFullscreen", &SettingsMenu::UpdateFullscreen)
+        .Action("ResetToDefaults", &SettingsMenu::ResetToDefaults)
+        .Action("SaveSettings", &SettingsMenu::SaveSettings)
+        .Action("LoadSettings", &SettingsMenu::LoadSettings);
+}
+
+void SettingsMenu::OnEnable() {
+    Menu::OnEnable();
+    UpdateSettingsUI();
+}
+
+void SettingsMenu::Update() {
+    Menu::Update();
+    if (const engine::Slider* slider = m_sfxVolumeUI.Get()) {
+        GameSettings::m_sfxVolume = slider->Value();
+    }
+    if (const engine::Slider* slider = m_bgmVolumeUI.Get()) {
+        GameSettings::m_bgmVolume = slider->Value();
+    }
+    if (const engine::Slider* slider = m_screenShakeUI.Get()) {
+        GameSettings::m_screenShake = slider->Value();
+    }
+}
+
+void SettingsMenu::UpdateSettingsUI() {
+    if (engine::Toggle* gamepad = m_gamepadUI.Get()) {
+        gamepad->SetIsOnWithoutNotify(GameSettings::m_gamepad == 1);
+    }
+    const engine::Screen* screen = GetWorld().GetSystem<engine::Screen>();
+    const bool fullScreen = screen != nullptr && screen->FullScreen();
+    if (engine::Toggle* toggle = m_fullscreenUI.Get()) {
+        toggle->SetIsOnWithoutNotify(fullScreen);
+    }
+    GameSettings::m_fullScreen = fullScreen ? 1 : 0;
+    if (engine::Slider* slider = m_sfxVolumeUI.Get()) {
+        slider->SetValueWithoutNotify(GameSettings::m_sfxVolume);
+    }
+    if (engine::Slider* slider = m_bgmVolumeUI.Get()) {
+        slider->SetValueWithoutNotify(GameSettings::m_bgmVolume);
+    }
+    if (engine::Slider* slider = m_screenShakeUI.Get()) {
+        slider->SetValueWithoutNotify(GameSettings::m_screenShake);
+    }
+}
+
+void SettingsMenu::UpdateGamepad() {
+    if (const engine::Toggle* gamepad = m_gamepadUI.Get()) {
+        GameSettings::m_gamepad = gamepad->IsOn() ? 1 : 0;
+    }
+}
+
+void SettingsMenu::UpdateFullscreen() {
+    if (const engine::Toggle* toggle = m_fullscreenUI.Get()) {
+        GameSettings::m_fullScreen = toggle->IsOn() ? 1 : 0;
+    }
+    ApplyDisplayMode();
+}
+
+const engine::Screen::Resolution*
+SettingsMenu::FullScreenResolution(const std::vector<engine::Screen::Resolution>& resolutions) {
+    const auto largest =
+        std::max_element(resolutions.begin(), resolutions.end(), [](const auto& a, const auto& b) {
+            const long areaA = static_cast<long>(a.width) * a.height;
+            const long areaB = static_cast<long>(b.width) * b.height;
+            return areaA != areaB ? areaA < areaB : a.refreshRate < b.refreshRate;
+        });
+    return largest != resolutions.end() ? &*largest : nullptr;
+}
+
+void SettingsMenu::ApplyDisplayMode() {
+    if (!GetWorld().HasApplication()) {
+        return;
+    }
+    engine::Application& application = GetWorld().App();
+    if (GameSettings::m_fullScreen != 1) {
+        application.SetResolution(kWindowedWidth, kWindowedHeight, false);
+        return;
+    }
+    const engine::Screen* screen = GetWorld().GetSystem<engine::Screen>();
+    const engine::Screen::Resolution* mode =
+        screen != nullptr ? FullScreenResolution(screen->Resolutions()) : nullptr;
+    if (mode != nullptr) {
+        application.SetResolution(mode->width, mode->height, true);
+    } else if (screen != nullptr) {
+        // No modes listed (no display): full screen at the size the game already has.
+        application.SetResolution(screen->Width(), screen->Height(), true);
+    }
+}
+
+void SettingsMenu::ResetToDefaults() {
+    if (GetWorld().HasApplication()) {
+        if (GameSettings::ResetToDefaults(GetWorld().App().Prefs())) {
+            WriteSavedEvent();
+        }
+    }
+    ApplyDisplayMode();
+    UpdateSettingsUI();
+}
+
+void SettingsMenu::SaveSettings() {
+    if (GetWorld().HasApplication()) {
+        if (GameSettings::SaveSettings(GetWorld().App().Prefs())) {
+            WriteSavedEvent();
+        }
+    }
+}
+
+void SettingsMenu::LoadSettings() {
+    if (GetWorld().HasApplication()) {
+        GameSettings::LoadSettings(GetWorld().App().Prefs());
+    }
+}
+
+void SettingsMenu::WriteSavedEvent() {
+    if (engine::EventLog* events = GetWorld().Events()) {
+        events->Write(GetWorld().GetTime().GameTime(), "settings_saved",
+                      {{"gamepad", GameSettings::m_gamepad},
+                       {"fullScreen", GameSettings::m_fullScreen},
+                       {"sfxVolume", GameSettings::m_sfxVolume},
+                       {"bgmVolume", GameSettings::m_bgmVolume},
+                       {"screenShake", GameSettings::m_screenShake}});
+    }
+}
+
+} // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/ui/Menu.h"
+
+#include <vector>
+
+namespace game {
+
+// The settings menu, on the title and in the pause menu: a gamepad toggle, a full-screen toggle and
+// sliders for the effect volume, the music volume and the screen shake. The sliders act within a
+// frame, the toggles when they change; the stored preferences change only through SaveSettings and
+// ResetToDefaults. Opening the menu only shows the settings: it never changes the display.
+class SettingsMenu : public Menu {
+public:
+    static constexpr int kWindowedWidth = 1280;
+    static constexpr int kWindowedHeight = 960;
+
+    engine::Ref<engine::Toggle> m_gamepadUI;
+    engine::Ref<engine::Toggle> m_fullscreenUI;
+    engine::Ref<engine::Slider> m_sfxVolumeUI;
+    engine::Ref<engine::Slider> m_bgmVolumeUI;
+    engine::Ref<engine::Slider> m_screenShakeUI;
+
+    static void DeclareFields(engine::ComponentFields<SettingsMenu>& fields);
+    static void DeclareActions(engine::ComponentActions<SettingsMenu>& actions);
+
+    void OnEnable() override;
+    void Update() override;
+
+    // Copies the settings into the controls without running their change handlers; the display's
+    // actual full-screen state overrides the stored one.
+    void UpdateSettingsUI();
+    void UpdateGamepad();
+    // Takes the full-screen toggle into the settings and applies the display mode.
+    void UpdateFullscreen();
+    // Restores and saves the defaults, applies the display mode and refreshes the controls.
+    void ResetToDefaults();
+    void SaveSettings();
+    void LoadSettings();
+
+    // The display's own mode among the modes it lists, in whatever order they come: the largest.
+    // Nothing when the list is empty (no display, as in a headless run).
+    static const engine::Screen::Resolution*
+    FullScreenResolution(const std::vector<engine::Screen::Resolution>& resolutions);
+
+private:
+    void ApplyDisplayMode();
+    void WriteSavedEvent();
+};
+
+} // namespace game

@@ -1,0 +1,63 @@
+#include "game/ui/WeaponsMenu.h"
+
+#include "game/core/GameManager.h"
+#include "game/persistence/SaveData.h"
+#include "game/ui/NewWeaponLabel.h"
+
+namespace game {
+
+namespace {
+constexpr engine::Color kSilhouetteTint{0.0f, 0.0f, 0.0f, 1.0f};
+} // namespace
+
+void WeaponsMenu::DeclareFields(engine::ComponentFields<WeaponsMenu>& fields) {
+    fields.Field("m_weaponImage", &WeaponsMenu::m_weaponImage)
+        .Field("m_weaponLabel", &WeaponsMenu::m_weaponLabel);
+}
+
+void WeaponsMenu::DeclareActions(engine::ComponentActions<WeaponsMenu>& actions) {
+    actions.Action("NextWeapon", &WeaponsMenu::NextWeapon).Action("PrevWeapon", &WeaponsMenu::PrevWeapon);
+}
+
+void WeaponsMenu::OnEnable() {
+    Menu::OnEnable();
+    const GameManager* manager = GameManager::m_game.Get();
+    m_weaponData = manager != nullptr ? manager->m_weaponData : nullptr;
+    UpdateWeapon();
+}
+
+void WeaponsMenu::UpdateWeapon() {
+    const GameManager* manager = GameManager::m_game.Get();
+    if (manager == nullptr || m_weaponData == nullptr || m_weaponData->data.empty()) {
+        return;
+    }
+    if (m_index < 0 || m_index >= static_cast<int32_t>(m_weaponData->data.size())) {
+        m_index = 0;
+    }
+    const WeaponData::WeaponDataEntry& weapon = m_weaponData->data[static_cast<size_t>(m_index)];
+    const SaveData* saveData = manager->m_saveData.Get();
+    const bool unlocked = saveData != nullptr && saveData->m_loadedSave.IsWeaponUnlocked(weapon.m_name);
+    if (engine::Image* image = m_weaponImage.Get()) {
+        image->m_sprite = weapon.m_sprite;
+        image->m_color = unlocked ? engine::Color::White() : kSilhouetteTint;
+    }
+    if (engine::Text* label = m_weaponLabel.Get()) {
+        label->SetText(unlocked ? NewWeaponLabel::DisplayName(weapon.m_name) : std::string(kLockedLabel));
+    }
+}
+
+void WeaponsMenu::NextWeapon() {
+    m_index = Page(m_index, true, EntryCount());
+    UpdateWeapon();
+}
+
+void WeaponsMenu::PrevWeapon() {
+    m_index = Page(m_index, false, EntryCount());
+    UpdateWeapon();
+}
+
+int32_t WeaponsMenu::EntryCount() const {
+    return m_weaponData != nullptr ? static_cast<int32_t>(m_weaponData->data.size()) : 0;
+}
+
+} // namespace game

@@ -1,0 +1,118 @@
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/bosses/BossSnowman.h"
+#include "game/bosses/BossUmbrella.h"
+#include "game/player/Player.h"
+#include "tests/support/EnemyFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Vec2;
+using game::BossSnowman;
+using State = BossSnowman::UmbrellaState;
+using testing_support::EnemyFixture;
+
+int Seconds(float seconds) {
+    return static_cast<int>(seconds * 60.0f + 0.5f);
+}
+
+TEST(Snowman, AimedStreamsAreVolleysOfBulletsOnOneHeadingAtRisingSpeeds) {
+    EnemyFixture fixture({0.0f, -4.0f});
+    fixture.GetPlayer().m_invincible = true;
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {0.0f, 4.0f});
+    fixture.Frames(Seconds(1.5f) - 2);
+    const auto shots = fixture.FramesRecordingShots(Seconds(1.6f), game::Boss::kBullet);
+    ASSERT_EQ(shots.size(), 25u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(shots[i].speed, 2.4f + 1.2f * static_cast<float>(i), 1e-3f);
+        EXPECT_NEAR(shots[i].degrees, shots[0].degrees, 1e-3f) << "the first volley is one line";
+        EXPECT_NEAR(shots[i].degrees, -90.0f, 8.0f) << "straight at the player below";
+    }
+    EXPECT_EQ(boss.m_pattern, 1);
+}
+
+struct WarningCase {
+    float distance;
+    int sparkles;
+};
+
+class SnowmanChargeWarning : public testing::TestWithParam<WarningCase> {};
+
+TEST_P(SnowmanChargeWarning, LaysOneSparkleEveryTwoAndAHalfUnits) {
+    EnemyFixture fixture({8.0f, 8.0f});
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {-8.0f, -8.0f});
+    const int before = fixture.Combat().ActiveCount("Particle_Shine");
+    boss.StartRoutine(boss.ChargeWarning({2.0f, 0.0f}, GetParam().distance));
+    fixture.Frames(Seconds(0.7f));
+    EXPECT_EQ(fixture.Combat().ActiveCount("Particle_Shine") - before, GetParam().sparkles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, SnowmanChargeWarning,
+                         testing::Values(WarningCase{1.0f, 1}, WarningCase{15.0f, 6}, WarningCase{6.25f, 2}));
+
+TEST(Snowman, AChargeEndsAtTheWallInABurst) {
+    EnemyFixture fixture({0.0f, 3.0f});
+    fixture.GetPlayer().m_invincible = true;
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {-6.0f, 3.0f});
+    boss.m_pattern = 1;
+    fixture.Frames(Seconds(1.5f) + 2);
+    EXPECT_EQ(boss.m_state, State::None) << "winding up";
+    // The aim is frozen: the player steps out of the way and the charge runs on to the wall.
+    fixture.GetPlayer().GetTransform().SetPosition(Vec2{0.0f, -5.0f});
+    fixture.Frames(Seconds(1.0f));
+    EXPECT_EQ(boss.m_state, State::Charging);
+    EXPECT_FALSE(boss.m_rb->IsKinematic());
+    auto* trail = boss.m_chargeSprite->GetComponent<engine::SpriteRenderer>();
+    fixture.Frames(1);
+    EXPECT_TRUE(trail->IsEnabled()) << "the charge effect shows";
+    const auto shots = fixture.FramesRecordingShots(Seconds(1.0f), game::Boss::kBullet);
+    EXPECT_EQ(boss.m_state, State::Aiming);
+    EXPECT_TRUE(boss.m_rb->IsKinematic());
+    EXPECT_GT(boss.BodyPosition().x, 6.0f) << "ran across to the east wall";
+    EXPECT_EQ(shots.size(), 18u) << "the wall burst of normal mode";
+    EXPECT_EQ(fixture.Combat().ActiveCount("Smoke_Big"), 1);
+    EXPECT_FALSE(trail->IsEnabled());
+}
+
+TEST(Snowman, KilledWhileChargingItStopsWithTheWeaponLowered) {
+    EnemyFixture fixture({0.0f, 3.0f});
+    fixture.GetPlayer().m_invincible = true;
+    auto& boss = fixture.Combat().SpawnAs<game::BossUmbrella>("Boss_Umbrella", {-6.0f, 3.0f});
+    boss.m_pattern = 1;
+    fixture.Frames(Seconds(2.5f) + 3);
+    ASSERT_EQ(boss.m_state, State::Charging);
+    boss.Damage(10000, {-7.0f, 3.0f}, false);
+    EXPECT_EQ(boss.m_state, State::None);
+    EXPECT_FLOAT_EQ(boss.m_weaponPivot->GetTransform().LocalRotation(), -45.0f);
+    EXPECT_FLOAT_EQ(boss.m_chargePivot->GetTransform().LocalRotation(), 0.0f);
+    EXPECT_FALSE(boss.m_weaponSprite->GetComponent<engine::SpriteRenderer>()->m_flipY);
+    EXPECT_EQ(fixture.Combat().ActiveCount("UI_Target"), 0);
+}
+
+TEST(Snowman, OutOfSightItLeapsOntoWhereThePlayerStood) {
+    EnemyFixture fixture({7.0f, 7.0f});
+    fixture.GetPlayer().m_invincible = true;
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {-7.0f, -7.0f});
+    auto* body = boss.m_spriteRenderer->GetComponent<engine::SpriteRenderer>();
+    fixture.Frames(Seconds(1.5f + 0.75f) + 3);
+    EXPECT_FALSE(boss.m_collider->IsEnabled()) << "in the air";
+    EXPECT_GT(boss.m_chargePivot->GetTransform().LocalPosition().y, 0.0f);
+    fixture.Frames(Seconds(1.5f) + 2);
+    EXPECT_EQ(fixture.Combat().ActiveCount("UI_Target"), 1) << "the landing is marked";
+    EXPECT_FALSE(body->IsEnabled()) << "out of view";
+    fixture.Frames(Seconds(2.5f));
+    EXPECT_EQ(boss.BodyPosition(), (Vec2{7.0f, 7.0f}));
+    EXPECT_TRUE(boss.m_collider->IsEnabled());
+    EXPECT_TRUE(body->IsEnabled());
+    EXPECT_EQ(boss.m_state, State::Aiming);
+    EXPECT_EQ(boss.m_chargePivot->GetTransform().LocalPosition(), engine::Vec3{});
+    EXPECT_EQ(fixture.Combat().ActiveCount("UI_Target"), 0);
+    EXPECT_EQ(fixture.Combat().ActiveCount("Smoke_Big"), 1);
+    EXPECT_EQ(boss.m_pattern, 0) << "a leap leaves the pattern alone";
+}
+
+} // namespace

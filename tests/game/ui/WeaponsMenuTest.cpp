@@ -1,0 +1,43 @@
+#include "game/ui/WeaponsMenu.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "tests/support/TitleScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+
+TEST(WeaponMenu, ShowsExactlyTheUnlockedWeaponsAndSilhouettesTheRest) {
+    game::SaveData::Save save;
+    save.m_unlockedWeapons = {"Weapon_Pistol", "Weapon_Bone", "weapon_auto"}; // the last differs in case
+    testing_support::TitleScene title(save);
+    title.Press(SDL_SCANCODE_DOWN);
+    title.Press(SDL_SCANCODE_RETURN);
+    game::WeaponsMenu& menu = title.Get<game::WeaponsMenu>("WeaponsMenu");
+    const game::WeaponData& weapons = *game::GameManager::m_game->m_weaponData;
+    ASSERT_GE(weapons.data.size(), 3u);
+
+    std::vector<std::string> shownNames;
+    for (size_t i = 0; i < weapons.data.size(); ++i) {
+        const auto& weapon = weapons.data[i];
+        ASSERT_EQ(menu.m_index, static_cast<int32_t>(i));
+        const bool unlocked = weapon.m_name == "Weapon_Pistol" || weapon.m_name == "Weapon_Bone";
+        EXPECT_EQ(menu.m_weaponImage->m_sprite, weapon.m_sprite) << weapon.m_name;
+        EXPECT_EQ(menu.m_weaponImage->m_color, unlocked ? engine::Color::White() : kBlack) << weapon.m_name;
+        if (menu.m_weaponLabel->m_text != game::WeaponsMenu::kLockedLabel) {
+            shownNames.push_back(menu.m_weaponLabel->m_text);
+        }
+        title.Press(SDL_SCANCODE_RIGHT);
+    }
+    EXPECT_EQ(shownNames, (std::vector<std::string>{"Pistol", "Bone"}));
+    EXPECT_EQ(menu.m_index, 0) << "the last one pages on to the first";
+    title.Tap("WeaponsMenu/Panel/Prev");
+    EXPECT_EQ(menu.m_index, static_cast<int32_t>(weapons.data.size()) - 1)
+        << "and the first back to the last";
+}
+
+} // namespace
