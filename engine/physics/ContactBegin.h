@@ -1,16 +1,15 @@
 #pragma once
 
 #include "engine/core/Vec.h"
-
-#include <cstdint>
+#include "engine/physics/ColliderHandle.h"
 
 namespace engine {
 
-// A touch that began during a physics step, copied out of the physics layer: both colliders as encoded
-// handles (A first), and for solid touches the contact points and the normal from A to B.
+// A touch that began during a physics step, copied out of the physics layer: both colliders
+// (A first), and for solid touches the contact points and the normal from A to B.
 struct ContactBegin {
-    uint64_t a = 0;
-    uint64_t b = 0;
+    ColliderHandle a;
+    ColliderHandle b;
     bool trigger = false;
     // Found by a sweep: B passed through A within the step and overlaps it no more.
     bool swept = false;

@@ -7,8 +7,8 @@
 namespace engine {
 
 namespace {
-uint64_t HandleOf(b2Fixture* fixture) {
-    return static_cast<uint64_t>(fixture->GetUserData().pointer);
+ColliderHandle HandleOf(b2Fixture* fixture) {
+    return ColliderHandle::Decode(fixture->GetUserData().pointer);
 }
 } // namespace
 
