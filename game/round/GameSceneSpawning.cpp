@@ -1,6 +1,5 @@
 // The stage controller's spawning: boxes, bosses and the enemy bursts from the portals.
 
-#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

@@ -52,7 +52,7 @@ TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
     world.AddSystem<game::AutoplayBot>(1u);
     world.Scenes().LoadSceneNow("StartUp");
     world.Scenes().LoadSceneNow("Dream_0");
-    // Kinds are gathered along the way: a retry after a game over empties the pools.
+    // The kinds are gathered as they come: a retry after a game over empties the pools.
     std::set<std::string> kinds;
     for (int second = 0; second < 90; ++second) { // the first level of a normal run is slow to fill
         game.Frames(60);
