@@ -36,11 +36,24 @@
 namespace app {
 
 namespace {
+// --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts
+// (also when the start chain makes the manager later).
+class HardModeAtStart final : public engine::WorldSystem {
+public:
+    void BeginFrame(engine::World&) override {
+        if (game::GameManager* manager = game::GameManager::m_game.Get(); manager != nullptr && !m_applied) {
+            manager->m_sessionConfig.m_hardMode = true;
+            m_applied = true;
+        }
+    }
+
+private:
+    bool m_applied = false;
+};
+
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
-// An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run from
-// its build tree reads the sources' assets and the build's generated files.
 std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
     if (options.fullscreen) {
         return true;
@@ -70,7 +83,8 @@ GameHost::~GameHost() {
 }
 
 void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
-    if (!m_options.autoplay || (m_options.dataDir && m_options.configDir)) {
+    // A replay is not the player's game either: its game over must not write their save.
+    if ((!m_options.autoplay && !m_options.replayFile) || (m_options.dataDir && m_options.configDir)) {
         return;
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "dreamarena-autoplay-XXXXXX").string();
@@ -85,8 +99,9 @@ void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
     if (!m_options.configDir) {
         m_options.configDir = *m_autoplayFolder / "config";
     }
-    engine::Log::Info("Autoplay keeps its save in {} and its settings in {}; your own files are not touched",
-                      m_options.dataDir->string(), m_options.configDir->string());
+    engine::Log::Info("{} keeps its save in {} and its settings in {}; your own files are not touched",
+                      m_options.autoplay ? "Autoplay" : "The replay", m_options.dataDir->string(),
+                      m_options.configDir->string());
 }
 
 bool GameHost::Start() {
@@ -133,6 +148,9 @@ bool GameHost::Start() {
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
         }
+        if (m_options.hard) {
+            m_world->AddSystem<HardModeAtStart>();
+        }
         // Started straight into a scene, the game skips the login.
         auto& services = game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets);
         services.m_skipLogin = m_options.scene.has_value();
@@ -141,11 +159,6 @@ bool GameHost::Start() {
             m_world->Scenes().LoadSceneNow(kFirstScene);
         } else {
             m_world->Scenes().LoadSceneNow(kStartScene);
-        }
-        if (game::GameManager* manager = game::GameManager::m_game.Get(); manager != nullptr && m_options.hard) {
-            manager->m_sessionConfig.m_hardMode = true;
-        }
-        if (m_options.scene) {
             if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
                 return false;
             }
@@ -269,6 +282,11 @@ bool GameHost::WriteScreenshot() {
     }
     engine::Log::Info("Screenshot written to {}", m_options.screenshot->string());
     return true;
+}
+
+void GameHost::RunHeadlessFrame() {
+    FollowHeadlessDisplay();
+    m_world->RunFrame(kHeadlessFrameTime);
 }
 
 int GameHost::Run() {

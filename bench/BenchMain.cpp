@@ -1,4 +1,5 @@
 // dreamarena-bench WORKLOAD [options]: runs one workload headless and prints one line per run.
+#include "bench/BossFight.h"
 #include "bench/BulletStorm.h"
 #include "bench/PreferencesLoad.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
     int keys = 100000;
     CLI::App* preferences = cli.add_subcommand("preferences-load", "Read and write a large preferences file");
     preferences->add_option("--keys", keys, "Number of keys in the file")->check(CLI::Range(1, 500000));
+    bool hard = false;
+    int fightFrames = 3600;
+    CLI::App* fight = cli.add_subcommand("boss-fight", "Each boss in turn against the bot on the first stage");
+    fight->add_flag("--hard", hard, "Fight in hard mode");
+    fight->add_option("--frames", fightFrames, "Frames of 1/60 s per boss")->check(CLI::Range(1, 1000000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -36,6 +42,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         }
     });
+    if (fight->parsed()) {
+        const auto results = bench::RunBossFights(hard, fightFrames);
+        for (const auto& result : results) {
+            fmt::print("{}\n", bench::FormatBossFight(result));
+        }
+        std::fflush(stdout);
+        return results.empty() ? 1 : 0;
+    }
     if (preferences->parsed()) {
         fmt::print("{}\n", bench::FormatPreferencesLoad(bench::RunPreferencesLoad(keys)));
     } else if (bare || compare) {
@@ -46,9 +60,9 @@ int main(int argc, char** argv) {
             fmt::print("{}\n", bench::FormatBulletStorm("bullet-storm", engine));
             fmt::print(
                 "bullet-storm-ratio emitters={} engine_over_bare_mean={:.2f} engine_over_bare_p50={:.2f} "
-                "engine_over_bare_cpu={:.2f}\n",
+                "engine_over_bare_cpu={:.2f} event_difference_max_pct={:.2f}\n",
                 emitters, engine.msMean / result.msMean, engine.msP50 / result.msP50,
-                engine.cpuSeconds / result.cpuSeconds);
+                engine.cpuSeconds / result.cpuSeconds, bench::LargestEventDifferencePercent(result, engine));
         }
     } else {
         fmt::print("{}\n",

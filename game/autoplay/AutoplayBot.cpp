@@ -5,11 +5,13 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/EventSystem.h"
+#include "game/bosses/BossSnowman.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameServices.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/Utils.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
 
@@ -21,13 +23,18 @@
 namespace game {
 
 namespace {
-// A boss is fought from about this far, so its contact and close patterns miss more often.
-constexpr float kBossDistance = 5.0f;
-// Shots farther than this are not worth a step aside; closer ones are dodged harder.
-constexpr float kShotWatchRadius = 4.0f;
+// A boss is fought from about this far: far enough for its streams and spirals to open gaps, near
+// enough to keep it in sight (out of sight it calls minions, leaps or marks the player).
+constexpr float kBossDistance = 7.0f;
+// Shots that will pass closest within this many seconds are dodged, the sooner the harder.
+constexpr float kShotHorizon = 0.8f;
 // A shot whose line passes the player closer than this is dodged.
-constexpr float kShotDodgeWidth = 1.3f;
+constexpr float kShotDodgeWidth = 1.2f;
 constexpr float kShotAvoidWeight = 2.5f;
+// A charging boss's line is left by this much on either side; a leap's marker by this radius.
+constexpr float kChargeLaneWidth = 3.0f;
+constexpr float kLandingKeepAway = 5.0f;
+constexpr float kBossDodgeWeight = 3.0f;
 constexpr float kEnemyKeepAway = 2.0f;
 constexpr float kEnemyAvoidWeight = 1.5f;
 // The stuck check: moved less than this in that many frames while pushing the stick.
@@ -112,7 +119,7 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
             wanted = toTarget.Normalized();
         }
     }
-    engine::Vec2 push = AvoidShots(EnemyShots(), at);
+    engine::Vec2 push = AvoidShots(EnemyShots(), at) + DodgeCharge(scene, at);
     for (const engine::Vec2& enemy : Enemies()) {
         const engine::Vec2 away = at - enemy;
         const float distance = away.Length();
@@ -128,23 +135,53 @@ engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::V
     engine::Vec2 push;
     for (const Threat& shot : shots) {
         const engine::Vec2 fromShot = at - shot.position;
-        const float distance = fromShot.Length();
-        const engine::Vec2 heading = shot.velocity.Normalized();
-        const float ahead = engine::Vec2::Dot(fromShot, heading);
-        if (distance > kShotWatchRadius || ahead <= 0.0f) {
-            continue; // too far, or already past
+        const float speedSquared = shot.velocity.SquaredLength();
+        // When the shot passes closest, and how close.
+        const float when = speedSquared > 1e-4f ? engine::Vec2::Dot(fromShot, shot.velocity) / speedSquared : 0.0f;
+        if (when < 0.0f || when > kShotHorizon) {
+            continue; // already past, or far off
         }
-        // Step off the shot's line, on the side the player already is.
-        engine::Vec2 offLine = fromShot - heading * ahead;
-        if (offLine.Length() > kShotDodgeWidth) {
+        engine::Vec2 offLine = fromShot - shot.velocity * when;
+        const float miss = offLine.Length();
+        if (miss > kShotDodgeWidth) {
             continue;
         }
-        if (offLine.Length() < 1e-3f) {
-            offLine = {-heading.y, heading.x};
+        // Step off the shot's line, on the side the player already is.
+        if (miss < 1e-3f) {
+            offLine = {-shot.velocity.y, shot.velocity.x};
         }
-        push += offLine.Normalized() * (kShotAvoidWeight * (1.0f - distance / kShotWatchRadius));
+        push += offLine.Normalized() * (kShotAvoidWeight * (1.0f - when / kShotHorizon) * (1.0f - 0.5f * miss / kShotDodgeWidth));
     }
     return push;
+}
+
+engine::Vec2 AutoplayBot::DodgeCharge(const GameSceneManager& scene, engine::Vec2 at) {
+    const engine::SceneObject* target = scene.m_target.Get();
+    const auto* charger = target != nullptr && scene.m_bossActive ? target->GetComponent<BossSnowman>() : nullptr;
+    if (charger == nullptr || charger->m_dead || charger->m_state == BossSnowman::UmbrellaState::Aiming) {
+        return {};
+    }
+    if (const engine::SceneObject* marker = charger->m_target.Get()) {
+        // A leap comes down on the marker: keep clear of it.
+        const engine::Vec2 away = at - marker->GetTransform().Position().XY();
+        const float distance = away.Length();
+        if (distance >= kLandingKeepAway) {
+            return {};
+        }
+        return (distance > 1e-3f ? away.Normalized() : engine::Vec2{1.0f, 0.0f}) * kBossDodgeWeight;
+    }
+    // Winding up or charging along its frozen aim: get out of that lane.
+    const engine::Vec2 lane = Utils::DegreesToVector2(charger->m_aimAngle);
+    const engine::Vec2 fromBoss = at - charger->BodyPosition();
+    const float ahead = engine::Vec2::Dot(fromBoss, lane);
+    engine::Vec2 offLane = fromBoss - lane * ahead;
+    if (ahead < 0.0f || offLane.Length() > kChargeLaneWidth) {
+        return {};
+    }
+    if (offLane.Length() < 1e-3f) {
+        offLane = {-lane.y, lane.x};
+    }
+    return offLane.Normalized() * kBossDodgeWeight;
 }
 
 engine::Vec2 AutoplayBot::Unstick(engine::Vec2 wanted, engine::Vec2 at) {

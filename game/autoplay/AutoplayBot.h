@@ -17,8 +17,9 @@ class Player;
 // A bot that plays a stage through the same input path as a person with a gamepad (--autoplay): the
 // left stick moves, the right stick aims, the right trigger fires, A presses the selected button. Each
 // frame it looks at the stage the way a player reads the screen and decides:
-//   - where to go: toward what the compass points at (the box, the boss, the win zone), keeping some
-//     distance from a boss, stepping aside from shots headed its way and from enemies close by, and
+//   - where to go: toward what the compass points at (the box, the boss, the win zone), circling a
+//     boss at a distance, stepping aside from shots that will pass close soon, out of a charging
+//     boss's lane and away from where a leaping one lands, away from enemies close by, and
 //     sidestepping for a moment when a wall holds it up;
 //   - where to aim: at the nearest enemy or boss, firing while one is in range;
 //   - after a game over: retry with the screen's selected button;
@@ -54,6 +55,8 @@ private:
     void RetryAfterGameOver(const GameSceneManager& scene);
     void PressThroughMenus(engine::World& world);
     static engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at);
+    // Out of a charging boss's lane, and away from where a leaping one will land.
+    static engine::Vec2 DodgeCharge(const GameSceneManager& scene, engine::Vec2 at);
     static std::vector<Threat> EnemyShots();
     static std::vector<engine::Vec2> Enemies();
     // Sidesteps for a while when the player has hardly moved while trying to.

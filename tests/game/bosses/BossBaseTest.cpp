@@ -45,7 +45,7 @@ TEST(Boss, HealthGrowsWithTheLevelAndTheBarStartsFull) {
         BossStage stage;
         stage.fixture.Scene().m_level = level;
         game::BossGrallo& boss = stage.Spawn({3.0f, 4.0f});
-        const int32_t expected = boss.m_maxHealth + level * 20;
+        const int32_t expected = boss.m_maxHealth + level * boss.m_additionalHealthPerLevel;
         EXPECT_EQ(boss.m_health, expected) << "level " << level;
         EXPECT_EQ(boss.m_currentMaxHealth, expected);
         EXPECT_TRUE(stage.fixture.Scene().m_bossActive);
@@ -87,7 +87,7 @@ TEST(Boss, ItsDeathAdvancesTheLevelDropsABoxAndEndsTheBossFight) {
     game::BossGrallo& again = stage.Spawn({-3.0f, 4.0f});
     EXPECT_EQ(&again, &boss);
     EXPECT_EQ(again.m_pattern, 0);
-    EXPECT_EQ(again.m_health, again.m_maxHealth + 20);
+    EXPECT_EQ(again.m_health, again.m_maxHealth + again.m_additionalHealthPerLevel);
     EXPECT_TRUE(scene.m_bossActive);
 }
 

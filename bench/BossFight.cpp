@@ -1,0 +1,141 @@
+#include "bench/BossFight.h"
+
+#include "app/GameHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/bosses/Boss.h"
+#include "game/bosses/LandingSpot.h"
+#include "game/combat/Projectile.h"
+#include "game/core/GameData.h"
+#include "game/core/GameServices.h"
+#include "game/core/ObjectPooler.h"
+#include "game/player/Player.h"
+#include "game/round/GameSceneManager.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kStage = "Dream_0";
+// Frames for the stage to load and its first run to start before the boss comes.
+constexpr int kSettleFrames = 30;
+// The boss comes this far from the player, like a boss placed at its safe distance.
+constexpr float kBossDistance = 8.0f;
+
+int LiveShots() {
+    int live = 0;
+    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+        for (const auto& instance : pool.m_pool) {
+            const game::PoolableObject* object = instance.Get();
+            live += object != nullptr && object->GetObject().IsActiveInHierarchy() &&
+                    dynamic_cast<const game::Projectile*>(object) != nullptr;
+        }
+    }
+    return live;
+}
+
+// Draws the chosen boss from the stage's deck near the player; none when the stage is not running.
+game::Boss* SpawnBoss(game::GameSceneManager& scene, int32_t index) {
+    game::Player* player = scene.m_player.Get();
+    if (player == nullptr) {
+        return nullptr;
+    }
+    const engine::Vec2 at = player->GetTransform().Position().XY();
+    const game::LandingSpot search{at, kBossDistance};
+    const engine::Vec2 spot =
+        search.Find(scene.GetWorld(), &scene, [&](engine::Vec2 candidate) {
+                  return engine::Vec2::Distance(candidate, at) >= kBossDistance * 0.75f;
+              }).value_or(at + engine::Vec2{kBossDistance, 0.0f});
+    scene.m_bossIndexPool = {index};
+    scene.SpawnBoss(spot);
+    engine::SceneObject* spawned = scene.m_target.Get();
+    return spawned != nullptr ? spawned->GetComponent<game::Boss>() : nullptr;
+}
+
+void Summarise(std::vector<double>& frameMs, BossFightResult& result) {
+    double total = 0.0;
+    for (const double ms : frameMs) {
+        total += ms;
+    }
+    result.msMean = frameMs.empty() ? 0.0 : total / static_cast<double>(frameMs.size());
+    std::sort(frameMs.begin(), frameMs.end());
+    auto percentile = [&](double p) {
+        return frameMs.empty() ? 0.0 : frameMs[static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5)];
+    };
+    result.msP50 = percentile(0.50);
+    result.msP99 = percentile(0.99);
+    result.msMax = frameMs.empty() ? 0.0 : frameMs.back();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    result.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+} // namespace
+
+std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
+    std::vector<BossFightResult> results;
+    for (int32_t index = 0;; ++index) {
+        testing_support::TempDir folder;
+        app::LaunchOptions options;
+        options.headless = true;
+        options.scene = kStage;
+        options.autoplay = true;
+        options.hard = hard;
+        options.dataDir = folder.Path() / "data";
+        options.configDir = folder.Path() / "config";
+        app::GameHost host(options);
+        if (!host.Start()) {
+            return results;
+        }
+        for (int frame = 0; frame < kSettleFrames; ++frame) {
+            host.RunHeadlessFrame();
+        }
+        game::GameSceneManager* scene = game::GameScene();
+        if (scene == nullptr || scene->m_bossData == nullptr) {
+            engine::Log::Error("boss-fight: {} did not start a run", kStage);
+            return results;
+        }
+        if (static_cast<size_t>(index) >= scene->m_bossData->data.size()) {
+            return results;
+        }
+        game::Boss* boss = SpawnBoss(*scene, index);
+        if (boss == nullptr) {
+            engine::Log::Error("boss-fight: boss {} was not spawned", scene->m_bossData->data[static_cast<size_t>(index)].m_name);
+            return results;
+        }
+        boss->m_invincible = true;
+        scene->m_player->m_invincible = true;
+
+        BossFightResult result;
+        result.boss = scene->m_bossData->data[static_cast<size_t>(index)].m_name;
+        result.hard = hard;
+        result.frames = frames;
+        std::vector<double> frameMs;
+        frameMs.reserve(static_cast<size_t>(frames));
+        for (int frame = 0; frame < frames; ++frame) {
+            const auto start = Clock::now();
+            host.RunHeadlessFrame();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            result.liveShotsPeak = std::max(result.liveShotsPeak, LiveShots());
+        }
+        Summarise(frameMs, result);
+        results.push_back(result);
+    }
+}
+
+std::string FormatBossFight(const BossFightResult& result) {
+    return fmt::format("boss-fight boss={} hard={} frames={} ms_per_frame_mean={:.3f} ms_per_frame_p50={:.3f} "
+                       "ms_per_frame_p99={:.3f} ms_per_frame_max={:.3f} live_shots_peak={} peak_rss_mb={:.1f}",
+                       result.boss, result.hard ? 1 : 0, result.frames, result.msMean, result.msP50, result.msP99,
+                       result.msMax, result.liveShotsPeak, result.peakRssMb);
+}
+
+} // namespace bench
