@@ -36,7 +36,8 @@
 namespace app {
 
 namespace {
-// --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts.
+// --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts
+// (also when the start chain makes the manager later).
 class HardModeAtStart final : public engine::WorldSystem {
 public:
     void BeginFrame(engine::World&) override {

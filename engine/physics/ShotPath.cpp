@@ -461,8 +461,9 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         hit.begin.points[0] = gap.point;
         hit.begin.normal = gap.normal;
         hit.begin.relativeVelocity = relativeVelocity;
-        hit.begin.velocityA = velocity - relativeVelocity;
-        hit.begin.velocityB = velocity;
+        hit.begin.velocityA = entry.velocity;
+        hit.begin.velocityB = velocity; // as it came in, before the response
+
         m_hits.push_back(hit);
     };
 

@@ -34,6 +34,13 @@ bool CancelPressed(const engine::World& world) {
     const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
     return input != nullptr && input->GetButtonDown(kCancelButton);
 }
+// The window lost the focus, or the pad being played with was unplugged: nobody steers any more.
+bool PlayerLookedAway(const engine::World& world) {
+    const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
+    return input != nullptr &&
+           (input->FocusLostThisFrame() ||
+            (input->GamepadRemovedThisFrame() && input->LastDevice() == engine::InputSystem::Device::Gamepad));
+}
 } // namespace
 
 void GameSceneManager::AddCameraShake(float duration, float intensity) {
@@ -64,7 +71,7 @@ void GameSceneManager::Update() {
         UpdateCooldownRing(playerScreen);
         UpdateCompass(playerScreen);
     }
-    if (CancelPressed(GetWorld())) {
+    if (CancelPressed(GetWorld()) || PlayerLookedAway(GetWorld())) {
         Pause();
     }
 }

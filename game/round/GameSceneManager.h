@@ -69,6 +69,9 @@ public:
     int32_t m_bossSpawnThreshold = 0;
     float m_baseSpawnInterval = 3.0f;
     float m_levelSpawnIntervalMultiplier = 0.9f;
+    // The spawn interval of the first level in normal mode, longer for a newcomer's first minutes
+    // (0: the usual interval there too). Hard mode always uses the usual one.
+    float m_firstLevelSpawnInterval = 0.0f;
     // The aiming stick on the object named "Fire Joystick".
     engine::Ref<engine::FixedJoystick> fireStick;
     engine::Ref<engine::Camera> m_UICamera;
@@ -175,6 +178,7 @@ private:
     void SetZoomMode(bool wide);
     void SetPointerVisible(bool visible);
     void StopPortalFlashes();
+    float SpawnInterval() const;
     void ShowScore();
     // Writes a game event when the run is recorded.
     void WriteEvent(std::string_view event, std::string_view field, int32_t value) const;
