@@ -159,6 +159,9 @@ public:
     engine::SceneObject* GetOverUI(engine::SceneObject& canvas) const;
 
     int32_t LevelCount() const { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
+    // The input names the stage reads in code (pause, gamepad aim) must be in the input map; a load
+    // check of the game's data.
+    static void CheckInputNames(const engine::AssetDatabase& assets);
     // The save's record of this stage, found by the name of the stage's table entry; none (logged)
     // without a manager, a save, an entry or a record.
     SaveData::Save::StageRecord* StageRecord() const;
