@@ -36,7 +36,8 @@
 namespace app {
 
 namespace {
-// --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts.
+// --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts
+// (also when the start chain makes the manager later).
 class HardModeAtStart final : public engine::WorldSystem {
 public:
     void BeginFrame(engine::World&) override {
@@ -146,6 +147,11 @@ bool GameHost::Start() {
         }
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
+            if (!m_options.scene) {
+                // Consent and sign-in are the player's to give, not the bot's.
+                m_options.scene = kTitleScene;
+                engine::Log::Info("Autoplay starts on the title and plays from there");
+            }
         }
         if (m_options.hard) {
             m_world->AddSystem<HardModeAtStart>();

@@ -2,6 +2,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Presentation.h"
 #include "game/autoplay/AutoplayBot.h"
+#include "game/bosses/BossSnowman.h"
 #include "game/core/ObjectPooler.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
@@ -31,6 +32,27 @@ TEST(AutoplayBot, StepsOffTheLineOfAShotComingAtThePlayer) {
     EXPECT_LT(dodge.y, -0.3f) << "away from the line, on the side the player is";
 }
 
+TEST(AutoplayBot, LeavesAChargingBossLaneAndTheSpotWhereALeapLands) {
+    testing_support::RoundFixture fixture;
+    fixture.Frames(1);
+    game::AutoplayBot bot(1);
+    const Vec2 player = fixture.Player().GetTransform().Position().XY();
+    engine::SceneObject* spawned =
+        game::ObjectPooler::m_pooler->SpawnObject("Boss_Snowman", engine::Vec3{player + Vec2{6.0f, 0.2f}}, {});
+    ASSERT_NE(spawned, nullptr);
+    auto& boss = *spawned->GetComponent<game::BossSnowman>();
+    fixture.Scene().m_target = spawned;
+    // Winding up to charge straight at the player: step sideways out of the lane.
+    boss.m_state = game::BossSnowman::UmbrellaState::None;
+    boss.m_aimAngle = 180.0f;
+    const Vec2 sideways = bot.MoveDirection(fixture.Scene(), fixture.Player());
+    EXPECT_LT(sideways.y, -0.5f) << "off the lane, on the side the player already is";
+    // About to land on a marker just right of the player: away from it.
+    boss.m_target =
+        game::ObjectPooler::m_pooler->SpawnObject("UI_Target", engine::Vec3{player + Vec2{1.0f, 0.0f}}, {});
+    EXPECT_LT(bot.MoveDirection(fixture.Scene(), fixture.Player()).x, -0.5f);
+}
+
 TEST(AutoplayBot, AimsAtTheNearestEnemyInRangeAndAtNothingOtherwise) {
     testing_support::RoundFixture fixture;
     fixture.Frames(1);
@@ -44,7 +66,7 @@ TEST(AutoplayBot, AimsAtTheNearestEnemyInRangeAndAtNothingOtherwise) {
     EXPECT_NEAR(aim->y, -4.0f, 0.5f);
 }
 
-// The bot plays the real stage through the input for a minute of game time.
+// The bot plays the real stage through the input for a minute and a half of game time.
 TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
     testing_support::TestGame game;
     engine::World& world = game.World();
@@ -52,9 +74,9 @@ TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
     world.AddSystem<game::AutoplayBot>(1u);
     world.Scenes().LoadSceneNow("StartUp");
     world.Scenes().LoadSceneNow("Dream_0");
-    // The kinds are gathered as they come: a retry after a game over empties the pools.
+    // Kinds are gathered along the way: a retry after a game over empties the pools.
     std::set<std::string> kinds;
-    for (int second = 0; second < 60; ++second) {
+    for (int second = 0; second < 90; ++second) { // the first level of a normal run is slow to fill
         game.Frames(60);
         for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
             if (pool.m_name.starts_with("Enemy_") && !pool.m_pool.empty()) {
