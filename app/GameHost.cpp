@@ -36,8 +36,7 @@
 namespace app {
 
 namespace {
-// --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts
-// (also when the start chain makes the manager later).
+// --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts.
 class HardModeAtStart final : public engine::WorldSystem {
 public:
     void BeginFrame(engine::World&) override {
@@ -54,8 +53,6 @@ private:
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
-// An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run from
-// its build tree reads the sources' assets and the build's generated files.
 std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
     if (options.fullscreen) {
         return true;
@@ -85,7 +82,8 @@ GameHost::~GameHost() {
 }
 
 void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
-    if (!m_options.autoplay || (m_options.dataDir && m_options.configDir)) {
+    // A replay is not the player's game either: its game over must not write their save.
+    if ((!m_options.autoplay && !m_options.replayFile) || (m_options.dataDir && m_options.configDir)) {
         return;
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "dreamarena-autoplay-XXXXXX").string();
@@ -100,8 +98,9 @@ void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
     if (!m_options.configDir) {
         m_options.configDir = *m_autoplayFolder / "config";
     }
-    engine::Log::Info("Autoplay keeps its save in {} and its settings in {}; your own files are not touched",
-                      m_options.dataDir->string(), m_options.configDir->string());
+    engine::Log::Info("{} keeps its save in {} and its settings in {}; your own files are not touched",
+                      m_options.autoplay ? "Autoplay" : "The replay", m_options.dataDir->string(),
+                      m_options.configDir->string());
 }
 
 bool GameHost::Start() {
@@ -159,8 +158,6 @@ bool GameHost::Start() {
             m_world->Scenes().LoadSceneNow(kFirstScene);
         } else {
             m_world->Scenes().LoadSceneNow(kStartScene);
-        }
-        if (m_options.scene) {
             if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
                 return false;
             }

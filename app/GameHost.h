@@ -62,8 +62,8 @@ private:
     // Applies a display size asked for by the game to a headless run's screen.
     void FollowHeadlessDisplay();
     bool WriteScreenshot();
-    // A bot must not touch the player's save or settings: without --data-dir and --config-dir it
-    // plays in a fresh temporary folder (said in the log), removed when the game ends.
+    // A bot or a replay must not touch the player's save or settings: without --data-dir and
+    // --config-dir it plays in a fresh temporary folder (said in the log), removed when the game ends.
     void KeepAutoplayAwayFromThePlayersFiles();
 
     LaunchOptions m_options;
@@ -77,10 +77,10 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::PresentationSystems> m_presentation;
     std::optional<engine::Application::DisplayMode> m_headlessDisplay;
-    std::optional<std::filesystem::path> m_autoplayFolder;
     std::optional<engine::InputRecording> m_replay;
     std::unique_ptr<engine::ReplayInputSource> m_replaySource;
     std::unique_ptr<engine::InputRecorder> m_recorder;
+    std::optional<std::filesystem::path> m_autoplayFolder;
 };
 
 } // namespace app

@@ -52,8 +52,8 @@ std::vector<std::filesystem::path> LaunchOptions::AssetFolders() const {
     if (!assetDirs.empty()) {
         return assetDirs;
     }
-    // An installed game reads the data installed beside it (<prefix>/share/dreamarena), a built one
-    // the tree it was built from.
+    // An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run
+    // from its build tree reads the sources' assets and the build's generated files.
     if (char* base = SDL_GetBasePath()) {
         const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "dreamarena";
         SDL_free(base);
@@ -79,9 +79,9 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
                    "Start in this scene, skipping the start chain (consent, logo, login): the start-up "
                    "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
                        fmt::format("{}", fmt::join(engine::AssetDatabase::SceneNames(options.AssetFolders()), ", ")));
-    std::optional<int> stage;
+    std::optional<uint32_t> stage;
     cli.add_option("--stage", stage, "Start in stage N: short for --scene Dream_N")
-        ->check(WholeNumber(0, 99))
+        ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()))
         ->excludes(scene);
     cli.add_flag("--hard", options.hard, "Start the session in hard mode");
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the shared random source")

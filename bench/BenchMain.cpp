@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
             fmt::print("{}\n", bench::FormatBulletStorm("bullet-storm", engine));
             fmt::print(
                 "bullet-storm-ratio emitters={} engine_over_bare_mean={:.2f} engine_over_bare_p50={:.2f} "
-                "engine_over_bare_cpu={:.2f}\n",
+                "engine_over_bare_cpu={:.2f} event_difference_max_pct={:.2f}\n",
                 emitters, engine.msMean / result.msMean, engine.msP50 / result.msP50,
-                engine.cpuSeconds / result.cpuSeconds);
+                engine.cpuSeconds / result.cpuSeconds, bench::LargestEventDifferencePercent(result, engine));
         }
     } else {
         fmt::print("{}\n",

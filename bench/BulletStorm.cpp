@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 #include <numbers>
 #include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -333,6 +334,19 @@ BulletStormResult RunBulletStormBare(int emitters, int frames) {
     }
     Summarise(frameMs, result);
     return result;
+}
+
+double LargestEventDifferencePercent(const BulletStormResult& reference, const BulletStormResult& other) {
+    const std::pair<long, long> counts[] = {{reference.hits, other.hits},
+                                            {reference.wallDeaths, other.wallDeaths},
+                                            {reference.expiries, other.expiries},
+                                            {reference.liveEnd, other.liveEnd}};
+    double largest = 0.0;
+    for (const auto& [expected, got] : counts) {
+        const double difference = std::abs(static_cast<double>(got - expected));
+        largest = std::max(largest, 100.0 * difference / std::max(1.0, static_cast<double>(expected)));
+    }
+    return largest;
 }
 
 std::string FormatBulletStorm(const std::string& workload, const BulletStormResult& r) {

@@ -29,6 +29,10 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames);
 // The same work written straight on Box2D, as the yardstick for the engine's own cost.
 BulletStormResult RunBulletStormBare(int emitters, int frames);
 
+// The largest difference between the event counts of two runs (hits, wall deaths, expiries, shots
+// alive at the end), in percent of the first run's count.
+double LargestEventDifferencePercent(const BulletStormResult& reference, const BulletStormResult& other);
+
 // One line in the workload's report form; workload is "bullet-storm" or "bullet-storm-bare".
 std::string FormatBulletStorm(const std::string& workload, const BulletStormResult& result);
 

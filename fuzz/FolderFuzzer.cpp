@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Fresh(DREAMARENA_FUZZ_FILE, fuzzing::AsText(data, size));
     fuzzing::LoadOrRefuse([] {
-        engine::AssetDatabase assets(fuzzing::GameTypes(), {fuzzing::Scratch().Path(), DREAMARENA_GENERATED_DIR});
+        engine::AssetDatabase assets(fuzzing::GameTypes(),
+                                     {fuzzing::Scratch().Path(), DREAMARENA_GENERATED_DIR});
         if (std::string_view(DREAMARENA_FUZZ_FILE).starts_with("animators/")) {
             engine::LoadSpriteAtlases(assets);
         }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/core/ObjectArena.h"
 #include "engine/core/Ref.h"
+#include "engine/routines/RoutineHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +15,6 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
-class RoutineHandle;
 class Routine;
 
 // The steps the world calls on a component. Only types that override a step are put in that step's
@@ -32,6 +33,10 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // Components live in the object arena, next to their object.
+    static void* operator new(size_t size) { return ObjectArena::Allocate(size); }
+    static void operator delete(void* block, size_t size) { ObjectArena::Free(block, size); }
 
     // Creation step: once, when the object is first active in the hierarchy, after the whole template or
     // scene it came with is built and its references resolved.

@@ -4,48 +4,23 @@
 
 namespace engine {
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots;
-    return slots;
-}
-
-std::vector<uint32_t>& ObjectTable::FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+SlotTable<SceneObject*, SceneObject>& ObjectTable::Table() {
+    static SlotTable<SceneObject*, SceneObject> table;
+    return table;
 }
 
 ObjectId ObjectTable::Register(SceneObject* object) {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
-    uint32_t index;
-    if (!free.empty()) {
-        index = free.back();
-        free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.emplace_back();
-    }
-    slots[index].object = object;
-    return ObjectId{index + 1, slots[index].generation};
+    return Table().Insert(object);
 }
 
 void ObjectTable::Release(ObjectId id) {
-    auto& slots = Slots();
-    assert(!id.IsNone() && id.slot <= slots.size());
-    Slot& slot = slots[id.slot - 1];
-    assert(slot.generation == id.generation);
-    slot.object = nullptr;
-    ++slot.generation;
-    FreeSlots().push_back(id.slot - 1);
+    assert(Table().Find(id) != nullptr);
+    Table().Erase(id);
 }
 
 SceneObject* ObjectTable::Resolve(ObjectId id) {
-    const auto& slots = Slots();
-    if (id.IsNone() || id.slot > slots.size()) {
-        return nullptr;
-    }
-    const Slot& slot = slots[id.slot - 1];
-    return slot.generation == id.generation ? slot.object : nullptr;
+    SceneObject* const* object = Table().Find(id);
+    return object != nullptr ? *object : nullptr;
 }
 
 } // namespace engine

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "engine/core/SlotTable.h"
 
 namespace engine {
 
 class SceneObject;
 
-// Identity of a scene object: slot index + 1 (zero means none) and the slot's generation. A freed slot
-// bumps its generation, so an id of a torn-down object never resolves again, even after the slot is
-// reused by a new object.
-struct ObjectId {
-    uint32_t slot = 0;
-    uint32_t generation = 0;
-
-    constexpr bool IsNone() const { return slot == 0; }
-    constexpr bool operator==(const ObjectId&) const = default;
-};
+// Identity of a scene object. Once the object is torn down its id never resolves again, even after
+// its slot is reused by a new object.
+using ObjectId = Handle<SceneObject>;
 
 // The process-wide table that ids resolve through. It only maps ids to live objects; worlds own the
 // objects. Everything runs on the main thread.
@@ -27,12 +19,7 @@ public:
     static SceneObject* Resolve(ObjectId id);
 
 private:
-    struct Slot {
-        SceneObject* object = nullptr;
-        uint32_t generation = 1;
-    };
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeSlots();
+    static SlotTable<SceneObject*, SceneObject>& Table();
 };
 
 } // namespace engine

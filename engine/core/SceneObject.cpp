@@ -2,11 +2,19 @@
 
 #include "engine/core/World.h"
 
+#include <unordered_set>
+
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::string name)
-    : m_world(world), m_name(std::move(name)), m_transform(*this) {
+    : m_world(world), m_name(&Intern(std::move(name))), m_tag(&Intern("Untagged")), m_transform(*this) {
     m_id = ObjectTable::Register(this);
+}
+
+const std::string& SceneObject::Intern(std::string text) {
+    // Node-based, so a string once in keeps its address.
+    static std::unordered_set<std::string> pool;
+    return *pool.insert(std::move(text)).first;
 }
 
 SceneObject::~SceneObject() {
@@ -75,7 +83,8 @@ void SceneObject::RefreshActivity() {
     for (SceneObject* object : becameActive) {
         for (size_t i = 0; i < object->m_components.size(); ++i) {
             Component& component = *object->m_components[i];
-            if (object->m_activeInHierarchy && component.m_enabled && component.m_created && !component.m_active) {
+            if (object->m_activeInHierarchy && component.m_enabled && component.m_created &&
+                !component.m_active) {
                 m_world.ActivateComponent(component);
             }
         }
@@ -118,7 +127,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
         }
         const SceneObject* next = nullptr;
         for (const SceneObject* child : current->m_transform.Children()) {
-            if (child->m_name == part) {
+            if (*child->m_name == part) {
                 next = child;
                 break;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/ObjectId.h"
 #include "engine/core/Transform.h"
 #include "engine/routines/RoutineHandle.h"
@@ -22,18 +23,22 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
 
+    // Objects live in the object arena, their components right after them.
+    static void* operator new(size_t size) { return ObjectArena::Allocate(size); }
+    static void operator delete(void* block, size_t size) { ObjectArena::Free(block, size); }
+
     World& GetWorld() const { return m_world; }
     ObjectId Id() const { return m_id; }
     Transform& GetTransform() { return m_transform; }
     const Transform& GetTransform() const { return m_transform; }
 
-    const std::string& Name() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    const std::string& Name() const { return *m_name; }
+    void SetName(std::string name) { m_name = &Intern(std::move(name)); }
     int Layer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
-    const std::string& Tag() const { return m_tag; }
-    void SetTag(std::string tag) { m_tag = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return m_tag == tag; }
+    const std::string& Tag() const { return *m_tag; }
+    void SetTag(std::string tag) { m_tag = &Intern(std::move(tag)); }
+    bool CompareTag(std::string_view tag) const { return *m_tag == tag; }
 
     bool IsActiveSelf() const { return m_activeSelf; }
     bool IsActiveInHierarchy() const { return m_activeInHierarchy; }
@@ -74,8 +79,12 @@ private:
 
     World& m_world;
     ObjectId m_id;
-    std::string m_name;
-    std::string m_tag = "Untagged";
+    // Names and tags come from data and repeat across thousands of pooled objects: each object points
+    // at one shared copy.
+    static const std::string& Intern(std::string text);
+
+    const std::string* m_name;
+    const std::string* m_tag;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
@@ -139,7 +148,9 @@ template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool inc
     return result;
 }
 
-template <class T> T* Component::GetComponent() const { return m_object->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return m_object->GetComponent<T>();
+}
 
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_object->GetComponentInChildren<T>(includeInactive);

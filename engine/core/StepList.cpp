@@ -34,8 +34,27 @@ void StepList::Remove(Component& component) {
     slot = -1;
 }
 
+void StepList::Prefetch(size_t index) const {
+    constexpr size_t kLine = 64;
+    constexpr size_t kMaxLines = 16;
+    if (index + kPrefetchAhead < m_members.size()) {
+        __builtin_prefetch(m_members[index + kPrefetchAhead]);
+    }
+    if (index + kPrefetchAhead / 2 < m_members.size()) {
+        if (const Component* ahead = m_members[index + kPrefetchAhead / 2]) {
+            const auto* from = reinterpret_cast<const char*>(ahead->m_object);
+            const auto* to = reinterpret_cast<const char*>(ahead);
+            if (from < to && static_cast<size_t>(to - from) <= kLine * kMaxLines) {
+                for (const char* line = from; line < to; line += kLine) {
+                    __builtin_prefetch(line);
+                }
+            }
+        }
+    }
+}
+
 void StepList::Settle() {
-    if (m_blanks > 0) {
+    if (m_blanks > 0 && m_blanks * 4 >= m_members.size()) {
         std::erase(m_members, nullptr);
         m_blanks = 0;
         for (size_t i = 0; i < m_members.size(); ++i) {

@@ -194,6 +194,9 @@ void World::RunFixedSteps() {
         RunStartSteps();
         m_fixedUpdate.ForEach([](Component& component) { component.FixedUpdate(); });
         for (size_t i = 0; i < m_systems.size(); ++i) {
+            m_systems[i]->MoveBodies(*this, m_time.m_fixedStep);
+        }
+        for (size_t i = 0; i < m_systems.size(); ++i) {
             m_systems[i]->FixedStep(*this, m_time.m_fixedStep);
         }
         m_time.m_inFixedStep = false;

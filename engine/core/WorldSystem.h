@@ -12,6 +12,10 @@ public:
     virtual ~WorldSystem() = default;
 
     virtual void BeginFrame(World&) {}
+    // After every component's physics step and before any system's FixedStep: systems that move
+    // bodies (navigation agents) do so here, so that their moves count in the same physics step as
+    // the components' own velocities and moves.
+    virtual void MoveBodies(World&, float) {}
     // After every component's physics step, with the fixed step in seconds.
     virtual void FixedStep(World&, float) {}
     virtual void Render(World&) {}

@@ -11,7 +11,8 @@ InputRecorder::~InputRecorder() {
     }
 }
 
-bool InputRecorder::Open(const std::filesystem::path& file, const InputRecording::Header& header, std::string& error) {
+bool InputRecorder::Open(const std::filesystem::path& file, const InputRecording::Header& header,
+                         std::string& error) {
     m_file = std::fopen(file.c_str(), "w");
     if (m_file == nullptr) {
         error = std::strerror(errno);

@@ -2,15 +2,14 @@
 
 #include "engine/data/DataError.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <fstream>
-#include <limits>
-#include <utility>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -37,7 +36,8 @@ constexpr KindInfo kKinds[] = {
     {Kind::FocusLost, "FocusLost", false, false, false, false, false, false, false},
     {Kind::Text, "Text", false, false, false, false, false, false, true},
 };
-static_assert(std::size(kKinds) == static_cast<size_t>(Kind::Text) + 1 && kKinds[std::size(kKinds) - 1].kind == Kind::Text);
+static_assert(std::size(kKinds) == static_cast<size_t>(Kind::Text) + 1 &&
+              kKinds[std::size(kKinds) - 1].kind == Kind::Text);
 constexpr const char* kPhases[] = {"Began", "Moved", "Ended"};
 
 const KindInfo& InfoOf(Kind kind) {
@@ -73,11 +73,12 @@ public:
     }
     template <class T> T Whole(const Json& json, const char* key) const {
         const Json& value = Field(json, key);
-        const bool fits = value.is_number_unsigned() ? std::in_range<T>(value.get<uint64_t>())
-                                                     : value.is_number_integer() && std::in_range<T>(value.get<int64_t>());
+        const bool fits = value.is_number_unsigned()
+                              ? std::in_range<T>(value.get<uint64_t>())
+                              : value.is_number_integer() && std::in_range<T>(value.get<int64_t>());
         if (!fits) {
-            Fail(fmt::format("\"{}\" must be a whole number from {} to {}", key, std::numeric_limits<T>::min(),
-                             std::numeric_limits<T>::max()));
+            Fail(fmt::format("\"{}\" must be a whole number from {} to {}", key,
+                             std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
         }
         return value.get<T>();
     }
@@ -114,10 +115,10 @@ public:
             Fail(fmt::format("unknown event kind \"{}\"", kind));
         }
         for (const auto& [key, value] : json.items()) {
-            const bool allowed = key == "kind" || (key == "code" && info->code) || (key == "id" && info->id) ||
-                                 (key == "down" && info->down) || (key == "value" && info->value) ||
-                                 (key == "position" && info->position) || (key == "phase" && info->phase) ||
-                                 (key == "text" && info->text);
+            const bool allowed = key == "kind" || (key == "code" && info->code) ||
+                                 (key == "id" && info->id) || (key == "down" && info->down) ||
+                                 (key == "value" && info->value) || (key == "position" && info->position) ||
+                                 (key == "phase" && info->phase) || (key == "text" && info->text);
             if (!allowed) {
                 Fail(fmt::format("a {} event has no \"{}\"", kind, key));
             }
@@ -149,8 +150,9 @@ public:
         }
         if (info->phase) {
             const Json& phase = Field(json, "phase");
-            const auto found = std::find_if(std::begin(kPhases), std::end(kPhases),
-                                            [&](const char* name) { return phase.is_string() && phase == name; });
+            const auto found = std::find_if(std::begin(kPhases), std::end(kPhases), [&](const char* name) {
+                return phase.is_string() && phase == name;
+            });
             if (found == std::end(kPhases)) {
                 Fail("\"phase\" must be \"Began\", \"Moved\" or \"Ended\"");
             }
@@ -246,7 +248,8 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
         }
         if (line == 1) {
             if (!json.contains("replay") || json["replay"] != kFormat) {
-                reader.Fail(fmt::format("not a Dream Arena replay (the first line must have \"replay\": {})", kFormat));
+                reader.Fail(fmt::format("not a Dream Arena replay (the first line must have \"replay\": {})",
+                                        kFormat));
             }
             reader.AllowOnly(json, {"replay", "version", "seed", "scene", "frameTime"});
             const Json& version = reader.Field(json, "version");
@@ -290,8 +293,9 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
         if (json.contains("screen")) {
             const Json& screen = json["screen"];
             if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number_integer() ||
-                !screen[1].is_number_integer() || screen[0].get<int64_t>() <= 0 || screen[1].get<int64_t>() <= 0 ||
-                screen[0].get<int64_t>() > 65536 || screen[1].get<int64_t>() > 65536) {
+                !screen[1].is_number_integer() || screen[0].get<int64_t>() <= 0 ||
+                screen[1].get<int64_t>() <= 0 || screen[0].get<int64_t>() > 65536 ||
+                screen[1].get<int64_t>() > 65536) {
                 reader.Fail("\"screen\" must be [width, height] in pixels");
             }
             frame.screen = std::array<int, 2>{screen[0].get<int>(), screen[1].get<int>()};

@@ -93,7 +93,7 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
     std::erase(m_agents, &agent);
 }
 
-void NavigationSystem::FixedStep(World&, float step) {
+void NavigationSystem::MoveBodies(World&, float step) {
     if (m_agents.empty()) {
         return;
     }

@@ -16,8 +16,9 @@ class World;
 
 // The world's navigation: a mesh over the arena built from the colliders without a body on layer
 // "Wall" (at the first physics step after a scene load, and again whenever those walls change), and a
-// DetourCrowd that walks the enabled agents over it. Each physics step the crowd advances and every
-// agent moves its object to where the crowd put it.
+// DetourCrowd that walks the enabled agents over it. Each physics step, after the components' own step
+// and before the physics world steps, the crowd advances and every agent moves its object to where the
+// crowd put it.
 class NavigationSystem final : public WorldSystem {
 public:
     static constexpr int kMaxAgents = 256;
@@ -35,7 +36,7 @@ public:
     // Rebuilds the mesh now if the walls changed since it was built.
     void EnsureMesh();
 
-    void FixedStep(World& world, float step) override;
+    void MoveBodies(World& world, float step) override;
 
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);

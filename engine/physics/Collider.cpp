@@ -163,7 +163,7 @@ void Collider::CreateFixtures() {
     def.isSensor = m_isTrigger;
     def.filter.categoryBits = static_cast<uint16>(1u << layer);
     def.filter.maskBits = m_physics->Layers().Mask(layer);
-    def.userData.pointer = static_cast<uintptr_t>(m_handle);
+    def.userData.pointer = static_cast<uintptr_t>(m_handle.Encode());
     if (!onShotPath) {
         BuildShapes(toBody, scale, [&](const b2Shape& shape) {
             def.shape = &shape;

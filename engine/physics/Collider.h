@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vec.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/physics/ColliderHandle.h"
 #include "engine/physics/PhysicsMaterial.h"
 
 #include <cstdint>
@@ -86,7 +87,7 @@ private:
     void Sync();
 
     PhysicsWorld* m_physics = nullptr;
-    uint64_t m_handle = 0;
+    ColliderHandle m_handle;
     Rigidbody2D* m_rigidbody = nullptr;
     // The collider's own static body when it has no Rigidbody2D.
     b2Body* m_staticBody = nullptr;

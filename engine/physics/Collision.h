@@ -28,6 +28,9 @@ struct Collision {
     Collider* otherCollider = nullptr; // the receiving side
     Rigidbody2D* rigidbody = nullptr;  // the other side's body, none for a static collider
     Vec2 relativeVelocity;
+    // The receiving side's velocity when the touch began, before the step resolved the contact (a
+    // shot that rebounds still reports the way it came in); zero for a static collider.
+    Vec2 preSolveVelocity;
     int contactCount = 0;
     std::array<ContactPoint2D, kMaxContacts> contacts{};
 

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "engine/core/Vec.h"
-
-#include <cstdint>
+#include "engine/physics/ColliderHandle.h"
 
 namespace engine {
 
-// A touch that began during a physics step, copied out of the physics layer: both colliders as encoded
-// handles (A first), and for solid touches the contact points and the normal from A to B.
+// A touch that began during a physics step, copied out of the physics layer: both colliders
+// (A first), and for solid touches the contact points and the normal from A to B.
 struct ContactBegin {
-    uint64_t a = 0;
-    uint64_t b = 0;
+    ColliderHandle a;
+    ColliderHandle b;
     bool trigger = false;
     // Found by a sweep: B passed through A within the step and overlaps it no more.
     bool swept = false;
@@ -19,6 +18,9 @@ struct ContactBegin {
     Vec2 normal;
     // Velocity of B's body minus A's at the contact.
     Vec2 relativeVelocity;
+    // Each body's velocity when the touch began, before the step resolved the contact.
+    Vec2 velocityA;
+    Vec2 velocityB;
 };
 
 } // namespace engine

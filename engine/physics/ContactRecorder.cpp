@@ -7,8 +7,8 @@
 namespace engine {
 
 namespace {
-uint64_t HandleOf(b2Fixture* fixture) {
-    return static_cast<uint64_t>(fixture->GetUserData().pointer);
+ColliderHandle HandleOf(b2Fixture* fixture) {
+    return ColliderHandle::Decode(fixture->GetUserData().pointer);
 }
 } // namespace
 
@@ -31,6 +31,12 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
         const b2Vec2 velocity = fixtureB->GetBody()->GetLinearVelocityFromWorldPoint(point) -
                                 fixtureA->GetBody()->GetLinearVelocityFromWorldPoint(point);
         begin.relativeVelocity = {velocity.x, velocity.y};
+        // Box2D reports a new touch before it solves it (in the step's collision pass, or at the
+        // time of impact of a continuous body), so these are the velocities the bodies came in with.
+        const b2Vec2 a = fixtureA->GetBody()->GetLinearVelocity();
+        const b2Vec2 b = fixtureB->GetBody()->GetLinearVelocity();
+        begin.velocityA = {a.x, a.y};
+        begin.velocityB = {b.x, b.y};
     }
     m_begins.push_back(begin);
 }

@@ -3,7 +3,6 @@
 #include "engine/physics/ContactBegin.h"
 
 #include <box2d/b2_world_callbacks.h>
-#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -15,7 +14,7 @@ namespace engine {
 // outside the step, when a fixture or body is removed).
 class ContactRecorder final : public b2ContactListener {
 public:
-    explicit ContactRecorder(std::function<void(uint64_t, uint64_t)> onTriggerEnd)
+    explicit ContactRecorder(std::function<void(ColliderHandle, ColliderHandle)> onTriggerEnd)
         : m_onTriggerEnd(std::move(onTriggerEnd)) {}
 
     void BeginContact(b2Contact* contact) override;
@@ -25,7 +24,7 @@ public:
 
 private:
     std::vector<ContactBegin> m_begins;
-    std::function<void(uint64_t, uint64_t)> m_onTriggerEnd;
+    std::function<void(ColliderHandle, ColliderHandle)> m_onTriggerEnd;
 };
 
 } // namespace engine

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
+#include "engine/physics/ContactDispatcher.h"
 #include "engine/physics/ContactRecorder.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/ShotPath.h"
@@ -21,54 +21,13 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-// Half the thickness given to edge segments when they are handed out as outlines.
-constexpr float kSegmentHalfWidth = 0.01f;
-constexpr int kCircleOutlineSides = 12;
 constexpr size_t kPrefetchAhead = 8;
-
-bool Accepts(const b2Fixture& fixture, uint16_t layerMask, bool hitTriggers) {
-    return (fixture.GetFilterData().categoryBits & layerMask) != 0 && (hitTriggers || !fixture.IsSensor());
-}
 
 bool ShouldTouch(const b2Fixture& a, const b2Fixture& b) {
     const b2Filter& fa = a.GetFilterData();
     const b2Filter& fb = b.GetFilterData();
     return (fa.maskBits & fb.categoryBits) != 0 && (fa.categoryBits & fb.maskBits) != 0;
 }
-
-// A collider takes part in a contact while it exists, is enabled, its object is active and not about
-// to be destroyed, and it is in Box2D.
-bool Live(const Collider* collider) {
-    return collider != nullptr && collider->IsActiveAndEnabled() && !collider->GetObject().IsDestroyPending();
-}
-
-class ClosestRay final : public b2RayCastCallback {
-public:
-    ClosestRay(const PhysicsWorld& physics, uint16_t mask, bool hitTriggers)
-        : m_physics(physics), m_mask(mask), m_hitTriggers(hitTriggers) {}
-
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-        if (!Accepts(*fixture, m_mask, m_hitTriggers)) {
-            return -1.0f;
-        }
-        Collider* collider = m_physics.Resolve(static_cast<uint64_t>(fixture->GetUserData().pointer));
-        if (collider == nullptr) {
-            return -1.0f;
-        }
-        m_hit = RaycastHit{collider, {point.x, point.y}, {normal.x, normal.y}, 0.0f};
-        m_fraction = fraction;
-        return fraction;
-    }
-
-    std::optional<RaycastHit> m_hit;
-    float m_fraction = 1.0f;
-
-private:
-    const PhysicsWorld& m_physics;
-    uint16_t m_mask;
-    bool m_hitTriggers;
-};
 
 // Every solid fixture a sensor's path crosses that its filter accepts.
 class PathRay final : public b2RayCastCallback {
@@ -89,59 +48,20 @@ private:
     const b2Fixture& m_sensor;
 };
 
-class BoxQuery final : public b2QueryCallback {
-public:
-    BoxQuery(const PhysicsWorld& physics, const b2PolygonShape& box, uint16_t mask, bool hitTriggers)
-        : m_physics(physics), m_box(box), m_mask(mask), m_hitTriggers(hitTriggers) {}
-
-    bool ReportFixture(b2Fixture* fixture) override {
-        if (!Accepts(*fixture, m_mask, m_hitTriggers)) {
-            return true;
-        }
-        Collider* collider = m_physics.Resolve(static_cast<uint64_t>(fixture->GetUserData().pointer));
-        if (collider == nullptr || std::find(m_found.begin(), m_found.end(), collider) != m_found.end()) {
-            return true;
-        }
-        b2Transform identity;
-        identity.SetIdentity();
-        const b2Shape* shape = fixture->GetShape();
-        for (int32 child = 0; child < shape->GetChildCount(); ++child) {
-            if (b2TestOverlap(&m_box, 0, shape, child, identity, fixture->GetBody()->GetTransform())) {
-                m_found.push_back(collider);
-                break;
-            }
-        }
-        return true;
-    }
-
-    std::vector<Collider*> m_found;
-
-private:
-    const PhysicsWorld& m_physics;
-    const b2PolygonShape& m_box;
-    uint16_t m_mask;
-    bool m_hitTriggers;
-};
-
-Vec2 ToVec(b2Vec2 v) {
-    return {v.x, v.y};
-}
-
-std::vector<Vec2> SegmentQuad(Vec2 a, Vec2 b) {
-    const Vec2 along = (b - a).Normalized() * kSegmentHalfWidth;
-    const Vec2 side{-along.y, along.x};
-    return {a - along - side, b + along - side, b + along + side, a - along + side};
-}
 } // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : m_world(world) {
+    m_contacts =
+        std::make_unique<ContactDispatcher>([this](ColliderHandle handle) { return Resolve(handle); });
     m_layers = world.HasAssets() ? &world.Assets().Layers() : &m_ownLayers;
-    m_recorder = std::make_unique<ContactRecorder>([this](uint64_t a, uint64_t b) { RemoveOverlap(a, b); });
+    m_recorder = std::make_unique<ContactRecorder>(
+        [this](ColliderHandle a, ColliderHandle b) { m_contacts->RemoveOverlap(a, b); });
     m_box2d = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
     m_box2d->SetContactListener(m_recorder.get());
     // Every body is handled each step anyway, and a sleeping body would stop reporting its triggers.
     m_box2d->SetAllowSleeping(false);
-    m_shots = std::make_unique<ShotPath>(*m_layers, [this](uint64_t a, uint64_t b) { RemoveOverlap(a, b); });
+    m_shots = std::make_unique<ShotPath>(
+        *m_layers, [this](ColliderHandle a, ColliderHandle b) { m_contacts->RemoveOverlap(a, b); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -168,36 +88,17 @@ uint16_t PhysicsWorld::LayerMask(std::initializer_list<std::string_view> names) 
     return mask;
 }
 
-Collider* PhysicsWorld::Resolve(uint64_t handle) const {
-    const auto slot = static_cast<uint32_t>(handle & 0xFFFFFFFFu);
-    const auto generation = static_cast<uint32_t>(handle >> 32);
-    if (slot == 0 || slot > m_slots.size() || m_slots[slot - 1].generation != generation) {
-        return nullptr;
-    }
-    return m_slots[slot - 1].collider;
+Collider* PhysicsWorld::Resolve(ColliderHandle handle) const {
+    Collider* const* collider = m_colliders.Find(handle);
+    return collider != nullptr ? *collider : nullptr;
 }
 
-uint64_t PhysicsWorld::Register(Collider& collider) {
-    uint32_t index;
-    if (!m_freeSlots.empty()) {
-        index = m_freeSlots.back();
-        m_freeSlots.pop_back();
-    } else {
-        index = static_cast<uint32_t>(m_slots.size());
-        m_slots.emplace_back();
-    }
-    m_slots[index].collider = &collider;
-    return (static_cast<uint64_t>(m_slots[index].generation) << 32) | (index + 1);
+ColliderHandle PhysicsWorld::Register(Collider& collider) {
+    return m_colliders.Insert(&collider);
 }
 
-void PhysicsWorld::Release(uint64_t handle) {
-    const auto slot = static_cast<uint32_t>(handle & 0xFFFFFFFFu);
-    if (Resolve(handle) == nullptr) {
-        return;
-    }
-    m_slots[slot - 1].collider = nullptr;
-    ++m_slots[slot - 1].generation;
-    m_freeSlots.push_back(slot - 1);
+void PhysicsWorld::Release(ColliderHandle handle) {
+    m_colliders.Erase(handle);
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D& body) {
@@ -280,29 +181,6 @@ void PhysicsWorld::DestroyBody(b2Body* body) {
     m_box2d->DestroyBody(body);
 }
 
-void PhysicsWorld::AddOverlap(uint64_t a, uint64_t b) {
-    const auto key = Key(a, b);
-    if (m_overlapIndex.contains(key)) {
-        return;
-    }
-    m_overlapIndex.emplace(key, m_overlaps.size());
-    m_overlaps.emplace_back(a, b);
-}
-
-void PhysicsWorld::RemoveOverlap(uint64_t a, uint64_t b) {
-    const auto found = m_overlapIndex.find(Key(a, b));
-    if (found == m_overlapIndex.end()) {
-        return;
-    }
-    const size_t index = found->second;
-    m_overlapIndex.erase(found);
-    if (index + 1 != m_overlaps.size()) {
-        m_overlaps[index] = m_overlaps.back();
-        m_overlapIndex[Key(m_overlaps[index].first, m_overlaps[index].second)] = index;
-    }
-    m_overlaps.pop_back();
-}
-
 void PhysicsWorld::Prefetch(size_t index) const {
     // Thousands of bodies live all over the heap: fetch the component a few bodies ahead, and the
     // object (its transform) of the one after next, so the walk does not wait on memory each time.
@@ -343,7 +221,7 @@ void PhysicsWorld::FixedStep(World&, float step) {
     m_walkingBodies = false;
     begins.insert(begins.end(), m_shotBegins.begin(), m_shotBegins.end());
     m_shotBegins.clear();
-    Dispatch(begins);
+    m_contacts->Dispatch(begins);
 }
 
 void PhysicsWorld::SweepTriggers(Rigidbody2D& body, std::vector<ContactBegin>& begins) {
@@ -360,10 +238,9 @@ void PhysicsWorld::SweepTriggers(Rigidbody2D& body, std::vector<ContactBegin>& b
         m_box2d->RayCast(&ray, from, to);
         std::sort(ray.m_hits.begin(), ray.m_hits.end(),
                   [](const auto& x, const auto& y) { return x.first < y.first; });
-        const auto sensorHandle = static_cast<uint64_t>(sensor->GetUserData().pointer);
+        const auto sensorHandle = ColliderHandle::Decode(sensor->GetUserData().pointer);
         for (const auto& [fraction, hit] : ray.m_hits) {
-            const auto hitHandle = static_cast<uint64_t>(hit->GetUserData().pointer);
-            const auto key = Key(sensorHandle, hitHandle);
+            const auto hitHandle = ColliderHandle::Decode(hit->GetUserData().pointer);
             // Still overlapping at the end: Box2D reports that touch itself.
             bool overlapsNow = false;
             for (int32 child = 0; child < hit->GetShape()->GetChildCount() && !overlapsNow; ++child) {
@@ -371,9 +248,9 @@ void PhysicsWorld::SweepTriggers(Rigidbody2D& body, std::vector<ContactBegin>& b
                                             body.m_body->GetTransform(), hit->GetBody()->GetTransform());
             }
             const bool reported = std::any_of(begins.begin(), begins.end(), [&](const ContactBegin& begin) {
-                return Key(begin.a, begin.b) == key;
+                return ContactDispatcher::SamePair(begin.a, begin.b, sensorHandle, hitHandle);
             });
-            if (!overlapsNow && !reported && !m_overlapIndex.contains(key)) {
+            if (!overlapsNow && !reported && !m_contacts->Overlapping(sensorHandle, hitHandle)) {
                 ContactBegin begin;
                 begin.a = sensorHandle;
                 begin.b = hitHandle;
@@ -383,190 +260,6 @@ void PhysicsWorld::SweepTriggers(Rigidbody2D& body, std::vector<ContactBegin>& b
             }
         }
     }
-}
-
-void PhysicsWorld::Dispatch(std::vector<ContactBegin>& begins) {
-    // Every overlap that began is known before any handler runs, so an end caused by a handler
-    // finds it.
-    for (const ContactBegin& begin : begins) {
-        if (begin.trigger && !begin.swept) {
-            AddOverlap(begin.a, begin.b);
-        }
-    }
-    for (const ContactBegin& begin : begins) {
-        if (begin.trigger) {
-            DispatchTrigger(begin.a, begin.b,
-                            [](Component& component, Collider& other) { component.OnTriggerBegin(other); });
-        } else {
-            DispatchCollision(begin);
-        }
-    }
-    // Handlers may end overlaps while the stays are dispatched: walk a copy, skipping ended ones.
-    const auto overlaps = m_overlaps;
-    for (const auto& [a, b] : overlaps) {
-        if (m_overlapIndex.contains(Key(a, b))) {
-            DispatchTrigger(a, b,
-                            [](Component& component, Collider& other) { component.OnTriggerStay(other); });
-        }
-    }
-}
-
-namespace {
-// Calls handler on each enabled component of the objects that receive self's contacts, checking
-// before every call that both sides are still live.
-template <class Handler> void SendTo(Collider& self, Collider& other, Handler handler) {
-    SceneObject* receivers[2] = {&self.BodyObject(), &self.GetObject()};
-    const int count = receivers[0] == receivers[1] ? 1 : 2;
-    for (int r = 0; r < count; ++r) {
-        SceneObject& object = *receivers[r];
-        const size_t components = object.Components().size();
-        for (size_t i = 0; i < components; ++i) {
-            if (!Live(&self) || !Live(&other)) {
-                return;
-            }
-            Component& component = *object.Components()[i];
-            if (component.IsEnabled()) {
-                handler(component);
-            }
-        }
-    }
-}
-
-Collision SideOf(const ContactBegin& begin, Collider& self, Collider& other, bool selfIsA) {
-    Collision collision;
-    collision.collider = &other;
-    collision.otherCollider = &self;
-    collision.rigidbody = other.AttachedRigidbody();
-    collision.relativeVelocity = selfIsA ? begin.relativeVelocity : -begin.relativeVelocity;
-    collision.contactCount = std::min(begin.pointCount, Collision::kMaxContacts);
-    // Box2D's normal points from A to B; the receiver's points from the other side toward it.
-    const Vec2 normal = selfIsA ? -begin.normal : begin.normal;
-    for (int i = 0; i < collision.contactCount; ++i) {
-        collision.contacts[static_cast<size_t>(i)] = {begin.points[i], normal};
-    }
-    return collision;
-}
-} // namespace
-
-void PhysicsWorld::DispatchCollision(const ContactBegin& begin) {
-    Collider* a = Resolve(begin.a);
-    Collider* b = Resolve(begin.b);
-    if (!Live(a) || !Live(b)) {
-        return;
-    }
-    const Collision forA = SideOf(begin, *a, *b, true);
-    SendTo(*a, *b, [&](Component& component) { component.OnCollisionBegin(forA); });
-    const Collision forB = SideOf(begin, *b, *a, false);
-    SendTo(*b, *a, [&](Component& component) { component.OnCollisionBegin(forB); });
-}
-
-template <class Call> void PhysicsWorld::DispatchTrigger(uint64_t handleA, uint64_t handleB, Call call) {
-    Collider* a = Resolve(handleA);
-    Collider* b = Resolve(handleB);
-    if (!Live(a) || !Live(b)) {
-        return;
-    }
-    SendTo(*a, *b, [&](Component& component) { call(component, *b); });
-    SendTo(*b, *a, [&](Component& component) { call(component, *a); });
-}
-
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
-                                                uint16_t layerMask, bool hitTriggers) const {
-    const Vec2 unit = direction.Normalized();
-    if (unit.SquaredLength() == 0.0f || !(distance > 0.0f) || !std::isfinite(distance)) {
-        return std::nullopt;
-    }
-    const Vec2 end = origin + unit * distance;
-    ClosestRay ray(*this, layerMask, hitTriggers);
-    m_box2d->RayCast(&ray, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
-    // Shots on the shot path are circles outside Box2D; as there, one around the origin is not seen.
-    m_shots->ForEachShot(layerMask, [&](uint64_t handle, Vec2 centre, float radius, bool trigger) {
-        const Vec2 offset = origin - centre;
-        const float along = Vec2::Dot(offset, unit);
-        const float rest = offset.SquaredLength() - radius * radius;
-        const float discriminant = along * along - rest;
-        if ((trigger && !hitTriggers) || rest <= 0.0f || along > 0.0f || discriminant < 0.0f) {
-            return;
-        }
-        const float fraction = (-along - std::sqrt(discriminant)) / distance;
-        Collider* collider = Resolve(handle);
-        if (collider == nullptr || fraction > ray.m_fraction || (ray.m_hit && fraction == ray.m_fraction)) {
-            return;
-        }
-        const Vec2 point = origin + unit * (fraction * distance);
-        ray.m_hit = RaycastHit{collider, point, (point - centre).Normalized(), 0.0f};
-        ray.m_fraction = fraction;
-    });
-    if (ray.m_hit) {
-        ray.m_hit->distance = ray.m_fraction * distance;
-    }
-    return ray.m_hit;
-}
-
-std::vector<Collider*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float angle, uint16_t layerMask,
-                                                bool hitTriggers) const {
-    if (!(size.x > 0.0f) || !(size.y > 0.0f)) {
-        return {};
-    }
-    b2PolygonShape box;
-    box.SetAsBox(size.x * 0.5f, size.y * 0.5f, b2Vec2(center.x, center.y), angle * kDegToRad);
-    b2Transform identity;
-    identity.SetIdentity();
-    b2AABB bounds;
-    box.ComputeAABB(&bounds, identity, 0);
-    BoxQuery query(*this, box, layerMask, hitTriggers);
-    m_box2d->QueryAABB(&query, bounds);
-    m_shots->ForEachShot(layerMask, [&](uint64_t handle, Vec2 centre, float radius, bool trigger) {
-        b2CircleShape circle;
-        circle.m_radius = radius;
-        b2Transform at;
-        at.Set(b2Vec2(centre.x, centre.y), 0.0f);
-        Collider* collider = Resolve(handle);
-        if ((hitTriggers || !trigger) && collider != nullptr &&
-            b2TestOverlap(&box, 0, &circle, 0, identity, at)) {
-            query.m_found.push_back(collider);
-        }
-    });
-    return std::move(query.m_found);
-}
-
-std::vector<std::vector<Vec2>> PhysicsWorld::StaticOutlines(uint16_t layerMask) const {
-    std::vector<std::vector<Vec2>> outlines;
-    for (const Collider* collider : m_statics) {
-        if (!collider->IsActiveAndEnabled()) {
-            continue;
-        }
-        for (const b2Fixture* fixture : collider->m_fixtures) {
-            if ((fixture->GetFilterData().categoryBits & layerMask) == 0 || fixture->IsSensor()) {
-                continue;
-            }
-            const b2Transform& xf = fixture->GetBody()->GetTransform();
-            const b2Shape* shape = fixture->GetShape();
-            if (shape->GetType() == b2Shape::e_polygon) {
-                const auto* polygon = static_cast<const b2PolygonShape*>(shape);
-                std::vector<Vec2> outline;
-                for (int32 i = 0; i < polygon->m_count; ++i) {
-                    outline.push_back(ToVec(b2Mul(xf, polygon->m_vertices[i])));
-                }
-                outlines.push_back(std::move(outline));
-            } else if (shape->GetType() == b2Shape::e_circle) {
-                const auto* circle = static_cast<const b2CircleShape*>(shape);
-                const Vec2 centre = ToVec(b2Mul(xf, circle->m_p));
-                std::vector<Vec2> outline;
-                for (int i = 0; i < kCircleOutlineSides; ++i) {
-                    const float a =
-                        2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCircleOutlineSides;
-                    outline.push_back(centre + Vec2{std::cos(a), std::sin(a)} * circle->m_radius);
-                }
-                outlines.push_back(std::move(outline));
-            } else if (shape->GetType() == b2Shape::e_edge) {
-                const auto* edge = static_cast<const b2EdgeShape*>(shape);
-                outlines.push_back(
-                    SegmentQuad(ToVec(b2Mul(xf, edge->m_vertex1)), ToVec(b2Mul(xf, edge->m_vertex2))));
-            }
-        }
-    }
-    return outlines;
 }
 
 } // namespace engine

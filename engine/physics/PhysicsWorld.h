@@ -3,6 +3,7 @@
 #include "engine/core/Vec.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/data/LayerTable.h"
+#include "engine/physics/ColliderHandle.h"
 #include "engine/physics/ContactBegin.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class b2World;
@@ -20,6 +20,7 @@ class b2Fixture;
 namespace engine {
 
 class Collider;
+class ContactDispatcher;
 class ContactRecorder;
 class Rigidbody2D;
 class ShotPath;
@@ -84,9 +85,9 @@ public:
     // says so with Reconsider, and does so once the walk is over.
     bool Walking() const;
     void Reconsider(Rigidbody2D& body);
-    Collider* Resolve(uint64_t handle) const;
-    uint64_t Register(Collider& collider);
-    void Release(uint64_t handle);
+    Collider* Resolve(ColliderHandle handle) const;
+    ColliderHandle Register(Collider& collider);
+    void Release(ColliderHandle handle);
     void AddBody(Rigidbody2D& body);
     void RemoveBody(Rigidbody2D& body);
     void AddStatic(Collider& collider);
@@ -97,45 +98,24 @@ public:
     void StaticChanged(const Collider& collider);
 
 private:
-    struct Slot {
-        Collider* collider = nullptr;
-        uint32_t generation = 1;
-    };
-    struct PairHash {
-        size_t operator()(const std::pair<uint64_t, uint64_t>& pair) const {
-            return std::hash<uint64_t>()(pair.first * 0x9E3779B97F4A7C15ull ^ pair.second);
-        }
-    };
-    static std::pair<uint64_t, uint64_t> Key(uint64_t a, uint64_t b) {
-        return a < b ? std::pair{a, b} : std::pair{b, a};
-    }
-
     void Prefetch(size_t index) const;
-    void AddOverlap(uint64_t a, uint64_t b);
-    void RemoveOverlap(uint64_t a, uint64_t b);
     void ChoosePaths();
     void SweepTriggers(Rigidbody2D& body, std::vector<ContactBegin>& begins);
-    void Dispatch(std::vector<ContactBegin>& begins);
-    void DispatchCollision(const ContactBegin& begin);
-    template <class Call> void DispatchTrigger(uint64_t a, uint64_t b, Call call);
 
     World& m_world;
     LayerTable m_ownLayers;
     const LayerTable* m_layers = nullptr;
+    std::unique_ptr<ContactDispatcher> m_contacts;
     std::unique_ptr<ContactRecorder> m_recorder;
     std::unique_ptr<b2World> m_box2d;
     std::unique_ptr<ShotPath> m_shots;
     bool m_walkingBodies = false;
     std::vector<Rigidbody2D*> m_reconsider;
     std::vector<ContactBegin> m_shotBegins;
-    std::vector<Slot> m_slots;
-    std::vector<uint32_t> m_freeSlots;
+    SlotTable<Collider*, Collider> m_colliders;
     std::vector<Rigidbody2D*> m_bodies;
     std::vector<Collider*> m_statics;
     uint64_t m_staticVersion = 0;
-    // Trigger overlaps going on, in the order they began (removal swaps the last one in).
-    std::vector<std::pair<uint64_t, uint64_t>> m_overlaps;
-    std::unordered_map<std::pair<uint64_t, uint64_t>, size_t, PairHash> m_overlapIndex;
 };
 
 } // namespace engine

@@ -156,6 +156,7 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
         return;
     }
     EnsureBody()->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    m_moveTarget.reset();
 }
 
 void Rigidbody2D::MovePosition(Vec2 target) {

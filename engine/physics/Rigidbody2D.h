@@ -54,6 +54,8 @@ public:
     float Rotation() const;
     void SetRotation(float degrees);
     Vec2 Velocity() const;
+    // The last call of a step wins: a velocity set after a MovePosition of the same step drops that
+    // move, and a MovePosition after a velocity moves the body to its target instead.
     void SetVelocity(Vec2 velocity);
     // Moves the body to target through the next physics step, so that contacts on the way count; the
     // body is left without velocity afterwards.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Vec.h"
+#include "engine/physics/ColliderHandle.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +24,7 @@ public:
     struct Entry {
         const b2Fixture* fixture = nullptr;
         int32_t child = 0;
-        uint64_t handle = 0;
+        ColliderHandle handle;
         uint16_t category = 0;
         uint16_t mask = 0;
         bool sensor = false;

@@ -124,7 +124,7 @@ ShotGrid::Entry EntryOf(const b2Fixture& fixture, int32 child, const b2Transform
     entry.fixture = &fixture;
     entry.child = child;
     // Box2D has no const way to read the user data, which holds the collider's handle.
-    entry.handle = static_cast<uint64_t>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+    entry.handle = ColliderHandle::Decode(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
     entry.category = fixture.GetFilterData().categoryBits;
     entry.mask = fixture.GetFilterData().maskBits;
     entry.sensor = fixture.IsSensor();
@@ -140,7 +140,7 @@ ShotGrid::Entry EntryOf(const b2Fixture& fixture, int32 child, const b2Transform
 }
 } // namespace
 
-ShotPath::ShotPath(const LayerTable& layers, std::function<void(uint64_t, uint64_t)> onTriggerEnd)
+ShotPath::ShotPath(const LayerTable& layers, std::function<void(ColliderHandle, ColliderHandle)> onTriggerEnd)
     : m_layers(layers), m_onTriggerEnd(std::move(onTriggerEnd)) {
     // In layer order, every layer that collides neither with itself nor with a shot layer picked before.
     for (int layer = 0; layer < layers.Count(); ++layer) {
@@ -293,7 +293,7 @@ void ShotPath::FillOthers(const std::vector<Rigidbody2D*>& others, float step) {
     m_others.Build();
 }
 
-bool ShotPath::Touches(const Shot& shot, uint64_t other) const {
+bool ShotPath::Touches(const Shot& shot, ColliderHandle other) const {
     for (uint32_t i = shot.touchStart; i < shot.touchStart + shot.touchCount; ++i) {
         if (m_touches[i].other == other) {
             return true;
@@ -302,7 +302,7 @@ bool ShotPath::Touches(const Shot& shot, uint64_t other) const {
     return false;
 }
 
-void ShotPath::EndTouches(const Shot& shot, const std::vector<Touch>& kept) {
+void ShotPath::EndTouches(const Shot& shot, std::span<const Touch> kept) {
     for (uint32_t i = shot.touchStart; i < shot.touchStart + shot.touchCount; ++i) {
         const Touch& touch = m_touches[i];
         const bool goesOn =
@@ -332,7 +332,7 @@ void ShotPath::Step(float step, const std::vector<Collider*>& statics,
     FillOthers(others, step);
     m_nextTouches.clear();
     m_stepping = true;
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < m_shots.size(); ++i) {
         // The shots' objects live all over the heap: fetch the transform a few shots ahead.
         if (i + kAhead < m_shots.size()) {
@@ -443,9 +443,27 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         m_statics.ForEachNear(lo, hi, keep);
         m_others.ForEachNear(lo, hi, keep);
     };
-    auto hitBefore = [&](uint64_t handle) {
+    auto hitBefore = [&](ColliderHandle handle) {
         return std::any_of(m_hits.begin(), m_hits.end(),
                            [&](const Hit& hit) { return hit.begin.a == handle; });
+    };
+
+    // A solid shape met for the first time this step: the contact as Box2D would report it.
+    auto addHit = [&](const ShotGrid::Entry& entry, const Gap& gap, Vec2 relativeVelocity) {
+        if (hitBefore(entry.handle)) {
+            return;
+        }
+        Hit hit;
+        hit.entry = &entry;
+        hit.begin.a = entry.handle;
+        hit.begin.b = shot.handle;
+        hit.begin.pointCount = 1;
+        hit.begin.points[0] = gap.point;
+        hit.begin.normal = gap.normal;
+        hit.begin.relativeVelocity = relativeVelocity;
+        hit.begin.velocityA = velocity - relativeVelocity;
+        hit.begin.velocityB = velocity;
+        m_hits.push_back(hit);
     };
 
     Vec2 at = from;
@@ -503,17 +521,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         elapsed += left * firstFraction;
         const Gap gap = Measure(*first, PoseAt(*first, elapsed), proxy, at, translation);
         const Vec2 relative = velocity - first->velocity;
-        if (!hitBefore(first->handle)) {
-            Hit hit;
-            hit.entry = first;
-            hit.begin.a = first->handle;
-            hit.begin.b = shot.handle;
-            hit.begin.pointCount = 1;
-            hit.begin.points[0] = gap.point;
-            hit.begin.normal = gap.normal;
-            hit.begin.relativeVelocity = relative;
-            m_hits.push_back(hit);
-        }
+        addHit(*first, gap, relative);
         // Box2D's response against an immovable side: rebound above the threshold speed, friction
         // limited by the normal impulse.
         const float normalSpeed = Vec2::Dot(relative, gap.normal);
@@ -537,7 +545,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
     // What the shot touches where it ends.
     std::vector<Touch>& touches = m_nextTouches;
     const auto start = static_cast<uint32_t>(touches.size());
-    auto touching = [&](uint64_t handle) {
+    auto touching = [&](ColliderHandle handle) {
         return std::any_of(touches.begin() + start, touches.end(),
                            [&](const Touch& touch) { return touch.other == handle; });
     };
@@ -554,16 +562,8 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
             continue;
         }
         touches.push_back({entry->handle, trigger});
-        if (!trigger && !hitBefore(entry->handle)) {
-            Hit hit;
-            hit.entry = entry;
-            hit.begin.a = entry->handle;
-            hit.begin.b = shot.handle;
-            hit.begin.pointCount = 1;
-            hit.begin.points[0] = gap.point;
-            hit.begin.normal = gap.normal;
-            hit.begin.relativeVelocity = velocity - entry->velocity;
-            m_hits.push_back(hit);
+        if (!trigger) {
+            addHit(*entry, gap, velocity - entry->velocity);
         }
     }
 
@@ -574,7 +574,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
             begins.push_back(hit.begin);
         }
     }
-    auto beginTrigger = [&](uint64_t other, bool swept) {
+    auto beginTrigger = [&](ColliderHandle other, bool swept) {
         ContactBegin begin;
         begin.a = other;
         begin.b = shot.handle;
@@ -588,7 +588,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         }
     }
     for (size_t i = 0; i < m_crossed.size(); ++i) {
-        const uint64_t other = m_crossed[i]->handle;
+        const ColliderHandle other = m_crossed[i]->handle;
         const bool seen =
             std::any_of(m_crossed.begin(), m_crossed.begin() + static_cast<std::ptrdiff_t>(i),
                         [&](const ShotGrid::Entry* earlier) { return earlier->handle == other; });
@@ -596,8 +596,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
             beginTrigger(other, true);
         }
     }
-    const std::vector<Touch> kept(touches.begin() + start, touches.end());
-    EndTouches(shot, kept);
+    EndTouches(shot, std::span<const Touch>(touches.data() + start, touches.size() - start));
     shot.touchStart = start;
     shot.touchCount = static_cast<uint32_t>(touches.size() - start);
     return at;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -35,7 +36,7 @@ class Transform;
 class ShotPath {
 public:
     // onTriggerEnd(a, b) is told of every trigger overlap that ends.
-    ShotPath(const LayerTable& layers, std::function<void(uint64_t, uint64_t)> onTriggerEnd);
+    ShotPath(const LayerTable& layers, std::function<void(ColliderHandle, ColliderHandle)> onTriggerEnd);
 
     bool IsShotLayer(int layer) const { return (m_shotLayers >> layer) & 1u; }
     // Whether the body's settings let it take the path now.
@@ -93,12 +94,12 @@ private:
         uint32_t touchStart = 0;
         uint32_t touchCount = 0;
         unsigned long long syncedVersion = 0;
-        uint64_t handle = 0;
+        ColliderHandle handle;
         Transform* transform = nullptr;
     };
     // Something a shot touched at the end of a step.
     struct Touch {
-        uint64_t other = 0;
+        ColliderHandle other;
         bool trigger = false;
     };
     // A solid shape a shot hit during this step.
@@ -112,8 +113,9 @@ private:
     void ReadSettings(Shot& shot, const Rigidbody2D& body) const;
     void RebuildStatics(const std::vector<Collider*>& statics);
     void FillOthers(const std::vector<Rigidbody2D*>& others, float step);
-    bool Touches(const Shot& shot, uint64_t other) const;
-    void EndTouches(const Shot& shot, const std::vector<Touch>& kept);
+    bool Touches(const Shot& shot, ColliderHandle other) const;
+    // Tells of the trigger overlaps of the last step that are not among those kept.
+    void EndTouches(const Shot& shot, std::span<const Touch> kept);
     void KeepTouches(Shot& shot);
     void StepShot(size_t index, float step, std::vector<ContactBegin>& begins,
                   std::vector<Rigidbody2D*>& reconsider);
@@ -121,7 +123,7 @@ private:
     Vec2 MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step, std::vector<ContactBegin>& begins);
 
     const LayerTable& m_layers;
-    std::function<void(uint64_t, uint64_t)> m_onTriggerEnd;
+    std::function<void(ColliderHandle, ColliderHandle)> m_onTriggerEnd;
     uint16_t m_shotLayers = 0;
     // Every layer some shot layer collides with: the only shapes worth a place in the grids.
     uint16_t m_touchedLayers = 0;

@@ -78,6 +78,19 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
 namespace {
 std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+// How the names of a file's temporary copies begin: ".<name>.".
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+    // GCC 12 at -O2 wrongly sees an overlapping copy in this concatenation (-Wrestrict, GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+    return "." + path.filename().string() + ".";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+}
+
 bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
@@ -101,15 +114,7 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
         return "cannot create folder " + folder.string() + ": " + error.message();
     }
 
-    // GCC 12 at -O2 wrongly sees an overlapping copy in this concatenation (-Wrestrict, GCC bug 105329).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+    std::string temporary = (folder / (TemporaryPrefix(path) + "XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         return ErrnoText("cannot create a temporary file in " + folder.string());
@@ -150,7 +155,7 @@ constexpr auto kStaleTemporaryAge = std::chrono::minutes(1);
 
 int RemoveStaleTemporaryFiles(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const std::string prefix = "." + path.filename().string() + ".";
+    const std::string prefix = TemporaryPrefix(path);
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) {

@@ -14,8 +14,12 @@ Window::Window(Application& application, std::optional<bool> forcedFullScreen)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
-    m_window = SDL_CreateWindow("Dream Arena", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
-                                kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Also the first window fits the display it opens on.
+    SDL_Rect usable{0, 0, kDefaultWidth, kDefaultHeight};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const SDL_Point size = FitInto(kDefaultWidth, kDefaultHeight, usable);
+    m_window = SDL_CreateWindow("Dream Arena", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (m_window == nullptr) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

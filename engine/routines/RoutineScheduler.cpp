@@ -39,30 +39,19 @@ void WaitForRoutine::await_suspend(Routine::Handle waiting) const {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (Entry& entry : m_entries) {
+    m_entries.ForEach([](Entry& entry) {
         if (entry.frame) {
             entry.frame.destroy();
         }
-    }
+    });
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, SceneObject& owner) {
-    uint32_t index;
-    if (!m_free.empty()) {
-        index = m_free.back();
-        m_free.pop_back();
-    } else {
-        index = static_cast<uint32_t>(m_entries.size());
-        m_entries.emplace_back();
-    }
-    Entry& entry = m_entries[index];
+    Entry entry;
     entry.frame = routine.Release();
     entry.owner = owner.Id();
-    entry.resuming = false;
-    entry.stopRequested = false;
+    const RoutineHandle handle = m_entries.Insert(entry);
     ++m_running;
-
-    const RoutineHandle handle{index + 1, entry.generation};
     entry.frame.promise().scheduler = this;
     entry.frame.promise().self = handle;
     owner.m_routines.push_back(handle);
@@ -71,11 +60,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, SceneObject& owner) {
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) {
-    if (handle.IsNone() || handle.Slot() > m_entries.size()) {
-        return nullptr;
-    }
-    Entry& entry = m_entries[handle.Slot() - 1];
-    return entry.frame && entry.generation == handle.Generation() ? &entry : nullptr;
+    Entry* entry = m_entries.Find(handle);
+    return entry != nullptr && entry->frame ? entry : nullptr;
 }
 
 const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) const {
@@ -97,15 +83,12 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
         entry->stopRequested = true;
         return;
     }
-    Finish(handle.Slot() - 1);
+    Finish(handle);
 }
 
-void RoutineScheduler::Finish(uint32_t index) {
-    Entry& entry = m_entries[index];
-    entry.frame.destroy();
-    entry.frame = {};
-    ++entry.generation;
-    m_free.push_back(index);
+void RoutineScheduler::Finish(RoutineHandle handle) {
+    Find(handle)->frame.destroy();
+    m_entries.Erase(handle);
     --m_running;
 }
 
@@ -114,17 +97,16 @@ void RoutineScheduler::Resume(RoutineHandle handle) {
     if (entry == nullptr || entry->stopRequested) {
         return;
     }
-    const uint32_t index = handle.Slot() - 1;
     SceneObject* owner = ObjectTable::Resolve(entry->owner);
     if (owner == nullptr || !owner->IsActiveInHierarchy()) {
-        Finish(index);
+        Finish(handle);
         return;
     }
     entry->resuming = true;
     Routine::Handle frame = entry->frame;
     frame.resume();
-    // The step may have started other routines and grown m_entries; look the entry up again.
-    Entry& after = m_entries[index];
+    // The step may have started other routines and moved the entries; look the entry up again.
+    Entry& after = *Find(handle);
     after.resuming = false;
     if (frame.promise().error) {
         try {
@@ -134,9 +116,9 @@ void RoutineScheduler::Resume(RoutineHandle handle) {
         } catch (...) {
             Log::Error("Routine on '{}' failed with an unknown error", owner->Name());
         }
-        Finish(index);
+        Finish(handle);
     } else if (frame.done() || after.stopRequested) {
-        Finish(index);
+        Finish(handle);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ObjectId.h"
+#include "engine/core/SlotTable.h"
 #include "engine/routines/Routine.h"
 
 #include <cstdint>
@@ -48,7 +49,6 @@ public:
 private:
     struct Entry {
         Routine::Handle frame;
-        uint32_t generation = 1;
         ObjectId owner;
         bool resuming = false;
         bool stopRequested = false;
@@ -72,11 +72,10 @@ private:
     Entry* Find(RoutineHandle handle);
     const Entry* Find(RoutineHandle handle) const;
     void Resume(RoutineHandle handle);
-    void Finish(uint32_t index);
+    void Finish(RoutineHandle handle);
     void RunTimers(TimerHeap& heap, double now, uint64_t frame);
 
-    std::vector<Entry> m_entries;
-    std::vector<uint32_t> m_free;
+    SlotTable<Entry, Routine> m_entries;
     size_t m_running = 0;
     TimerHeap m_gameTimers;
     TimerHeap m_realTimers;

@@ -110,8 +110,7 @@ void Enemy::SetBehaviour(EnemyBehaviour behaviour) {
 }
 
 void Enemy::Wander(engine::Vec2 direction) {
-    m_heading = direction.Normalized();
-    m_rb->SetVelocity(m_heading * m_moveSpeed);
+    m_rb->SetVelocity(direction.Normalized() * m_moveSpeed);
 }
 
 void Enemy::SetAgentEnabled(bool enabled) {
@@ -143,14 +142,10 @@ void Enemy::FixedUpdate() {
         }
     }
     switch (m_currentBehaviour) {
-    case EnemyBehaviour::Aimless: {
-        // A body the agent moved in its last chasing step comes out of that step at rest: it goes on
-        // along the heading it was given.
-        const engine::Vec2 direction = m_rb->Velocity().Normalized();
-        Wander(direction != engine::Vec2{} ? direction : m_heading);
+    case EnemyBehaviour::Aimless:
+        Wander(m_rb->Velocity());
         FaceLeft(m_rb->Velocity().x < 0.0f);
         break;
-    }
     case EnemyBehaviour::Stationary:
         m_rb->SetVelocity({});
         if (const Player* player = TargetPlayer()) {

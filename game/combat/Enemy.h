@@ -110,8 +110,6 @@ private:
     engine::Vec2 RandomDirection() const;
     void HurtPlayer(engine::SceneObject& other);
 
-    // The way a wanderer was last sent, unit length.
-    engine::Vec2 m_heading;
     CombatLayers m_layers;
 };
 

@@ -134,9 +134,13 @@ void Projectile::OverrideSpeed(float speed, float acceleration, float minSpeed, 
     }
 }
 
-engine::Vec2 Projectile::HitSource(const DamageableEntity& entity) const {
-    if (m_alignHitSourceWithDirection && m_rb != nullptr) {
-        return entity.BodyPosition() - m_rb->Velocity().Normalized();
+engine::Vec2 Projectile::Velocity() const {
+    return m_rb != nullptr ? m_rb->Velocity() : engine::Vec2{};
+}
+
+engine::Vec2 Projectile::HitSource(const DamageableEntity& entity, engine::Vec2 velocity) const {
+    if (m_alignHitSourceWithDirection) {
+        return entity.BodyPosition() - velocity.Normalized();
     }
     return Position();
 }
@@ -162,13 +166,15 @@ void Projectile::OnCollisionBegin(const engine::Collision& collision) {
     const engine::Vec2 contact = collision.contactCount > 0 ? collision.GetContact(0).point : Position();
     const int layer = GetObject().Layer();
     const bool hitsEntity = other.CompareTag("DamageableEntity") && entity != nullptr;
+    // The contact has already turned a rebounding shot round: the hit goes the way it came in.
+    const engine::Vec2 cameIn = collision.preSolveVelocity;
 
     if (layer == m_layers.playerProjectile && hitsEntity) {
-        entity->Damage(m_damage, HitSource(*entity), m_launch);
+        entity->Damage(m_damage, HitSource(*entity, cameIn), m_launch);
         ProjectileDeath(contact);
     }
     if (layer == m_layers.enemyProjectile && hitsEntity) {
-        entity->Damage(m_damage, HitSource(*entity), m_launch);
+        entity->Damage(m_damage, HitSource(*entity, cameIn), m_launch);
         if (Player* player = other.GetComponent<Player>()) {
             player->LifeIconReload();
         }
@@ -202,7 +208,7 @@ void Projectile::HitEntity(engine::SceneObject& object) {
     if (!object.CompareTag("DamageableEntity") || entity == nullptr || WasDamaged(*entity)) {
         return;
     }
-    entity->Damage(m_damage, HitSource(*entity), m_launch);
+    entity->Damage(m_damage, HitSource(*entity, Velocity()), m_launch);
     switch (m_pierceInteraction) {
     case PierceInteraction::None:
         ProjectileDeath(Position());

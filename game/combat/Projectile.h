@@ -77,12 +77,14 @@ protected:
     virtual void OnProjectileDeath() {}
 
     // The point a hit on entity comes from: the shot's own position, or one unit behind the entity
-    // on the shot's line of flight.
-    engine::Vec2 HitSource(const DamageableEntity& entity) const;
+    // on the line of flight, velocity (the way the shot came in).
+    engine::Vec2 HitSource(const DamageableEntity& entity, engine::Vec2 velocity) const;
     bool WasDamaged(const DamageableEntity& entity) const;
     void MarkDamaged(DamageableEntity& entity);
     // Damages an entity this shot touches, if it may, and then ends or flies on by the pierce rule.
     void HitEntity(engine::SceneObject& object);
+    // The shot's velocity now (none without a body).
+    engine::Vec2 Velocity() const;
     engine::Vec2 Position() const;
     // Advances and clamps the speed, then rescales the velocity to it.
     void AdvanceSpeed(engine::Vec2 direction, float step);

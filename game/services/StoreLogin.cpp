@@ -134,6 +134,8 @@ engine::Routine StoreLogin::LoginSequence() {
         WriteLoginEvent("fresh");
     } catch (const std::exception& error) {
         Fail(ServiceError::Other(error.what()));
+    } catch (...) {
+        Fail(ServiceError::Other("an unknown error"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/persistence/GameSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -134,13 +135,15 @@ void SettingsMenu::LoadSettings() {
 }
 
 void SettingsMenu::WriteSavedEvent() {
+    // Fractions to three places: a float written as a double would show its binary tail (0.400000006).
+    const auto fraction = [](float value) { return std::round(static_cast<double>(value) * 1000.0) / 1000.0; };
     if (engine::EventLog* events = GetWorld().Events()) {
         events->Write(GetWorld().GetTime().GameTime(), "settings_saved",
                       {{"gamepad", GameSettings::m_gamepad},
                        {"fullScreen", GameSettings::m_fullScreen},
-                       {"sfxVolume", GameSettings::m_sfxVolume},
-                       {"bgmVolume", GameSettings::m_bgmVolume},
-                       {"screenShake", GameSettings::m_screenShake}});
+                       {"sfxVolume", fraction(GameSettings::m_sfxVolume)},
+                       {"bgmVolume", fraction(GameSettings::m_bgmVolume)},
+                       {"screenShake", fraction(GameSettings::m_screenShake)}});
     }
 }
 

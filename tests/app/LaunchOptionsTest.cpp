@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedOption,
     testing::Values(
         BadOption{"UnknownOption", {"--no-such-option"}, "--no-such-option"},
-        BadOption{"FramesInExponentForm", {"--frames", "1e20"}, "\"1e20\" is not a whole number from 1 to 1000000000"},
+        BadOption{"FramesInExponentForm",
+                  {"--frames", "1e20"},
+                  "\"1e20\" is not a whole number from 1 to 1000000000"},
         BadOption{"FramesZero", {"--frames", "0"}, "from 1 to 1000000000"},
         BadOption{"FramesAboveTheLimit", {"--frames", "1000000001"}, "from 1 to 1000000000"},
         BadOption{"FramesBeyondSixtyFourBits", {"--frames", "18446744073709551617"}, "not a whole number"},
@@ -57,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"LogEmpty", {"--log", ""}, "--log: the name is empty"},
         BadOption{"EventsEmpty", {"--events", ""}, "--events: the name is empty"},
         BadOption{"ScreenshotEmpty", {"--screenshot", ""}, "--screenshot: the name is empty"},
-        BadOption{"SceneAsAPath", {"--scene", "../../x"}, "no scene named \"../../x\"; the scenes are Brand,"},
+        BadOption{
+            "SceneAsAPath", {"--scene", "../../x"}, "no scene named \"../../x\"; the scenes are Brand,"},
         BadOption{"SceneFileName", {"--scene", "Title.json"}, "no scene named \"Title.json\""},
         BadOption{"SceneInsideTheScenesFolder", {"--scene", "../scenes/Title"}, "no scene named"},
         BadOption{"SceneEmpty", {"--scene", ""}, "no scene named \"\""},

@@ -5,7 +5,9 @@
 namespace testing_support {
 
 namespace {
-bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool IsAlnum(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 } // namespace
 
 std::string TestName(std::string_view description) {

@@ -126,6 +126,34 @@ TEST(StepOrder, ObjectCreatedDuringUpdateStartsNextFrameAndUpdatesAfterStart) {
     EXPECT_EQ(log, (std::vector<std::string>{"b:start", "b:update", "b:late"}));
 }
 
+TEST(StepOrder, AComponentEnabledDuringTheUpdateWalkIsFirstUpdatedNextFrame) {
+    std::vector<std::string> log; // outlives the world, whose teardown still logs
+    World world;
+
+    class Enabler : public Component {
+    public:
+        Component* target = nullptr;
+        void Update() override {
+            if (target != nullptr) {
+                target->SetEnabled(true);
+                target = nullptr;
+            }
+        }
+    };
+    auto& enabler = world.CreateObject("a").AddComponent<Enabler>();
+    auto& late = AddRecorder(world.CreateObject("b"), log, "b");
+    world.RunFrame(0.0f);
+    late.SetEnabled(false);
+    log.clear();
+
+    enabler.target = &late; // "b" joins the update list while it is walked, behind "a"
+    world.RunFrame(0.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enable", "b:late"}));
+    log.clear();
+    world.RunFrame(0.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:update", "b:late"}));
+}
+
 TEST(StepOrder, DisabledComponentGetsNoSteps) {
     std::vector<std::string> log; // outlives the world, whose teardown still logs
     World world;

@@ -21,7 +21,8 @@ constexpr float kFixed = 1.0f / 60.0f;
 
 bool Same(const InputEvent& a, const InputEvent& b) {
     return a.kind == b.kind && a.code == b.code && a.id == b.id && a.down == b.down && a.value == b.value &&
-           a.position.x == b.position.x && a.position.y == b.position.y && a.phase == b.phase && a.text == b.text;
+           a.position.x == b.position.x && a.position.y == b.position.y && a.phase == b.phase &&
+           a.text == b.text;
 }
 
 // One event of every kind, with values that do not survive a careless float round trip.
@@ -126,37 +127,47 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadRecording{"Empty", "", "", "is empty"},
         BadRecording{"NotAReplay", R"({"m_boxesCollected": 3})", "line 1", "not a Dream Arena replay"},
-        BadRecording{"OtherFormat", R"({"replay": 2, "version": "1", "seed": 2, "frameTime": 0.02})", "line 1",
-                     "not a Dream Arena replay"},
-        BadRecording{"SeedOutOfRange", R"({"replay": 1, "version": "1", "seed": 4294967296, "frameTime": 0.02})",
-                     "line 1", "\"seed\" must be a whole number from 0 to 4294967295"},
-        BadRecording{"NoFrameTime", R"({"replay": 1, "version": "1", "seed": 2})", "line 1", "missing \"frameTime\""},
+        BadRecording{"OtherFormat", R"({"replay": 2, "version": "1", "seed": 2, "frameTime": 0.02})",
+                     "line 1", "not a Dream Arena replay"},
+        BadRecording{"SeedOutOfRange",
+                     R"({"replay": 1, "version": "1", "seed": 4294967296, "frameTime": 0.02})", "line 1",
+                     "\"seed\" must be a whole number from 0 to 4294967295"},
+        BadRecording{"NoFrameTime", R"({"replay": 1, "version": "1", "seed": 2})", "line 1",
+                     "missing \"frameTime\""},
         BadRecording{"TruncatedLine", "HEADER\n{\"frame\": 3, \"events\": [{\"kind\": \"Ke", "line 2",
                      "not a JSON object"},
-        BadRecording{"UnknownKind", "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Joystick\"}]}", "line 2",
-                     "unknown event kind \"Joystick\""},
-        BadRecording{"FieldOfAnotherKind", "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Key\", \"code\": 4, "
-                                           "\"down\": true, \"value\": 1}]}",
+        BadRecording{"UnknownKind", "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Joystick\"}]}",
+                     "line 2", "unknown event kind \"Joystick\""},
+        BadRecording{"FieldOfAnotherKind",
+                     "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Key\", \"code\": 4, "
+                     "\"down\": true, \"value\": 1}]}",
                      "line 2", "a Key event has no \"value\""},
         BadRecording{"MissingField", "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Key\", \"code\": 4}]}",
                      "line 2", "missing \"down\""},
-        BadRecording{"HugeAxisValue",
-                     "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"GamepadAxis\", \"id\": 1, \"code\": 0, "
-                     "\"value\": 1e39}]}",
-                     "line 2", "\"value\" must be a number"},
-        BadRecording{"FramesOutOfOrder", "HEADER\n{\"frame\": 5}\n{\"frame\": 5}", "line 3", "increasing order"},
+        BadRecording{
+            "HugeAxisValue",
+            "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"GamepadAxis\", \"id\": 1, \"code\": 0, "
+            "\"value\": 1e39}]}",
+            "line 2", "\"value\" must be a number"},
+        BadRecording{"FramesOutOfOrder", "HEADER\n{\"frame\": 5}\n{\"frame\": 5}", "line 3",
+                     "increasing order"},
         BadRecording{"BadScreen", "HEADER\n{\"frame\": 0, \"screen\": [0, 720]}", "line 2", "\"screen\""},
-        BadRecording{"NegativeFrameTime", "HEADER\n{\"frame\": 0, \"dt\": -1}", "line 2", "must not be negative"},
-        BadRecording{"EndBeforeTheLastFrame", "HEADER\n{\"frame\": 9}\n{\"end\": 9}", "line 3", "end comes before"},
-        BadRecording{"LinesAfterTheEnd", "HEADER\n{\"end\": 9}\n{\"frame\": 10}", "line 3", "nothing may follow"}),
+        BadRecording{"NegativeFrameTime", "HEADER\n{\"frame\": 0, \"dt\": -1}", "line 2",
+                     "must not be negative"},
+        BadRecording{"EndBeforeTheLastFrame", "HEADER\n{\"frame\": 9}\n{\"end\": 9}", "line 3",
+                     "end comes before"},
+        BadRecording{"LinesAfterTheEnd", "HEADER\n{\"end\": 9}\n{\"frame\": 10}", "line 3",
+                     "nothing may follow"}),
     [](const testing::TestParamInfo<BadRecording>& tested) { return std::string(tested.param.name); });
 
 TEST(ReplayInputSource, DeliversEachFramesEventsThroughTheInputSystemAndDropsTheDevices) {
     testing_support::TestGame game;
     InputRecording recording;
     recording.header.frameTime = kFixed;
-    recording.frames.push_back({1, std::nullopt, std::nullopt, {InputEvent::Of(Kind::Key, SDL_SCANCODE_W, 0, true)}});
-    recording.frames.push_back({3, std::nullopt, std::nullopt, {InputEvent::Of(Kind::Key, SDL_SCANCODE_W, 0, false)}});
+    recording.frames.push_back(
+        {1, std::nullopt, std::nullopt, {InputEvent::Of(Kind::Key, SDL_SCANCODE_W, 0, true)}});
+    recording.frames.push_back(
+        {3, std::nullopt, std::nullopt, {InputEvent::Of(Kind::Key, SDL_SCANCODE_W, 0, false)}});
     engine::InjectedInput device;
     engine::ReplayInputSource replay(recording, &device);
     engine::InputSystem input;

@@ -49,6 +49,23 @@ TEST(ContactDispatch, CollisionBeginReachesBothSidesOnceWithTheContactPoint) {
     EXPECT_EQ(&hit.GetObject(), &wall);
 }
 
+TEST(ContactDispatch, CollisionTellsTheVelocityTheReceiverCameInWith) {
+    World world;
+    std::vector<std::string> lines;
+    AddWall(world, "Wall", {2.0f, 0.0f}, {0.5f, 4.0f}, "Default");
+    auto& ball = AddCircleBody(world, "Ball", {0.0f, 0.0f}, {.bounciness = 1.0f});
+    auto& ballLog = Log(ball, lines);
+    auto* body = ball.GetComponent<engine::Rigidbody2D>();
+    body->SetVelocity({5.0f, 1.0f});
+    for (int i = 0; i < 30 && lines.empty(); ++i) {
+        world.RunFrame(kFrame);
+    }
+    ASSERT_EQ(lines, std::vector<std::string>{"begin:Wall"});
+    EXPECT_LT(body->Velocity().x, 0.0f) << "the step rebounded the ball";
+    EXPECT_NEAR(ballLog.m_lastCollision.preSolveVelocity.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(ballLog.m_lastCollision.preSolveVelocity.y, 1.0f, 1e-3f);
+}
+
 TEST(ContactDispatch, TriggerBeginsOnceThenStaysEveryStepUntilItLeaves) {
     World world;
     std::vector<std::string> lines;

@@ -5,6 +5,7 @@
 #include "tests/support/PhysicsFixtures.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,71 @@ TEST(PhysicsBody, VelocityMovesTheTransformAndMovePositionStopsAtTheTarget) {
     EXPECT_NEAR(body.Position().x, 3.0f, 1e-4f);
     EXPECT_NEAR(body.Position().y, 1.0f, 1e-4f);
     EXPECT_EQ(body.Velocity(), Vec2{}) << "a move leaves no velocity behind";
+}
+
+struct MixCase {
+    const char* name;
+    std::function<void(Rigidbody2D&)> beforeStep;
+    Vec2 position; // after one step from the origin
+    Vec2 velocity;
+};
+
+class VelocityAndMove : public testing::TestWithParam<MixCase> {};
+
+TEST_P(VelocityAndMove, TheLastCallOfTheStepWins) {
+    const MixCase& c = GetParam();
+    World world;
+    auto& body = *AddCircleBody(world, "Ball", {0.0f, 0.0f}).GetComponent<Rigidbody2D>();
+    c.beforeStep(body);
+    Steps(world, 1);
+    EXPECT_NEAR(body.Position().x, c.position.x, 1e-4f);
+    EXPECT_NEAR(body.Position().y, c.position.y, 1e-4f);
+    EXPECT_NEAR(body.Velocity().x, c.velocity.x, 1e-4f);
+    EXPECT_NEAR(body.Velocity().y, c.velocity.y, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VelocityAndMove,
+    testing::Values(MixCase{"VelocityDropsTheMove",
+                            [](Rigidbody2D& body) {
+                                body.MovePosition({1.0f, 0.0f});
+                                body.SetVelocity({0.0f, 5.0f});
+                            },
+                            {0.0f, 0.1f},
+                            {0.0f, 5.0f}},
+                    MixCase{"MoveOverridesTheVelocity",
+                            [](Rigidbody2D& body) {
+                                body.SetVelocity({0.0f, 5.0f});
+                                body.MovePosition({1.0f, 0.0f});
+                            },
+                            {1.0f, 0.0f},
+                            {0.0f, 0.0f}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A body whose own physics step first holds it still and then moves it on (a standing enemy that
+// charges): it covers its speed times the time, and rests once the moves stop.
+class Charger : public engine::Component {
+public:
+    int m_stepsLeft = 0;
+    void FixedUpdate() override {
+        auto& body = *GetComponent<Rigidbody2D>();
+        body.SetVelocity({});
+        if (m_stepsLeft > 0) {
+            --m_stepsLeft;
+            body.MovePosition(body.Position() + Vec2{20.0f, 0.0f} * kFrame);
+        }
+    }
+};
+
+TEST(PhysicsBody, AChargeOfPositionMovesOverAHeldVelocityCoversItsDistance) {
+    World world;
+    auto& object = AddCircleBody(world, "Boss", {0.0f, 0.0f});
+    object.AddComponent<Charger>().m_stepsLeft = 10;
+    Steps(world, 10);
+    EXPECT_NEAR(object.GetTransform().Position().x, 4.0f, 1e-3f) << "20 units per second for 0.2 s";
+    Steps(world, 5);
+    EXPECT_NEAR(object.GetTransform().Position().x, 4.0f, 1e-3f);
+    EXPECT_EQ(object.GetComponent<Rigidbody2D>()->Velocity(), Vec2{});
 }
 
 TEST(PhysicsBody, MovePositionSweepsThroughTriggersOnTheWay) {

@@ -165,7 +165,8 @@ TEST_P(ShotSweep, AFastShotNeverCrossesAThinWallUnnoticed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ShotSweep, testing::Values(Sweep{"Solid", false}, Sweep{"Trigger", true}));
+INSTANTIATE_TEST_SUITE_P(Kinds, ShotSweep, testing::Values(Sweep{"Solid", false}, Sweep{"Trigger", true}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(ShotPath, ASolidHitGivesBothSidesThePointAndNormalAndRebounds) {
     TestGame game;

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <cstdlib>
 
 namespace {
@@ -33,6 +37,33 @@ TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryBehind) {
     ASSERT_FALSE(engine::WriteFileAtomically(file, "new").has_value());
     EXPECT_EQ(engine::ReadTextFile(file), "new");
     EXPECT_EQ(Entries(file.parent_path()), (std::vector<std::string>{"save.json"}));
+}
+
+TEST(AtomicWrite, AKillMidWriteLeavesTheOldOrTheNewFileWhole) {
+    TempDir dir;
+    const auto file = dir / "save.json";
+    // Large enough that a kill lands inside a write most of the time.
+    constexpr size_t kSize = 8 * 1024 * 1024;
+    ASSERT_FALSE(engine::WriteFileAtomically(file, std::string(kSize, 'a')).has_value());
+    for (int round = 0; round < 8; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            // Rewrites the file for ever, each time whole with one letter, until it is killed.
+            for (int i = 0;; ++i) {
+                engine::WriteFileAtomically(file, std::string(kSize, i % 2 == 0 ? 'b' : 'c'));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 7 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const auto text = engine::ReadTextFile(file);
+        ASSERT_TRUE(text.has_value());
+        ASSERT_EQ(text->size(), kSize) << "round " << round << ": a torn file";
+        EXPECT_EQ(text->find_first_not_of(text->front()), std::string::npos) << "round " << round << ": a torn file";
+    }
 }
 
 TEST(AtomicWrite, AFailedWriteKeepsTheOldFile) {

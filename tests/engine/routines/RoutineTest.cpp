@@ -221,6 +221,35 @@ TEST(Routines, StartingOnAnInactiveObjectIsRefused) {
     EXPECT_TRUE(f.host->log.empty());
 }
 
+TEST(Routines, AWaitBegunThisFrameEndsInALaterFrameEvenWhenItIsZero) {
+    // A routine started in an update waits no time at all, again and again: each wait must still
+    // take a frame, or the routine point would resume it for ever within one frame.
+    class Looper : public Component {
+    public:
+        std::vector<uint64_t> frames;
+        uint64_t startFrame = 0;
+        Routine Loop() {
+            for (int i = 0; i < 4; ++i) {
+                co_await WaitForSeconds{0.0};
+                frames.push_back(GetWorld().GetTime().FrameCount());
+            }
+        }
+        void Update() override {
+            if (startFrame == 0) {
+                startFrame = GetWorld().GetTime().FrameCount();
+                StartRoutine(Loop());
+            }
+        }
+    };
+    World world;
+    auto& looper = world.CreateObject("looper").AddComponent<Looper>();
+    for (int i = 0; i < 6; ++i) {
+        world.RunFrame(kFrame);
+    }
+    const uint64_t s = looper.startFrame;
+    EXPECT_EQ(looper.frames, (std::vector<uint64_t>{s + 1, s + 2, s + 3, s + 4}));
+}
+
 TEST(Routines, SameWakeTimeResumesInStartOrder) {
     Fixture f;
     f.host->StartRoutine(f.host->Named("c", 0.06));

@@ -55,6 +55,22 @@ TEST(AreaOfEffect, DamagesEachEntityInItsWindowOnce) {
     EXPECT_EQ(fixture.Sounds().front(), "Explosion");
 }
 
+TEST(AreaOfEffect, AnEntityLeavingAndComingBackIsNotHurtAgain) {
+    CombatFixture fixture;
+    auto& target = fixture.AddEntity("Target", {0.5f, 0.0f}, {.health = 10, .radius = 0.3f});
+    fixture.SpawnAs<AreaOfEffect>("Explosion", {0.0f, 0.0f});
+    fixture.Frames(2); // one physics step
+    ASSERT_EQ(target.m_health, 7);
+    // Each return is a new trigger begin within the 0.15 s window.
+    for (int i = 0; i < 2; ++i) {
+        target.m_rb->SetPosition({30.0f, 0.0f});
+        fixture.Frames(2);
+        target.m_rb->SetPosition({0.5f, 0.0f});
+        fixture.Frames(2);
+    }
+    EXPECT_EQ(target.m_health, 7);
+}
+
 struct ReflectCase {
     const char* shotLayer;
     bool reflectable;

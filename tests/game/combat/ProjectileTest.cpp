@@ -34,6 +34,18 @@ TEST(Projectile, APlayerShotDamagesAnEnemyAndDiesAtTheContact) {
     EXPECT_NEAR(enemy.m_hitDirection.x, 0.5f, 0.1f) << "the hit comes from the shot's position at the touch";
 }
 
+TEST(Projectile, AnAlignedSolidShotHitsAlongTheWayItCameIn) {
+    CombatFixture fixture;
+    // Off the shot's line, so a hit from the shot's position would point up and to the right.
+    auto& enemy = fixture.AddEntity("Enemy", {3.0f, 0.3f}, {.health = 2});
+    auto& shot = fixture.SpawnAs<Projectile>("Projectile_Player", {0.0f, 0.0f});
+    shot.m_alignHitSourceWithDirection = true;
+    fixture.Frames(30);
+    ASSERT_EQ(enemy.m_health, 1);
+    EXPECT_NEAR(enemy.m_hitDirection.x, 1.0f, 1e-3f) << "forward, though the contact rebounded the shot";
+    EXPECT_NEAR(enemy.m_hitDirection.y, 0.0f, 1e-3f);
+}
+
 TEST(Projectile, AnEnemyShotOnThePlayerRefreshesTheLifeIcons) {
     CombatFixture fixture;
     game::Player& player = fixture.AddPlayer({3.0f, 0.0f}, 3);

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -72,15 +74,20 @@ TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
     world.AddSystem<game::AutoplayBot>(1u);
     world.Scenes().LoadSceneNow("StartUp");
     world.Scenes().LoadSceneNow("Dream_0");
-    game.Frames(3600);
+    // The kinds are gathered as they come: a retry after a game over empties the pools.
+    std::set<std::string> kinds;
+    for (int second = 0; second < 60; ++second) {
+        game.Frames(60);
+        for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+            if (pool.m_name.starts_with("Enemy_") && !pool.m_pool.empty()) {
+                kinds.insert(pool.m_name);
+            }
+        }
+    }
 
     const auto names = game.EventNames();
     EXPECT_GE(std::count(names.begin(), names.end(), "box_collected"), 3);
-    int kinds = 0;
-    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
-        kinds += pool.m_name.starts_with("Enemy_") && !pool.m_pool.empty() ? 1 : 0;
-    }
-    EXPECT_GE(kinds, 3) << "enemy kinds that came out of the portals";
+    EXPECT_GE(kinds.size(), 3u) << "enemy kinds that came out of the portals";
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -93,14 +92,11 @@ TEST(LinkFile, WrittenOnceAndNeverOverwritten) {
 }
 
 TEST(LinkFile, AFolderThatCannotBeWrittenIsLogged) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes anywhere";
-    }
     const testing_support::TempDir folder;
-    ::chmod(folder.Path().c_str(), 0500);
+    // A file where the folder should be: nothing can be written below it, whoever runs the test.
+    engine::WriteFileAtomically(folder.Path() / "taken", "");
     engine::LogCapture log;
-    EXPECT_FALSE(game::Xml::WriteOnce(folder.Path() / "sub"));
-    ::chmod(folder.Path().c_str(), 0700);
+    EXPECT_FALSE(game::Xml::WriteOnce(folder.Path() / "taken" / "data"));
     EXPECT_TRUE(log.ContainsError("link.xml"));
 }
 
@@ -148,14 +144,14 @@ TEST_F(SecondStore, TheBackKeyQuits) {
     EXPECT_EQ(fakes.log.calls.back(), "sdk.ExitLaunchActivity");
 }
 
-TEST(SecondStoreWithoutServices, ReleasesNothingItNeverStarted) {
+TEST(SecondStoreNeverStarted, ReleasesNothing) {
     testing_support::PresentationGame game;
-    engine::SceneObject& object = game.World().CreateObject("Main");
-    object.AddComponent<game::Main>();
-    game.World().Destroy(object);
-    game.Frames(1);
-    testing_support::FakeServices late{game.World()};
-    EXPECT_TRUE(late.log.calls.empty());
+    testing_support::FakeServices fakes{game.World()};
+    game.World().CreateObject("Main").AddComponent<game::Main>();
+    // Torn down before its first frame (a scene left at once), so before it started the service.
+    game.World().DestroySceneObjects();
+    game.Frames(2);
+    EXPECT_TRUE(fakes.log.calls.empty());
 }
 
 } // namespace

@@ -72,6 +72,9 @@ TEST_F(SettingsMenuOnTheTitle, SlidersActLiveAndLeavingSavesThemForTheNextStart)
     title.Press(SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(title.Find("TitleMenu").IsActiveSelf());
     EXPECT_EQ(SavedEvents(), 1);
+    const engine::Json& saved = title.Game().Game().Events().Lines().back();
+    EXPECT_EQ(saved["bgmVolume"], 0.3) << "written as the fraction it shows";
+    EXPECT_EQ(saved["sfxVolume"], 0.9);
     GameSettings::m_bgmVolume = 0.0f;
     GameSettings::LoadSettings(engine::Preferences(App().Prefs().File())); // the next start
     EXPECT_NEAR(GameSettings::m_bgmVolume, 0.3f, 1e-5f);

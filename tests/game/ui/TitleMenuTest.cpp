@@ -1,8 +1,8 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
-#include "engine/ui/Button.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/ui/LoadingScreen.h"
@@ -92,8 +92,8 @@ TEST_F(TitleMenu, KeysTappedWithinOneFrameEachMoveTheSelection) {
     const SDL_Scancode taps[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP,
                                  SDL_SCANCODE_UP,   SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN,
                                  SDL_SCANCODE_UP,   SDL_SCANCODE_DOWN};
-    const char* expected[] = {"Weapons", "Settings", "Quit", "Settings", "Weapons",
-                              "Play",    "Weapons",  "Settings", "Weapons", "Settings"};
+    const char* expected[] = {"Weapons", "Settings", "Quit",     "Settings", "Weapons",
+                              "Play",    "Weapons",  "Settings", "Weapons",  "Settings"};
     for (size_t i = 0; i < std::size(taps); ++i) {
         title.Input().Tap(taps[i]);
         title.Game().Frames(1);
@@ -103,10 +103,11 @@ TEST_F(TitleMenu, KeysTappedWithinOneFrameEachMoveTheSelection) {
 
 TEST_F(TitleMenu, TheMovingMouseSelectsWhatItPointsAtSoOneButtonIsLitAndEnterPressesIt) {
     auto state = [&](const char* button) {
-        return title.Find(std::string("TitleMenu/Buttons/") + button).GetComponent<engine::Button>()->CurrentState();
+        return title.Get<engine::Button>(std::string("TitleMenu/Buttons/") + button).CurrentState();
     };
     using State = engine::Selectable::State;
-    title.Input().MouseMove(testing_support::PresentationGame::CenterOf(title.Find("TitleMenu/Buttons/Settings")));
+    title.Input().MouseMove(
+        testing_support::PresentationGame::CenterOf(title.Find("TitleMenu/Buttons/Settings")));
     title.Game().Frames(1);
     EXPECT_EQ(title.SelectedName(), "Settings");
     EXPECT_EQ(state("Play"), State::Normal);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+namespace engine {
+
+// Memory for scene objects and their components. Blocks are handed out one after another from large
+// chunks, so an object made from a template and the components made right after it sit together in
+// memory: the steps that walk thousands of pooled shots touch a few neighbouring cache lines per shot
+// instead of blocks all over the heap. A freed block is kept for the next one of its size. Everything
+// runs on the main thread. Blocks larger than a chunk's share come from the ordinary heap.
+class ObjectArena {
+public:
+    static void* Allocate(size_t size);
+    static void Free(void* block, size_t size);
+};
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#include "app/InputScript.h"
+
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/TextFile.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+std::optional<app::InputScript> Load(const std::string& text, std::string& error) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("input-script-" + std::to_string(getpid()) + ".txt");
+    engine::WriteFileAtomically(path, text);
+    auto script = app::InputScript::Load(path, error);
+    std::filesystem::remove(path);
+    return script;
+}
+
+TEST(InputScript, PlaysKeysForOneFrameAndTextAtTheirFrames) {
+    std::string error;
+    auto script = Load("# comment\n\n1 key Return\n2 text Añ a\n", error);
+    ASSERT_TRUE(script) << error;
+    engine::World world;
+    engine::InputSystem& input = world.AddSystem<engine::InputSystem>();
+    app::InputScript& player = world.AddSystem<app::InputScript>(std::move(*script));
+    input.AddSource(player.Source());
+    // The script's frame N reaches the game in the frame after the one it was queued in.
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 5; ++frame) {
+        world.RunFrame(1.0f / 60.0f);
+        seen.push_back(std::string(input.GetKey(SDL_SCANCODE_RETURN) ? "held " : "") + input.TextTyped());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "", "held ", "Añ a", ""}));
+}
+
+TEST(InputScript, ABadLineIsNamedByItsNumber) {
+    for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
+             {"1 key Return\nx key A\n", "line 2"},
+             {"1 key NoSuchKey\n", "no key is named \"NoSuchKey\""},
+             {"5 key A\n3 key B\n", "line 2: the frames must not go back"},
+             {"1 jump\n", "line 1"}}) {
+        std::string error;
+        EXPECT_FALSE(Load(text, error));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(app::InputScript::Load("/nonexistent/script.txt", error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+} // namespace
