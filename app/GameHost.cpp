@@ -36,8 +36,7 @@
 namespace app {
 
 namespace {
-// --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts
-// (also when the start chain makes the manager later).
+// --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts.
 class HardModeAtStart final : public engine::WorldSystem {
 public:
     void BeginFrame(engine::World&) override {

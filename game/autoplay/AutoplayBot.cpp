@@ -8,6 +8,7 @@
 #include "game/bosses/BossSnowman.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Enemy.h"
+#include "game/combat/Laser.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameServices.h"
 #include "game/core/ObjectPooler.h"
@@ -35,6 +36,8 @@ constexpr float kShotAvoidWeight = 2.5f;
 constexpr float kChargeLaneWidth = 3.0f;
 constexpr float kLandingKeepAway = 5.0f;
 constexpr float kBossDodgeWeight = 3.0f;
+// A warned laser's line is left by this much on either side.
+constexpr float kLaserLaneWidth = 1.5f;
 constexpr float kEnemyKeepAway = 2.0f;
 constexpr float kEnemyAvoidWeight = 1.5f;
 // The stuck check: moved less than this in that many frames while pushing the stick.
@@ -119,7 +122,7 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
             wanted = toTarget.Normalized();
         }
     }
-    engine::Vec2 push = AvoidShots(EnemyShots(), at) + DodgeCharge(scene, at);
+    engine::Vec2 push = AvoidShots(EnemyShots(), at) + DodgeCharge(scene, at) + AvoidLasers(at);
     for (const engine::Vec2& enemy : Enemies()) {
         const engine::Vec2 away = at - enemy;
         const float distance = away.Length();
@@ -152,6 +155,34 @@ engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::V
         }
         push += offLine.Normalized() * (kShotAvoidWeight * (1.0f - when / kShotHorizon) * (1.0f - 0.5f * miss / kShotDodgeWidth));
     }
+    return push;
+}
+
+engine::Vec2 AutoplayBot::AvoidLasers(engine::Vec2 at) {
+    engine::Vec2 push;
+    ForEachActiveInstance([&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
+        const auto* laser = dynamic_cast<const Laser*>(&instance);
+        if (laser == nullptr || !laser->m_warningLine.m_visible) {
+            return;
+        }
+        // A warned beam: step off its line before it fires.
+        const engine::Vec2 from = laser->m_warningLine.m_points[0].XY();
+        const engine::Vec2 along = laser->m_warningLine.m_points[1].XY() - from;
+        const float length = along.Length();
+        if (length < 1e-3f) {
+            return;
+        }
+        const engine::Vec2 direction = along / length;
+        const float ahead = engine::Vec2::Dot(at - from, direction);
+        engine::Vec2 offLine = at - from - direction * ahead;
+        if (ahead < 0.0f || ahead > length || offLine.Length() > kLaserLaneWidth) {
+            return;
+        }
+        if (offLine.Length() < 1e-3f) {
+            offLine = {-direction.y, direction.x};
+        }
+        push += offLine.Normalized() * kBossDodgeWeight;
+    });
     return push;
 }
 

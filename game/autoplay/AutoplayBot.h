@@ -19,8 +19,8 @@ class Player;
 // frame it looks at the stage the way a player reads the screen and decides:
 //   - where to go: toward what the compass points at (the box, the boss, the win zone), circling a
 //     boss at a distance, stepping aside from shots that will pass close soon, out of a charging
-//     boss's lane and away from where a leaping one lands, away from enemies close by, and
-//     sidestepping for a moment when a wall holds it up;
+//     boss's lane, off a warned laser's line, away from where a leaping boss lands and from enemies
+//     close by, and sidestepping for a moment when a wall holds it up;
 //   - where to aim: at the nearest enemy or boss, firing while one is in range;
 //   - after a game over: retry with the screen's selected button;
 //   - on the title and its menus: press the selected button, which leads into a stage.
@@ -55,6 +55,8 @@ private:
     void RetryAfterGameOver(const GameSceneManager& scene);
     void PressThroughMenus(engine::World& world);
     static engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at);
+    // Off the line of a laser that shows its warning.
+    static engine::Vec2 AvoidLasers(engine::Vec2 at);
     // Out of a charging boss's lane, and away from where a leaping one will land.
     static engine::Vec2 DodgeCharge(const GameSceneManager& scene, engine::Vec2 at);
     static std::vector<Threat> EnemyShots();

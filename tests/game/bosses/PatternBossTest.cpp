@@ -8,6 +8,7 @@
 #include "game/bosses/LaserTessik.h"
 #include "game/combat/HomingProjectile.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/Utils.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
 #include "tests/support/EnemyFixture.h"
@@ -129,6 +130,11 @@ TEST(Tessik, TeleportsAfterEverySecondLaserAttackFarFromBothAndInsideTheLevel) {
     const Vec2 start = boss.BodyPosition();
     fixture.Frames(Seconds(1.7f));
     EXPECT_EQ(fixture.Combat().ActiveCount("Laser_Boss"), 1) << "the first laser of the first attack";
+    const engine::SceneObject* laser = fixture.World().Find("Laser_Boss");
+    ASSERT_NE(laser, nullptr);
+    const Vec2 muzzle = boss.m_sources[0]->GetTransform().Position().XY();
+    EXPECT_NEAR(laser->GetTransform().Rotation(), game::Utils::Vector2ToDegrees(Vec2{0.0f, -3.0f} - muzzle), 0.5f)
+        << "aimed at the player";
     EXPECT_EQ(boss.m_pattern, 1);
     fixture.Frames(Seconds(7.5f)); // the second attack ends at 9.2 s
     EXPECT_EQ(boss.BodyPosition(), start) << "no teleport yet";
