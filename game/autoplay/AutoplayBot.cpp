@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bosses/BossSnowman.h"
 #include "game/combat/CombatLayers.h"
@@ -162,12 +163,13 @@ engine::Vec2 AutoplayBot::AvoidLasers(engine::Vec2 at) {
     engine::Vec2 push;
     ForEachActiveInstance([&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
         const auto* laser = dynamic_cast<const Laser*>(&instance);
-        if (laser == nullptr || !laser->m_warningLine.m_visible) {
+        const engine::LineRenderer* line = laser != nullptr ? laser->m_lineRenderer.Get() : nullptr;
+        if (line == nullptr || !line->IsEnabled() || line->PositionCount() < 2) {
             return;
         }
         // A warned beam: step off its line before it fires.
-        const engine::Vec2 from = laser->m_warningLine.m_points[0].XY();
-        const engine::Vec2 along = laser->m_warningLine.m_points[1].XY() - from;
+        const engine::Vec2 from = line->m_positions[0].XY();
+        const engine::Vec2 along = line->m_positions[1].XY() - from;
         const float length = along.Length();
         if (length < 1e-3f) {
             return;
