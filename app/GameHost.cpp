@@ -146,6 +146,11 @@ bool GameHost::Start() {
         }
         if (m_options.autoplay) {
             m_world->AddSystem<game::AutoplayBot>(m_options.seed);
+            if (!m_options.scene) {
+                // Consent and sign-in are the player's to give, not the bot's.
+                m_options.scene = kTitleScene;
+                engine::Log::Info("Autoplay starts on the title and plays from there");
+            }
         }
         if (m_options.hard) {
             m_world->AddSystem<HardModeAtStart>();

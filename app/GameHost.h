@@ -33,8 +33,9 @@ public:
     // A default start begins with the consent scene; --scene starts from the start-up scene's objects.
     static constexpr const char* kFirstScene = "Privacy";
     static constexpr const char* kStartScene = "StartUp";
+    static constexpr const char* kTitleScene = "Title";
     // The scenes from the first to the title; the program ends with a failure when one cannot load.
-    static constexpr std::array<const char*, 4> kStartChain = {kFirstScene, "Brand", kStartScene, "Title"};
+    static constexpr std::array<const char*, 4> kStartChain = {kFirstScene, "Brand", kStartScene, kTitleScene};
     // The display a headless run pretends to have, for fitting the size the game asks for.
     static constexpr int kHeadlessDisplayWidth = 1920;
     static constexpr int kHeadlessDisplayHeight = 1080;

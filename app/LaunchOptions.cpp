@@ -52,8 +52,8 @@ std::vector<std::filesystem::path> LaunchOptions::AssetFolders() const {
     if (!assetDirs.empty()) {
         return assetDirs;
     }
-    // An installed game reads its data from <prefix>/share/dreamarena beside <prefix>/bin; a game run
-    // from its build tree reads the sources' assets and the build's generated files.
+    // An installed game reads the data installed beside it (<prefix>/share/dreamarena), a built one
+    // the tree it was built from.
     if (char* base = SDL_GetBasePath()) {
         const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "dreamarena";
         SDL_free(base);

@@ -9,6 +9,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/round/GameSceneManager.h"
 #include "game/round/RoundTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/ui/UiTypes.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
 void RegisterGameTables(engine::AssetDatabase& assets) {
     RegisterCoreTables(assets);
     RegisterAudioTables(assets);
+    assets.AddCheck(GameSceneManager::CheckInputNames);
 }
 
 } // namespace game

@@ -47,6 +47,7 @@ void InputSystem::BeginFrame(World&) {
     m_text.clear();
     m_mouseMoved = false;
     m_padRemoved = false;
+    m_focusLost = false;
     std::erase_if(m_touches, [](const Touch& touch) { return touch.phase == InputEvent::Phase::Ended; });
     for (Touch& touch : m_touches) {
         touch.delta = {};
@@ -142,6 +143,7 @@ void InputSystem::Apply(const InputEvent& event) {
         }
         break;
     case Kind::FocusLost:
+        m_focusLost = true;
         m_keys.ReleaseAll();
         m_mouse.ReleaseAll();
         for (Pad& pad : m_pads) {

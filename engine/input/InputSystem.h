@@ -81,6 +81,8 @@ public:
     bool GamepadButton(SDL_GameControllerButton button) const;
     // A pad was unplugged this frame.
     bool GamepadRemovedThisFrame() const { return m_padRemoved; }
+    // The window lost the keyboard this frame.
+    bool FocusLostThisFrame() const { return m_focusLost; }
 
     // The device that gave the latest input; touch controls show themselves once it was a touch.
     Device LastDevice() const { return m_lastDevice; }
@@ -140,6 +142,7 @@ private:
     std::vector<Touch> m_touches;
     std::vector<Pad> m_pads;
     bool m_padRemoved = false;
+    bool m_focusLost = false;
     Device m_lastDevice = Device::Keyboard;
     bool m_touchSeen = false;
     bool m_cursorVisible = true;

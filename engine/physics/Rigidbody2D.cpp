@@ -151,12 +151,12 @@ Vec2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
+    m_moveTarget.reset();
     if (m_shotIndex >= 0) {
         m_physics->Shots().SetVelocity(*this, velocity);
         return;
     }
     EnsureBody()->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
-    m_moveTarget.reset();
 }
 
 void Rigidbody2D::MovePosition(Vec2 target) {

@@ -461,8 +461,9 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         hit.begin.points[0] = gap.point;
         hit.begin.normal = gap.normal;
         hit.begin.relativeVelocity = relativeVelocity;
-        hit.begin.velocityA = velocity - relativeVelocity;
-        hit.begin.velocityB = velocity;
+        hit.begin.velocityA = entry.velocity;
+        hit.begin.velocityB = velocity; // as it came in, before the response
+
         m_hits.push_back(hit);
     };
 
@@ -485,7 +486,12 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
             const Gap gap = Measure(*entry, pose, proxy, at, relative);
             float fraction = 1.0f;
             if (gap.distance < 0.0f) {
-                // Already touching: only a move into the surface is stopped.
+                // Already touching. A touch that came about at the end of the last step without a
+                // hit on the way begins now, as Box2D finds such touches at the start of a step.
+                if (pass == 0 && !Touches(shot, entry->handle)) {
+                    addHit(*entry, gap, velocity - entry->velocity);
+                }
+                // Only a move into the surface is stopped.
                 if (Vec2::Dot(relative, gap.normal) < -kInwardTolerance * relative.Length()) {
                     fraction = 0.0f;
                 } else {
@@ -556,15 +562,13 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         }
         const bool trigger = entry->sensor || shot.trigger;
         const Gap gap = Measure(*entry, PoseAt(*entry, step), proxy, at, velocity);
-        // A solid touch goes on within the slop but begins only where the shapes overlap.
+        // A solid touch goes on within the slop; one that was not met on the way begins at the start
+        // of the next step.
         const bool going = !trigger && (hitBefore(entry->handle) || Touches(shot, entry->handle));
-        if (gap.distance >= (going ? kTouchSlop : 0.0f)) {
+        if (gap.distance >= (going ? kTouchSlop : 0.0f) || (!trigger && !going)) {
             continue;
         }
         touches.push_back({entry->handle, trigger});
-        if (!trigger) {
-            addHit(*entry, gap, velocity - entry->velocity);
-        }
     }
 
     // Begins: solid touches first, in the order they were met, then trigger overlaps, then triggers

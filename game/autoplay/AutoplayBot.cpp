@@ -162,17 +162,13 @@ engine::Vec2 AutoplayBot::AvoidLasers(engine::Vec2 at) {
     engine::Vec2 push;
     ForEachActiveInstance([&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
         const auto* laser = dynamic_cast<const Laser*>(&instance);
-        if (laser == nullptr || !laser->m_warningLine.m_visible) {
+        if (laser == nullptr || laser->m_delayTimer <= 0.0f) {
             return;
         }
-        // A warned beam: step off its line before it fires.
-        const engine::Vec2 from = laser->m_warningLine.m_points[0].XY();
-        const engine::Vec2 along = laser->m_warningLine.m_points[1].XY() - from;
-        const float length = along.Length();
-        if (length < 1e-3f) {
-            return;
-        }
-        const engine::Vec2 direction = along / length;
+        // A beam still in its warning: step off its line before it fires.
+        const engine::Vec2 from = laser->GetTransform().Position().XY();
+        const float length = laser->m_currentLength;
+        const engine::Vec2 direction = Utils::DegreesToVector2(laser->GetTransform().Rotation());
         const float ahead = engine::Vec2::Dot(at - from, direction);
         engine::Vec2 offLine = at - from - direction * ahead;
         if (ahead < 0.0f || ahead > length || offLine.Length() > kLaserLaneWidth) {

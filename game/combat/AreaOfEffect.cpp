@@ -8,7 +8,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
-#include "game/combat/Flight.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
@@ -41,7 +40,7 @@ void AreaOfEffect::DeclareFields(engine::ComponentFields<AreaOfEffect>& fields) 
 void AreaOfEffect::OnCreate() {
     m_rb = GetComponent<engine::Rigidbody2D>();
     m_collider = GetObject().GetComponentInChildren<engine::Collider>(true);
-    m_damagedEntities.clear();
+    m_damagedEntities.Clear();
     m_layers = CombatLayers::Of(GetWorld());
     GetObject().SetLayer(std::max(m_layers.areaOfEffect, 0));
     if (m_collider != nullptr) {
@@ -80,19 +79,16 @@ void AreaOfEffect::StartShakeAndSound() {
 
 void AreaOfEffect::OnEnable() {
     GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    m_currentSpeed = GetWorld().GetRandom().Range(m_minStartSpeed, m_maxStartSpeed);
-    m_currentAcceleration = m_acceleration;
-    m_currentMinSpeed = m_minSpeed;
-    m_currentMaxSpeed = m_maxSpeed;
-    m_currentTurnSpeed = m_turnSpeed;
+    m_flight.Reset(GetWorld().GetRandom().Range(m_minStartSpeed, m_maxStartSpeed), m_acceleration, m_minSpeed,
+                   m_maxSpeed, m_turnSpeed);
     if (m_rb != nullptr) {
-        m_rb->SetVelocity(Facing() * m_currentSpeed);
+        m_rb->SetVelocity(Facing() * m_flight.m_currentSpeed);
     }
     m_timer = m_duration;
     if (m_collider != nullptr) {
         m_collider->SetEnabled(true);
     }
-    m_damagedEntities.clear();
+    m_damagedEntities.Clear();
     StartShakeAndSound();
     if (!m_faceVelocity) {
         GetTransform().SetRotation(0.0f);
@@ -100,11 +96,9 @@ void AreaOfEffect::OnEnable() {
 }
 
 void AreaOfEffect::FixedUpdate() {
-    const float step = GetWorld().GetTime().DeltaTime();
-    m_currentSpeed =
-        ClampSpeed(m_currentSpeed + m_currentAcceleration * step, m_currentMinSpeed, m_currentMaxSpeed);
+    const float speed = m_flight.Advance(GetWorld().GetTime().DeltaTime());
     if (m_rb != nullptr) {
-        m_rb->SetVelocity(Facing() * m_currentSpeed);
+        m_rb->SetVelocity(Facing() * speed);
     }
 }
 
@@ -128,17 +122,11 @@ void AreaOfEffect::OnTriggerBegin(engine::Collider& other) {
     engine::SceneObject& object = other.GetObject();
     if ((m_targetMask >> object.Layer()) & 1u) {
         DamageableEntity* entity = object.GetComponentInChildren<DamageableEntity>();
-        const bool hitBefore =
-            entity != nullptr &&
-            std::any_of(m_damagedEntities.begin(), m_damagedEntities.end(),
-                        [&](const engine::Ref<DamageableEntity>& hit) { return hit.Get() == entity; });
-        if (entity != nullptr && !hitBefore) {
+        if (entity != nullptr && !m_damagedEntities.Contains(*entity)) {
             const engine::Vec2 own = m_rb != nullptr ? m_rb->Position() : GetTransform().Position().XY();
             const engine::Vec2 velocity = m_rb != nullptr ? m_rb->Velocity() : engine::Vec2{};
-            const engine::Vec2 source =
-                m_alignHitSourceWithDirection ? entity->BodyPosition() - velocity.Normalized() : own;
-            entity->Damage(m_damage, source, m_launch);
-            m_damagedEntities.emplace_back(entity);
+            entity->Damage(m_damage, HitSource(m_alignHitSourceWithDirection, own, velocity, *entity), m_launch);
+            m_damagedEntities.Add(*entity);
         }
     }
     Projectile* projectile = object.GetComponentInChildren<Projectile>();
@@ -169,14 +157,7 @@ void AreaOfEffect::OnTriggerBegin(engine::Collider& other) {
 
 void AreaOfEffect::OverrideSpeed(float speed, float acceleration, float minSpeed, float maxSpeed,
                                  float turnSpeed) {
-    m_currentSpeed = speed;
-    m_currentAcceleration = acceleration;
-    m_currentMinSpeed = minSpeed;
-    m_currentMaxSpeed = maxSpeed;
-    m_currentTurnSpeed = turnSpeed;
-    if (m_rb != nullptr) {
-        m_rb->SetVelocity(m_rb->Velocity().Normalized() * speed);
-    }
+    m_flight.Override(m_rb, speed, acceleration, minSpeed, maxSpeed, turnSpeed);
 }
 
 } // namespace game

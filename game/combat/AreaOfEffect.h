@@ -3,6 +3,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
 #include "game/combat/CombatLayers.h"
+#include "game/combat/Flight.h"
+#include "game/combat/HitLedger.h"
 #include "game/core/PoolableObject.h"
 
 #include <array>
@@ -48,13 +50,11 @@ public:
     engine::Rigidbody2D* m_rb = nullptr;
     // The first collider on the object or its children.
     engine::Collider* m_collider = nullptr;
-    float m_currentSpeed = 0.0f;
-    float m_currentAcceleration = 0.0f;
-    float m_currentMinSpeed = 0.0f;
-    float m_currentMaxSpeed = 0.0f;
-    float m_currentTurnSpeed = 0.0f;
+    // The flight values in force (an area effect travels along its facing whatever its turn rate).
+    Flight m_flight;
     float m_timer = 0.0f;
-    std::vector<engine::Ref<DamageableEntity>> m_damagedEntities;
+    // Entities damaged since the activation.
+    HitLedger m_damagedEntities;
 
     static void DeclareFields(engine::ComponentFields<AreaOfEffect>& fields);
 

@@ -5,7 +5,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
-#include "game/combat/Flight.h"
 #include "game/core/GameServices.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
@@ -24,23 +23,23 @@ void Bone::FixedUpdate() {
     const float step = m_time->DeltaTime();
     const bool playerSide = GetObject().Layer() == m_layers.playerProjectile;
     const bool outward = m_bouncesLeft > 0 && playerSide;
-    m_currentSpeed += (outward ? -m_currentAcceleration : m_currentAcceleration) * step;
-    m_currentSpeed = ClampSpeed(m_currentSpeed, m_currentMinSpeed, m_currentMaxSpeed);
-    if (m_currentSpeed == m_minSpeed) {
+    // The outward leg slows by the acceleration, the way back speeds up by it.
+    const float speed = m_flight.Advance(outward ? -step : step);
+    if (speed == m_minSpeed) {
         m_bouncesLeft = 0;
-        m_damagedEntities.clear();
+        m_damagedEntities.Clear();
     }
     GameSceneManager* scene = GameScene();
     Player* player = scene != nullptr ? scene->m_player.Get() : nullptr;
     if (m_bouncesLeft <= 0 && playerSide && scene != nullptr && !scene->m_gameOver && player != nullptr) {
         const engine::Vec2 toPlayer = player->BodyPosition() - m_rb->Position();
-        m_rb->SetVelocity(toPlayer.Normalized() * m_currentSpeed);
+        m_rb->SetVelocity(toPlayer.Normalized() * speed);
         if (toPlayer.Length() < kCatchDistance) {
             ProjectileDeath(m_rb->Position());
         }
         return;
     }
-    m_rb->SetVelocity(m_rb->Velocity().Normalized() * m_currentSpeed);
+    m_rb->SetVelocity(m_rb->Velocity().Normalized() * speed);
 }
 
 void Bone::OnCollisionBegin(const engine::Collision& collision) {

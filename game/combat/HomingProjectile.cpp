@@ -41,7 +41,7 @@ void HomingProjectile::FixedUpdate() {
     engine::SceneObject* target = m_target.Get();
     if (target != nullptr && GetObject().Layer() == m_startingLayer && target->IsActiveInHierarchy()) {
         const engine::Vec2 toTarget = target->GetTransform().Position().XY() - m_rb->Position();
-        velocity = RotateTowards(velocity, toTarget, m_currentTurnSpeed * Utils::kDeg2Rad * step);
+        velocity = RotateTowards(velocity, toTarget, m_flight.m_currentTurnSpeed * Utils::kDeg2Rad * step);
     }
     AdvanceSpeed(velocity, step);
 }

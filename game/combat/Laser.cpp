@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
@@ -30,22 +31,34 @@ void Laser::MeasureBeam() {
     engine::Transform& transform = GetTransform();
     m_currentLength = GetCollisionLength();
     const engine::Vec3 origin = transform.Position();
-    m_warningLine.m_points[0] = origin;
-    m_warningLine.m_points[1] =
-        engine::Vec3{origin.XY() + Utils::DegreesToVector2(transform.Rotation()) * m_currentLength, 0.0f};
+    if (engine::LineRenderer* line = m_lineRenderer.Get()) {
+        line->SetPositionCount(2);
+        line->SetPosition(0, origin);
+        line->SetPosition(
+            1, engine::Vec3{origin.XY() + Utils::DegreesToVector2(transform.Rotation()) * m_currentLength, 0.0f});
+    }
     transform.SetLocalScale({m_currentLength, 1.0f, 0.0f});
+}
+
+void Laser::ShowWarningLine(bool shown) {
+    if (engine::LineRenderer* line = m_lineRenderer.Get()) {
+        line->SetEnabled(shown);
+    }
 }
 
 void Laser::OnEnable() {
     GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    m_currentSpeed = m_currentAcceleration = m_currentMinSpeed = m_currentMaxSpeed = 0.0f;
+    m_flight.Reset(0.0f, 0.0f, 0.0f, 0.0f, m_flight.m_currentTurnSpeed);
     if (m_rb != nullptr) {
         m_rb->SetVelocity({});
     }
     m_timer = m_duration + m_delay;
     m_delayTimer = m_delay;
-    m_damagedEntities.clear();
-    m_warningLine.m_startWidth = m_warningLine.m_endWidth = kWarningLineWidth;
+    m_damagedEntities.Clear();
+    if (engine::LineRenderer* line = m_lineRenderer.Get()) {
+        line->m_useWorldSpace = true;
+        line->m_startWidth = line->m_endWidth = kWarningLineWidth;
+    }
     MeasureBeam();
     if (m_delay > 0.0f) {
         if (m_collider != nullptr) {
@@ -54,7 +67,7 @@ void Laser::OnEnable() {
         if (engine::SceneObject* sprite = m_laserSprite.Get()) {
             sprite->SetActive(false);
         }
-        m_warningLine.m_visible = static_cast<bool>(m_lineRenderer);
+        ShowWarningLine(true);
     } else {
         EnableLaser();
     }
@@ -86,7 +99,7 @@ void Laser::EnableLaser() {
     for (const std::string& name : m_spawnAtHit) {
         SpawnPooled(name, m_hitPosition);
     }
-    m_warningLine.m_visible = false;
+    ShowWarningLine(false);
     StartShakeAndSound();
 }
 

@@ -3,11 +3,11 @@
 #include "engine/core/Ref.h"
 #include "game/combat/AreaOfEffect.h"
 
-#include <array>
 
 namespace engine {
+class LineRenderer;
 class SceneObject;
-}
+} // namespace engine
 
 namespace game {
 
@@ -17,27 +17,20 @@ namespace game {
 // the beam's length.
 class Laser : public AreaOfEffect {
 public:
-    // The thin warning line, as the line renderer on m_lineRenderer draws it.
-    struct WarningLine {
-        bool m_visible = false;
-        std::array<engine::Vec3, 2> m_points{};
-        float m_startWidth = 0.0f;
-        float m_endWidth = 0.0f;
-    };
     static constexpr float kWarningLineWidth = 0.0625f;
 
     float m_length = 24.0f;
     float m_delay = 0.0f;
     bool m_continuousUpdate = false;
     engine::Ref<engine::SceneObject> m_laserSprite;
-    // The object carrying the warning line renderer; a laser without one shows no warning.
-    engine::Ref<engine::SceneObject> m_lineRenderer;
+    // Draws the thin warning line from the laser to the beam's end; a laser without one shows no
+    // warning.
+    engine::Ref<engine::LineRenderer> m_lineRenderer;
     std::vector<std::string> m_spawnAtHit;
 
     float m_delayTimer = 0.0f;
     float m_currentLength = 0.0f;
     engine::Vec2 m_hitPosition;
-    WarningLine m_warningLine;
 
     static void DeclareFields(engine::ComponentFields<Laser>& fields);
 
@@ -54,6 +47,7 @@ private:
     float GetCollisionLength() const;
     // Measures the beam and lays out the warning line and the object's scale to it.
     void MeasureBeam();
+    void ShowWarningLine(bool shown);
 };
 
 } // namespace game

@@ -7,12 +7,9 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
-#include "game/combat/Flight.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -42,7 +39,7 @@ void Projectile::OnCreate() {
     m_collider = GetComponent<engine::Collider>();
     m_startingLayer = GetObject().Layer();
     GetObject().SetTag("Projectile");
-    m_damagedEntities.clear();
+    m_damagedEntities.Clear();
     if (m_pierceInteraction != PierceInteraction::None && m_collider != nullptr) {
         m_collider->SetTrigger(true);
     }
@@ -53,26 +50,21 @@ void Projectile::OnCreate() {
 void Projectile::OnEnable() {
     engine::Transform& transform = GetTransform();
     transform.SetLocalScale({1.0f, 1.0f, 1.0f});
-    m_currentSpeed = GetWorld().GetRandom().Range(m_minStartSpeed, m_maxStartSpeed);
-    m_currentAcceleration = m_acceleration;
-    m_currentMinSpeed = m_minSpeed;
-    m_currentMaxSpeed = m_maxSpeed;
-    m_currentTurnSpeed = m_turnSpeed;
+    m_flight.Reset(GetWorld().GetRandom().Range(m_minStartSpeed, m_maxStartSpeed), m_acceleration, m_minSpeed,
+                   m_maxSpeed, m_turnSpeed);
     if (m_rb != nullptr) {
-        m_rb->SetVelocity(transform.Right() * m_currentSpeed);
+        m_rb->SetVelocity(transform.Right() * m_flight.m_currentSpeed);
     }
     GetObject().SetLayer(m_startingLayer);
     m_bouncesLeft = m_bounces;
-    m_damagedEntities.clear();
+    m_damagedEntities.Clear();
     if (!m_faceVelocity) {
         transform.SetRotation(0.0f);
     }
 }
 
 void Projectile::AdvanceSpeed(engine::Vec2 direction, float step) {
-    m_currentSpeed =
-        ClampSpeed(m_currentSpeed + m_currentAcceleration * step, m_currentMinSpeed, m_currentMaxSpeed);
-    m_rb->SetVelocity(direction.Normalized() * m_currentSpeed);
+    m_rb->SetVelocity(direction.Normalized() * m_flight.Advance(step));
 }
 
 void Projectile::FixedUpdate() {
@@ -81,8 +73,8 @@ void Projectile::FixedUpdate() {
     }
     const float step = m_time->DeltaTime();
     engine::Vec2 velocity = m_rb->Velocity();
-    if (m_currentTurnSpeed != 0.0f) {
-        velocity = Utils::DegreesToVector2(Utils::Vector2ToDegrees(velocity) + m_currentTurnSpeed * step);
+    if (m_flight.m_currentTurnSpeed != 0.0f) {
+        velocity = Utils::DegreesToVector2(Utils::Vector2ToDegrees(velocity) + m_flight.m_currentTurnSpeed * step);
     }
     AdvanceSpeed(velocity, step);
 }
@@ -124,14 +116,7 @@ void Projectile::ProjectileDeath(engine::Vec2 spawnPosition) {
 
 void Projectile::OverrideSpeed(float speed, float acceleration, float minSpeed, float maxSpeed,
                                float turnSpeed) {
-    m_currentSpeed = speed;
-    m_currentAcceleration = acceleration;
-    m_currentMinSpeed = minSpeed;
-    m_currentMaxSpeed = maxSpeed;
-    m_currentTurnSpeed = turnSpeed;
-    if (m_rb != nullptr) {
-        m_rb->SetVelocity(m_rb->Velocity().Normalized() * speed);
-    }
+    m_flight.Override(m_rb, speed, acceleration, minSpeed, maxSpeed, turnSpeed);
 }
 
 engine::Vec2 Projectile::Velocity() const {
@@ -139,24 +124,12 @@ engine::Vec2 Projectile::Velocity() const {
 }
 
 engine::Vec2 Projectile::HitSource(const DamageableEntity& entity, engine::Vec2 velocity) const {
-    if (m_alignHitSourceWithDirection) {
-        return entity.BodyPosition() - velocity.Normalized();
-    }
-    return Position();
-}
-
-bool Projectile::WasDamaged(const DamageableEntity& entity) const {
-    return std::any_of(m_damagedEntities.begin(), m_damagedEntities.end(),
-                       [&](const engine::Ref<DamageableEntity>& hit) { return hit.Get() == &entity; });
-}
-
-void Projectile::MarkDamaged(DamageableEntity& entity) {
-    m_damagedEntities.emplace_back(&entity);
+    return game::HitSource(m_alignHitSourceWithDirection, Position(), velocity, entity);
 }
 
 void Projectile::Rebound(std::string_view sound, engine::Vec3 sparkAt) {
     PlaySFX(sound);
-    m_damagedEntities.clear();
+    m_damagedEntities.Clear();
     SpawnPooled(kReflectSpark, sparkAt.XY(), 0.0f, sparkAt.z);
 }
 
@@ -205,7 +178,7 @@ void Projectile::OnTriggerBegin(engine::Collider& other) {
 
 void Projectile::HitEntity(engine::SceneObject& object) {
     DamageableEntity* entity = object.GetComponentInChildren<DamageableEntity>();
-    if (!object.CompareTag("DamageableEntity") || entity == nullptr || WasDamaged(*entity)) {
+    if (!object.CompareTag("DamageableEntity") || entity == nullptr || m_damagedEntities.Contains(*entity)) {
         return;
     }
     entity->Damage(m_damage, HitSource(*entity, Velocity()), m_launch);
@@ -217,13 +190,13 @@ void Projectile::HitEntity(engine::SceneObject& object) {
         // Fly on through a kill, end on a hit that does not kill; the killed entity is recorded so a
         // shot that stays in contact (a mine) does not hit it again every physics step.
         if (entity->m_health <= 0) {
-            MarkDamaged(*entity);
+            m_damagedEntities.Add(*entity);
         } else {
             ProjectileDeath(Position());
         }
         break;
     case PierceInteraction::Pierce:
-        MarkDamaged(*entity);
+        m_damagedEntities.Add(*entity);
         break;
     }
 }

@@ -3,6 +3,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
 #include "game/combat/CombatLayers.h"
+#include "game/combat/Flight.h"
+#include "game/combat/HitLedger.h"
 #include "game/core/PoolableObject.h"
 
 #include <array>
@@ -49,13 +51,11 @@ public:
     engine::Collider* m_collider = nullptr;
     int m_startingLayer = 0;
     int32_t m_bouncesLeft = 0;
-    float m_currentSpeed = 0.0f;
-    float m_currentAcceleration = 0.0f;
-    float m_currentMinSpeed = 0.0f;
-    float m_currentMaxSpeed = 0.0f;
-    float m_currentTurnSpeed = 0.0f;
+    // The flight values in force: the tuning's on activation (the speed drawn from the start range),
+    // or what OverrideSpeed imposed.
+    Flight m_flight;
     // Entities a piercing shot has already hit since its activation or its last wall contact.
-    std::vector<engine::Ref<DamageableEntity>> m_damagedEntities;
+    HitLedger m_damagedEntities;
 
     static void DeclareFields(engine::ComponentFields<Projectile>& fields);
 
@@ -76,11 +76,8 @@ protected:
     // After the death list is spawned, before the shot is deactivated.
     virtual void OnProjectileDeath() {}
 
-    // The point a hit on entity comes from: the shot's own position, or one unit behind the entity
-    // on the line of flight, velocity (the way the shot came in).
+    // The point a hit on entity comes from, velocity being the way the shot came in.
     engine::Vec2 HitSource(const DamageableEntity& entity, engine::Vec2 velocity) const;
-    bool WasDamaged(const DamageableEntity& entity) const;
-    void MarkDamaged(DamageableEntity& entity);
     // Damages an entity this shot touches, if it may, and then ends or flies on by the pierce rule.
     void HitEntity(engine::SceneObject& object);
     // The shot's velocity now (none without a body).

@@ -11,6 +11,7 @@ constexpr int32_t kDefaultFullScreen = 0;
 constexpr float kDefaultSfxVolume = 1.0f;
 constexpr float kDefaultBgmVolume = 0.5f;
 constexpr float kDefaultScreenShake = 1.0f;
+constexpr int32_t kDefaultControlsHint = 1;
 } // namespace
 
 void GameSettings::LoadSettings(const engine::Preferences& preferences) {
@@ -20,6 +21,7 @@ void GameSettings::LoadSettings(const engine::Preferences& preferences) {
     m_sfxVolume = preferences.GetFloat("sfxVolume", kDefaultSfxVolume);
     m_bgmVolume = preferences.GetFloat("bgmVolume", kDefaultBgmVolume);
     m_screenShake = preferences.GetFloat("screenShake", kDefaultScreenShake);
+    m_controlsHint = preferences.GetInt("controlsHint", kDefaultControlsHint);
 }
 
 bool GameSettings::SaveSettings(engine::Preferences& preferences) {

@@ -21,6 +21,8 @@ public:
     static inline float m_sfxVolume = 0.0f;
     static inline float m_bgmVolume = 0.0f;
     static inline float m_screenShake = 0.0f;
+    // 1 shows the controls hint when a stage starts, 0 never ("controlsHint").
+    static inline int32_t m_controlsHint = 0;
 
     static void LoadSettings(const engine::Preferences& preferences);
     // Writes every setting and flushes the store to disk at once; false (logged) when the flush failed.

@@ -4,7 +4,9 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/input/FixedJoystick.h"
+#include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -34,7 +36,33 @@ bool CancelPressed(const engine::World& world) {
     const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
     return input != nullptr && input->GetButtonDown(kCancelButton);
 }
+// The window lost the focus, or the pad being played with was unplugged: nobody steers any more.
+bool PlayerLookedAway(const engine::World& world) {
+    const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
+    return input != nullptr &&
+           (input->FocusLostThisFrame() ||
+            (input->GamepadRemovedThisFrame() && input->LastDevice() == engine::InputSystem::Device::Gamepad));
+}
 } // namespace
+
+void GameSceneManager::CheckInputNames(const engine::AssetDatabase& assets) {
+    const auto* map = assets.Find<engine::InputMap>(engine::InputMap::kAssetName);
+    if (map == nullptr) {
+        return;
+    }
+    const auto file = assets.FindFile("input.json");
+    engine::DecodeContext context(file ? file->string() : "input.json", &assets);
+    if (!map->buttons.contains(kCancelButton)) {
+        auto scope = context.Enter("buttons");
+        context.Fail(std::string("no button \"") + kCancelButton + "\": the stage pauses with it");
+    }
+    for (const char* axis : {kAimAxisX, kAimAxisY}) {
+        if (!map->axes.contains(axis)) {
+            auto scope = context.Enter("axes");
+            context.Fail(std::string("no axis \"") + axis + "\": the stage aims with it");
+        }
+    }
+}
 
 void GameSceneManager::AddCameraShake(float duration, float intensity) {
     m_cameraShakes.emplace_back(duration, intensity);
@@ -64,7 +92,7 @@ void GameSceneManager::Update() {
         UpdateCooldownRing(playerScreen);
         UpdateCompass(playerScreen);
     }
-    if (CancelPressed(GetWorld())) {
+    if (CancelPressed(GetWorld()) || PlayerLookedAway(GetWorld())) {
         Pause();
     }
 }

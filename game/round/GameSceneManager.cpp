@@ -69,6 +69,7 @@ void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& 
         .Field("m_bossSpawnThreshold", &GameSceneManager::m_bossSpawnThreshold)
         .Field("m_baseSpawnInterval", &GameSceneManager::m_baseSpawnInterval)
         .Field("m_levelSpawnIntervalMultiplier", &GameSceneManager::m_levelSpawnIntervalMultiplier)
+        .Field("m_firstLevelSpawnInterval", &GameSceneManager::m_firstLevelSpawnInterval)
         .Field("m_UICamera", &GameSceneManager::m_UICamera)
         .Field("m_cameraTransform", &GameSceneManager::m_cameraTransform)
         .Field("m_crosshair", &GameSceneManager::m_crosshair)

@@ -69,6 +69,9 @@ public:
     int32_t m_bossSpawnThreshold = 0;
     float m_baseSpawnInterval = 3.0f;
     float m_levelSpawnIntervalMultiplier = 0.9f;
+    // The spawn interval of the first level in normal mode, longer for a newcomer's first minutes
+    // (0: the usual interval there too). Hard mode always uses the usual one.
+    float m_firstLevelSpawnInterval = 0.0f;
     // The aiming stick on the object named "Fire Joystick".
     engine::Ref<engine::FixedJoystick> fireStick;
     engine::Ref<engine::Camera> m_UICamera;
@@ -156,6 +159,9 @@ public:
     engine::SceneObject* GetOverUI(engine::SceneObject& canvas) const;
 
     int32_t LevelCount() const { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
+    // The input names the stage reads in code (pause, gamepad aim) must be in the input map; a load
+    // check of the game's data.
+    static void CheckInputNames(const engine::AssetDatabase& assets);
     // The save's record of this stage, found by the name of the stage's table entry; none (logged)
     // without a manager, a save, an entry or a record.
     SaveData::Save::StageRecord* StageRecord() const;
@@ -175,6 +181,7 @@ private:
     void SetZoomMode(bool wide);
     void SetPointerVisible(bool visible);
     void StopPortalFlashes();
+    float SpawnInterval() const;
     void ShowScore();
     // Writes a game event when the run is recorded.
     void WriteEvent(std::string_view event, std::string_view field, int32_t value) const;

@@ -155,6 +155,16 @@ void GameSceneManager::BuildEnemyPool() {
     }
 }
 
+float GameSceneManager::SpawnInterval() const {
+    // The first level of a normal run gives a newcomer room to learn the controls.
+    const GameManager* manager = GameManager::m_game.Get();
+    const bool hard = manager != nullptr && manager->m_sessionConfig.m_hardMode;
+    if (m_level == 0 && !hard && m_firstLevelSpawnInterval > 0.0f) {
+        return m_firstLevelSpawnInterval;
+    }
+    return m_baseSpawnInterval * m_levelSpawnIntervalMultiplier;
+}
+
 engine::Routine GameSceneManager::EnemySpawnLoop() {
     engine::Random& random = GetWorld().GetRandom();
     while (!m_gameOver) {
@@ -164,7 +174,7 @@ engine::Routine GameSceneManager::EnemySpawnLoop() {
         if (portal) {
             portal->SetFlash(true);
         }
-        co_await engine::WaitForSeconds{m_baseSpawnInterval * m_levelSpawnIntervalMultiplier};
+        co_await engine::WaitForSeconds{SpawnInterval()};
         if (!portal) {
             continue;
         }

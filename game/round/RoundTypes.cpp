@@ -1,6 +1,7 @@
 #include "game/round/RoundTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/round/ControlsHint.h"
 #include "game/round/GameSceneManager.h"
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
@@ -18,6 +19,7 @@ void RegisterRoundTypes(engine::TypeRegistry& types) {
     types.Register<Pickup>("Pickup");
     types.Register<Portal>("Portal");
     types.Register<WinZone>("WinZone");
+    types.Register<ControlsHint>("ControlsHint");
     types.Register<TiledSprite>("TiledSprite");
     types.Register<HealthBar>("HealthBar");
     types.Register<NewWeaponLabel>("NewWeaponLabel");

@@ -135,6 +135,12 @@ TEST(ShotPath, MovesLikeABox2DBody) {
     shot.GetTransform().SetPosition(engine::Vec3{7.0f, 2.0f, 0.0f});
     Step(game);
     EXPECT_EQ(body.Position(), (Vec2{7.0f, 2.0f})) << "a transform moved by code moves the shot";
+
+    body.MovePosition({8.0f, 2.0f});
+    body.SetVelocity({0.0f, 5.0f});
+    Step(game);
+    EXPECT_FLOAT_EQ(body.Position().x, 7.0f) << "a velocity set after a move drops the move";
+    EXPECT_GT(body.Position().y, 2.0f);
 }
 
 struct Sweep {

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
 #include "game/combat/ConstantWorldRotation.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/combat/DelayedDestroy.h"
@@ -121,11 +122,13 @@ TEST(Laser, MeasuresToTheNearestWallOrItsFullLength) {
         auto& laser = fixture.SpawnAs<game::Laser>("Laser_Player", {0.0f, 0.0f});
         const float expected = wall ? 7.0f : 24.0f;
         EXPECT_NEAR(laser.m_currentLength, expected, 1e-3f);
-        EXPECT_NEAR(laser.m_warningLine.m_points[1].x, expected, 1e-3f);
         EXPECT_NEAR(laser.GetTransform().LocalScale().x, expected, 1e-3f);
         engine::SceneObject* spark = fixture.World().Find("Particle_Reflect");
         ASSERT_NE(spark, nullptr);
         EXPECT_NEAR(spark->GetTransform().Position().x, expected, 1e-3f) << "spawned at the beam's end";
+        auto& warned = fixture.SpawnAs<game::Laser>("Laser_Boss", {0.0f, 0.0f});
+        ASSERT_NE(warned.m_lineRenderer.Get(), nullptr);
+        EXPECT_NEAR(warned.m_lineRenderer->m_positions.at(1).x, expected, 1e-3f) << "the warning line";
     }
 }
 
@@ -135,20 +138,20 @@ TEST(Laser, WarnsDuringItsDelayThenDamagesForItsDuration) {
     target.m_invincible = true; // counts hits through the flash timer instead of health
     // The player's laser with a warning delay and line (the boss laser withdraws without its boss).
     auto& laser = fixture.SpawnAs<game::Laser>("Laser_Player", {0.0f, 0.0f});
-    laser.m_lineRenderer = &laser.GetObject();
+    laser.m_lineRenderer = &laser.GetObject().AddComponent<engine::LineRenderer>();
     laser.m_autoDisable = false;
     laser.m_delay = 0.5f;
     laser.m_duration = 0.3f;
     laser.GetObject().SetActive(false);
     laser.GetObject().SetActive(true);
     target.m_invincible = false;
-    EXPECT_TRUE(laser.m_warningLine.m_visible);
+    EXPECT_TRUE(laser.m_lineRenderer->IsActiveAndEnabled());
     EXPECT_FALSE(laser.m_laserSprite->IsActiveSelf());
     fixture.Frames(27); // 0.45 s
     EXPECT_EQ(target.m_health, 10);
     fixture.Frames(6); // 0.55 s
     EXPECT_EQ(target.m_health, 9);
-    EXPECT_FALSE(laser.m_warningLine.m_visible);
+    EXPECT_FALSE(laser.m_lineRenderer->IsActiveAndEnabled());
     EXPECT_TRUE(laser.m_laserSprite->IsActiveSelf());
     fixture.Frames(18); // 0.85 s: the window has closed
     EXPECT_FALSE(laser.m_collider->IsEnabled());
@@ -197,7 +200,7 @@ TEST(BurstDragonmute, ScattersARingOfShotsAndVanishes) {
                 continue;
             }
             for (const auto& shot : pool.m_pool) {
-                const float speed = shot->GetComponent<Projectile>()->m_currentSpeed;
+                const float speed = shot->GetComponent<Projectile>()->m_flight.m_currentSpeed;
                 EXPECT_GE(speed, c.minSpeed);
                 EXPECT_LE(speed, c.maxSpeed);
                 const Vec2 offset = shot->GetTransform().Position().XY() - Vec2{2.0f, 2.0f};

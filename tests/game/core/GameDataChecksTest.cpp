@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "scenes/Dream_2.json", "/objects/2/components/1/m_boxSpawnBoundsBottomLeft",
                        "at least one level"},
         BrokenGameFile{"NoFireButton", "input.json", [](Json& j) { j["buttons"].erase("Fire"); },
-                       "templates/round/hud/StageHud.json", "", "no button named \"Fire\""}),
+                       "templates/round/hud/StageHud.json", "", "no button named \"Fire\""},
+        BrokenGameFile{"NoPauseButton", "input.json", [](Json& j) { j["buttons"].erase("Cancel"); }, "input.json",
+                       "/buttons", "no button \"Cancel\""}),
     [](const testing::TestParamInfo<BrokenGameFile>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -66,7 +66,7 @@ TEST(AutoplayBot, AimsAtTheNearestEnemyInRangeAndAtNothingOtherwise) {
     EXPECT_NEAR(aim->y, -4.0f, 0.5f);
 }
 
-// The bot plays the real stage through the input for a minute of game time.
+// The bot plays the real stage through the input for a minute and a half of game time.
 TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
     testing_support::TestGame game;
     engine::World& world = game.World();
@@ -74,9 +74,9 @@ TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
     world.AddSystem<game::AutoplayBot>(1u);
     world.Scenes().LoadSceneNow("StartUp");
     world.Scenes().LoadSceneNow("Dream_0");
-    // The kinds are gathered as they come: a retry after a game over empties the pools.
+    // Kinds are gathered along the way: a retry after a game over empties the pools.
     std::set<std::string> kinds;
-    for (int second = 0; second < 60; ++second) {
+    for (int second = 0; second < 90; ++second) { // the first level of a normal run is slow to fill
         game.Frames(60);
         for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
             if (pool.m_name.starts_with("Enemy_") && !pool.m_pool.empty()) {

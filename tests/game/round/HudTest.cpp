@@ -272,6 +272,28 @@ TEST(Compass, PointsAtTheBoxAndInTheLastLevelAtTheWinZone) {
     EXPECT_FLOAT_EQ(fixture.Compass().GetTransform().Rotation(), expected(fixture.WinZone()));
 }
 
+TEST(PauseButton, LosingTheFocusOrUnpluggingThePadInUsePauses) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    game::GameSceneManager& scene = fixture.Scene();
+    fixture.Input().FocusLost();
+    fixture.Frames(1);
+    EXPECT_TRUE(scene.m_paused);
+    scene.Unpause();
+
+    fixture.Input().KeyDown(SDL_SCANCODE_W);
+    fixture.Input().GamepadAdded(9);
+    fixture.Frames(1);
+    fixture.Input().GamepadRemoved(9);
+    fixture.Frames(1);
+    EXPECT_FALSE(scene.m_paused) << "a pad nobody played with";
+    fixture.Input().GamepadButton(RoundFixture::kPad, SDL_CONTROLLER_BUTTON_A, true);
+    fixture.Frames(1);
+    fixture.Input().GamepadRemoved(RoundFixture::kPad);
+    fixture.Frames(1);
+    EXPECT_TRUE(scene.m_paused) << "the pad in use went away";
+}
+
 TEST(PauseButton, CancelPausesAndResumesButNotOnceThePlayerDied) {
     RoundFixture fixture;
     fixture.Frames(1);

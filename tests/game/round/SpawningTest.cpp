@@ -217,6 +217,34 @@ TEST(EnemyBursts, EnemiesAreDrawnByWeightAndAppearAtTheirPortal) {
     ASSERT_EQ(fixture.ActiveCount("Enemy_Angel") + fixture.ActiveCount("Enemy_Devil"), 1);
 }
 
+TEST(EnemyBursts, TheFirstLevelOfANormalRunWaitsItsOwnIntervalAndHardModeDoesNot) {
+    struct Case {
+        const char* name;
+        bool hard;
+        int32_t startLevel;
+        int expectedAfterHalfASecond;
+    };
+    const Case cases[] = {
+        {"normal, first level: the long interval", false, 0, 0},
+        {"hard, first level: the usual one", true, 0, 1},
+        {"normal, second level: the usual one", false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        game::EnemyData enemies;
+        enemies.data.push_back({"Angel", 1, 1.0f, 1.0f, 0.0f, false});
+        RoundFixture fixture({.startLevel = c.startLevel,
+                              .baseSpawnInterval = 0.4f,
+                              .levelSpawnIntervalMultiplier = 1.0f,
+                              .hardMode = c.hard,
+                              .enemies = enemies});
+        fixture.Scene().m_firstLevelSpawnInterval = 2.0f;
+        fixture.Frames(30);
+        EXPECT_EQ(fixture.ActiveCount("Enemy_Angel"), c.expectedAfterHalfASecond) << c.name;
+        fixture.Frames(95);
+        EXPECT_GE(fixture.ActiveCount("Enemy_Angel"), 1) << c.name << ": the first burst came in time";
+    }
+}
+
 TEST(EnemyBursts, WithoutAnyEnemyToDrawTheLoopLogsAndReleasesNothing) {
     game::EnemyData enemies;
     enemies.data.push_back({"Angel", 0, 1.0f, 1.0f, 0.0f, false});

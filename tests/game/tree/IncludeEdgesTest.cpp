@@ -39,8 +39,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"game/core", {"game/audio", "game/persistence", "game/round", "game/services"}},
     {"game/persistence", {"game/core"}},
     {"game/player", {"game/combat", "game/core", "game/persistence", "game/round"}},
-    {"game/round",
-     {"game/audio", "game/camera", "game/combat", "game/core", "game/persistence", "game/player", "game/ui"}},
+    {"game/round", {"game/audio", "game/camera", "game/core", "game/persistence", "game/player", "game/ui"}},
     {"game/services", {"game/core", "game/ui"}},
     {"game/ui", {"game/audio", "game/combat", "game/core", "game/persistence", "game/round"}},
 };

@@ -1,0 +1,23 @@
+#include "game/combat/HitLedger.h"
+
+#include "game/combat/DamageableEntity.h"
+
+#include <algorithm>
+
+namespace game {
+
+bool HitLedger::Contains(const DamageableEntity& entity) const {
+    return std::any_of(m_entities.begin(), m_entities.end(),
+                       [&](const engine::Ref<DamageableEntity>& hit) { return hit.Get() == &entity; });
+}
+
+void HitLedger::Add(DamageableEntity& entity) {
+    m_entities.emplace_back(&entity);
+}
+
+engine::Vec2 HitSource(bool alignWithDirection, engine::Vec2 own, engine::Vec2 velocity,
+                       const DamageableEntity& entity) {
+    return alignWithDirection ? entity.BodyPosition() - velocity.Normalized() : own;
+}
+
+} // namespace game

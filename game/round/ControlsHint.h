@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/TypeRegistry.h"
+
+#include <string>
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+// A short note on the HUD when a stage starts: how to play with the device used last (keyboard and
+// mouse, gamepad or touch, following a switch while it shows) and what the score and its "!" mean.
+// It shows once per visit of the stage, for m_seconds of play, and not at all once the player turned
+// it off (GameSettings::m_controlsHint, also by pressing the m_hideButton).
+class ControlsHint : public engine::Component {
+public:
+    engine::Ref<engine::Text> m_text;
+    std::string m_keyboardMouse;
+    std::string m_gamepad;
+    std::string m_touch;
+    std::string m_legend;
+    // The named button that turns the hint off for good.
+    std::string m_hideButton;
+    float m_seconds = 10.0f;
+
+    static void DeclareFields(engine::ComponentFields<ControlsHint>& fields);
+
+    void Start() override;
+    void Update() override;
+
+private:
+    float m_shown = 0.0f;
+};
+
+} // namespace game

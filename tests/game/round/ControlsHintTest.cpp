@@ -1,0 +1,77 @@
+#include "game/round/ControlsHint.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/persistence/GameSettings.h"
+#include "tests/support/PresentationGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A hint on its own, with the game's input map and injected devices.
+class ControlsHintTest : public ::testing::Test {
+protected:
+    ControlsHintTest() {
+        GameSettingsBefore = game::GameSettings::m_controlsHint;
+        game::GameSettings::m_controlsHint = 1;
+    }
+    ~ControlsHintTest() override { game::GameSettings::m_controlsHint = GameSettingsBefore; }
+
+    game::ControlsHint& MakeHint() {
+        auto& object = game.World().CreateObject("ControlsHint", nullptr, false);
+        text = &object.AddComponent<engine::Text>();
+        auto& hint = object.AddComponent<game::ControlsHint>();
+        hint.m_text = text;
+        hint.m_keyboardMouse = "keys";
+        hint.m_gamepad = "pad";
+        hint.m_touch = "touch";
+        hint.m_legend = "legend";
+        hint.m_hideButton = "HideHint";
+        hint.m_seconds = 1.0f;
+        object.SetActive(true);
+        return hint;
+    }
+
+    testing_support::PresentationGame game;
+    engine::Text* text = nullptr;
+    int32_t GameSettingsBefore = 0;
+};
+
+TEST_F(ControlsHintTest, FollowsTheDeviceUsedLastAndGoesAfterItsTime) {
+    game::ControlsHint& hint = MakeHint();
+    game.Frames(1);
+    EXPECT_EQ(text->m_text, "keys\nlegend");
+    game.Input().GamepadAdded(4);
+    game.Input().GamepadButton(4, SDL_CONTROLLER_BUTTON_A, true);
+    game.Frames(1);
+    EXPECT_EQ(text->m_text, "pad\nlegend");
+    game.Input().Touch(1, {10, 10}, engine::InputEvent::Phase::Began);
+    game.Frames(1);
+    EXPECT_EQ(text->m_text, "touch\nlegend");
+    game.Frames(40);
+    EXPECT_TRUE(hint.GetObject().IsActiveSelf());
+    game.World().GetTime().SetTimeScale(0.0f);
+    game.Frames(60);
+    EXPECT_TRUE(hint.GetObject().IsActiveSelf()) << "a paused game holds it";
+    game.World().GetTime().SetTimeScale(1.0f);
+    game.Frames(20);
+    EXPECT_FALSE(hint.GetObject().IsActiveSelf()) << "gone after a second of play";
+    EXPECT_EQ(game::GameSettings::m_controlsHint, 1) << "and shown again at the next visit";
+}
+
+TEST_F(ControlsHintTest, ThePlayerCanTurnItOffForGood) {
+    game::ControlsHint& hint = MakeHint();
+    game.Frames(1);
+    game.Input().Tap(SDL_SCANCODE_H);
+    game.Frames(1);
+    EXPECT_FALSE(hint.GetObject().IsActiveSelf());
+    EXPECT_EQ(game::GameSettings::m_controlsHint, 0);
+
+    game::ControlsHint& next = MakeHint(); // the next stage's
+    game.Frames(1);
+    EXPECT_FALSE(next.GetObject().IsActiveSelf()) << "turned off, it no longer shows";
+}
+
+} // namespace
