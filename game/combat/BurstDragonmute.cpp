@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
@@ -10,25 +11,29 @@
 
 namespace game {
 
-namespace {
-constexpr int kShotsHard = 16;
-constexpr int kShotsNormal = 12;
-} // namespace
+void BurstDragonmute::DeclareFields(engine::ComponentFields<BurstDragonmute>& fields) {
+    fields.Field("m_projectile", &BurstDragonmute::m_projectile)
+        .Field("m_shots", &BurstDragonmute::m_shots)
+        .Field("m_shotsHard", &BurstDragonmute::m_shotsHard)
+        .Field("m_shotSpeed", &BurstDragonmute::m_shotSpeed)
+        .Field("m_shotSpeedVariation", &BurstDragonmute::m_shotSpeedVariation)
+        .Field("m_shotSpeedHard", &BurstDragonmute::m_shotSpeedHard)
+        .Field("m_shotSpeedVariationHard", &BurstDragonmute::m_shotSpeedVariationHard);
+}
 
 void BurstDragonmute::OnEnable() {
     const GameManager* manager = GameManager::m_game.Get();
     const bool hard = manager != nullptr && manager->m_sessionConfig.m_hardMode;
     engine::Random& random = GetWorld().GetRandom();
     const engine::Vec2 origin = GetTransform().Position().XY();
-    const int count = hard ? kShotsHard : kShotsNormal;
-    for (int i = 0; i < count; ++i) {
+    const int32_t count = hard ? m_shotsHard : m_shots;
+    const float speed = hard ? m_shotSpeedHard : m_shotSpeed;
+    const float variation = hard ? m_shotSpeedVariationHard : m_shotSpeedVariation;
+    for (int32_t i = 0; i < count; ++i) {
         const float angle = random.Range(0.0f, 360.0f);
-        engine::SceneObject* shot =
-            SpawnPooled("Projectile_SmallCircle_Enemy", origin + Utils::DegreesToVector2(angle), angle);
-        Projectile* projectile = shot != nullptr ? shot->GetComponent<Projectile>() : nullptr;
-        if (projectile != nullptr) {
-            const float speed = hard ? 6.0f + random.Range(-2.0f, 2.0f) : 4.0f + random.Range(-1.0f, 1.0f);
-            projectile->OverrideSpeed(speed, 0.0f, 0.0f, 100.0f, 0.0f);
+        engine::SceneObject* shot = SpawnPooled(m_projectile, origin + Utils::DegreesToVector2(angle), angle);
+        if (Projectile* projectile = shot != nullptr ? shot->GetComponent<Projectile>() : nullptr) {
+            projectile->OverrideSpeed(speed + random.Range(-variation, variation), 0.0f, 0.0f, 100.0f, 0.0f);
         }
     }
     GetObject().SetActive(false);

@@ -74,6 +74,9 @@ void Enemy::Update() {
     if (engine::SceneObject* sprite = m_spriteRenderer.Get()) {
         sprite->GetTransform().SetRotation(0.0f);
     }
+    if (m_firesPattern) {
+        RunFireCycle();
+    }
 }
 
 void Enemy::SetBehaviour(EnemyBehaviour behaviour) {
@@ -228,17 +231,14 @@ float Enemy::DistanceToPlayer() const {
     return std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
 }
 
-bool Enemy::RunFireCycle() {
-    if (m_dead || GameOver()) {
-        return false;
-    }
+void Enemy::RunFireCycle() {
     // A timer at or below zero does not count and never fires.
-    if (m_fireTimer <= 0.0f) {
-        return true;
+    if (m_dead || GameOver() || m_fireTimer <= 0.0f) {
+        return;
     }
     m_fireTimer -= GetWorld().GetTime().DeltaTime();
     if (m_fireTimer > 0.0f) {
-        return true;
+        return;
     }
     ResetFireTimer();
     const float distance = DistanceToPlayer();
@@ -249,13 +249,23 @@ bool Enemy::RunFireCycle() {
         }
         FirePattern(MuzzlePosition());
     }
-    return true;
 }
 
-void Enemy::Shoot(std::string_view projectile, engine::Vec3 source, float degrees, float speed) {
+Projectile* Enemy::Shoot(std::string_view projectile, engine::Vec3 source, float degrees, float speed) {
     engine::SceneObject* shot = SpawnPooled(projectile, source.XY(), degrees, source.z);
-    if (Projectile* flight = shot != nullptr ? shot->GetComponent<Projectile>() : nullptr) {
+    Projectile* flight = shot != nullptr ? shot->GetComponent<Projectile>() : nullptr;
+    if (flight != nullptr) {
         flight->OverrideSpeed(speed, 0.0f, 0.0f, 100.0f, 0.0f);
+    }
+    return flight;
+}
+
+void Enemy::ShootRing(std::string_view projectile, engine::Vec2 centre, int32_t count, float startDegrees,
+                      float speed) {
+    for (int32_t i = 0; i < count; ++i) {
+        const float degrees = startDegrees + 360.0f / static_cast<float>(count) * static_cast<float>(i);
+        // Each shot starts one unit out, so the ring leaves the body instead of the centre.
+        Shoot(projectile, engine::Vec3{centre + Utils::DegreesToVector2(degrees)}, degrees, speed);
     }
 }
 

@@ -19,12 +19,13 @@ class SceneObject;
 namespace game {
 
 class Player;
+class Projectile;
 
 // Base of every enemy kind and every boss. It moves the enemy in one of three ways (wandering in
 // straight lines that rebound off walls with a small random turn, chasing the player over the
 // navigation mesh, or standing still), mirrors the sprite to face its way, hurts the player on
-// contact (once per 2 s of the player's invulnerability) and keeps the fire timer that the firing
-// kinds count down. It never fires by itself: the kinds run the fire cycle and fire their patterns.
+// contact (once per 2 s of the player's invulnerability) and runs the fire cycle of the firing kinds:
+// it never fires by itself, the kinds supply the pattern.
 class Enemy : public DamageableEntity {
 public:
     enum class EnemyBehaviour : int32_t { Aimless = 0, Chase = 1, Stationary = 2 };
@@ -78,18 +79,21 @@ protected:
     // Fires the kind's pattern from source (the first muzzle, or the enemy itself without one).
     virtual void FirePattern(engine::Vec3 /*source*/) {}
 
+    // Set by the firing kinds' constructors: the per-frame step then runs the fire cycle. The base,
+    // the bosses and the kinds that never fire leave it off.
+    bool m_firesPattern = false;
+
     void SetBehaviour(EnemyBehaviour behaviour);
     // Distance from the enemy to the player, or infinity when there is no player.
     float DistanceToPlayer() const;
 
-    // The fire cycle, run by the firing kinds after the enemy's per-frame step: counts the fire timer
-    // down and, when it runs out, draws the next interval and, with the player farther than
-    // m_minFireRange and no farther than m_maxFireRange, plays the fire sound and the flash and fires
-    // the pattern. Returns false, doing nothing, while dead or after the game is over.
-    bool RunFireCycle();
     // A pooled shot spawned at source, flying along degrees at speed (the rest of its flight values
-    // stay its template's).
-    static void Shoot(std::string_view projectile, engine::Vec3 source, float degrees, float speed);
+    // stay its template's); none when the pool cannot serve it.
+    static Projectile* Shoot(std::string_view projectile, engine::Vec3 source, float degrees, float speed);
+    // count shots spaced evenly round centre from startDegrees on, each starting one unit out along
+    // its own direction at speed.
+    static void ShootRing(std::string_view projectile, engine::Vec2 centre, int32_t count, float startDegrees,
+                          float speed);
     // The angle from point to the player, in degrees; 0 without a player.
     float AngleToPlayer(engine::Vec2 point) const;
 
@@ -109,6 +113,11 @@ private:
     // A random direction: a random point inside the unit circle, normalised.
     engine::Vec2 RandomDirection() const;
     void HurtPlayer(engine::SceneObject& other);
+    // The fire cycle, after the enemy's own per-frame step: counts the fire timer down and, when it
+    // runs out, draws the next interval and, with the player farther than m_minFireRange and no
+    // farther than m_maxFireRange, plays the fire sound and the flash and fires the pattern. Nothing
+    // while dead or after the game is over.
+    void RunFireCycle();
 
     CombatLayers m_layers;
 };

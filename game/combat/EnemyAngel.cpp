@@ -10,11 +10,6 @@ void EnemyAngel::DeclareFields(engine::ComponentFields<EnemyAngel>& fields) {
         .Field("m_projectileAmountHard", &EnemyAngel::m_projectileAmountHard, engine::InRange<0, 1000>);
 }
 
-void EnemyAngel::Update() {
-    Enemy::Update();
-    RunFireCycle();
-}
-
 void EnemyAngel::FirePattern(engine::Vec3 source) {
     const int32_t amount = HardMode() ? m_projectileAmountHard : m_projectileAmount;
     // From one edge of the fan to the other; a single shot goes at the first edge. The fan keeps

@@ -12,9 +12,9 @@ public:
     int32_t m_projectileAmount = 5;
     int32_t m_projectileAmountHard = 7;
 
-    static void DeclareFields(engine::ComponentFields<EnemyAngel>& fields);
+    EnemyAngel() { m_firesPattern = true; }
 
-    void Update() override;
+    static void DeclareFields(engine::ComponentFields<EnemyAngel>& fields);
 
 protected:
     void FirePattern(engine::Vec3 source) override;

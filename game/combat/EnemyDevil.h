@@ -9,9 +9,9 @@ class EnemyDevil : public Enemy {
 public:
     float m_spread = 5.0f;
 
-    static void DeclareFields(engine::ComponentFields<EnemyDevil>& fields);
+    EnemyDevil() { m_firesPattern = true; }
 
-    void Update() override;
+    static void DeclareFields(engine::ComponentFields<EnemyDevil>& fields);
 
 protected:
     void FirePattern(engine::Vec3 source) override;

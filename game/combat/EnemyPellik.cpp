@@ -16,11 +16,6 @@ void EnemyPellik::OnEnable() {
     m_aimAngle = random.Range(0.0f, 360.0f);
 }
 
-void EnemyPellik::Update() {
-    Enemy::Update();
-    RunFireCycle();
-}
-
 void EnemyPellik::FirePattern(engine::Vec3 source) {
     // The stream speeds up with the fire rate in hard mode, not with the projectile-speed multiplier.
     Shoot(m_projectile, source, m_aimAngle, m_fireRateMult * m_projectileSpeed);

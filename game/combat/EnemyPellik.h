@@ -14,10 +14,11 @@ public:
     float m_intervalAngleHardModeMult = 0.75f;
     bool m_clockwise = false;
 
+    EnemyPellik() { m_firesPattern = true; }
+
     static void DeclareFields(engine::ComponentFields<EnemyPellik>& fields);
 
     void OnEnable() override;
-    void Update() override;
 
 protected:
     void FirePattern(engine::Vec3 source) override;

@@ -18,7 +18,7 @@ void EnemyQuillet::OnEnable() {
 
 void EnemyQuillet::Update() {
     Enemy::Update();
-    if (!RunFireCycle() || m_sfxTimer <= 0.0f) {
+    if (m_dead || GameOver() || m_sfxTimer <= 0.0f) {
         return;
     }
     m_sfxTimer -= GetWorld().GetTime().DeltaTime();

@@ -15,6 +15,8 @@ public:
     int32_t m_projectileAmount = 3;
     float m_sfxTimer = 0.0f;
 
+    EnemyQuillet() { m_firesPattern = true; }
+
     static void DeclareFields(engine::ComponentFields<EnemyQuillet>& fields);
 
     void OnEnable() override;

@@ -1,29 +1,28 @@
 #include "game/combat/EnemyTobbin.h"
 
-#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
 #include "game/core/GameServices.h"
-#include "game/core/Utils.h"
 
 namespace game {
 
+void EnemyTobbin::DeclareFields(engine::ComponentFields<EnemyTobbin>& fields) {
+    fields.Field("m_deathShine", &EnemyTobbin::m_deathShine)
+        .Field("m_ringProjectile", &EnemyTobbin::m_ringProjectile)
+        .Field("m_ringShots", &EnemyTobbin::m_ringShots)
+        .Field("m_ringShotSpeed", &EnemyTobbin::m_ringShotSpeed);
+}
+
 void EnemyTobbin::OnDeath() {
     Enemy::OnDeath();
-    SpawnPooled("Particle_Shine_Tobbin", BodyPosition());
+    SpawnPooled(m_deathShine, BodyPosition());
 }
 
 void EnemyTobbin::OnDeathDisable() {
     Enemy::OnDeathDisable();
-    if (!HardMode()) {
-        return;
-    }
-    const engine::Vec2 centre = BodyPosition();
-    const float start = GetWorld().GetRandom().Range(0.0f, 360.0f);
-    for (int32_t i = 0; i < kRingShots; ++i) {
-        const float degrees = start + 360.0f / static_cast<float>(kRingShots) * static_cast<float>(i);
-        // Each shot starts one unit out, so the ring leaves the body instead of the centre.
-        Shoot("Projectile_SmallCircle_Enemy", engine::Vec3{centre + Utils::DegreesToVector2(degrees)},
-              degrees, kRingShotSpeed);
+    if (HardMode()) {
+        ShootRing(m_ringProjectile, BodyPosition(), m_ringShots, GetWorld().GetRandom().Range(0.0f, 360.0f),
+                  m_ringShotSpeed);
     }
 }
 

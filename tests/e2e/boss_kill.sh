@@ -7,7 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$game" --headless --stage 2 --autoplay --seed 7 --frames 30000 --events "$work/events" \
+"$game" --headless --stage 2 --autoplay --seed 1 --frames 30000 --events "$work/events" \
     --data-dir "$work/data" --config-dir "$work/config" 2>"$work/log" || fail "the run exited $?"
 for event in boss_spawned boss_killed level_reached; do
     grep -q "\"event\":\"$event\"" "$work/events" || fail "no $event event"

@@ -81,6 +81,21 @@ INSTANTIATE_TEST_SUITE_P(Modes, EnemyTobbinDeath,
                                          TobbinCase{"HardSliding", true, false, true}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
+TEST(EnemyTobbinDeath, TheRingTakesItsSizeAndSpeedFromTheData) {
+    EnemyFixture fixture({0.0f, 12.5f});
+    fixture.SetHardMode(true);
+    auto& tobbin = fixture.AddEnemy<game::EnemyTobbin>({-2.0f, 1.0f});
+    tobbin.m_ringShots = 6;
+    tobbin.m_ringShotSpeed = 7.0f;
+    tobbin.Damage(5, {-3.0f, 1.0f}, true);
+    const auto ring = fixture.ActiveShots(kRingShot);
+    ASSERT_EQ(ring.size(), 6u);
+    for (size_t i = 0; i < ring.size(); ++i) {
+        EXPECT_NEAR(ring[i].speed, 7.0f, 1e-3f);
+        EXPECT_NEAR(Utils::ConvertReflexAngle(ring[i].degrees - ring[(i + 5) % 6].degrees), 60.0f, 1e-2f);
+    }
+}
+
 class LaunchedEnemyLook : public testing::TestWithParam<bool> {};
 
 TEST_P(LaunchedEnemyLook, TheThrownBodyLooksLikeTheVictimAndFlashesWhiteForATenthOfASecond) {

@@ -135,6 +135,18 @@ TEST(EnemyPellik, StreamsShotsElevenAndAQuarterDegreesApartTurningOneWayForItsLi
     EXPECT_TRUE(seen[0] && seen[1]) << "each life draws its turning sense";
 }
 
+TEST(EnemyFireCycle, OnlyTheFiringKindsRunIt) {
+    EnemyFixture fixture({-6.0f, 0.0f});
+    auto& devil = fixture.AddEnemy<game::EnemyDevil>({2.0f, 3.0f});
+    auto& tobbin = fixture.AddEnemy<game::EnemyTobbin>({2.0f, -3.0f});
+    devil.m_fireTimer = tobbin.m_fireTimer = 0.01f;
+    const Shots shots = fixture.FramesRecordingShots(1, EnemyFixture::kEnemyShot);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NEAR(shots[0].position.y, 3.0f, 1e-3f) << "the devil's shot; the tobbin never fires";
+    EXPECT_EQ(fixture.Played(devil.m_fireSfxName), 1);
+    EXPECT_FLOAT_EQ(tobbin.m_fireTimer, 0.01f) << "its timer does not even count";
+}
+
 struct QuilletCase {
     const char* name;
     float enemyX;
