@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bosses/BossSnowman.h"
 #include "game/combat/CombatLayers.h"
@@ -163,18 +162,13 @@ engine::Vec2 AutoplayBot::AvoidLasers(engine::Vec2 at) {
     engine::Vec2 push;
     ForEachActiveInstance([&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
         const auto* laser = dynamic_cast<const Laser*>(&instance);
-        const engine::LineRenderer* line = laser != nullptr ? laser->m_lineRenderer.Get() : nullptr;
-        if (line == nullptr || !line->IsEnabled() || line->PositionCount() < 2) {
+        if (laser == nullptr || laser->m_delayTimer <= 0.0f) {
             return;
         }
-        // A warned beam: step off its line before it fires.
-        const engine::Vec2 from = line->m_positions[0].XY();
-        const engine::Vec2 along = line->m_positions[1].XY() - from;
-        const float length = along.Length();
-        if (length < 1e-3f) {
-            return;
-        }
-        const engine::Vec2 direction = along / length;
+        // A beam still in its warning: step off its line before it fires.
+        const engine::Vec2 from = laser->GetTransform().Position().XY();
+        const float length = laser->m_currentLength;
+        const engine::Vec2 direction = Utils::DegreesToVector2(laser->GetTransform().Rotation());
         const float ahead = engine::Vec2::Dot(at - from, direction);
         engine::Vec2 offLine = at - from - direction * ahead;
         if (ahead < 0.0f || ahead > length || offLine.Length() > kLaserLaneWidth) {

@@ -55,7 +55,7 @@ private:
     void RetryAfterGameOver(const GameSceneManager& scene);
     void PressThroughMenus(engine::World& world);
     static engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at);
-    // Off the line of a laser that shows its warning.
+    // Off the line of a laser still in its warning.
     static engine::Vec2 AvoidLasers(engine::Vec2 at);
     // Out of a charging boss's lane, and away from where a leaping one will land.
     static engine::Vec2 DodgeCharge(const GameSceneManager& scene, engine::Vec2 at);
