@@ -231,8 +231,9 @@ bool GameHost::ReadReplay() {
     if (m_replay->header.scene) {
         const auto scenes = engine::AssetDatabase::SceneNames(m_options.AssetFolders());
         if (std::find(scenes.begin(), scenes.end(), *m_replay->header.scene) == scenes.end()) {
-            engine::Log::Error("Cannot replay {}: it starts in the scene \"{}\", which this game does not have",
-                               file, *m_replay->header.scene);
+            engine::Log::Error(
+                "Cannot replay {}: it starts in the scene \"{}\", which this game does not have", file,
+                *m_replay->header.scene);
             return false;
         }
     }
@@ -254,9 +255,8 @@ bool GameHost::StartRecording() {
         return false;
     }
     engine::InputRecorder* recorder = m_recorder.get();
-    m_presentation->input.SetEventTap([recorder](std::span<const engine::InputEvent> events) {
-        recorder->Capture(events);
-    });
+    m_presentation->input.SetEventTap(
+        [recorder](std::span<const engine::InputEvent> events) { recorder->Capture(events); });
     return true;
 }
 
@@ -334,7 +334,8 @@ int GameHost::Run() {
         }
         m_world->RunFrame(frameTime);
         if (m_recorder) {
-            m_recorder->EndFrame(frame, frameTime, m_presentation->screen.Width(), m_presentation->screen.Height());
+            m_recorder->EndFrame(frame, frameTime, m_presentation->screen.Width(),
+                                 m_presentation->screen.Height());
         }
     }
     if (m_recorder) {

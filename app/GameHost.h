@@ -35,7 +35,8 @@ public:
     static constexpr const char* kStartScene = "StartUp";
     static constexpr const char* kTitleScene = "Title";
     // The scenes from the first to the title; the program ends with a failure when one cannot load.
-    static constexpr std::array<const char*, 4> kStartChain = {kFirstScene, "Brand", kStartScene, kTitleScene};
+    static constexpr std::array<const char*, 4> kStartChain = {kFirstScene, "Brand", kStartScene,
+                                                               kTitleScene};
     // The display a headless run pretends to have, for fitting the size the game asks for.
     static constexpr int kHeadlessDisplayWidth = 1920;
     static constexpr int kHeadlessDisplayHeight = 1080;

@@ -18,9 +18,8 @@ CLI::Validator WholeNumber(uint64_t min, uint64_t max) {
         [min, max](std::string& text) -> std::string {
             uint64_t value = 0;
             const char* end = text.data() + text.size();
-            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-                return c >= '0' && c <= '9';
-            });
+            const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                             [](char c) { return c >= '0' && c <= '9'; });
             const auto parsed = std::from_chars(text.data(), end, value);
             if (!digits || parsed.ec != std::errc{} || parsed.ptr != end || value < min || value > max) {
                 return fmt::format("\"{}\" is not a whole number from {} to {}", text, min, max);
@@ -42,8 +41,8 @@ void CheckScene(const LaunchOptions& options) {
     }
     const auto scenes = engine::AssetDatabase::SceneNames(options.AssetFolders());
     if (std::find(scenes.begin(), scenes.end(), *options.scene) == scenes.end()) {
-        throw CLI::ValidationError("--scene", fmt::format("no scene named \"{}\"; the scenes are {}", *options.scene,
-                                                          fmt::join(scenes, ", ")));
+        throw CLI::ValidationError("--scene", fmt::format("no scene named \"{}\"; the scenes are {}",
+                                                          *options.scene, fmt::join(scenes, ", ")));
     }
 }
 } // namespace
@@ -75,17 +74,18 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
                  "Run without a window or an audio device, at a fixed frame time");
     cli.add_option("--frames", options.frames, "Stop after this many frames")
         ->check(WholeNumber(1, LaunchOptions::kMaxFrames));
-    auto* scene = cli.add_option("--scene", options.scene,
-                   "Start in this scene, skipping the start chain (consent, logo, login): the start-up "
-                   "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
-                       fmt::format("{}", fmt::join(engine::AssetDatabase::SceneNames(options.AssetFolders()), ", ")));
+    auto* scene = cli.add_option(
+        "--scene", options.scene,
+        "Start in this scene, skipping the start chain (consent, logo, login): the start-up "
+        "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
+            fmt::format("{}", fmt::join(engine::AssetDatabase::SceneNames(options.AssetFolders()), ", ")));
     std::optional<uint32_t> stage;
     cli.add_option("--stage", stage, "Start in stage N: short for --scene Dream_N")
         ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()))
         ->excludes(scene);
     cli.add_flag("--hard", options.hard, "Start the session in hard mode");
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the shared random source")
-        ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
+                     ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the save file (default: $XDG_DATA_HOME/dreamarena)")
         ->check(kNotEmpty);
@@ -93,28 +93,32 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
                    "Folder of the stored preferences (default: $XDG_CONFIG_HOME/dreamarena)")
         ->check(kNotEmpty);
     cli.add_option("--log", options.logFile, "Also write the log to this file")->check(kNotEmpty);
-    cli.add_option("--events", options.eventsFile,
-                   "Write game events to this file, one JSON object per line")
+    cli.add_option("--events", options.eventsFile, "Write game events to this file, one JSON object per line")
         ->check(kNotEmpty);
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame to this PNG file (also headless)")
         ->check(kNotEmpty);
-    auto* input = cli.add_option("--input", options.inputScript,
-                   "Play input from this file through the game's input path (\"FRAME key NAME\" or "
-                   "\"FRAME text CHARACTERS\" a line)")
-        ->check(kNotEmpty)->check(CLI::ExistingFile);
+    auto* input =
+        cli.add_option("--input", options.inputScript,
+                       "Play input from this file through the game's input path (\"FRAME key NAME\" or "
+                       "\"FRAME text CHARACTERS\" a line)")
+            ->check(kNotEmpty)
+            ->check(CLI::ExistingFile);
     cli.add_option("--font", options.font,
                    "Font file for the UI's text (default: a Chinese-capable font found by fontconfig)")
-        ->check(kNotEmpty)->check(CLI::ExistingFile);
+        ->check(kNotEmpty)
+        ->check(CLI::ExistingFile);
     cli.add_option("--assets", options.assetDirs,
                    "Asset folders to read, in order (default: the built-in ones)")
-        ->check(kNotEmpty)->check(CLI::ExistingDirectory);
+        ->check(kNotEmpty)
+        ->check(CLI::ExistingDirectory);
     auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "Let a bot play");
     cli.add_option("--record", options.recordFile,
                    "Record every input event with its frame, the seed and the version to this file")
         ->check(kNotEmpty);
-    cli.add_option("--replay", options.replayFile,
-                   "Play a recording back (its seed and scene, the input of each frame), headless or in a window")
+    cli.add_option(
+           "--replay", options.replayFile,
+           "Play a recording back (its seed and scene, the input of each frame), headless or in a window")
         ->check(kNotEmpty)
         ->check(CLI::ExistingFile)
         ->excludes(seed)

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     preferences->add_option("--keys", keys, "Number of keys in the file")->check(CLI::Range(1, 500000));
     bool hard = false;
     int fightFrames = 3600;
-    CLI::App* fight = cli.add_subcommand("boss-fight", "Each boss in turn against the bot on the first stage");
+    CLI::App* fight =
+        cli.add_subcommand("boss-fight", "Each boss in turn against the bot on the first stage");
     fight->add_flag("--hard", hard, "Fight in hard mode");
     fight->add_option("--frames", fightFrames, "Frames of 1/60 s per boss")->check(CLI::Range(1, 1000000));
     try {

@@ -51,9 +51,12 @@ game::Boss* SpawnBoss(game::GameSceneManager& scene, int32_t index) {
     const engine::Vec2 at = player->GetTransform().Position().XY();
     const game::LandingSpot search{at, kBossDistance};
     const engine::Vec2 spot =
-        search.Find(scene.GetWorld(), &scene, [&](engine::Vec2 candidate) {
-                  return engine::Vec2::Distance(candidate, at) >= kBossDistance * 0.75f;
-              }).value_or(at + engine::Vec2{kBossDistance, 0.0f});
+        search
+            .Find(scene.GetWorld(), &scene,
+                  [&](engine::Vec2 candidate) {
+                      return engine::Vec2::Distance(candidate, at) >= kBossDistance * 0.75f;
+                  })
+            .value_or(at + engine::Vec2{kBossDistance, 0.0f});
     scene.m_bossIndexPool = {index};
     scene.SpawnBoss(spot);
     engine::SceneObject* spawned = scene.m_target.Get();
@@ -68,7 +71,9 @@ void Summarise(std::vector<double>& frameMs, BossFightResult& result) {
     result.msMean = frameMs.empty() ? 0.0 : total / static_cast<double>(frameMs.size());
     std::sort(frameMs.begin(), frameMs.end());
     auto percentile = [&](double p) {
-        return frameMs.empty() ? 0.0 : frameMs[static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5)];
+        return frameMs.empty()
+                   ? 0.0
+                   : frameMs[static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5)];
     };
     result.msP50 = percentile(0.50);
     result.msP99 = percentile(0.99);
@@ -108,7 +113,8 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
         }
         game::Boss* boss = SpawnBoss(*scene, index);
         if (boss == nullptr) {
-            engine::Log::Error("boss-fight: boss {} was not spawned", scene->m_bossData->data[static_cast<size_t>(index)].m_name);
+            engine::Log::Error("boss-fight: boss {} was not spawned",
+                               scene->m_bossData->data[static_cast<size_t>(index)].m_name);
             return results;
         }
         boss->m_invincible = true;
@@ -132,10 +138,11 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
 }
 
 std::string FormatBossFight(const BossFightResult& result) {
-    return fmt::format("boss-fight boss={} hard={} frames={} ms_per_frame_mean={:.3f} ms_per_frame_p50={:.3f} "
-                       "ms_per_frame_p99={:.3f} ms_per_frame_max={:.3f} live_shots_peak={} peak_rss_mb={:.1f}",
-                       result.boss, result.hard ? 1 : 0, result.frames, result.msMean, result.msP50, result.msP99,
-                       result.msMax, result.liveShotsPeak, result.peakRssMb);
+    return fmt::format(
+        "boss-fight boss={} hard={} frames={} ms_per_frame_mean={:.3f} ms_per_frame_p50={:.3f} "
+        "ms_per_frame_p99={:.3f} ms_per_frame_max={:.3f} live_shots_peak={} peak_rss_mb={:.1f}",
+        result.boss, result.hard ? 1 : 0, result.frames, result.msMean, result.msP50, result.msP99,
+        result.msMax, result.liveShotsPeak, result.peakRssMb);
 }
 
 } // namespace bench

@@ -20,7 +20,8 @@ PreferencesLoadResult RunPreferencesLoad(int keys) {
     const auto file = folder / "preferences.json";
     std::string text = "{\n";
     for (int i = 0; i < keys; ++i) {
-        text += i % 2 == 0 ? fmt::format("  \"key{}\": {},\n", i, i) : fmt::format("  \"key{}\": {}.5,\n", i, i);
+        text +=
+            i % 2 == 0 ? fmt::format("  \"key{}\": {},\n", i, i) : fmt::format("  \"key{}\": {}.5,\n", i, i);
     }
     text += "  \"last\": 0\n}\n";
     std::ofstream(file, std::ios::binary) << text;
@@ -39,8 +40,8 @@ PreferencesLoadResult RunPreferencesLoad(int keys) {
 }
 
 std::string FormatPreferencesLoad(const PreferencesLoadResult& result) {
-    return fmt::format("preferences-load keys={} bytes={} load_ms={:.1f} flush_ms={:.1f}", result.keys, result.bytes,
-                       result.loadMs, result.flushMs);
+    return fmt::format("preferences-load keys={} bytes={} load_ms={:.1f} flush_ms={:.1f}", result.keys,
+                       result.bytes, result.loadMs, result.flushMs);
 }
 
 } // namespace bench

@@ -12,10 +12,12 @@ namespace engine {
 
 namespace {
 uint32_t ReadU32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t ReadU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t ReadU16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 } // namespace
 
 std::unique_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::filesystem::path& file) {
@@ -61,16 +63,17 @@ std::unique_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::f
             if (format != 1 || byteRate == 0) {
                 return fail("WAV file is not uncompressed PCM");
             }
-            const bool shaped = channels >= 1 && channels <= 8 &&
-                                (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 ||
-                                 bitsPerSample == 32) &&
-                                blockAlign == channels * (bitsPerSample / 8);
+            const bool shaped =
+                channels >= 1 && channels <= 8 &&
+                (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 || bitsPerSample == 32) &&
+                blockAlign == channels * (bitsPerSample / 8);
             if (!shaped) {
                 return fail("WAV format chunk describes no playable PCM layout");
             }
             if (size > left) {
-                return fail("WAV data chunk claims " + std::to_string(size) + " bytes but the file holds only " +
-                            std::to_string(left) + " after it (truncated?)");
+                return fail("WAV data chunk claims " + std::to_string(size) +
+                            " bytes but the file holds only " + std::to_string(left) +
+                            " after it (truncated?)");
             }
             auto clip = std::make_unique<AudioClip>();
             clip->name = std::move(name);

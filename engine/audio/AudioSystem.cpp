@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void AudioSystem::BeginFrame(World& world) { m_backend->Update(world.GetTime().RealTime()); }
+void AudioSystem::BeginFrame(World& world) {
+    m_backend->Update(world.GetTime().RealTime());
+}
 
 } // namespace engine

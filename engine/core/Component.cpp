@@ -7,11 +7,19 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return m_object->GetTransform(); }
-World& Component::GetWorld() const { return m_object->GetWorld(); }
-const std::string& Component::Name() const { return m_object->Name(); }
+Transform& Component::GetTransform() const {
+    return m_object->GetTransform();
+}
+World& Component::GetWorld() const {
+    return m_object->GetWorld();
+}
+const std::string& Component::Name() const {
+    return m_object->Name();
+}
 
-bool Component::IsActiveAndEnabled() const { return m_enabled && m_object->IsActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return m_enabled && m_object->IsActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) {
@@ -36,6 +44,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetWorld().Routines().Start(std::move(routine), *m_object);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetWorld().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetWorld().Routines().Stop(handle);
+}
 
 } // namespace engine

@@ -35,7 +35,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(m_previous)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(m_previous));
+}
 
 std::vector<std::string> LogCapture::Errors() const {
     std::vector<std::string> errors;

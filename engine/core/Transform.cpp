@@ -34,7 +34,9 @@ void Transform::SetLocalScale(Vec3 scale) {
     ++m_version;
 }
 
-Transform* Transform::Parent() const { return m_parent != nullptr ? &m_parent->GetTransform() : nullptr; }
+Transform* Transform::Parent() const {
+    return m_parent != nullptr ? &m_parent->GetTransform() : nullptr;
+}
 
 Vec3 Transform::Position() const {
     const Transform* parent = Parent();
@@ -61,8 +63,12 @@ void Transform::SetRotation(float degrees) {
     SetLocalRotation(parent != nullptr ? degrees - parent->Rotation() : degrees);
 }
 
-Vec2 Transform::Right() const { return Rotate({1.0f, 0.0f}, Rotation()); }
-Vec2 Transform::Up() const { return Rotate({0.0f, 1.0f}, Rotation()); }
+Vec2 Transform::Right() const {
+    return Rotate({1.0f, 0.0f}, Rotation());
+}
+Vec2 Transform::Up() const {
+    return Rotate({0.0f, 1.0f}, Rotation());
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     const Vec3 scale = LossyScale();
@@ -79,7 +85,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {divide(unrotated.x, scale.x), divide(unrotated.y, scale.y), divide(world.z - origin.z, scale.z)};
 }
 
-Vec2 Transform::TransformDirection(Vec2 local) const { return Rotate(local, Rotation()); }
+Vec2 Transform::TransformDirection(Vec2 local) const {
+    return Rotate(local, Rotation());
+}
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     SceneObject* newParent = parent != nullptr ? &parent->GetObject() : nullptr;

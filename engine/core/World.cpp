@@ -212,7 +212,8 @@ void World::RunEndOfFrameDestruction() {
         }
     }
     m_destroyQueue.clear();
-    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& object) { return object->m_destroyedForGood; });
+    std::erase_if(m_objects,
+                  [](const std::unique_ptr<SceneObject>& object) { return object->m_destroyedForGood; });
 }
 
 void World::TearDown(SceneObject& root) {
@@ -260,7 +261,8 @@ void World::DestroySceneObjects() {
         }
     }
     std::erase_if(m_destroyQueue, [](SceneObject* object) { return object->m_destroyedForGood; });
-    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& object) { return object->m_destroyedForGood; });
+    std::erase_if(m_objects,
+                  [](const std::unique_ptr<SceneObject>& object) { return object->m_destroyedForGood; });
 }
 
 } // namespace engine

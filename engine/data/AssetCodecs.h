@@ -13,7 +13,8 @@ template <class T> struct FieldCodec<const T*> : ValueCodec<const T*> {
             return nullptr;
         }
         if (!json.is_string()) {
-            context.Fail("expected the name of " + AssetDatabase::KindLabel<T>() + ", found " + JsonTypeName(json));
+            context.Fail("expected the name of " + AssetDatabase::KindLabel<T>() + ", found " +
+                         JsonTypeName(json));
         }
         const auto name = json.get<std::string>();
         if (context.Assets() == nullptr) {

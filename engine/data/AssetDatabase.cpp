@@ -10,8 +10,8 @@
 namespace engine {
 
 namespace {
-const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                 "components", "children", "template", "overrides"};
+const char* const kNodeKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                 "scale", "components", "children", "template", "overrides"};
 
 bool IsNodeKey(std::string_view key) {
     return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) != std::end(kNodeKeys);
@@ -166,7 +166,8 @@ void AssetDatabase::ListTemplates() {
             const auto existing = m_templates.find(name);
             if (existing != m_templates.end()) {
                 throw DataError(file.string(), "",
-                                "a template named \"" + name + "\" already exists in " + existing->second->File());
+                                "a template named \"" + name + "\" already exists in " +
+                                    existing->second->File());
             }
             m_templates.emplace(name, std::make_unique<Template>(name, file.string()));
         }
@@ -230,8 +231,8 @@ NodeData AssetDatabase::DecodeNode(const Json& json, DecodeContext& context) {
         if (found == m_templates.end()) {
             context.Fail("no template named \"" + name + "\"");
         }
-        const std::string tooDeep = "instances of templates nest more than " +
-                                    std::to_string(kMaxTemplateNesting) + " deep here";
+        const std::string tooDeep =
+            "instances of templates nest more than " + std::to_string(kMaxTemplateNesting) + " deep here";
         if (m_templatesDecoding >= kMaxTemplateNesting) {
             context.Fail(tooDeep);
         }
@@ -364,7 +365,8 @@ void AssetDatabase::DecodeOverrides(const Json& json, DecodeContext& context, No
     }
 }
 
-void AssetDatabase::CheckReferences(std::span<const NodeData> roots, bool rootIsList, DecodeContext& context) {
+void AssetDatabase::CheckReferences(std::span<const NodeData> roots, bool rootIsList,
+                                    DecodeContext& context) {
     for (const ReferenceCheck& check : context.TakeReferenceChecks()) {
         const NodeData* target = FindNode(roots, rootIsList, check.targetPath);
         const std::string what = m_types.NameOf(check.required);

@@ -91,8 +91,8 @@ private:
     void DecodeTemplateRoot(Template& target, const Json& json);
     NodeData DecodeNode(const Json& json, DecodeContext& context);
     void DecodeComponents(const Json& json, DecodeContext& context, NodeData& node);
-    std::vector<FieldApplier> DecodeFields(const ComponentType& type, const Json& json, DecodeContext& context,
-                                           bool skipType);
+    std::vector<FieldApplier> DecodeFields(const ComponentType& type, const Json& json,
+                                           DecodeContext& context, bool skipType);
     void DecodeOverrides(const Json& json, DecodeContext& context, NodeData& node);
     void CheckReferences(std::span<const NodeData> roots, bool rootIsList, DecodeContext& context);
 
@@ -113,7 +113,8 @@ private:
 
 template <DeclaredRecord T>
 void AssetDatabase::RegisterTable(std::string name, std::function<void(const T&, DecodeContext&)> check) {
-    m_tables.push_back({std::move(name), typeid(T),
+    m_tables.push_back({std::move(name),
+                        typeid(T),
                         [check = std::move(check)](const Json& json, DecodeContext& context) -> std::any {
                             auto table = std::make_shared<const T>(FieldCodec<T>::Decode(json, context));
                             if (check) {
@@ -126,9 +127,8 @@ void AssetDatabase::RegisterTable(std::string name, std::function<void(const T&,
 }
 
 template <class T> void AssetDatabase::AddNamed(std::string name, std::unique_ptr<T> asset) {
-    m_named[{typeid(T), std::move(name)}] = std::shared_ptr<void>(asset.release(), [](void* p) {
-        delete static_cast<T*>(p);
-    });
+    m_named[{typeid(T), std::move(name)}] =
+        std::shared_ptr<void>(asset.release(), [](void* p) { delete static_cast<T*>(p); });
 }
 
 template <class T> const T* AssetDatabase::Find(std::string_view name) const {

@@ -10,13 +10,15 @@ namespace engine {
 class DataError : public std::runtime_error {
 public:
     DataError(std::string file, std::string path, const std::string& message)
-        : std::runtime_error(Describe(file, path, message)), m_file(std::move(file)), m_path(std::move(path)) {}
+        : std::runtime_error(Describe(file, path, message)), m_file(std::move(file)),
+          m_path(std::move(path)) {}
 
     const std::string& File() const { return m_file; }
     const std::string& Path() const { return m_path; }
 
 private:
-    static std::string Describe(const std::string& file, const std::string& path, const std::string& message) {
+    static std::string Describe(const std::string& file, const std::string& path,
+                                const std::string& message) {
         return file + (path.empty() ? "" : " at " + path) + ": " + message;
     }
 

@@ -26,7 +26,8 @@ struct ReferenceCheck {
 // (the asset database for references to other assets). Failures throw a DataError naming both.
 class DecodeContext {
 public:
-    DecodeContext(std::string file, const AssetDatabase* assets) : m_file(std::move(file)), m_assets(assets) {}
+    DecodeContext(std::string file, const AssetDatabase* assets)
+        : m_file(std::move(file)), m_assets(assets) {}
 
     const std::string& File() const { return m_file; }
     const AssetDatabase* Assets() const { return m_assets; }

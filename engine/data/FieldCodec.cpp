@@ -44,7 +44,8 @@ Vec3 FieldCodec<Vec3>::Decode(const Json& json, DecodeContext& context) {
     if (!json.is_array() || (json.size() != 2 && json.size() != 3)) {
         context.Fail("expected [x, y] or [x, y, z], found " + JsonTypeName(json));
     }
-    return {Number(json, context, 0), Number(json, context, 1), json.size() == 3 ? Number(json, context, 2) : 0.0f};
+    return {Number(json, context, 0), Number(json, context, 1),
+            json.size() == 3 ? Number(json, context, 2) : 0.0f};
 }
 
 Color FieldCodec<Color>::Decode(const Json& json, DecodeContext& context) {
@@ -56,7 +57,8 @@ Color FieldCodec<Color>::Decode(const Json& json, DecodeContext& context) {
             context.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + text + "\"");
         }
         const std::string_view hex(text);
-        return {HexChannel(hex, 1), HexChannel(hex, 3), HexChannel(hex, 5), text.size() == 9 ? HexChannel(hex, 7) : 1.0f};
+        return {HexChannel(hex, 1), HexChannel(hex, 3), HexChannel(hex, 5),
+                text.size() == 9 ? HexChannel(hex, 7) : 1.0f};
     }
     if (!json.is_array() || (json.size() != 3 && json.size() != 4)) {
         context.Fail("expected a colour [r, g, b, a] or \"#rrggbb\", found " + JsonTypeName(json));

@@ -80,7 +80,8 @@ template <> struct FieldCodec<float> : ValueCodec<float> {
 //     .Field("m_maxParticles", &ParticleSystem::m_maxParticles, engine::InRange<0, 10000>)
 template <long long Min, long long Max, class V> std::string InRange(const V& value) {
     static_assert(Min <= Max);
-    if (static_cast<double>(value) >= static_cast<double>(Min) && static_cast<double>(value) <= static_cast<double>(Max)) {
+    if (static_cast<double>(value) >= static_cast<double>(Min) &&
+        static_cast<double>(value) <= static_cast<double>(Max)) {
         return {};
     }
     return DescribeOutOfRange(static_cast<double>(value), static_cast<double>(Min), static_cast<double>(Max));
@@ -207,7 +208,8 @@ public:
     // A field whose value must pass a check (see ComponentFields::Field): check returns what is wrong
     // with a value, or an empty string for a good one.
     template <class V, class Owner>
-    RecordFields& Field(std::string name, V Owner::*member, std::type_identity_t<std::string (*)(const V&)> check) {
+    RecordFields& Field(std::string name, V Owner::*member,
+                        std::type_identity_t<std::string (*)(const V&)> check) {
         return Add<V, Owner>(std::move(name), member, check);
     }
 
@@ -228,24 +230,27 @@ private:
 
     template <class V, class Owner>
     RecordFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&)) {
-        m_fields.push_back({std::move(name), [member, check](R& record, const Json& json, DecodeContext& context) {
-                                auto stored = FieldCodec<V>::Decode(json, context);
-                                if constexpr (std::is_same_v<typename FieldCodec<V>::Stored, V>) {
-                                    if (check != nullptr) {
-                                        if (const std::string problem = check(stored); !problem.empty()) {
-                                            context.Fail(problem);
-                                        }
-                                    }
-                                }
-                                FieldCodec<V>::Apply(stored, record.*member, nullptr);
-                            }});
+        m_fields.push_back(
+            {std::move(name), [member, check](R& record, const Json& json, DecodeContext& context) {
+                 auto stored = FieldCodec<V>::Decode(json, context);
+                 if constexpr (std::is_same_v<typename FieldCodec<V>::Stored, V>) {
+                     if (check != nullptr) {
+                         if (const std::string problem = check(stored); !problem.empty()) {
+                             context.Fail(problem);
+                         }
+                     }
+                 }
+                 FieldCodec<V>::Apply(stored, record.*member, nullptr);
+             }});
         return *this;
     }
     std::vector<Entry> m_fields;
 };
 
 template <class R>
-concept DeclaredRecord = requires(RecordFields<R>& fields) { R::Declare(fields); };
+concept DeclaredRecord = requires(RecordFields<R>& fields) {
+    R::Declare(fields);
+};
 
 template <DeclaredRecord R> struct FieldCodec<R> : ValueCodec<R> {
     static const RecordFields<R>& Fields() {

@@ -4,7 +4,6 @@
 #include "engine/platform/TextFile.h"
 
 #include <fmt/format.h>
-
 #include <unordered_map>
 #include <vector>
 
@@ -35,7 +34,8 @@ public:
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override { return Open(Json::array()); }
     bool end_array() override { return Close(); }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& problem) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& problem) override {
         // Turn the byte offset into a line and column a person can find.
         size_t line = 1;
         size_t column = 1;
@@ -134,22 +134,31 @@ Json ReadJsonFile(const std::filesystem::path& path) {
     const FileText file = ReadFileText(path);
     if (file.status != FileText::Status::Read) {
         throw DataError(path.string(), "",
-                        file.status == FileText::Status::Missing ? "missing" : "cannot be read: " + file.reason);
+                        file.status == FileText::Status::Missing ? "missing"
+                                                                 : "cannot be read: " + file.reason);
     }
     return ParseJson(file.text, path.string());
 }
 
 std::string JsonTypeName(const Json& value) {
     switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "a boolean";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case Json::value_t::number_unsigned:
+        return "an integer";
+    case Json::value_t::number_float:
+        return "a number";
+    case Json::value_t::string:
+        return "a string";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "an unsupported value";
     }
 }
 

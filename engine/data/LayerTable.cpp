@@ -53,7 +53,9 @@ uint16_t LayerTable::MaskOf(std::initializer_list<std::string_view> names) const
 
 void LayerTable::Load(const std::string& file, const std::string& text) {
     const Json json = ParseJson(text, file);
-    auto fail = [&](const std::string& path, const std::string& message) { throw DataError(file, path, message); };
+    auto fail = [&](const std::string& path, const std::string& message) {
+        throw DataError(file, path, message);
+    };
     if (!json.is_object() || !json.contains("layers") || !json["layers"].is_array()) {
         fail("", "expected an object with a \"layers\" array");
     }

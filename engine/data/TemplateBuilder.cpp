@@ -14,7 +14,8 @@ SceneObject* TemplateBuilder::Scope::Resolve(std::string_view path) const {
     }
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (SceneObject* root : m_roots) {
         if (root->Name() == first) {
             return root->FindChild(rest);
@@ -131,7 +132,8 @@ std::vector<SceneObject*> TemplateBuilder::Finish() {
     return std::exchange(m_roots, {});
 }
 
-SceneObject& World::Instantiate(const Template& original, Vec3 position, float rotation, SceneObject* parent) {
+SceneObject& World::Instantiate(const Template& original, Vec3 position, float rotation,
+                                SceneObject* parent) {
     TemplateBuilder builder(*this);
     SceneObject& root = builder.AddTemplate(original, parent);
     root.GetTransform().SetPosition(position);

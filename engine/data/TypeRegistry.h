@@ -71,9 +71,8 @@ public:
     // A field whose value must pass a check: check returns what is wrong with a value read from a
     // file, or an empty string for a good one; a bad value is a load error at the field's place.
     template <class V, class Owner>
-        requires std::is_same_v<typename FieldCodec<V>::Stored, V>
-    ComponentFields& Field(std::string name, V Owner::*member,
-                           std::type_identity_t<std::string (*)(const V&)> check) {
+    requires std::is_same_v<typename FieldCodec<V>::Stored, V> ComponentFields&
+    Field(std::string name, V Owner::*member, std::type_identity_t<std::string (*)(const V&)> check) {
         return Add<V, Owner>(std::move(name), member, check);
     }
     // A rule that spans fields or other data files (a level count that two lists must agree on, an
@@ -99,7 +98,8 @@ private:
                  } else {
                      (void)check; // only plain values have checks
                  }
-                 return [member, stored = std::move(stored)](Component& component, const InstanceContext& instance) {
+                 return [member, stored = std::move(stored)](Component& component,
+                                                             const InstanceContext& instance) {
                      FieldCodec<V>::Apply(stored, static_cast<T&>(component).*member, &instance);
                  };
              }});
@@ -110,13 +110,16 @@ private:
 };
 
 template <class T>
-concept DeclaresFields = requires(ComponentFields<T>& fields) { T::DeclareFields(fields); };
+concept DeclaresFields = requires(ComponentFields<T>& fields) {
+    T::DeclareFields(fields);
+};
 
 // The builder a component's DeclareActions receives. A type lists the operations data files may
 // call once, next to its fields:
 //
 //     static void DeclareActions(ComponentActions<Menu>& actions) {
-//         actions.Action("GoToParentMenu", &Menu::GoToParentMenu).Action("EnableCursor", &Menu::EnableCursor);
+//         actions.Action("GoToParentMenu", &Menu::GoToParentMenu).Action("EnableCursor",
+//         &Menu::EnableCursor);
 //     }
 //
 // Derived types can call their bases' actions. "GameObject" stands for the object itself, with the
@@ -157,7 +160,9 @@ private:
 };
 
 template <class T>
-concept DeclaresActions = requires(ComponentActions<T>& actions) { T::DeclareActions(actions); };
+concept DeclaresActions = requires(ComponentActions<T>& actions) {
+    T::DeclareActions(actions);
+};
 
 // The component types data files may name, registered once at start-up (each subsystem has a
 // Register...Types function). Registering is the one way a type's fields and actions become known.
@@ -173,7 +178,8 @@ public:
             static_assert(std::is_base_of_v<Base, T>);
             const ComponentType* base = Find(typeid(Base));
             if (base == nullptr) {
-                throw std::logic_error("register " + std::string(typeid(Base).name()) + " before " + type->name);
+                throw std::logic_error("register " + std::string(typeid(Base).name()) + " before " +
+                                       type->name);
             }
             type->lineage.insert(type->lineage.end(), base->lineage.begin(), base->lineage.end());
             type->fields = base->fields;

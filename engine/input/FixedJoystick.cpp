@@ -25,11 +25,12 @@ float AngleFromUp(Vec2 v) {
 } // namespace
 
 void FixedJoystick::DeclareFields(ComponentFields<FixedJoystick>& fields) {
-    fields.Check([](const Json& component, DecodeContext& context) {
-              CheckInputAxisName(component, "m_horizontalAxis", context);
-              CheckInputAxisName(component, "m_verticalAxis", context);
-              CheckInputButtonName(component, "m_fireButton", context);
-          })
+    fields
+        .Check([](const Json& component, DecodeContext& context) {
+            CheckInputAxisName(component, "m_horizontalAxis", context);
+            CheckInputAxisName(component, "m_verticalAxis", context);
+            CheckInputButtonName(component, "m_fireButton", context);
+        })
         .Field("m_handleRange", &FixedJoystick::m_handleRange)
         .Field("m_deadZone", &FixedJoystick::m_deadZone)
         .Field("m_axisOptions", &FixedJoystick::m_axisOptions)
@@ -225,7 +226,8 @@ void FixedJoystick::Update() {
     if (!m_fireButton.empty()) {
         if (!m_firing && input->GetButtonDown(m_fireButton)) {
             // A click on the UI (a pause button, the stick itself) belongs to the UI.
-            const bool mouseOnUi = input->LastDevice() == InputSystem::Device::Mouse && MouseOverVisibleUi(*input);
+            const bool mouseOnUi =
+                input->LastDevice() == InputSystem::Device::Mouse && MouseOverVisibleUi(*input);
             if (!mouseOnUi) {
                 PressOthers(true);
             }

@@ -136,7 +136,8 @@ namespace {
 template <class Names>
 void CheckInputName(const Json& component, const char* field, DecodeContext& context, const char* kind,
                     Names InputMap::*names) {
-    const InputMap* map = context.Assets() != nullptr ? context.Assets()->Find<InputMap>(InputMap::kAssetName) : nullptr;
+    const InputMap* map =
+        context.Assets() != nullptr ? context.Assets()->Find<InputMap>(InputMap::kAssetName) : nullptr;
     if (map == nullptr || !component.contains(field) || !component[field].is_string()) {
         return;
     }

@@ -198,7 +198,8 @@ float InputSystem::GetAxisPressed(std::string_view name) const {
     }
     const InputMap::Axis& axis = it->second;
     auto keyWentDown = [this](const std::vector<SDL_Scancode>& keys) {
-        return std::any_of(keys.begin(), keys.end(), [this](SDL_Scancode key) { return m_keys.down.test(key); });
+        return std::any_of(keys.begin(), keys.end(),
+                           [this](SDL_Scancode key) { return m_keys.down.test(key); });
     };
     auto padButtonWentDown = [this](const std::vector<int>& buttons) {
         return std::any_of(m_pads.begin(), m_pads.end(), [&buttons](const Pad& pad) {

@@ -14,10 +14,12 @@ std::filesystem::path BaseDirectory(const char* variable, const char* fallbackBe
 }
 } // namespace
 
-AppPaths AppPaths::Resolve(const std::string& appName, const std::optional<std::filesystem::path>& dataOverride,
+AppPaths AppPaths::Resolve(const std::string& appName,
+                           const std::optional<std::filesystem::path>& dataOverride,
                            const std::optional<std::filesystem::path>& configOverride) {
     AppPaths paths;
-    paths.persistentData = dataOverride ? *dataOverride : BaseDirectory("XDG_DATA_HOME", ".local/share") / appName;
+    paths.persistentData =
+        dataOverride ? *dataOverride : BaseDirectory("XDG_DATA_HOME", ".local/share") / appName;
     paths.config = configOverride ? *configOverride : BaseDirectory("XDG_CONFIG_HOME", ".config") / appName;
     return paths;
 }

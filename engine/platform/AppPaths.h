@@ -15,7 +15,8 @@ struct AppPaths {
     std::filesystem::path persistentData;
     std::filesystem::path config;
 
-    static AppPaths Resolve(const std::string& appName, const std::optional<std::filesystem::path>& dataOverride,
+    static AppPaths Resolve(const std::string& appName,
+                            const std::optional<std::filesystem::path>& dataOverride,
                             const std::optional<std::filesystem::path>& configOverride);
 };
 

@@ -3,6 +3,7 @@
 namespace engine {
 
 Application::Application(std::string version, AppPaths paths)
-    : m_version(std::move(version)), m_paths(std::move(paths)), m_preferences(m_paths.config / "preferences.json") {}
+    : m_version(std::move(version)), m_paths(std::move(paths)),
+      m_preferences(m_paths.config / "preferences.json") {}
 
 } // namespace engine

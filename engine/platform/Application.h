@@ -39,7 +39,9 @@ public:
     void SetTargetFrameRate(int framesPerSecond) { m_targetFrameRate = framesPerSecond; }
     int TargetFrameRate() const { return m_targetFrameRate; }
 
-    void SetResolution(int width, int height, bool fullScreen) { m_display = DisplayMode{width, height, fullScreen}; }
+    void SetResolution(int width, int height, bool fullScreen) {
+        m_display = DisplayMode{width, height, fullScreen};
+    }
     // The last display mode asked for, if any.
     const std::optional<DisplayMode>& RequestedDisplay() const { return m_display; }
 

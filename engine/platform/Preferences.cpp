@@ -4,9 +4,8 @@
 #include "engine/data/Json.h"
 #include "engine/platform/TextFile.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
+#include <fmt/format.h>
 #include <limits>
 
 namespace engine {
@@ -14,7 +13,9 @@ namespace engine {
 namespace {
 // A float written through its shortest decimal form reads back as the same float and looks like
 // what was set (0.3, not 0.30000001192092896).
-double ForWriting(float value) { return std::stod(fmt::format("{}", value)); }
+double ForWriting(float value) {
+    return std::stod(fmt::format("{}", value));
+}
 
 bool IsStorableFloat(const Json& value) {
     if (!value.is_number()) {
@@ -25,7 +26,9 @@ bool IsStorableFloat(const Json& value) {
 }
 } // namespace
 
-Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) { Load(); }
+Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
+    Load();
+}
 
 std::optional<Preferences> Preferences::FromJsonText(std::string_view text, std::string& error) {
     const std::optional<Json> parsed = ParseJsonText(text, error);
@@ -62,9 +65,10 @@ void Preferences::Load() {
     }
     if (file.status == FileText::Status::NotReadable) {
         m_writeBlocked = true;
-        Log::Error("Preferences file {} is not readable ({}); starting from the defaults and leaving the file as "
-                   "it is: settings will not be saved",
-                   m_file.string(), file.reason);
+        Log::Error(
+            "Preferences file {} is not readable ({}); starting from the defaults and leaving the file as "
+            "it is: settings will not be saved",
+            m_file.string(), file.reason);
         return;
     }
     std::string problem;
@@ -74,8 +78,10 @@ void Preferences::Load() {
     }
     const auto kept = SetAsideCorruptFile(m_file);
     m_writeBlocked = !kept;
-    Log::Error("Preferences file {} is unreadable ({}); {}; starting from the defaults", m_file.string(), problem,
-               kept ? "kept it as " + kept->string() : std::string("could not move it aside, so it is not overwritten"));
+    Log::Error("Preferences file {} is unreadable ({}); {}; starting from the defaults", m_file.string(),
+               problem,
+               kept ? "kept it as " + kept->string()
+                    : std::string("could not move it aside, so it is not overwritten"));
 }
 
 int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -94,9 +100,13 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
     return std::get<float>(it->second);
 }
 
-bool Preferences::HasKey(std::string_view key) const { return m_values.contains(key); }
+bool Preferences::HasKey(std::string_view key) const {
+    return m_values.contains(key);
+}
 
-void Preferences::SetInt(std::string_view key, int32_t value) { m_values.insert_or_assign(std::string(key), value); }
+void Preferences::SetInt(std::string_view key, int32_t value) {
+    m_values.insert_or_assign(std::string(key), value);
+}
 
 void Preferences::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
@@ -118,7 +128,8 @@ bool Preferences::Flush() {
         return true; // an in-memory store (tests)
     }
     if (m_writeBlocked) {
-        Log::Error("Preferences not saved: {} could not be read at start and is kept as it was", m_file.string());
+        Log::Error("Preferences not saved: {} could not be read at start and is kept as it was",
+                   m_file.string());
         return false;
     }
     // Written in key order; an unordered JSON object (a map) takes each key in logarithmic time,

@@ -1,14 +1,13 @@
 #include "engine/platform/TextFile.h"
 
-#include <fmt/chrono.h>
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <fmt/chrono.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,7 +75,9 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
 }
 
 namespace {
-std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string ErrnoText(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 // How the names of a file's temporary copies begin: ".<name>.".
 std::string TemporaryPrefix(const std::filesystem::path& path) {

@@ -36,7 +36,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
     return load;
 }
 
-void SceneManager::LoadSceneNow(const std::string& name) { Switch(m_world.Assets().Scene(name)); }
+void SceneManager::LoadSceneNow(const std::string& name) {
+    Switch(m_world.Assets().Scene(name));
+}
 
 std::optional<std::string> SceneManager::SceneAt(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= m_buildList.size()) {

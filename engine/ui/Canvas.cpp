@@ -4,9 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/ProportionFitter.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ProportionFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 

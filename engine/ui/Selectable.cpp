@@ -196,7 +196,8 @@ void Selectable::SelectUnderMovingMouse() {
     // selection the keys or the pad gave it.
     const InputSystem* input = GetWorld().GetSystem<InputSystem>();
     const EventSystem* events = EventSystem::Current(GetWorld());
-    if (input != nullptr && input->MouseMovedThisFrame() && events != nullptr && events->m_sendNavigationEvents) {
+    if (input != nullptr && input->MouseMovedThisFrame() && events != nullptr &&
+        events->m_sendNavigationEvents) {
         Select();
     }
 }

@@ -25,12 +25,13 @@ MoveDirection DirectionOf(Vec2 move) {
 } // namespace
 
 void StandaloneInputModule::DeclareFields(ComponentFields<StandaloneInputModule>& fields) {
-    fields.Check([](const Json& component, DecodeContext& context) {
-              CheckInputAxisName(component, "m_horizontalAxis", context);
-              CheckInputAxisName(component, "m_verticalAxis", context);
-              CheckInputButtonName(component, "m_submitButton", context);
-              CheckInputButtonName(component, "m_cancelButton", context);
-          })
+    fields
+        .Check([](const Json& component, DecodeContext& context) {
+            CheckInputAxisName(component, "m_horizontalAxis", context);
+            CheckInputAxisName(component, "m_verticalAxis", context);
+            CheckInputButtonName(component, "m_submitButton", context);
+            CheckInputButtonName(component, "m_cancelButton", context);
+        })
         .Field("m_horizontalAxis", &StandaloneInputModule::m_horizontalAxis)
         .Field("m_verticalAxis", &StandaloneInputModule::m_verticalAxis)
         .Field("m_submitButton", &StandaloneInputModule::m_submitButton)

@@ -9,12 +9,16 @@ void SFXData::SFXDataEntry::Declare(engine::RecordFields<SFXDataEntry>& fields) 
         .Field("m_oneShot", &SFXDataEntry::m_oneShot);
 }
 
-void SFXData::Declare(engine::RecordFields<SFXData>& fields) { fields.Field("data", &SFXData::data); }
+void SFXData::Declare(engine::RecordFields<SFXData>& fields) {
+    fields.Field("data", &SFXData::data);
+}
 
 void BGMData::BGMDataEntry::Declare(engine::RecordFields<BGMDataEntry>& fields) {
     fields.Field("m_name", &BGMDataEntry::m_name).Field("m_AudioClip", &BGMDataEntry::m_AudioClip);
 }
 
-void BGMData::Declare(engine::RecordFields<BGMData>& fields) { fields.Field("data", &BGMData::data); }
+void BGMData::Declare(engine::RecordFields<BGMData>& fields) {
+    fields.Field("data", &BGMData::data);
+}
 
 } // namespace game

@@ -9,7 +9,9 @@ void BGMManager::DeclareFields(engine::ComponentFields<BGMManager>& fields) {
     fields.Field("m_bgmData", &BGMManager::m_bgmData);
 }
 
-void BGMManager::OnCreate() { m_audioSource = GetComponent<engine::AudioSource>(); }
+void BGMManager::OnCreate() {
+    m_audioSource = GetComponent<engine::AudioSource>();
+}
 
 void BGMManager::Update() {
     if (engine::AudioSource* source = m_audioSource.Get()) {

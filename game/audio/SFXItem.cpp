@@ -2,6 +2,8 @@
 
 namespace game {
 
-void SFXItem::OnCreate() { m_audioSource = GetComponent<engine::AudioSource>(); }
+void SFXItem::OnCreate() {
+    m_audioSource = GetComponent<engine::AudioSource>();
+}
 
 } // namespace game

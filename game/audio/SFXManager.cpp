@@ -16,7 +16,8 @@ void SFXManager::OnCreate() {
         return;
     }
     for (size_t i = 0; i < m_sfxData->data.size(); ++i) {
-        engine::SceneObject& item = GetWorld().Instantiate(*m_sfxItemPrefab, GetTransform().Position(), 0.0f, &GetObject());
+        engine::SceneObject& item =
+            GetWorld().Instantiate(*m_sfxItemPrefab, GetTransform().Position(), 0.0f, &GetObject());
         m_sfxItems.emplace_back(item.GetComponent<SFXItem>());
     }
 }

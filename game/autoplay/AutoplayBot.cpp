@@ -140,7 +140,8 @@ engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::V
         const engine::Vec2 fromShot = at - shot.position;
         const float speedSquared = shot.velocity.SquaredLength();
         // When the shot passes closest, and how close.
-        const float when = speedSquared > 1e-4f ? engine::Vec2::Dot(fromShot, shot.velocity) / speedSquared : 0.0f;
+        const float when =
+            speedSquared > 1e-4f ? engine::Vec2::Dot(fromShot, shot.velocity) / speedSquared : 0.0f;
         if (when < 0.0f || when > kShotHorizon) {
             continue; // already past, or far off
         }
@@ -153,7 +154,8 @@ engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::V
         if (miss < 1e-3f) {
             offLine = {-shot.velocity.y, shot.velocity.x};
         }
-        push += offLine.Normalized() * (kShotAvoidWeight * (1.0f - when / kShotHorizon) * (1.0f - 0.5f * miss / kShotDodgeWidth));
+        push += offLine.Normalized() *
+                (kShotAvoidWeight * (1.0f - when / kShotHorizon) * (1.0f - 0.5f * miss / kShotDodgeWidth));
     }
     return push;
 }
@@ -184,7 +186,8 @@ engine::Vec2 AutoplayBot::AvoidLasers(engine::Vec2 at) {
 
 engine::Vec2 AutoplayBot::DodgeCharge(const GameSceneManager& scene, engine::Vec2 at) {
     const engine::SceneObject* target = scene.m_target.Get();
-    const auto* charger = target != nullptr && scene.m_bossActive ? target->GetComponent<BossSnowman>() : nullptr;
+    const auto* charger =
+        target != nullptr && scene.m_bossActive ? target->GetComponent<BossSnowman>() : nullptr;
     if (charger == nullptr || charger->m_dead || charger->m_state == BossSnowman::UmbrellaState::Aiming) {
         return {};
     }
@@ -297,7 +300,8 @@ void AutoplayBot::PressThroughMenus(engine::World& world) {
     // Outside a stage (the title and its menus) the selected button is pressed every so often, as a
     // player takes a moment to read each screen: the title's default leads into a stage.
     const engine::EventSystem* events = engine::EventSystem::Current(world);
-    if (events == nullptr || !events->m_sendNavigationEvents || events->CurrentSelectedGameObject() == nullptr) {
+    if (events == nullptr || !events->m_sendNavigationEvents ||
+        events->CurrentSelectedGameObject() == nullptr) {
         m_menuFrames = 0;
         return;
     }

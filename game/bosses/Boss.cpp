@@ -8,8 +8,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/ZoomCamera2D.h"
-#include "game/core/GameServices.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
@@ -33,14 +33,15 @@ void Boss::OnEnable() {
     GameSceneManager* scene = GameScene();
     const int64_t level = scene != nullptr ? scene->m_level : 0;
     const int64_t health = static_cast<int64_t>(m_maxHealth) + level * m_additionalHealthPerLevel;
-    m_health = m_currentMaxHealth = static_cast<int32_t>(
-        std::clamp<int64_t>(health, 1, std::numeric_limits<int32_t>::max()));
+    m_health = m_currentMaxHealth =
+        static_cast<int32_t>(std::clamp<int64_t>(health, 1, std::numeric_limits<int32_t>::max()));
     if (scene != nullptr) {
         scene->m_bossActive = true;
     }
     if (engine::EventLog* events = GetWorld().Events()) {
-        events->Write(GetWorld().GetTime().GameTime(), "boss_spawned",
-                      engine::Json{{"boss", std::string(TableName())}, {"level", level}, {"health", m_health}});
+        events->Write(
+            GetWorld().GetTime().GameTime(), "boss_spawned",
+            engine::Json{{"boss", std::string(TableName())}, {"level", level}, {"health", m_health}});
     }
     m_patternLoopCoroutine = StartRoutine(PatternLoop());
 }

@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "game/core/GameServices.h"
 #include "game/combat/HomingProjectile.h"
+#include "game/core/GameServices.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
 
@@ -90,10 +90,11 @@ void BossGrallo::FireHomingVolley() {
     for (size_t muzzle = kFirstSideMuzzle; muzzle < kFirstSideMuzzle + kSideMuzzles; ++muzzle) {
         PlayFlash(muzzle);
         for (int j = 0; j < kHomingPerMuzzle; ++j) {
-            Projectile* bullet = FireBullet(kBullet, SourcePosition(muzzle), SourceAngle(muzzle),
-                                            static_cast<float>(j + 1), kHomingAcceleration, 0.0f,
-                                            kHomingMaxSpeed, kHomingTurn);
-            if (auto* homing = dynamic_cast<HomingProjectile*>(bullet); homing != nullptr && player != nullptr) {
+            Projectile* bullet =
+                FireBullet(kBullet, SourcePosition(muzzle), SourceAngle(muzzle), static_cast<float>(j + 1),
+                           kHomingAcceleration, 0.0f, kHomingMaxSpeed, kHomingTurn);
+            if (auto* homing = dynamic_cast<HomingProjectile*>(bullet);
+                homing != nullptr && player != nullptr) {
                 homing->m_target = &player->GetObject();
             }
         }

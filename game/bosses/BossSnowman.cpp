@@ -97,7 +97,8 @@ engine::Routine BossSnowman::PatternLoop() {
             for (int volley = 0; volley < streams; ++volley) {
                 PlaySFX(m_fireSfxName);
                 PlayFlash(0);
-                const float spread = volley == 0 ? 0.0f : random.Range(-1.0f, 1.0f) * (hard ? kHardSpread : kNormalSpread);
+                const float spread =
+                    volley == 0 ? 0.0f : random.Range(-1.0f, 1.0f) * (hard ? kHardSpread : kNormalSpread);
                 for (int j = 0; j < streams; ++j) {
                     FireBullet(kBullet, SourcePosition(0), m_aimAngle + spread,
                                static_cast<float>(j + 2) * kStreamSpeedStep, 0.0f, 0.0f, 100.0f, 0.0f);
@@ -229,8 +230,8 @@ void BossSnowman::Update() {
         m_chargeEmitTimer -= GetWorld().GetTime().DeltaTime();
         if (m_chargeEmitTimer <= 0.0f) {
             m_chargeEmitTimer = kTrailInterval;
-            FireBullet(kBullet, SourcePosition(1), GetWorld().GetRandom().Range(0.0f, 360.0f), kTrailSpeed, 0.0f,
-                       0.0f, 100.0f, 0.0f);
+            FireBullet(kBullet, SourcePosition(1), GetWorld().GetRandom().Range(0.0f, 360.0f), kTrailSpeed,
+                       0.0f, 0.0f, 100.0f, 0.0f);
         }
     }
 }
@@ -258,8 +259,8 @@ void BossSnowman::OnCollisionBegin(const engine::Collision& collision) {
 
 engine::Routine BossSnowman::ChargeWarning(engine::Vec2 direction, float distance) {
     // Halves round to the even neighbour.
-    const int sparkles = std::clamp(static_cast<int>(std::nearbyint(distance / kWarningSpacing)), 1,
-                                    kMaxWarningSparkles);
+    const int sparkles =
+        std::clamp(static_cast<int>(std::nearbyint(distance / kWarningSpacing)), 1, kMaxWarningSparkles);
     const engine::Vec2 step = direction.Normalized() * kWarningSpacing;
     for (int i = 0; i < sparkles; ++i) {
         SpawnPooled(kSparkle, GetTransform().Position().XY() + step * static_cast<float>(i + 1));
@@ -272,8 +273,8 @@ void BossSnowman::StartBurst() {
     const engine::Vec2 at = GetTransform().Position().XY();
     for (int k = 0; k < kRingBullets; ++k) {
         const float theta = base + kRingStep * static_cast<float>(k);
-        FireBullet(kBullet, engine::Vec3{at + Utils::DegreesToVector2(theta), 0.0f}, theta, kRingSpeed, 0.0f, 0.0f,
-                   100.0f, 0.0f);
+        FireBullet(kBullet, engine::Vec3{at + Utils::DegreesToVector2(theta), 0.0f}, theta, kRingSpeed, 0.0f,
+                   0.0f, 100.0f, 0.0f);
     }
 }
 

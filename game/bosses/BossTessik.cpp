@@ -83,13 +83,14 @@ engine::Routine BossTessik::PatternLoop() {
             const engine::Vec2 player = PlayerPosition();
             const LandingSpot search{player, kTeleportReach, 0.5f, kTeleportClearance};
             // Without a spot far enough from both, the boss reappears where it stood.
-            const engine::Vec2 landing = search
-                                             .Find(GetWorld(), GameScene(),
-                                                   [&](engine::Vec2 spot) {
-                                                       return engine::Vec2::Distance(spot, from) >= kTeleportMinFromBoss &&
-                                                              engine::Vec2::Distance(spot, player) >= kTeleportMinFromPlayer;
-                                                   })
-                                             .value_or(from);
+            const engine::Vec2 landing =
+                search
+                    .Find(GetWorld(), GameScene(),
+                          [&](engine::Vec2 spot) {
+                              return engine::Vec2::Distance(spot, from) >= kTeleportMinFromBoss &&
+                                     engine::Vec2::Distance(spot, player) >= kTeleportMinFromPlayer;
+                          })
+                    .value_or(from);
             PlaySFX(kTeleportSound);
             Teleport(landing);
             SpawnPooled(kTeleportLight, landing);

@@ -3,9 +3,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/bosses/BossTessik.h"
-#include "game/core/GameServices.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
 namespace game {
@@ -21,7 +21,8 @@ struct HitRing {
     float turn;
 };
 constexpr HitRing kNormalRing{20, 0.0f, 18.0f, 3.0f, 6.0f, 0.0f};
-constexpr HitRing kHardRings[] = {{15, 0.0f, 24.0f, 4.0f, 8.0f, 15.0f}, {15, 12.0f, 24.0f, 4.0f, 8.0f, -15.0f}};
+constexpr HitRing kHardRings[] = {{15, 0.0f, 24.0f, 4.0f, 8.0f, 15.0f},
+                                  {15, 12.0f, 24.0f, 4.0f, 8.0f, -15.0f}};
 constexpr float kRingStartSpeed = 1.0f;
 constexpr std::string_view kFireSound = "Fire_Enemy";
 

@@ -225,8 +225,8 @@ void ZoomCamera2D::AspectFixed(float SetTargetOrthgraphicSize, bool SetQuick) {
     if (SetQuick) {
         camera->m_orthographicSize = goal;
     }
-    camera->m_orthographicSize =
-        MoveTowards(camera->m_orthographicSize, goal, kSizeSpeed * m_worldScale * GetWorld().GetTime().DeltaTime());
+    camera->m_orthographicSize = MoveTowards(camera->m_orthographicSize, goal,
+                                             kSizeSpeed * m_worldScale * GetWorld().GetTime().DeltaTime());
 }
 
 void ZoomCamera2D::QuickLook(engine::SceneObject& obj) {

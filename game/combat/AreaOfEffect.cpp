@@ -125,7 +125,8 @@ void AreaOfEffect::OnTriggerBegin(engine::Collider& other) {
         if (entity != nullptr && !m_damagedEntities.Contains(*entity)) {
             const engine::Vec2 own = m_rb != nullptr ? m_rb->Position() : GetTransform().Position().XY();
             const engine::Vec2 velocity = m_rb != nullptr ? m_rb->Velocity() : engine::Vec2{};
-            entity->Damage(m_damage, HitSource(m_alignHitSourceWithDirection, own, velocity, *entity), m_launch);
+            entity->Damage(m_damage, HitSource(m_alignHitSourceWithDirection, own, velocity, *entity),
+                           m_launch);
             m_damagedEntities.Add(*entity);
         }
     }

@@ -35,7 +35,8 @@ void Laser::MeasureBeam() {
         line->SetPositionCount(2);
         line->SetPosition(0, origin);
         line->SetPosition(
-            1, engine::Vec3{origin.XY() + Utils::DegreesToVector2(transform.Rotation()) * m_currentLength, 0.0f});
+            1, engine::Vec3{origin.XY() + Utils::DegreesToVector2(transform.Rotation()) * m_currentLength,
+                            0.0f});
     }
     transform.SetLocalScale({m_currentLength, 1.0f, 0.0f});
 }

@@ -3,7 +3,6 @@
 #include "engine/core/Ref.h"
 #include "game/combat/AreaOfEffect.h"
 
-
 namespace engine {
 class LineRenderer;
 class SceneObject;

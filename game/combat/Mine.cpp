@@ -33,6 +33,8 @@ void Mine::Update() {
     }
 }
 
-void Mine::OnTriggerStay(engine::Collider& other) { HitEntity(other.GetObject()); }
+void Mine::OnTriggerStay(engine::Collider& other) {
+    HitEntity(other.GetObject());
+}
 
 } // namespace game

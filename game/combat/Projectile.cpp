@@ -74,7 +74,8 @@ void Projectile::FixedUpdate() {
     const float step = m_time->DeltaTime();
     engine::Vec2 velocity = m_rb->Velocity();
     if (m_flight.m_currentTurnSpeed != 0.0f) {
-        velocity = Utils::DegreesToVector2(Utils::Vector2ToDegrees(velocity) + m_flight.m_currentTurnSpeed * step);
+        velocity =
+            Utils::DegreesToVector2(Utils::Vector2ToDegrees(velocity) + m_flight.m_currentTurnSpeed * step);
     }
     AdvanceSpeed(velocity, step);
 }

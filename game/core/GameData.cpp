@@ -10,18 +10,23 @@ void WeaponData::WeaponDataEntry::Declare(engine::RecordFields<WeaponDataEntry>&
         .Field("m_unlockValue", &WeaponDataEntry::m_unlockValue);
 }
 
-void WeaponData::Declare(engine::RecordFields<WeaponData>& fields) { fields.Field("data", &WeaponData::data); }
+void WeaponData::Declare(engine::RecordFields<WeaponData>& fields) {
+    fields.Field("data", &WeaponData::data);
+}
 
 void EnemyData::EnemyDataEntry::Declare(engine::RecordFields<EnemyDataEntry>& fields) {
     fields.Field("m_name", &EnemyDataEntry::m_name)
         .Field("m_weight", &EnemyDataEntry::m_weight, engine::InRange<-1000, 1000>)
         .Field("m_spawnMin", &EnemyDataEntry::m_spawnMin, engine::InRange<0, 100>)
         .Field("m_spawnMax", &EnemyDataEntry::m_spawnMax, engine::InRange<0, 100>)
-        .Field("m_spawnMultiplierPerLevel", &EnemyDataEntry::m_spawnMultiplierPerLevel, engine::InRange<0, 100>)
+        .Field("m_spawnMultiplierPerLevel", &EnemyDataEntry::m_spawnMultiplierPerLevel,
+               engine::InRange<0, 100>)
         .Field("m_disabled", &EnemyDataEntry::m_disabled);
 }
 
-void EnemyData::Declare(engine::RecordFields<EnemyData>& fields) { fields.Field("data", &EnemyData::data); }
+void EnemyData::Declare(engine::RecordFields<EnemyData>& fields) {
+    fields.Field("data", &EnemyData::data);
+}
 
 void BossData::BossDataEntry::Declare(engine::RecordFields<BossDataEntry>& fields) {
     fields.Field("m_name", &BossDataEntry::m_name)
@@ -29,7 +34,9 @@ void BossData::BossDataEntry::Declare(engine::RecordFields<BossDataEntry>& field
         .Field("m_disabled", &BossDataEntry::m_disabled);
 }
 
-void BossData::Declare(engine::RecordFields<BossData>& fields) { fields.Field("data", &BossData::data); }
+void BossData::Declare(engine::RecordFields<BossData>& fields) {
+    fields.Field("data", &BossData::data);
+}
 
 void StageData::StageDataEntry::Declare(engine::RecordFields<StageDataEntry>& fields) {
     fields.Field("m_name", &StageDataEntry::m_name)
@@ -39,6 +46,8 @@ void StageData::StageDataEntry::Declare(engine::RecordFields<StageDataEntry>& fi
         .Field("m_stageIndex", &StageDataEntry::m_stageIndex);
 }
 
-void StageData::Declare(engine::RecordFields<StageData>& fields) { fields.Field("data", &StageData::data); }
+void StageData::Declare(engine::RecordFields<StageData>& fields) {
+    fields.Field("data", &StageData::data);
+}
 
 } // namespace game

@@ -42,7 +42,8 @@ void ObjectPooler::MarkIdle(PoolableObject& instance) {
         return;
     }
     ObjectPool& pool = m_pools[instance.m_poolIndex];
-    if (instance.m_instanceIndex < pool.m_pool.size() && pool.m_pool[instance.m_instanceIndex].Get() == &instance) {
+    if (instance.m_instanceIndex < pool.m_pool.size() &&
+        pool.m_pool[instance.m_instanceIndex].Get() == &instance) {
         instance.m_queuedIdle = true;
         pool.m_idle.push(instance.m_instanceIndex);
     }
@@ -81,7 +82,8 @@ engine::SceneObject* ObjectPooler::SpawnObject(std::string_view name, engine::Ve
             return nullptr;
         }
         engine::SceneObject* parentObject = parent != nullptr ? &parent->GetObject() : nullptr;
-        engine::SceneObject& made = GetWorld().Instantiate(*pool.m_prefab, position, eulerAngles.z, parentObject);
+        engine::SceneObject& made =
+            GetWorld().Instantiate(*pool.m_prefab, position, eulerAngles.z, parentObject);
         instance = made.GetComponent<PoolableObject>();
         if (instance == nullptr) {
             engine::Log::Error("Pool {}: template {} has no PoolableObject", name, pool.m_prefab->Name());

@@ -8,7 +8,8 @@
 namespace game {
 
 void PoolableObject::DeclareFields(engine::ComponentFields<PoolableObject>& fields) {
-    fields.Field("m_autoDisable", &PoolableObject::m_autoDisable).Field("m_lifetime", &PoolableObject::m_lifetime);
+    fields.Field("m_autoDisable", &PoolableObject::m_autoDisable)
+        .Field("m_lifetime", &PoolableObject::m_lifetime);
 }
 
 void PoolableObject::OnSpawn() {

@@ -19,7 +19,9 @@ float Utils::ConvertReflexAngle(float value) {
     return v;
 }
 
-float Utils::Sin01(float value) { return std::sin(value * 0.5f * kPi); }
+float Utils::Sin01(float value) {
+    return std::sin(value * 0.5f * kPi);
+}
 
 engine::Vec2 Utils::GetMousePosition(engine::World& world) {
     const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
@@ -30,13 +32,21 @@ engine::Vec2 Utils::GetMousePosition(engine::World& world) {
     return camera->ScreenToWorldPoint(engine::Vec3{input->MousePosition(), 0.0f}).XY();
 }
 
-engine::Vec2 Utils::RadiansToVector2(float radian) { return {std::cos(radian), std::sin(radian)}; }
+engine::Vec2 Utils::RadiansToVector2(float radian) {
+    return {std::cos(radian), std::sin(radian)};
+}
 
-engine::Vec2 Utils::DegreesToVector2(float degrees) { return RadiansToVector2(degrees * kDeg2Rad); }
+engine::Vec2 Utils::DegreesToVector2(float degrees) {
+    return RadiansToVector2(degrees * kDeg2Rad);
+}
 
-float Utils::Vector2ToRadians(engine::Vec2 vector) { return std::atan2(vector.y, vector.x); }
+float Utils::Vector2ToRadians(engine::Vec2 vector) {
+    return std::atan2(vector.y, vector.x);
+}
 
-float Utils::Vector2ToDegrees(engine::Vec2 vector) { return std::atan2(vector.y, vector.x) * kRad2Deg; }
+float Utils::Vector2ToDegrees(engine::Vec2 vector) {
+    return std::atan2(vector.y, vector.x) * kRad2Deg;
+}
 
 int32_t Utils::SaturatingAdd(int32_t a, int32_t b) {
     int32_t sum = 0;
@@ -46,8 +56,8 @@ int32_t Utils::SaturatingAdd(int32_t a, int32_t b) {
     return sum;
 }
 
-std::vector<int32_t> Utils::RandomFromIntPool(engine::Random& random, std::vector<int32_t>& pool, int32_t amount,
-                                              bool remove) {
+std::vector<int32_t> Utils::RandomFromIntPool(engine::Random& random, std::vector<int32_t>& pool,
+                                              int32_t amount, bool remove) {
     std::vector<int32_t> result;
     std::vector<int32_t> copy;
     std::vector<int32_t>& working = remove ? pool : (copy = pool);

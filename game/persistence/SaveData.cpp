@@ -67,7 +67,8 @@ bool ReadStageRecord(const Json& value, StageRecord& out) {
 
 void SaveData::Save::UpdateSave(const WeaponData& weapons, const StageData& stages) {
     for (const auto& weapon : weapons.data) {
-        if (weapon.m_unlockCondition == WeaponData::WeaponUnlockCondition::None && !IsWeaponUnlocked(weapon.m_name)) {
+        if (weapon.m_unlockCondition == WeaponData::WeaponUnlockCondition::None &&
+            !IsWeaponUnlocked(weapon.m_name)) {
             m_unlockedWeapons.push_back(weapon.m_name);
         }
     }
@@ -164,21 +165,24 @@ void SaveData::LoadFile() {
     m_writeBlocked = false;
 
     if (const int removed = engine::RemoveStaleTemporaryFiles(path); removed > 0) {
-        engine::Log::Info("Removed {} temporary file(s) of an interrupted save of {}", removed, path.string());
+        engine::Log::Info("Removed {} temporary file(s) of an interrupted save of {}", removed,
+                          path.string());
     }
     engine::FileText file = engine::ReadFileText(path);
     std::optional<Save> loaded;
     if (file.status == engine::FileText::Status::NotReadable) {
-        engine::Log::Error("Save file {} is not readable ({}); playing without saving so it is not overwritten",
-                           path.string(), file.reason);
+        engine::Log::Error(
+            "Save file {} is not readable ({}); playing without saving so it is not overwritten",
+            path.string(), file.reason);
         m_writeBlocked = true;
     } else if (file.status == engine::FileText::Status::Read) {
         std::string problem;
         loaded = Save::FromJsonText(file.text, problem);
         if (!loaded) {
             const auto kept = engine::SetAsideCorruptFile(path);
-            engine::Log::Error("Save file {} is not a readable save ({}); {}; starting a new save", path.string(),
-                               problem, kept ? "kept it as " + kept->string() : std::string("could not move it aside"));
+            engine::Log::Error(
+                "Save file {} is not a readable save ({}); {}; starting a new save", path.string(), problem,
+                kept ? "kept it as " + kept->string() : std::string("could not move it aside"));
             m_writeBlocked = !kept;
         }
     }
@@ -206,7 +210,8 @@ void SaveData::LoadFile() {
 
 void SaveData::SaveFile() {
     if (m_writeBlocked) {
-        engine::Log::Error("Save file {} not written: the existing file could not be read", SavePath().string());
+        engine::Log::Error("Save file {} not written: the existing file could not be read",
+                           SavePath().string());
         return;
     }
     if (const auto error = engine::WriteFileAtomically(SavePath(), m_loadedSave.ToJsonText())) {

@@ -40,8 +40,8 @@ bool CancelPressed(const engine::World& world) {
 bool PlayerLookedAway(const engine::World& world) {
     const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
     return input != nullptr &&
-           (input->FocusLostThisFrame() ||
-            (input->GamepadRemovedThisFrame() && input->LastDevice() == engine::InputSystem::Device::Gamepad));
+           (input->FocusLostThisFrame() || (input->GamepadRemovedThisFrame() &&
+                                            input->LastDevice() == engine::InputSystem::Device::Gamepad));
 }
 } // namespace
 

@@ -26,9 +26,8 @@
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/NewWeaponLabel.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace game {
 
@@ -131,28 +130,31 @@ void GameSceneManager::CheckStageData(const engine::Json& component, engine::Dec
     const size_t levels = count("m_boxSpawnBoundsBottomLeft");
     if (levels == 0 || count("m_boxSpawnBoundsTopRight") != levels) {
         auto field = context.Enter("m_boxSpawnBoundsBottomLeft");
-        context.Fail(fmt::format("m_boxSpawnBoundsBottomLeft and m_boxSpawnBoundsTopRight need one corner per level "
-                                 "each, at least one level ({} and {} given)",
-                                 levels, count("m_boxSpawnBoundsTopRight")));
+        context.Fail(
+            fmt::format("m_boxSpawnBoundsBottomLeft and m_boxSpawnBoundsTopRight need one corner per level "
+                        "each, at least one level ({} and {} given)",
+                        levels, count("m_boxSpawnBoundsTopRight")));
     }
     if (count("m_portals") < levels + 1) {
         auto field = context.Enter("m_portals");
-        context.Fail(fmt::format("needs one portal more than there are levels ({} levels, {} portals)", levels,
-                                 count("m_portals")));
+        context.Fail(fmt::format("needs one portal more than there are levels ({} levels, {} portals)",
+                                 levels, count("m_portals")));
     }
     if (count("m_mist") + 1 < levels) {
         auto field = context.Enter("m_mist");
-        context.Fail(fmt::format("needs an entry for every level before the last ({} levels, {} given)", levels,
-                                 count("m_mist")));
+        context.Fail(fmt::format("needs an entry for every level before the last ({} levels, {} given)",
+                                 levels, count("m_mist")));
     }
     if (!component.contains("m_boxPrefab") || component["m_boxPrefab"].is_null()) {
         context.Fail("m_boxPrefab is not set: no box can be placed");
     }
-    const auto* stages = context.Assets() != nullptr ? context.Assets()->Find<StageData>("StageData") : nullptr;
+    const auto* stages =
+        context.Assets() != nullptr ? context.Assets()->Find<StageData>("StageData") : nullptr;
     const int64_t index = component.value("m_stageIndex", int64_t{0});
     if (stages != nullptr && (index < 0 || index >= static_cast<int64_t>(stages->data.size()))) {
         auto field = context.Enter("m_stageIndex");
-        context.Fail(fmt::format("no stage at index {} of StageData ({} stages)", index, stages->data.size()));
+        context.Fail(
+            fmt::format("no stage at index {} of StageData ({} stages)", index, stages->data.size()));
     }
 }
 

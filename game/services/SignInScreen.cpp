@@ -15,7 +15,11 @@ std::vector<std::string> Characters(std::string_view text) {
     std::vector<std::string> characters;
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 1;
         characters.emplace_back(text.substr(i, std::min(length, text.size() - i)));
         i += length;
     }
@@ -65,16 +69,19 @@ void SignInScreen::BuildKeys() {
     for (size_t row = 0; row < m_keyRows.size(); ++row) {
         const auto keys = Characters(m_keyRows[row]);
         for (size_t column = 0; column < keys.size(); ++column) {
-            engine::SceneObject& key = GetWorld().Instantiate(*m_keyTemplate, {}, 0.0f, &keyboard->GetObject());
+            engine::SceneObject& key =
+                GetWorld().Instantiate(*m_keyTemplate, {}, 0.0f, &keyboard->GetObject());
             if (auto* rect = key.GetComponent<engine::RectTransform>()) {
                 rect->m_anchoredPosition = {
-                    (static_cast<float>(column) - (static_cast<float>(keys.size()) - 1.0f) / 2.0f) * m_keyPitch.x,
+                    (static_cast<float>(column) - (static_cast<float>(keys.size()) - 1.0f) / 2.0f) *
+                        m_keyPitch.x,
                     ((rows - 1.0f) / 2.0f - static_cast<float>(row)) * m_keyPitch.y};
             }
             if (auto* label = key.GetComponentInChildren<engine::Text>()) {
                 label->SetText(keys[column]);
             }
-            if (auto* button = key.GetComponent<engine::Button>(); button != nullptr && typeAction != nullptr) {
+            if (auto* button = key.GetComponent<engine::Button>();
+                button != nullptr && typeAction != nullptr) {
                 button->m_onClick.AddCall(GetObject(), *typeAction, keys[column]);
             }
             if (!m_firstKey) {

@@ -18,7 +18,8 @@ std::optional<RunResults::Run> RunResults::Current() {
     return Run{*manager, *scene, *saveData};
 }
 
-void RunResults::UnlockAndShow(const Run& run, bool firstRecord, const engine::Ref<engine::SceneObject>& display,
+void RunResults::UnlockAndShow(const Run& run, bool firstRecord,
+                               const engine::Ref<engine::SceneObject>& display,
                                const engine::Ref<engine::Text>& label) {
     const WeaponData* weapons = run.manager.m_weaponData;
     const std::optional<std::string> unlocked =

@@ -46,7 +46,8 @@ public:
                            const engine::Ref<engine::SceneObject>& display,
                            const engine::Ref<engine::Text>& label);
     // For a run recorded for the first time, unlocks its earned weapon; then shows the outcome.
-    static void UnlockAndShow(const Run& run, bool firstRecord, const engine::Ref<engine::SceneObject>& display,
+    static void UnlockAndShow(const Run& run, bool firstRecord,
+                              const engine::Ref<engine::SceneObject>& display,
                               const engine::Ref<engine::Text>& label);
 };
 

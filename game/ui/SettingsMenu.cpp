@@ -136,7 +136,9 @@ void SettingsMenu::LoadSettings() {
 
 void SettingsMenu::WriteSavedEvent() {
     // Fractions to three places: a float written as a double would show its binary tail (0.400000006).
-    const auto fraction = [](float value) { return std::round(static_cast<double>(value) * 1000.0) / 1000.0; };
+    const auto fraction = [](float value) {
+        return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
+    };
     if (engine::EventLog* events = GetWorld().Events()) {
         events->Write(GetWorld().GetTime().GameTime(), "settings_saved",
                       {{"gamepad", GameSettings::m_gamepad},

@@ -29,8 +29,12 @@ const NotAFile kKinds[] = {
 };
 } // namespace
 
-bool NotAFile::CanMake() const { return std::string_view(name) != "NoPermission" || ::geteuid() != 0; }
+bool NotAFile::CanMake() const {
+    return std::string_view(name) != "NoPermission" || ::geteuid() != 0;
+}
 
-std::span<const NotAFile> NotAFileKinds() { return kKinds; }
+std::span<const NotAFile> NotAFileKinds() {
+    return kKinds;
+}
 
 } // namespace testing_support

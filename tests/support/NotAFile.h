@@ -21,8 +21,12 @@ struct NotAFile {
 
 std::span<const NotAFile> NotAFileKinds();
 
-inline std::string NotAFileName(const NotAFile& kind) { return kind.name; }
+inline std::string NotAFileName(const NotAFile& kind) {
+    return kind.name;
+}
 // How test output shows a case.
-inline void PrintTo(const NotAFile& kind, std::ostream* out) { *out << kind.name; }
+inline void PrintTo(const NotAFile& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 } // namespace testing_support

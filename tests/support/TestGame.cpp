@@ -28,7 +28,9 @@ TestGame::TestGame(std::vector<std::filesystem::path> assetFolders, uint32_t see
     m_world->AddSystem<engine::AudioSystem>(std::move(backend));
 }
 
-TestGame::~TestGame() { m_world.reset(); }
+TestGame::~TestGame() {
+    m_world.reset();
+}
 
 void TestGame::Frames(int count, float frameTime) {
     for (int i = 0; i < count; ++i) {

@@ -6,11 +6,10 @@
 #include "audio/SoundEffect.h"
 #include "common/TextFile.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
@@ -19,8 +18,7 @@ namespace {
 
 const std::filesystem::path assetDirectory = DREAMARENA_ASSET_DIR;
 
-std::map<std::string, const AtlasFrame*> frameIndex(const std::vector<AtlasSource>& atlases)
-{
+std::map<std::string, const AtlasFrame*> frameIndex(const std::vector<AtlasSource>& atlases) {
     std::map<std::string, const AtlasFrame*> index;
     for (const AtlasSource& atlas : atlases) {
         for (const AtlasFrame& frame : atlas.frames) {
@@ -32,14 +30,12 @@ std::map<std::string, const AtlasFrame*> frameIndex(const std::vector<AtlasSourc
 
 class ShippedArt : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         atlases = new std::vector<AtlasSource>{loadAtlasDirectory(assetDirectory / "art/ui"),
                                                loadAtlasDirectory(assetDirectory / "art/game")};
         requireUniqueNames(*atlases);
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete atlases;
         atlases = nullptr;
     }
@@ -49,27 +45,26 @@ protected:
 
 std::vector<AtlasSource>* ShippedArt::atlases = nullptr;
 
-TEST_F(ShippedArt, ProvidesEverySpriteTheGameUses)
-{
+TEST_F(ShippedArt, ProvidesEverySpriteTheGameUses) {
     auto index = frameIndex(*atlases);
     const char* required[] = {
         // ui
-        "Button_Normal", "Button_Highlighted", "Button_Pressed", "Button_Disabled", "Panel", "Frame", "Toggle_Box",
-        "Toggle_Check", "Slider_Track", "Slider_Fill", "Slider_Handle", "Joystick_Base", "Joystick_Knob", "Crosshair",
-        "Compass_Arrow", "Cooldown_Ring", "BossBar_Frame", "BossBar_Fill", "Icon_Life", "Icon_Lock", "Icon_Box", "Logo",
-        "Title_Backdrop",
+        "Button_Normal", "Button_Highlighted", "Button_Pressed", "Button_Disabled", "Panel", "Frame",
+        "Toggle_Box", "Toggle_Check", "Slider_Track", "Slider_Fill", "Slider_Handle", "Joystick_Base",
+        "Joystick_Knob", "Crosshair", "Compass_Arrow", "Cooldown_Ring", "BossBar_Frame", "BossBar_Fill",
+        "Icon_Life", "Icon_Lock", "Icon_Box", "Logo", "Title_Backdrop",
         // game: characters
         "Player_Down_0", "Player_Up_0", "Player_Right_0", "Player_Left_0", "Angel_0", "Devil_0", "Fireball_0",
         "Pellik_0", "Listener_0", "Octopus_0", "Tobbin_0", "Quillet_0", "Chaser_0", "Grallo_0", "Ombrin_0",
         "Tessik_0", "Snowman_0", "Umbrella_0",
         // game: shots and effects
         "Bullet_Player", "Bullet_Enemy", "Orb_Enemy", "Shot_Piercing", "Shot_Bouncing", "Bone", "Explosion_0",
-        "Swing_Arc", "Laser_Beam", "Laser_Warning", "Mine_Unarmed", "Mine_Armed_0", "Box_0", "Portal_0", "Mist",
-        "Particle_Shine", "Particle_Spark", "Particle_Smoke", "Particle_Teleport", "Particle_Reflect",
+        "Swing_Arc", "Laser_Beam", "Laser_Warning", "Mine_Unarmed", "Mine_Armed_0", "Box_0", "Portal_0",
+        "Mist", "Particle_Shine", "Particle_Spark", "Particle_Smoke", "Particle_Teleport", "Particle_Reflect",
         // game: stages and pickups
-        "Wall_Stage_0", "Wall_Stage_1", "Wall_Stage_2", "Floor_Stage_0_0", "Floor_Stage_1_0", "Floor_Stage_2_0",
-        "Thumb_Stage_0", "Thumb_Stage_1", "Thumb_Stage_2", "Weapon_Pistol", "Weapon_Auto", "Weapon_Spread",
-        "Weapon_Magnifier", "Weapon_Bone", "Weapon_Bomb", "Weapon_Mine"};
+        "Wall_Stage_0", "Wall_Stage_1", "Wall_Stage_2", "Floor_Stage_0_0", "Floor_Stage_1_0",
+        "Floor_Stage_2_0", "Thumb_Stage_0", "Thumb_Stage_1", "Thumb_Stage_2", "Weapon_Pistol", "Weapon_Auto",
+        "Weapon_Spread", "Weapon_Magnifier", "Weapon_Bone", "Weapon_Bomb", "Weapon_Mine"};
     for (const char* name : required) {
         EXPECT_TRUE(index.count(name)) << name;
     }
@@ -85,8 +80,7 @@ TEST_F(ShippedArt, ProvidesEverySpriteTheGameUses)
     }
 }
 
-TEST_F(ShippedArt, TilesAreFullyOpaqueSoTheyTileWithoutGaps)
-{
+TEST_F(ShippedArt, TilesAreFullyOpaqueSoTheyTileWithoutGaps) {
     auto index = frameIndex(*atlases);
     for (const auto& [name, frame] : index) {
         if (name.rfind("Floor_", 0) != 0 && name.rfind("Wall_", 0) != 0) {
@@ -98,8 +92,7 @@ TEST_F(ShippedArt, TilesAreFullyOpaqueSoTheyTileWithoutGaps)
     }
 }
 
-std::vector<std::filesystem::path> sources(const std::filesystem::path& folder)
-{
+std::vector<std::filesystem::path> sources(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() == ".json") {
@@ -110,24 +103,48 @@ std::vector<std::filesystem::path> sources(const std::filesystem::path& folder)
     return files;
 }
 
-bool hasSource(const std::vector<std::filesystem::path>& files, const std::string& name)
-{
+bool hasSource(const std::vector<std::filesystem::path>& files, const std::string& name) {
     return std::any_of(files.begin(), files.end(), [&](const auto& file) { return file.stem() == name; });
 }
 
-TEST(ShippedSounds, EveryEffectIsShortAndPeaksBelowFullScale)
-{
+TEST(ShippedSounds, EveryEffectIsShortAndPeaksBelowFullScale) {
     auto files = sources(assetDirectory / "sounds/effects");
-    for (const char* name :
-         {"Box", "Relive", "General_Hit", "General_Reflect", "General_Ricochet", "Fire_Enemy", "Quillet_Idle", "Charge",
-          "Teleport", "UI_Button", "Fire_Pistol", "Fire_Auto", "Fire_Spread", "Fire_Laser", "Fire_Bone", "Fire_Bomb",
-          "Fire_Mine", "Mine_Arm", "Explosion", "Laser_Warn", "Laser_Fire", "Enemy_Death_1", "Enemy_Death_2",
-          "Enemy_Death_3", "Player_Hurt", "Player_Death", "Boss_Death", "Portal_Open", "Win", "Game_Over"}) {
+    for (const char* name : {"Box",
+                             "Relive",
+                             "General_Hit",
+                             "General_Reflect",
+                             "General_Ricochet",
+                             "Fire_Enemy",
+                             "Quillet_Idle",
+                             "Charge",
+                             "Teleport",
+                             "UI_Button",
+                             "Fire_Pistol",
+                             "Fire_Auto",
+                             "Fire_Spread",
+                             "Fire_Laser",
+                             "Fire_Bone",
+                             "Fire_Bomb",
+                             "Fire_Mine",
+                             "Mine_Arm",
+                             "Explosion",
+                             "Laser_Warn",
+                             "Laser_Fire",
+                             "Enemy_Death_1",
+                             "Enemy_Death_2",
+                             "Enemy_Death_3",
+                             "Player_Hurt",
+                             "Player_Death",
+                             "Boss_Death",
+                             "Portal_Open",
+                             "Win",
+                             "Game_Over"}) {
         EXPECT_TRUE(hasSource(files, name)) << name;
     }
     for (const auto& file : files) {
         std::string name = file.stem().string();
-        std::vector<std::int16_t> pcm = renderSoundEffect(parseSoundEffect(readTextFile(file), file.string()), name);
+        std::vector<std::int16_t> pcm =
+            renderSoundEffect(parseSoundEffect(readTextFile(file), file.string()), name);
         double seconds = static_cast<double>(pcm.size()) / sampleRate;
         EXPECT_GE(seconds, 0.05) << name;
         EXPECT_LE(seconds, 1.0) << name;
@@ -139,8 +156,7 @@ TEST(ShippedSounds, EveryEffectIsShortAndPeaksBelowFullScale)
     }
 }
 
-TEST(ShippedSounds, EveryMusicTrackLoopsForTwentyToFortySeconds)
-{
+TEST(ShippedSounds, EveryMusicTrackLoopsForTwentyToFortySeconds) {
     auto files = sources(assetDirectory / "sounds/music");
     for (const char* name : {"Title", "Stage_0", "Stage_1", "Stage_2", "Boss"}) {
         EXPECT_TRUE(hasSource(files, name)) << name;

@@ -1,6 +1,5 @@
 #include "ErrorMatchers.h"
 #include "TempDirectory.h"
-
 #include "atlas/AtlasPacker.h"
 #include "atlas/AtlasSource.h"
 #include "atlas/AtlasWriter.h"
@@ -15,8 +14,7 @@ namespace {
 
 constexpr const char* atlasSettings = R"({"pixelsPerUnit": 16, "palette": {"r": "#ff0000", "g": "#00ff00"}})";
 
-TEST(AtlasBuild, WritesAPngAndAFrameTableThatMatch)
-{
+TEST(AtlasBuild, WritesAPngAndAFrameTableThatMatch) {
     TempDirectory temp;
     temp.write("art/ui/atlas.json", atlasSettings);
     temp.write("art/ui/icons.json", R"({"sprites": [
@@ -49,8 +47,7 @@ TEST(AtlasBuild, WritesAPngAndAFrameTableThatMatch)
     EXPECT_EQ(png.pixel(spin["x"].get<int>() + 1, spin["y"]), (Rgba{0, 255, 0, 255}));
 }
 
-TEST(AtlasBuild, SameSourcesGiveByteIdenticalFiles)
-{
+TEST(AtlasBuild, SameSourcesGiveByteIdenticalFiles) {
     TempDirectory temp;
     temp.write("art/game/atlas.json", atlasSettings);
     temp.write("art/game/things.json", R"({"sprites": [
@@ -64,42 +61,43 @@ TEST(AtlasBuild, SameSourcesGiveByteIdenticalFiles)
     EXPECT_EQ(readTextFile(temp.path() / "first/game.json"), readTextFile(temp.path() / "second/game.json"));
 }
 
-TEST(AtlasBuild, SpriteNamesMustBeUniqueAcrossAtlases)
-{
+TEST(AtlasBuild, SpriteNamesMustBeUniqueAcrossAtlases) {
     TempDirectory temp;
     temp.write("art/ui/atlas.json", atlasSettings);
     temp.write("art/ui/icons.json", R"({"sprites": [{"name": "Star", "rows": ["r"]}]})");
     temp.write("art/game/atlas.json", atlasSettings);
-    temp.write("art/game/things.json", R"({"sprites": [{"name": "Rock", "rows": ["g"]}, {"name": "Star", "rows": ["g"]}]})");
-    std::vector<AtlasSource> atlases{loadAtlasDirectory(temp.path() / "art/ui"), loadAtlasDirectory(temp.path() / "art/game")};
+    temp.write("art/game/things.json",
+               R"({"sprites": [{"name": "Rock", "rows": ["g"]}, {"name": "Star", "rows": ["g"]}]})");
+    std::vector<AtlasSource> atlases{loadAtlasDirectory(temp.path() / "art/ui"),
+                                     loadAtlasDirectory(temp.path() / "art/game")};
     expectSourceError([&] { requireUniqueNames(atlases); },
                       {"things.json: sprites[1]", "\"Star\"", "icons.json: sprites[0]"});
 }
 
-TEST(AtlasBuild, ImportsAPictureAndSlicesItIntoFrames)
-{
+TEST(AtlasBuild, ImportsAPictureAndSlicesItIntoFrames) {
     TempDirectory temp;
     Image strip(4, 2);
     strip.setPixel(0, 0, Rgba{255, 0, 0, 255});
     strip.setPixel(3, 1, Rgba{0, 0, 255, 200});
     temp.write("art/game/atlas.json", atlasSettings);
     savePng(strip, temp.path() / "art/game/strip.png");
-    temp.write("art/game/imported.json", R"({"sprites": [{"name": "Strip", "image": "strip.png", "frameSize": [2, 2]}]})");
+    temp.write("art/game/imported.json",
+               R"({"sprites": [{"name": "Strip", "image": "strip.png", "frameSize": [2, 2]}]})");
     AtlasSource atlas = loadAtlasDirectory(temp.path() / "art/game");
     ASSERT_EQ(atlas.frames.size(), 2U);
     EXPECT_EQ(atlas.frames[0].name, "Strip_0");
     EXPECT_EQ(atlas.frames[0].image.pixel(0, 0), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(atlas.frames[1].image.pixel(1, 1), (Rgba{0, 0, 255, 200}));
 
-    temp.write("art/game/imported.json", R"({"sprites": [{"name": "Strip", "image": "strip.png", "frameSize": [3, 2]}]})");
+    temp.write("art/game/imported.json",
+               R"({"sprites": [{"name": "Strip", "image": "strip.png", "frameSize": [3, 2]}]})");
     expectSourceError([&] { loadAtlasDirectory(temp.path() / "art/game"); },
                       {"imported.json: sprites[0].frameSize", "3x2", "4x2"});
     temp.write("art/game/imported.json", R"({"sprites": [{"name": "Strip", "image": "missing.png"}]})");
     expectSourceError([&] { loadAtlasDirectory(temp.path() / "art/game"); }, {"missing.png"});
 }
 
-TEST(AtlasBuild, AtlasesCanShareAPaletteFile)
-{
+TEST(AtlasBuild, AtlasesCanShareAPaletteFile) {
     TempDirectory temp;
     temp.write("art/palette.json", R"({"r": "#ff0000"})");
     temp.write("art/ui/atlas.json", R"({"pixelsPerUnit": 8, "palette": "../palette.json"})");
@@ -112,12 +110,12 @@ TEST(AtlasBuild, AtlasesCanShareAPaletteFile)
     expectSourceError([&] { loadAtlasDirectory(temp.path() / "art/ui"); }, {"palette.json: r", "\"red\""});
 }
 
-TEST(AtlasBuild, AtlasSettingsAreValidated)
-{
+TEST(AtlasBuild, AtlasSettingsAreValidated) {
     TempDirectory temp;
     expectSourceError([&] { loadAtlasDirectory(temp.path()); }, {"atlas.json"});
     temp.write("atlas.json", R"({"pixelsPerUnit": 0})");
-    expectSourceError([&] { loadAtlasDirectory(temp.path()); }, {"atlas.json: pixelsPerUnit", "out of range"});
+    expectSourceError([&] { loadAtlasDirectory(temp.path()); },
+                      {"atlas.json: pixelsPerUnit", "out of range"});
     temp.write("atlas.json", R"({"pixelsPerUnit": 16})");
     expectSourceError([&] { loadAtlasDirectory(temp.path()); }, {"no sprites"});
 }

@@ -2,14 +2,12 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace dreamarena::tools {
 namespace {
 
-AtlasFrame solidFrame(const std::string& name, int width, int height, Rgba colour)
-{
+AtlasFrame solidFrame(const std::string& name, int width, int height, Rgba colour) {
     AtlasFrame frame{name, Image(width, height), {0.5, 0.5}, "test"};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -19,19 +17,18 @@ AtlasFrame solidFrame(const std::string& name, int width, int height, Rgba colou
     return frame;
 }
 
-std::vector<AtlasFrame> mixedFrames()
-{
+std::vector<AtlasFrame> mixedFrames() {
     std::vector<AtlasFrame> frames;
     for (int i = 0; i < 12; ++i) {
         auto shade = static_cast<std::uint8_t>(20 * i + 10);
-        frames.push_back(solidFrame(fmt::format("F{}", i), 3 + (i * 7) % 13, 2 + (i * 5) % 11, Rgba{shade, 0, 0, 255}));
+        frames.push_back(
+            solidFrame(fmt::format("F{}", i), 3 + (i * 7) % 13, 2 + (i * 5) % 11, Rgba{shade, 0, 0, 255}));
     }
     frames.push_back(solidFrame("Wide", 40, 3, Rgba{0, 255, 0, 255}));
     return frames;
 }
 
-TEST(AtlasPacker, KeepsFramesInsideThePictureWithAOnePixelGapAndNoOverlap)
-{
+TEST(AtlasPacker, KeepsFramesInsideThePictureWithAOnePixelGapAndNoOverlap) {
     auto frames = mixedFrames();
     PackedAtlas packed = packAtlas(frames);
     ASSERT_EQ(packed.frames.size(), frames.size());
@@ -55,8 +52,7 @@ TEST(AtlasPacker, KeepsFramesInsideThePictureWithAOnePixelGapAndNoOverlap)
     EXPECT_EQ(packed.image.width() & (packed.image.width() - 1), 0) << "width is a power of two";
 }
 
-TEST(AtlasPacker, CopiesFramesAndExtrudesTheirEdges)
-{
+TEST(AtlasPacker, CopiesFramesAndExtrudesTheirEdges) {
     AtlasFrame frame{"Tile", Image(2, 2), {0.5, 0.5}, "test"};
     const Rgba a{255, 0, 0, 255};
     const Rgba b{0, 255, 0, 255};
@@ -82,8 +78,7 @@ TEST(AtlasPacker, CopiesFramesAndExtrudesTheirEdges)
     EXPECT_EQ(atlas.pixel(x + 1, y + 2), d);
 }
 
-TEST(AtlasPacker, SameFramesGiveTheSameAtlas)
-{
+TEST(AtlasPacker, SameFramesGiveTheSameAtlas) {
     PackedAtlas first = packAtlas(mixedFrames());
     PackedAtlas second = packAtlas(mixedFrames());
     EXPECT_EQ(first.image.pixels(), second.image.pixels());

@@ -1,11 +1,10 @@
-#include "ErrorMatchers.h"
-
 #include "audio/MusicTrack.h"
+
+#include "ErrorMatchers.h"
 #include "audio/Note.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace dreamarena::tools {
@@ -13,18 +12,17 @@ namespace {
 
 // 120 beats per minute, 4 steps per beat: one step is 0.125 s.
 std::string track(const std::string& patterns, const std::string& channels,
-                  const std::string& instruments = R"("lead": {"wave": "square"}, "kick": {"wave": "sine", "frequency": [150, 40]})")
-{
-    return R"({"tempo": 120, "stepsPerBeat": 4, "instruments": {)" + instruments + R"(}, "patterns": {)" + patterns +
-           R"(}, "channels": [)" + channels + "]}";
+                  const std::string& instruments =
+                      R"("lead": {"wave": "square"}, "kick": {"wave": "sine", "frequency": [150, 40]})") {
+    return R"({"tempo": 120, "stepsPerBeat": 4, "instruments": {)" + instruments + R"(}, "patterns": {)" +
+           patterns + R"(}, "channels": [)" + channels + "]}";
 }
 
-TEST(MusicTrack, PatternsBecomeNotesWithHoldsRestsAndRepeats)
-{
-    MusicTrack parsed = parseMusicTrack(
-        track(R"("a": "C5 - - . | E5 . x -", "b": "- G5 . .")",
-              R"({"instrument": "kick", "volume": 0.5, "sequence": ["a*2", "b"]})"),
-        "Song.json");
+TEST(MusicTrack, PatternsBecomeNotesWithHoldsRestsAndRepeats) {
+    MusicTrack parsed =
+        parseMusicTrack(track(R"("a": "C5 - - . | E5 . x -", "b": "- G5 . .")",
+                              R"({"instrument": "kick", "volume": 0.5, "sequence": ["a*2", "b"]})"),
+                        "Song.json");
     EXPECT_DOUBLE_EQ(parsed.stepSeconds, 0.125);
     EXPECT_EQ(parsed.steps, 20);
     EXPECT_DOUBLE_EQ(parsed.seconds(), 2.5);
@@ -36,7 +34,7 @@ TEST(MusicTrack, PatternsBecomeNotesWithHoldsRestsAndRepeats)
         const char* note; // nullptr: the instrument's own pitch
     };
     // "b" opens with a hold, which lengthens the "x" that closes the second "a".
-    const Expected expected[] = {{0, 3, "C5"}, {4, 1, "E5"}, {6, 2, nullptr}, {8, 3, "C5"},
+    const Expected expected[] = {{0, 3, "C5"},  {4, 1, "E5"},     {6, 2, nullptr}, {8, 3, "C5"},
                                  {12, 1, "E5"}, {14, 3, nullptr}, {17, 1, "G5"}};
     for (std::size_t i = 0; i < notes.size(); ++i) {
         EXPECT_EQ(notes[i].step, expected[i].step) << "note " << i;
@@ -50,8 +48,7 @@ TEST(MusicTrack, PatternsBecomeNotesWithHoldsRestsAndRepeats)
     }
 }
 
-TEST(MusicTrack, RendersExactlyOneLoop)
-{
+TEST(MusicTrack, RendersExactlyOneLoop) {
     MusicTrack parsed = parseMusicTrack(
         track(R"("a": "C4 - E4 - G4 - . .")", R"({"instrument": "lead", "sequence": ["a*3"]})"), "Song.json");
     std::vector<std::int16_t> pcm = renderMusicTrack(parsed, "Song");
@@ -59,13 +56,12 @@ TEST(MusicTrack, RendersExactlyOneLoop)
     EXPECT_EQ(pcm, renderMusicTrack(parsed, "Song")) << "deterministic";
 }
 
-TEST(MusicTrack, TailsPastTheEndOfTheLoopContinueAtItsStart)
-{
+TEST(MusicTrack, TailsPastTheEndOfTheLoopContinueAtItsStart) {
     // A single long-released note on the last step: its release has to be heard at the loop's start.
-    MusicTrack parsed = parseMusicTrack(
-        track(R"("a": ". . . . . . . A4")", R"({"instrument": "pad", "sequence": ["a"]})",
-              R"("pad": {"wave": "sine", "envelope": {"attack": 0, "release": 0.3}})"),
-        "Song.json");
+    MusicTrack parsed =
+        parseMusicTrack(track(R"("a": ". . . . . . . A4")", R"({"instrument": "pad", "sequence": ["a"]})",
+                              R"("pad": {"wave": "sine", "envelope": {"attack": 0, "release": 0.3}})"),
+                        "Song.json");
     std::vector<std::int16_t> pcm = renderMusicTrack(parsed, "Song");
     auto loudness = [&](std::size_t from, std::size_t to) {
         int peak = 0;
@@ -79,8 +75,7 @@ TEST(MusicTrack, TailsPastTheEndOfTheLoopContinueAtItsStart)
     EXPECT_EQ(loudness(3 * step, 7 * step), 0) << "silence between the tail and the note";
 }
 
-TEST(MusicTrack, ANewNoteCutsThePreviousTail)
-{
+TEST(MusicTrack, ANewNoteCutsThePreviousTail) {
     // One second of release: when the second note starts, the first is still at about 60%.
     MusicTrack parsed = parseMusicTrack(
         track(R"("a": "A4 . . . A4 . . . | . . . . . . . .")", R"({"instrument": "pad", "sequence": ["a"]})",
@@ -111,8 +106,7 @@ struct BadTrack {
 
 class BadMusicTrack : public testing::TestWithParam<BadTrack> {};
 
-TEST_P(BadMusicTrack, NamesTheFileThePlaceAndTheProblem)
-{
+TEST_P(BadMusicTrack, NamesTheFileThePlaceAndTheProblem) {
     std::vector<std::string> fragments = GetParam().fragments;
     fragments.emplace_back("Boss.json");
     expectSourceError([&] { parseMusicTrack(GetParam().source, "Boss.json"); }, fragments);
@@ -121,24 +115,33 @@ TEST_P(BadMusicTrack, NamesTheFileThePlaceAndTheProblem)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadMusicTrack,
     testing::Values(
-        BadTrack{"ChannelsOfDifferentLength",
-                 track(R"("a": "C4 . . .", "b": "C4 .")",
-                       R"({"instrument": "lead", "sequence": ["a"]}, {"instrument": "lead", "sequence": ["b*3"]})"),
-                 {"channels[1].sequence", "6 steps", "first one lasts 4"}},
-        BadTrack{"BadToken", track(R"("a": "C4 . Q4 .")", R"({"instrument": "lead", "sequence": ["a"]})"),
+        BadTrack{
+            "ChannelsOfDifferentLength",
+            track(
+                R"("a": "C4 . . .", "b": "C4 .")",
+                R"({"instrument": "lead", "sequence": ["a"]}, {"instrument": "lead", "sequence": ["b*3"]})"),
+            {"channels[1].sequence", "6 steps", "first one lasts 4"}},
+        BadTrack{"BadToken",
+                 track(R"("a": "C4 . Q4 .")", R"({"instrument": "lead", "sequence": ["a"]})"),
                  {"patterns.a", "step 2", "\"Q4\""}},
-        BadTrack{"UnknownPattern", track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a", "chorus"]})"),
+        BadTrack{"UnknownPattern",
+                 track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a", "chorus"]})"),
                  {"channels[0].sequence[1]", "no pattern \"chorus\""}},
-        BadTrack{"BadRepeat", track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a*0"]})"),
+        BadTrack{"BadRepeat",
+                 track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a*0"]})"),
                  {"channels[0].sequence[0]", "a*0"}},
-        BadTrack{"UnknownInstrument", track(R"("a": "C4")", R"({"instrument": "flute", "sequence": ["a"]})"),
+        BadTrack{"UnknownInstrument",
+                 track(R"("a": "C4")", R"({"instrument": "flute", "sequence": ["a"]})"),
                  {"channels[0].instrument", "\"flute\""}},
-        BadTrack{"HoldWithNothingPlaying", track(R"("a": "C4 . - .")", R"({"instrument": "lead", "sequence": ["a"]})"),
+        BadTrack{"HoldWithNothingPlaying",
+                 track(R"("a": "C4 . - .")", R"({"instrument": "lead", "sequence": ["a"]})"),
                  {"channels[0].sequence[0]", "step 2"}},
-        BadTrack{"HitOnAnInstrumentWithoutPitch", track(R"("a": "x . . .")", R"({"instrument": "lead", "sequence": ["a"]})"),
+        BadTrack{"HitOnAnInstrumentWithoutPitch",
+                 track(R"("a": "x . . .")", R"({"instrument": "lead", "sequence": ["a"]})"),
                  {"channels[0].sequence[0]", "\"lead\" has no frequency"}},
         BadTrack{"BadOscillatorInInstrument",
-                 track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a"]})", R"("lead": {"wave": "pulse"})"),
+                 track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a"]})",
+                       R"("lead": {"wave": "pulse"})"),
                  {"instruments.lead.wave", "unknown oscillator \"pulse\""}}),
     [](const testing::TestParamInfo<BadTrack>& testCase) { return std::string(testCase.param.label); });
 

@@ -1,35 +1,32 @@
-#include "ErrorMatchers.h"
-
-#include "audio/Note.h"
 #include "audio/SoundEffect.h"
-#include "audio/Wav.h"
 
-#include <gtest/gtest.h>
+#include "ErrorMatchers.h"
+#include "audio/Note.h"
+#include "audio/Wav.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace dreamarena::tools {
 namespace {
 
-std::uint32_t read32(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return bytes[at] | (bytes[at + 1] << 8U) | (bytes[at + 2] << 16U) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24U);
+std::uint32_t read32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return bytes[at] | (bytes[at + 1] << 8U) | (bytes[at + 2] << 16U) |
+           (static_cast<std::uint32_t>(bytes[at + 3]) << 24U);
 }
 
-std::uint16_t read16(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
+std::uint16_t read16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8U));
 }
 
-std::string tag(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+std::string tag(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
 }
 
-int peakOf(const std::vector<std::int16_t>& pcm)
-{
+int peakOf(const std::vector<std::int16_t>& pcm) {
     int peak = 0;
     for (std::int16_t s : pcm) {
         peak = std::max(peak, std::abs(static_cast<int>(s)));
@@ -42,8 +39,7 @@ constexpr const char* layeredZap = R"({"peak": -3, "voices": [
      "envelope": {"attack": 0.001, "decay": 0.05, "sustain": 0.4, "release": 0.05}},
     {"wave": "noise", "start": 0.05, "duration": 0.2, "lowpass": [6000, 500], "volume": 0.6}]})";
 
-TEST(NoteNames, MapToEqualTemperedPitches)
-{
+TEST(NoteNames, MapToEqualTemperedPitches) {
     struct Case {
         const char* name;
         double hz;
@@ -59,8 +55,7 @@ TEST(NoteNames, MapToEqualTemperedPitches)
     }
 }
 
-TEST(Envelope, RisesDecaysSustainsAndReleases)
-{
+TEST(Envelope, RisesDecaysSustainsAndReleases) {
     Envelope envelope{0.1, 0.1, 0.5, 0.2};
     struct Case {
         double t;
@@ -75,8 +70,7 @@ TEST(Envelope, RisesDecaysSustainsAndReleases)
     }
 }
 
-TEST(SoundEffect, WavHasAValidHeaderAndTheLengthOfItsLongestVoice)
-{
+TEST(SoundEffect, WavHasAValidHeaderAndTheLengthOfItsLongestVoice) {
     SoundEffect effect = parseSoundEffect(layeredZap, "Zap.json");
     std::vector<std::int16_t> pcm = renderSoundEffect(effect, "Zap");
     // The noise voice starts at 0.05 s and lasts 0.2 s.
@@ -102,8 +96,7 @@ TEST(SoundEffect, WavHasAValidHeaderAndTheLengthOfItsLongestVoice)
     EXPECT_EQ(first, pcm[0]);
 }
 
-TEST(SoundEffect, PeaksAtTheRequestedLevelWithoutClipping)
-{
+TEST(SoundEffect, PeaksAtTheRequestedLevelWithoutClipping) {
     for (double peak : {-3.0, -12.0}) {
         SoundEffect effect = parseSoundEffect(layeredZap, "Zap.json");
         effect.peakDecibels = peak;
@@ -112,15 +105,13 @@ TEST(SoundEffect, PeaksAtTheRequestedLevelWithoutClipping)
     }
 }
 
-TEST(SoundEffect, RenderingIsDeterministicAndNoiseIsSeededByName)
-{
+TEST(SoundEffect, RenderingIsDeterministicAndNoiseIsSeededByName) {
     SoundEffect effect = parseSoundEffect(layeredZap, "Zap.json");
     EXPECT_EQ(encodeWav(renderSoundEffect(effect, "Zap")), encodeWav(renderSoundEffect(effect, "Zap")));
     EXPECT_NE(renderSoundEffect(effect, "Zap"), renderSoundEffect(effect, "Zip"));
 }
 
-TEST(SoundEffect, SweepsMoveThePitch)
-{
+TEST(SoundEffect, SweepsMoveThePitch) {
     // A rising square sweep crosses zero more often at its end than at its start.
     SoundEffect effect = parseSoundEffect(
         R"({"voices": [{"wave": "square", "frequency": ["A3", "A6"], "duration": 0.4, "envelope": {"release": 0}}]})",
@@ -140,8 +131,7 @@ TEST(SoundEffect, SweepsMoveThePitch)
     EXPECT_GT(late, 6 * early);
 }
 
-TEST(Tone, SquareWavesOfAnyDutyAverageZero)
-{
+TEST(Tone, SquareWavesOfAnyDutyAverageZero) {
     // A DC offset would thump when a sound starts and stops and would waste headroom.
     for (double duty : {0.125, 0.25, 0.5, 0.75}) {
         Tone tone;
@@ -167,32 +157,38 @@ struct BadSound {
 
 class BadSoundDefinition : public testing::TestWithParam<BadSound> {};
 
-TEST_P(BadSoundDefinition, NamesTheFileThePlaceAndTheProblem)
-{
+TEST_P(BadSoundDefinition, NamesTheFileThePlaceAndTheProblem) {
     std::vector<std::string> fragments = GetParam().fragments;
     fragments.emplace_back("Boom.json");
-    expectSourceError([&] { renderSoundEffect(parseSoundEffect(GetParam().source, "Boom.json"), "Boom"); }, fragments);
+    expectSourceError([&] { renderSoundEffect(parseSoundEffect(GetParam().source, "Boom.json"), "Boom"); },
+                      fragments);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSoundDefinition,
     testing::Values(
-        BadSound{"UnknownOscillator", R"({"voices": [{"wave": "sawtooth", "frequency": 440, "duration": 0.1}]})",
+        BadSound{"UnknownOscillator",
+                 R"({"voices": [{"wave": "sawtooth", "frequency": 440, "duration": 0.1}]})",
                  {"voices[0].wave", "unknown oscillator \"sawtooth\"", "triangle"}},
-        BadSound{"MissingFrequency", R"({"voices": [{"wave": "sine", "duration": 0.1}]})",
+        BadSound{"MissingFrequency",
+                 R"({"voices": [{"wave": "sine", "duration": 0.1}]})",
                  {"voices[0]", "needs a \"frequency\""}},
-        BadSound{"BadNoteName", R"({"voices": [{"wave": "sine", "frequency": ["C5", "H5"], "duration": 0.1}]})",
+        BadSound{"BadNoteName",
+                 R"({"voices": [{"wave": "sine", "frequency": ["C5", "H5"], "duration": 0.1}]})",
                  {"voices[0].frequency[1]", "\"H5\""}},
         BadSound{"MissingDuration", R"({"voices": [{"wave": "noise"}]})", {"voices[0]", "\"duration\""}},
         BadSound{"ReleaseLongerThanVoice",
                  R"({"voices": [{"wave": "noise", "duration": 0.1, "envelope": {"release": 0.3}}]})",
                  {"voices[0].envelope.release", "longer than the voice"}},
-        BadSound{"DutyOnSine", R"({"voices": [{"wave": "sine", "frequency": 440, "duty": 0.25, "duration": 0.1}]})",
+        BadSound{"DutyOnSine",
+                 R"({"voices": [{"wave": "sine", "frequency": 440, "duty": 0.25, "duration": 0.1}]})",
                  {"voices[0].duty", "square"}},
-        BadSound{"PeakAboveFullScale", R"({"peak": 2, "voices": [{"wave": "noise", "duration": 0.1}]})",
+        BadSound{"PeakAboveFullScale",
+                 R"({"peak": 2, "voices": [{"wave": "noise", "duration": 0.1}]})",
                  {"peak", "out of range"}},
         BadSound{"Silent", R"({"voices": [{"wave": "noise", "duration": 0.1, "volume": 0}]})", {"silent"}},
-        BadSound{"MisspeltKey", R"({"voices": [{"wave": "noise", "duration": 0.1, "lowPass": 300}]})",
+        BadSound{"MisspeltKey",
+                 R"({"voices": [{"wave": "noise", "duration": 0.1, "lowPass": 300}]})",
                  {"voices[0]", "unknown key \"lowPass\""}}),
     [](const testing::TestParamInfo<BadSound>& testCase) { return std::string(testCase.param.label); });
 

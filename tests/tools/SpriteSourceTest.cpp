@@ -1,10 +1,9 @@
-#include "ErrorMatchers.h"
-
-#include "atlas/AtlasSource.h"
 #include "atlas/SpriteSource.h"
 
-#include <gtest/gtest.h>
+#include "ErrorMatchers.h"
+#include "atlas/AtlasSource.h"
 
+#include <gtest/gtest.h>
 #include <string>
 
 namespace dreamarena::tools {
@@ -14,16 +13,14 @@ constexpr Rgba red{255, 0, 0, 255};
 constexpr Rgba blue{0, 0, 255, 255};
 constexpr Rgba clear{0, 0, 0, 0};
 
-std::vector<Sprite> parse(const std::string& text)
-{
+std::vector<Sprite> parse(const std::string& text) {
     Palette palette;
     JsonDocument atlasPalette(R"({"r": "#ff0000", "b": "#0000ff"})", "atlas.json");
     palette.add(atlasPalette.root());
     return parseSpriteFile(text, "enemies.json", palette, ".");
 }
 
-TEST(SpriteSource, DecodesRowsWithTheAtlasPaletteAndTransparentDots)
-{
+TEST(SpriteSource, DecodesRowsWithTheAtlasPaletteAndTransparentDots) {
     auto sprites = parse(R"({"sprites": [{"name": "Dot", "rows": ["r.", " b"]}]})");
     ASSERT_EQ(sprites.size(), 1U);
     const Image& image = sprites[0].frames.at(0);
@@ -36,8 +33,7 @@ TEST(SpriteSource, DecodesRowsWithTheAtlasPaletteAndTransparentDots)
     EXPECT_FALSE(sprites[0].animated);
 }
 
-TEST(SpriteSource, FilePaletteExtendsAndOverridesTheAtlasPalette)
-{
+TEST(SpriteSource, FilePaletteExtendsAndOverridesTheAtlasPalette) {
     auto sprites = parse(R"({"palette": {"r": "#00ff0080", "g": "#0f0"},
                              "sprites": [{"name": "Dot", "rows": ["rgb"]}]})");
     const Image& image = sprites[0].frames.at(0);
@@ -46,8 +42,7 @@ TEST(SpriteSource, FilePaletteExtendsAndOverridesTheAtlasPalette)
     EXPECT_EQ(image.pixel(2, 0), blue);
 }
 
-TEST(SpriteSource, FramesAreTheBaseLayerWithEachFramesOwnPixelsOnTop)
-{
+TEST(SpriteSource, FramesAreTheBaseLayerWithEachFramesOwnPixelsOnTop) {
     auto sprites = parse(R"({"sprites": [{"name": "Blink", "rows": ["rr", "rr"],
                              "frames": [{}, {"rows": ["..", ".b"]}]}]})");
     ASSERT_TRUE(sprites[0].animated);
@@ -57,8 +52,7 @@ TEST(SpriteSource, FramesAreTheBaseLayerWithEachFramesOwnPixelsOnTop)
     EXPECT_EQ(sprites[0].frames[1].pixel(0, 0), red);
 }
 
-TEST(SpriteSource, AtlasNumbersAnimationFramesAndMirrorsSprites)
-{
+TEST(SpriteSource, AtlasNumbersAnimationFramesAndMirrorsSprites) {
     auto sprites = parse(R"({"sprites": [
         {"name": "Walk_Right", "pivot": [0.25, 0.0], "frames": [{"rows": ["r."]}, {"rows": [".r"]}]},
         {"name": "Walk_Left", "mirrorOf": "Walk_Right"},
@@ -68,7 +62,8 @@ TEST(SpriteSource, AtlasNumbersAnimationFramesAndMirrorsSprites)
     for (const AtlasFrame& frame : atlas.frames) {
         names.push_back(frame.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Walk_Right_0", "Walk_Right_1", "Walk_Left_0", "Walk_Left_1", "Still"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Walk_Right_0", "Walk_Right_1", "Walk_Left_0", "Walk_Left_1",
+                                               "Still"}));
     EXPECT_EQ(atlas.frames[2].image.pixel(1, 0), red) << "mirrored frame is flipped left to right";
     EXPECT_EQ(atlas.frames[2].image.pixel(0, 0), clear);
     EXPECT_DOUBLE_EQ(atlas.frames[2].pivot[0], 0.75) << "the pivot is mirrored too";
@@ -83,8 +78,7 @@ struct BadSprite {
 
 class BadSpriteSource : public testing::TestWithParam<BadSprite> {};
 
-TEST_P(BadSpriteSource, NamesTheFileThePlaceAndTheProblem)
-{
+TEST_P(BadSpriteSource, NamesTheFileThePlaceAndTheProblem) {
     std::vector<std::string> fragments = GetParam().fragments;
     fragments.emplace_back("enemies.json");
     expectSourceError([&] { parse(GetParam().source); }, fragments);
@@ -93,45 +87,57 @@ TEST_P(BadSpriteSource, NamesTheFileThePlaceAndTheProblem)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSpriteSource,
     testing::Values(
-        BadSprite{"UnknownPaletteCharacter", R"({"sprites": [{"name": "A", "rows": ["rr", "rq"]}]})",
+        BadSprite{"UnknownPaletteCharacter",
+                  R"({"sprites": [{"name": "A", "rows": ["rr", "rq"]}]})",
                   {"sprites[0].rows[1]", "column 1", "'q' is not in the palette"}},
-        BadSprite{"RowLengthMismatch", R"({"sprites": [{"name": "A", "rows": ["rrr", "rr", "rrr"]}]})",
+        BadSprite{"RowLengthMismatch",
+                  R"({"sprites": [{"name": "A", "rows": ["rrr", "rr", "rrr"]}]})",
                   {"sprites[0].rows[1]", "2 pixels wide", "first row is 3"}},
         BadSprite{"FrameRowsDoNotMatchSize",
                   R"({"sprites": [{"name": "A", "size": [3, 2], "frames": [{"rows": ["rr", "rr"]}]}]})",
                   {"sprites[0].frames[0].rows", "2x2", "3x2"}},
-        BadSprite{"MisspeltKey", R"({"sprites": [{"name": "A", "rows": ["r"], "pivto": [0, 0]}]})",
+        BadSprite{"MisspeltKey",
+                  R"({"sprites": [{"name": "A", "rows": ["r"], "pivto": [0, 0]}]})",
                   {"sprites[0]", "unknown key \"pivto\""}},
-        BadSprite{"UnknownShape",
-                  R"({"sprites": [{"name": "A", "size": [4, 4], "draw": [{"shape": "star", "color": "r"}]}]})",
-                  {"sprites[0].draw[0].shape", "unknown shape \"star\"", "circle"}},
-        BadSprite{"ShapeColourNotInPalette",
-                  R"({"sprites": [{"name": "A", "size": [4, 4], "draw": [{"shape": "rect", "rect": [0, 0, 2, 2], "color": "z"}]}]})",
-                  {"sprites[0].draw[0].color", "'z' is not defined"}},
+        BadSprite{
+            "UnknownShape",
+            R"({"sprites": [{"name": "A", "size": [4, 4], "draw": [{"shape": "star", "color": "r"}]}]})",
+            {"sprites[0].draw[0].shape", "unknown shape \"star\"", "circle"}},
+        BadSprite{
+            "ShapeColourNotInPalette",
+            R"({"sprites": [{"name": "A", "size": [4, 4], "draw": [{"shape": "rect", "rect": [0, 0, 2, 2], "color": "z"}]}]})",
+            {"sprites[0].draw[0].color", "'z' is not defined"}},
         BadSprite{"BadHexColour", R"({"palette": {"w": "#fffff"}, "sprites": []})", {"palette.w", "#fffff"}},
-        BadSprite{"LongPaletteKey", R"({"palette": {"ww": "#ffffff"}, "sprites": []})", {"palette.ww", "single character"}},
-        BadSprite{"RedefinedTransparent", R"({"palette": {".": "#ffffff"}, "sprites": []})", {"palette..", "transparent"}},
-        BadSprite{"PivotOutsideFrame", R"({"sprites": [{"name": "A", "rows": ["r"], "pivot": [0.5, 1.5]}]})",
+        BadSprite{"LongPaletteKey",
+                  R"({"palette": {"ww": "#ffffff"}, "sprites": []})",
+                  {"palette.ww", "single character"}},
+        BadSprite{"RedefinedTransparent",
+                  R"({"palette": {".": "#ffffff"}, "sprites": []})",
+                  {"palette..", "transparent"}},
+        BadSprite{"PivotOutsideFrame",
+                  R"({"sprites": [{"name": "A", "rows": ["r"], "pivot": [0.5, 1.5]}]})",
                   {"sprites[0].pivot", "between 0 and 1"}},
-        BadSprite{"BadName", R"({"sprites": [{"name": "Big Boss", "rows": ["r"]}]})", {"sprites[0].name", "Big Boss"}},
+        BadSprite{"BadName",
+                  R"({"sprites": [{"name": "Big Boss", "rows": ["r"]}]})",
+                  {"sprites[0].name", "Big Boss"}},
         BadSprite{"NoSize", R"({"sprites": [{"name": "A", "draw": []}]})", {"sprites[0]", "\"size\""}},
         BadSprite{"InvalidJson", "{\"sprites\": [\n  {\"name\": \"A\",,}\n]}", {"invalid JSON", "line 2"}}),
     [](const testing::TestParamInfo<BadSprite>& testCase) { return std::string(testCase.param.label); });
 
-TEST(SpriteSource, DuplicateNamesWithinAnAtlasNameBothPlaces)
-{
-    auto twice = parse(R"({"sprites": [{"name": "Box", "rows": ["r"]}, {"name": "Box", "frames": [{"rows": ["b"]}]}]})");
+TEST(SpriteSource, DuplicateNamesWithinAnAtlasNameBothPlaces) {
+    auto twice = parse(
+        R"({"sprites": [{"name": "Box", "rows": ["r"]}, {"name": "Box", "frames": [{"rows": ["b"]}]}]})");
     expectSourceError([&] { assembleAtlas("game", 16, twice); },
                       {"enemies.json: sprites[1]", "\"Box\"", "enemies.json: sprites[0]"});
 
     // An animation's numbered frames clash with a sprite that happens to carry such a name.
-    auto numbered = parse(R"({"sprites": [{"name": "Box", "frames": [{"rows": ["b"]}]}, {"name": "Box_0", "rows": ["b"]}]})");
+    auto numbered = parse(
+        R"({"sprites": [{"name": "Box", "frames": [{"rows": ["b"]}]}, {"name": "Box_0", "rows": ["b"]}]})");
     expectSourceError([&] { assembleAtlas("game", 16, numbered); },
                       {"enemies.json: sprites[1]", "\"Box_0\"", "enemies.json: sprites[0]"});
 }
 
-TEST(SpriteSource, MirrorOfAnUnknownSpriteIsAnError)
-{
+TEST(SpriteSource, MirrorOfAnUnknownSpriteIsAnError) {
     auto sprites = parse(R"({"sprites": [{"name": "Left", "mirrorOf": "Right"}]})");
     expectSourceError([&] { assembleAtlas("game", 16, sprites); }, {"enemies.json: sprites[0]", "\"Right\""});
 }

@@ -2,9 +2,8 @@
 
 #include "common/SourceError.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <fmt/format.h>
 #include <numeric>
 #include <stdexcept>
 
@@ -21,9 +20,8 @@ struct Cell {
 };
 
 // Shelf packing into the given width; returns the cells (indexed like frames) and the height used.
-std::pair<std::vector<Cell>, int> shelfPack(const std::vector<AtlasFrame>& frames, const std::vector<std::size_t>& order,
-                                            int width)
-{
+std::pair<std::vector<Cell>, int> shelfPack(const std::vector<AtlasFrame>& frames,
+                                            const std::vector<std::size_t>& order, int width) {
     std::vector<Cell> cells(frames.size());
     int shelfX = 0;
     int shelfY = 0;
@@ -44,8 +42,7 @@ std::pair<std::vector<Cell>, int> shelfPack(const std::vector<AtlasFrame>& frame
 }
 
 // Copies the frame into the atlas at (x, y) and repeats its outermost pixels once all around.
-void placeExtruded(const Image& frame, int x, int y, Image& atlas)
-{
+void placeExtruded(const Image& frame, int x, int y, Image& atlas) {
     for (int row = -border; row < frame.height() + border; ++row) {
         for (int column = -border; column < frame.width() + border; ++column) {
             int sourceX = std::clamp(column, 0, frame.width() - 1);
@@ -57,8 +54,7 @@ void placeExtruded(const Image& frame, int x, int y, Image& atlas)
 
 } // namespace
 
-PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames)
-{
+PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames) {
     if (frames.empty()) {
         throw std::invalid_argument("packAtlas needs at least one frame");
     }
@@ -79,7 +75,8 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames)
     long long area = 0;
     int widest = 0;
     for (const AtlasFrame& frame : frames) {
-        area += static_cast<long long>(frame.image.width() + 2 * border) * (frame.image.height() + 2 * border);
+        area +=
+            static_cast<long long>(frame.image.width() + 2 * border) * (frame.image.height() + 2 * border);
         widest = std::max(widest, frame.image.width() + 2 * border);
     }
     int width = 16;
@@ -101,7 +98,8 @@ PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames)
         int x = cells[i].x + border;
         int y = cells[i].y + border;
         placeExtruded(frame.image, x, y, packed.image);
-        packed.frames.push_back(PackedFrame{frame.name, x, y, frame.image.width(), frame.image.height(), frame.pivot});
+        packed.frames.push_back(
+            PackedFrame{frame.name, x, y, frame.image.width(), frame.image.height(), frame.pivot});
     }
     return packed;
 }

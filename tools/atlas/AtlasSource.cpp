@@ -4,9 +4,8 @@
 #include "common/SourceError.h"
 #include "common/TextFile.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <fmt/format.h>
 #include <map>
 #include <set>
 
@@ -14,31 +13,31 @@ namespace dreamarena::tools {
 
 namespace {
 
-const Sprite& findSprite(const std::vector<Sprite>& sprites, const Sprite& mirror)
-{
-    auto it = std::find_if(sprites.begin(), sprites.end(), [&](const Sprite& s) { return s.name == *mirror.mirrorOf; });
+const Sprite& findSprite(const std::vector<Sprite>& sprites, const Sprite& mirror) {
+    auto it = std::find_if(sprites.begin(), sprites.end(),
+                           [&](const Sprite& s) { return s.name == *mirror.mirrorOf; });
     if (it == sprites.end()) {
-        throw SourceError(fmt::format("{}: mirrorOf names \"{}\", which is not a sprite of this atlas", mirror.origin,
-                                      *mirror.mirrorOf));
+        throw SourceError(fmt::format("{}: mirrorOf names \"{}\", which is not a sprite of this atlas",
+                                      mirror.origin, *mirror.mirrorOf));
     }
     if (it->mirrorOf) {
-        throw SourceError(fmt::format("{}: mirrorOf names \"{}\", which is itself a mirror; name the original",
-                                      mirror.origin, *mirror.mirrorOf));
+        throw SourceError(
+            fmt::format("{}: mirrorOf names \"{}\", which is itself a mirror; name the original",
+                        mirror.origin, *mirror.mirrorOf));
     }
     return *it;
 }
 
 } // namespace
 
-AtlasSource assembleAtlas(std::string name, int pixelsPerUnit, const std::vector<Sprite>& sprites)
-{
+AtlasSource assembleAtlas(std::string name, int pixelsPerUnit, const std::vector<Sprite>& sprites) {
     AtlasSource atlas{std::move(name), pixelsPerUnit, {}};
     std::map<std::string, const Sprite*> spriteNames;
     for (const Sprite& sprite : sprites) {
         auto [it, inserted] = spriteNames.emplace(sprite.name, &sprite);
         if (!inserted) {
-            throw SourceError(fmt::format("{}: sprite name \"{}\" is already used by {}", sprite.origin, sprite.name,
-                                          it->second->origin));
+            throw SourceError(fmt::format("{}: sprite name \"{}\" is already used by {}", sprite.origin,
+                                          sprite.name, it->second->origin));
         }
     }
     for (const Sprite& sprite : sprites) {
@@ -60,8 +59,7 @@ AtlasSource assembleAtlas(std::string name, int pixelsPerUnit, const std::vector
     return atlas;
 }
 
-void requireUniqueNames(const std::vector<AtlasSource>& atlases)
-{
+void requireUniqueNames(const std::vector<AtlasSource>& atlases) {
     std::set<std::string> atlasNames;
     std::map<std::string, const AtlasFrame*> seen;
     for (const AtlasSource& atlas : atlases) {
@@ -71,15 +69,14 @@ void requireUniqueNames(const std::vector<AtlasSource>& atlases)
         for (const AtlasFrame& frame : atlas.frames) {
             auto [it, inserted] = seen.emplace(frame.name, &frame);
             if (!inserted) {
-                throw SourceError(fmt::format("{}: sprite name \"{}\" is already used by {}", frame.origin, frame.name,
-                                              it->second->origin));
+                throw SourceError(fmt::format("{}: sprite name \"{}\" is already used by {}", frame.origin,
+                                              frame.name, it->second->origin));
             }
         }
     }
 }
 
-AtlasSource loadAtlasDirectory(const std::filesystem::path& directory)
-{
+AtlasSource loadAtlasDirectory(const std::filesystem::path& directory) {
     std::filesystem::path settingsPath = directory / "atlas.json";
     if (!std::filesystem::is_regular_file(settingsPath)) {
         throw SourceError(fmt::format("{}: an atlas folder needs an atlas.json", directory.string()));
@@ -101,7 +98,8 @@ AtlasSource loadAtlasDirectory(const std::filesystem::path& directory)
 
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().filename() != "atlas.json") {
+        if (entry.is_regular_file() && entry.path().extension() == ".json" &&
+            entry.path().filename() != "atlas.json") {
             files.push_back(entry.path());
         }
     }
@@ -110,7 +108,8 @@ AtlasSource loadAtlasDirectory(const std::filesystem::path& directory)
     std::vector<Sprite> sprites;
     for (const auto& file : files) {
         auto parsed = parseSpriteFile(readTextFile(file), file.string(), palette, directory);
-        sprites.insert(sprites.end(), std::make_move_iterator(parsed.begin()), std::make_move_iterator(parsed.end()));
+        sprites.insert(sprites.end(), std::make_move_iterator(parsed.begin()),
+                       std::make_move_iterator(parsed.end()));
     }
     std::string name = std::filesystem::absolute(directory).lexically_normal().filename().string();
     if (name.empty()) {

@@ -4,14 +4,12 @@
 #include "common/SourceError.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace dreamarena::tools {
 
-std::string atlasFrameTable(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed)
-{
+std::string atlasFrameTable(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed) {
     // One frame per line keeps the table readable and its changes easy to review.
     std::string table = fmt::format("{{\"image\": {}, \"pixelsPerUnit\": {}, \"frames\": {{",
                                     nlohmann::json(atlasName + ".png").dump(), pixelsPerUnit);
@@ -22,14 +20,14 @@ std::string atlasFrameTable(const std::string& atlasName, int pixelsPerUnit, con
                                         {"w", frame.width},
                                         {"h", frame.height},
                                         {"pivot", {frame.pivot[0], frame.pivot[1]}}};
-        table += fmt::format("{}\n  {}: {}", i == 0 ? "" : ",", nlohmann::json(frame.name).dump(), entry.dump());
+        table +=
+            fmt::format("{}\n  {}: {}", i == 0 ? "" : ",", nlohmann::json(frame.name).dump(), entry.dump());
     }
     return table + "\n}}\n";
 }
 
 void writeAtlas(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed,
-                const std::filesystem::path& directory)
-{
+                const std::filesystem::path& directory) {
     std::filesystem::create_directories(directory);
     savePng(packed.image, directory / (atlasName + ".png"));
     std::filesystem::path tablePath = directory / (atlasName + ".json");

@@ -8,7 +8,8 @@
 namespace dreamarena::tools {
 
 // The frame table the game reads:
-// {"image": "<atlas>.png", "pixelsPerUnit": 16, "frames": {"<name>": {"x", "y", "w", "h", "pivot": [px, py]}}}
+// {"image": "<atlas>.png", "pixelsPerUnit": 16, "frames": {"<name>": {"x", "y", "w", "h", "pivot": [px,
+// py]}}}
 std::string atlasFrameTable(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed);
 
 // Writes <directory>/<atlas>.png and <directory>/<atlas>.json.

@@ -5,12 +5,9 @@
 namespace dreamarena::tools {
 
 Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height)
-{
-}
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height) {}
 
-void Image::blendPixel(int x, int y, Rgba colour)
-{
+void Image::blendPixel(int x, int y, Rgba colour) {
     if (!contains(x, y) || colour.a == 0) {
         return;
     }
@@ -30,8 +27,7 @@ void Image::blendPixel(int x, int y, Rgba colour)
                   static_cast<std::uint8_t>(std::lround(outAlpha * 255.0))};
 }
 
-Image Image::flippedHorizontally() const
-{
+Image Image::flippedHorizontally() const {
     Image result(width_, height_);
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
@@ -41,8 +37,7 @@ Image Image::flippedHorizontally() const
     return result;
 }
 
-Image Image::cropped(int x, int y, int width, int height) const
-{
+Image Image::cropped(int x, int y, int width, int height) const {
     Image result(width, height);
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {

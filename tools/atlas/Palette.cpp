@@ -6,8 +6,7 @@ namespace dreamarena::tools {
 
 namespace {
 
-std::optional<int> hexDigit(char c)
-{
+std::optional<int> hexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -22,8 +21,7 @@ std::optional<int> hexDigit(char c)
 
 } // namespace
 
-std::optional<Rgba> parseHexColour(std::string_view text)
-{
+std::optional<Rgba> parseHexColour(std::string_view text) {
     if (text.empty() || text.front() != '#') {
         return std::nullopt;
     }
@@ -50,8 +48,7 @@ std::optional<Rgba> parseHexColour(std::string_view text)
     }
 }
 
-void Palette::add(const JsonNode& entries)
-{
+void Palette::add(const JsonNode& entries) {
     for (const auto& [key, value] : entries.members()) {
         if (key.size() != 1) {
             value.fail(fmt::format("palette keys must be a single character, \"{}\" is not", key));
@@ -67,8 +64,7 @@ void Palette::add(const JsonNode& entries)
     }
 }
 
-std::optional<Rgba> Palette::find(char symbol) const
-{
+std::optional<Rgba> Palette::find(char symbol) const {
     if (isTransparent(symbol)) {
         return Rgba{};
     }
@@ -79,8 +75,7 @@ std::optional<Rgba> Palette::find(char symbol) const
     return it->second;
 }
 
-Rgba Palette::colour(const JsonNode& value) const
-{
+Rgba Palette::colour(const JsonNode& value) const {
     std::string text = value.string();
     if (text.size() == 1) {
         auto found = find(text[0]);
@@ -91,7 +86,8 @@ Rgba Palette::colour(const JsonNode& value) const
     }
     auto colour = parseHexColour(text);
     if (!colour) {
-        value.fail(fmt::format("\"{}\" is not a colour; use a palette character, #rgb, #rrggbb or #rrggbbaa", text));
+        value.fail(
+            fmt::format("\"{}\" is not a colour; use a palette character, #rgb, #rrggbb or #rrggbbaa", text));
     }
     return *colour;
 }

@@ -4,8 +4,7 @@
 
 namespace dreamarena::tools {
 
-Image decodePixelRows(const JsonNode& rows, const Palette& palette)
-{
+Image decodePixelRows(const JsonNode& rows, const Palette& palette) {
     auto lines = rows.elements();
     if (lines.empty()) {
         rows.fail("needs at least one row of pixels");
@@ -20,7 +19,8 @@ Image decodePixelRows(const JsonNode& rows, const Palette& palette)
     }
     for (std::size_t row = 0; row < text.size(); ++row) {
         if (text[row].size() != width) {
-            lines[row].fail(fmt::format("row is {} pixels wide but the first row is {}", text[row].size(), width));
+            lines[row].fail(
+                fmt::format("row is {} pixels wide but the first row is {}", text[row].size(), width));
         }
     }
     Image image(static_cast<int>(width), static_cast<int>(text.size()));
@@ -29,7 +29,8 @@ Image decodePixelRows(const JsonNode& rows, const Palette& palette)
             char symbol = text[row][column];
             auto colour = palette.find(symbol);
             if (!colour) {
-                lines[row].fail(fmt::format("column {}: character '{}' is not in the palette", column, symbol));
+                lines[row].fail(
+                    fmt::format("column {}: character '{}' is not in the palette", column, symbol));
             }
             image.setPixel(static_cast<int>(column), static_cast<int>(row), *colour);
         }

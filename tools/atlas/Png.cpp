@@ -4,9 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fmt/format.h>
-
 #include <cstring>
+#include <fmt/format.h>
 #include <memory>
 
 namespace dreamarena::tools {
@@ -20,15 +19,15 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 } // namespace
 
-Image loadPng(const std::filesystem::path& path)
-{
+Image loadPng(const std::filesystem::path& path) {
     SurfacePtr loaded(IMG_Load(path.string().c_str()));
     if (!loaded) {
         throw SourceError(fmt::format("{}: cannot read picture: {}", path.string(), IMG_GetError()));
     }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) {
-        throw SourceError(fmt::format("{}: cannot convert picture to RGBA: {}", path.string(), SDL_GetError()));
+        throw SourceError(
+            fmt::format("{}: cannot convert picture to RGBA: {}", path.string(), SDL_GetError()));
     }
     Image image(rgba->w, rgba->h);
     const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels);
@@ -41,9 +40,9 @@ Image loadPng(const std::filesystem::path& path)
     return image;
 }
 
-void savePng(const Image& image, const std::filesystem::path& path)
-{
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, image.width(), image.height(), 32, SDL_PIXELFORMAT_RGBA32));
+void savePng(const Image& image, const std::filesystem::path& path) {
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, image.width(), image.height(), 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
         throw SourceError(fmt::format("{}: cannot create picture: {}", path.string(), SDL_GetError()));
     }

@@ -3,11 +3,10 @@
 #include "atlas/PixelRows.h"
 #include "common/Random.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fmt/format.h>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -21,16 +20,13 @@ struct Point {
     double y;
 };
 
-Point point(const JsonNode& node)
-{
+Point point(const JsonNode& node) {
     auto [x, y] = node.pair();
     return {x, y};
 }
 
 // Calls paint(x, y) for every pixel of the canvas whose centre passes the test.
-template <typename Test>
-void fillWhere(Image& canvas, Rgba colour, Test inside)
-{
+template <typename Test> void fillWhere(Image& canvas, Rgba colour, Test inside) {
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
             if (inside(x + 0.5, y + 0.5)) {
@@ -40,8 +36,7 @@ void fillWhere(Image& canvas, Rgba colour, Test inside)
     }
 }
 
-bool insidePolygon(const std::vector<Point>& points, double px, double py)
-{
+bool insidePolygon(const std::vector<Point>& points, double px, double py) {
     bool inside = false;
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         const Point& a = points[i];
@@ -53,18 +48,19 @@ bool insidePolygon(const std::vector<Point>& points, double px, double py)
     return inside;
 }
 
-double distanceToSegment(Point a, Point b, double px, double py)
-{
+double distanceToSegment(Point a, Point b, double px, double py) {
     double dx = b.x - a.x;
     double dy = b.y - a.y;
     double lengthSquared = dx * dx + dy * dy;
-    double t = lengthSquared == 0.0 ? 0.0 : std::clamp(((px - a.x) * dx + (py - a.y) * dy) / lengthSquared, 0.0, 1.0);
+    double t = lengthSquared == 0.0
+                   ? 0.0
+                   : std::clamp(((px - a.x) * dx + (py - a.y) * dy) / lengthSquared, 0.0, 1.0);
     return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
 // Inside a rectangle with rounded corners of the given radius.
-bool insideRoundedRect(double left, double top, double right, double bottom, double radius, double px, double py)
-{
+bool insideRoundedRect(double left, double top, double right, double bottom, double radius, double px,
+                       double py) {
     if (px < left || px > right || py < top || py > bottom) {
         return false;
     }
@@ -73,8 +69,7 @@ bool insideRoundedRect(double left, double top, double right, double bottom, dou
     return dx * dx + dy * dy <= radius * radius;
 }
 
-void drawRect(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawRect(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "rect", "color"});
     auto [x, y, w, h] = shape["rect"].rect();
     Rgba colour = palette.colour(shape["color"]);
@@ -84,8 +79,7 @@ void drawRect(const JsonNode& shape, const Palette& palette, std::uint64_t, Imag
     });
 }
 
-void drawPanel(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawPanel(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "rect", "radius", "fill", "border", "borderWidth", "highlight", "shadow"});
     auto [x, y, w, h] = shape["rect"].rect();
     double radius = shape.optionalNumber("radius", 0.0, 0.0, std::min(w, h) / 2.0);
@@ -123,8 +117,7 @@ void drawPanel(const JsonNode& shape, const Palette& palette, std::uint64_t, Ima
     }
 }
 
-std::array<double, 2> radii(const JsonNode& node)
-{
+std::array<double, 2> radii(const JsonNode& node) {
     if (node.isArray()) {
         auto [rx, ry] = node.pair();
         if (rx <= 0.0 || ry <= 0.0) {
@@ -136,8 +129,7 @@ std::array<double, 2> radii(const JsonNode& node)
     return {radius, radius};
 }
 
-void drawCircle(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawCircle(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "center", "radius", "color"});
     Point centre = point(shape["center"]);
     auto [rx, ry] = radii(shape["radius"]);
@@ -150,14 +142,12 @@ void drawCircle(const JsonNode& shape, const Palette& palette, std::uint64_t, Im
 }
 
 // Angle of a pixel around a centre in degrees, 0 pointing right and growing counter-clockwise on screen.
-double screenAngle(Point centre, double px, double py)
-{
+double screenAngle(Point centre, double px, double py) {
     double degrees = std::atan2(centre.y - py, px - centre.x) * 180.0 / std::numbers::pi;
     return degrees < 0.0 ? degrees + 360.0 : degrees;
 }
 
-void drawRing(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawRing(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "center", "radius", "width", "color", "from", "to"});
     Point centre = point(shape["center"]);
     double radius = shape["radius"].number(0.5, 10000.0);
@@ -166,7 +156,8 @@ void drawRing(const JsonNode& shape, const Palette& palette, std::uint64_t, Imag
     double to = shape.optionalNumber("to", from + 360.0, -360.0, 1080.0);
     double sweep = to - from;
     if (sweep <= 0.0 || sweep > 360.0) {
-        shape.fail(fmt::format("the arc from {} to {} degrees must sweep more than 0 and at most 360 degrees", from, to));
+        shape.fail(fmt::format("the arc from {} to {} degrees must sweep more than 0 and at most 360 degrees",
+                               from, to));
     }
     Rgba colour = palette.colour(shape["color"]);
     fillWhere(canvas, colour, [&](double px, double py) {
@@ -179,8 +170,7 @@ void drawRing(const JsonNode& shape, const Palette& palette, std::uint64_t, Imag
     });
 }
 
-void drawGlow(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawGlow(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "center", "radius", "color", "falloff", "steps"});
     Point centre = point(shape["center"]);
     auto [rx, ry] = radii(shape["radius"]);
@@ -207,8 +197,7 @@ void drawGlow(const JsonNode& shape, const Palette& palette, std::uint64_t, Imag
     }
 }
 
-void drawLine(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawLine(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "from", "to", "width", "color"});
     auto [x0, y0] = shape["from"].integerPair();
     auto [x1, y1] = shape["to"].integerPair();
@@ -217,7 +206,8 @@ void drawLine(const JsonNode& shape, const Palette& palette, std::uint64_t, Imag
     if (width > 1.0) {
         Point a{x0 + 0.5, y0 + 0.5};
         Point b{x1 + 0.5, y1 + 0.5};
-        fillWhere(canvas, colour, [&](double px, double py) { return distanceToSegment(a, b, px, py) <= width / 2.0; });
+        fillWhere(canvas, colour,
+                  [&](double px, double py) { return distanceToSegment(a, b, px, py) <= width / 2.0; });
         return;
     }
     // A one-pixel line with no doubled pixels (Bresenham).
@@ -243,8 +233,7 @@ void drawLine(const JsonNode& shape, const Palette& palette, std::uint64_t, Imag
     }
 }
 
-std::vector<Point> points(const JsonNode& node)
-{
+std::vector<Point> points(const JsonNode& node) {
     std::vector<Point> result;
     for (const JsonNode& item : node.elements()) {
         result.push_back(point(item));
@@ -255,16 +244,14 @@ std::vector<Point> points(const JsonNode& node)
     return result;
 }
 
-void drawPolygon(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawPolygon(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "points", "color"});
     std::vector<Point> corners = points(shape["points"]);
     Rgba colour = palette.colour(shape["color"]);
     fillWhere(canvas, colour, [&](double px, double py) { return insidePolygon(corners, px, py); });
 }
 
-void drawArrow(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawArrow(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "from", "to", "width", "head", "headWidth", "color"});
     Point tail = point(shape["from"]);
     Point tip = point(shape["to"]);
@@ -284,14 +271,14 @@ void drawArrow(const JsonNode& shape, const Palette& palette, std::uint64_t, Ima
     };
     std::vector<Point> shaft{offset(tail, across, width / 2), offset(neck, across, width / 2),
                              offset(neck, across, -width / 2), offset(tail, across, -width / 2)};
-    std::vector<Point> tipTriangle{tip, offset(neck, across, headWidth / 2), offset(neck, across, -headWidth / 2)};
+    std::vector<Point> tipTriangle{tip, offset(neck, across, headWidth / 2),
+                                   offset(neck, across, -headWidth / 2)};
     fillWhere(canvas, colour, [&](double px, double py) {
         return insidePolygon(shaft, px, py) || insidePolygon(tipTriangle, px, py);
     });
 }
 
-void drawPixels(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawPixels(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "at", "rows", "scale", "flip"});
     std::array<int, 2> at{0, 0};
     if (auto found = shape.find("at")) {
@@ -309,14 +296,12 @@ void drawPixels(const JsonNode& shape, const Palette& palette, std::uint64_t, Im
     }
 }
 
-std::array<int, 4> optionalRect(const JsonNode& shape, const Image& canvas)
-{
+std::array<int, 4> optionalRect(const JsonNode& shape, const Image& canvas) {
     auto found = shape.find("rect");
     return found ? found->rect() : std::array<int, 4>{0, 0, canvas.width(), canvas.height()};
 }
 
-void drawNoise(const JsonNode& shape, const Palette& palette, std::uint64_t seed, Image& canvas)
-{
+void drawNoise(const JsonNode& shape, const Palette& palette, std::uint64_t seed, Image& canvas) {
     shape.allowKeys({"shape", "rect", "colors", "density", "seed"});
     auto [x, y, w, h] = optionalRect(shape, canvas);
     std::vector<Rgba> colours;
@@ -339,8 +324,7 @@ void drawNoise(const JsonNode& shape, const Palette& palette, std::uint64_t seed
     }
 }
 
-void drawChecker(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawChecker(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "rect", "cell", "colors"});
     auto [x, y, w, h] = optionalRect(shape, canvas);
     auto cell = shape["cell"].integerPair();
@@ -361,15 +345,15 @@ void drawChecker(const JsonNode& shape, const Palette& palette, std::uint64_t, I
     }
 }
 
-void drawGradient(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawGradient(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "rect", "from", "to", "direction", "steps"});
     auto [x, y, w, h] = optionalRect(shape, canvas);
     Rgba from = palette.colour(shape["from"]);
     Rgba to = palette.colour(shape["to"]);
     std::string direction = shape.find("direction") ? shape["direction"].string() : "vertical";
     if (direction != "vertical" && direction != "horizontal") {
-        shape["direction"].fail(fmt::format("\"{}\" is not a direction; use \"vertical\" or \"horizontal\"", direction));
+        shape["direction"].fail(
+            fmt::format("\"{}\" is not a direction; use \"vertical\" or \"horizontal\"", direction));
     }
     bool vertical = direction == "vertical";
     int length = vertical ? h : w;
@@ -381,14 +365,14 @@ void drawGradient(const JsonNode& shape, const Palette& palette, std::uint64_t, 
         for (int column = 0; column < w; ++column) {
             double position = ((vertical ? row : column) + 0.5) / length;
             double t = std::min(1.0, std::floor(position * steps) / (steps - 1));
-            canvas.blendPixel(x + column, y + row,
-                              Rgba{mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t), mix(from.a, to.a, t)});
+            canvas.blendPixel(
+                x + column, y + row,
+                Rgba{mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t), mix(from.a, to.a, t)});
         }
     }
 }
 
-void drawMirror(const JsonNode& shape, const Palette&, std::uint64_t, Image& canvas)
-{
+void drawMirror(const JsonNode& shape, const Palette&, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "copy"});
     std::string copy = shape.find("copy") ? shape["copy"].string() : "left";
     if (copy == "left") {
@@ -408,8 +392,7 @@ void drawMirror(const JsonNode& shape, const Palette&, std::uint64_t, Image& can
     }
 }
 
-void drawOutline(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas)
-{
+void drawOutline(const JsonNode& shape, const Palette& palette, std::uint64_t, Image& canvas) {
     shape.allowKeys({"shape", "color", "corners"});
     Rgba colour = palette.colour(shape["color"]);
     bool corners = shape.optionalBoolean("corners", false);
@@ -422,7 +405,8 @@ void drawOutline(const JsonNode& shape, const Palette& palette, std::uint64_t, I
             }
             bool touches = solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1);
             if (corners) {
-                touches = touches || solid(x - 1, y - 1) || solid(x + 1, y - 1) || solid(x - 1, y + 1) || solid(x + 1, y + 1);
+                touches = touches || solid(x - 1, y - 1) || solid(x + 1, y - 1) || solid(x - 1, y + 1) ||
+                          solid(x + 1, y + 1);
             }
             if (touches) {
                 edge.push_back({x, y});
@@ -451,8 +435,7 @@ constexpr std::array shapeKinds{
 
 } // namespace
 
-std::vector<std::string> shapeNames()
-{
+std::vector<std::string> shapeNames() {
     std::vector<std::string> names;
     for (const ShapeKind& kind : shapeKinds) {
         names.emplace_back(kind.name);
@@ -460,8 +443,7 @@ std::vector<std::string> shapeNames()
     return names;
 }
 
-void drawShape(const JsonNode& shape, const Palette& palette, std::uint64_t seed, Image& canvas)
-{
+void drawShape(const JsonNode& shape, const Palette& palette, std::uint64_t seed, Image& canvas) {
     std::string name = shape["shape"].string();
     for (const ShapeKind& kind : shapeKinds) {
         if (name == kind.name) {

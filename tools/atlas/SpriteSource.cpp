@@ -7,10 +7,9 @@
 #include "common/Random.h"
 #include "common/SourceError.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cctype>
+#include <fmt/format.h>
 
 namespace dreamarena::tools {
 
@@ -18,8 +17,7 @@ namespace {
 
 constexpr int maxSpriteSide = 2048;
 
-std::string spriteName(const JsonNode& node)
-{
+std::string spriteName(const JsonNode& node) {
     std::string name = node.string();
     bool valid = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
@@ -31,12 +29,11 @@ std::string spriteName(const JsonNode& node)
 }
 
 // Pixel rows painted over a picture of a known size; the rows must cover it exactly.
-void paintRows(const JsonNode& rows, const Palette& palette, Image& canvas)
-{
+void paintRows(const JsonNode& rows, const Palette& palette, Image& canvas) {
     Image layer = decodePixelRows(rows, palette);
     if (layer.width() != canvas.width() || layer.height() != canvas.height()) {
-        rows.fail(fmt::format("rows make a {}x{} picture but the sprite is {}x{}", layer.width(), layer.height(),
-                              canvas.width(), canvas.height()));
+        rows.fail(fmt::format("rows make a {}x{} picture but the sprite is {}x{}", layer.width(),
+                              layer.height(), canvas.width(), canvas.height()));
     }
     for (int y = 0; y < layer.height(); ++y) {
         for (int x = 0; x < layer.width(); ++x) {
@@ -45,16 +42,15 @@ void paintRows(const JsonNode& rows, const Palette& palette, Image& canvas)
     }
 }
 
-void paintDrawList(const JsonNode& draw, const Palette& palette, const std::string& seedName, Image& canvas)
-{
+void paintDrawList(const JsonNode& draw, const Palette& palette, const std::string& seedName, Image& canvas) {
     auto shapes = draw.elements();
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         drawShape(shapes[i], palette, hashName(fmt::format("{}/{}", seedName, i)), canvas);
     }
 }
 
-std::array<int, 2> spriteSize(const JsonNode& sprite, const Palette& palette, const std::optional<Image>& picture)
-{
+std::array<int, 2> spriteSize(const JsonNode& sprite, const Palette& palette,
+                              const std::optional<Image>& picture) {
     if (auto size = sprite.find("size")) {
         auto [w, h] = size->integerPair();
         if (w < 1 || h < 1 || w > maxSpriteSide || h > maxSpriteSide) {
@@ -78,12 +74,11 @@ std::array<int, 2> spriteSize(const JsonNode& sprite, const Palette& palette, co
     sprite.fail("needs a \"size\" unless it has \"rows\" or an \"image\" to take the size from");
 }
 
-std::vector<Image> sliceFrames(const JsonNode& frameSize, const Image& picture)
-{
+std::vector<Image> sliceFrames(const JsonNode& frameSize, const Image& picture) {
     auto [w, h] = frameSize.integerPair();
     if (w < 1 || h < 1 || picture.width() % w != 0 || picture.height() % h != 0) {
-        frameSize.fail(fmt::format("{}x{} does not divide the {}x{} picture into whole frames", w, h, picture.width(),
-                                   picture.height()));
+        frameSize.fail(fmt::format("{}x{} does not divide the {}x{} picture into whole frames", w, h,
+                                   picture.width(), picture.height()));
     }
     std::vector<Image> frames;
     for (int y = 0; y < picture.height(); y += h) {
@@ -94,8 +89,7 @@ std::vector<Image> sliceFrames(const JsonNode& frameSize, const Image& picture)
     return frames;
 }
 
-Sprite parseSprite(const JsonNode& node, const Palette& palette, const std::filesystem::path& directory)
-{
+Sprite parseSprite(const JsonNode& node, const Palette& palette, const std::filesystem::path& directory) {
     Sprite sprite;
     sprite.origin = fmt::format("{}: {}", node.file(), node.path());
     sprite.name = spriteName(node["name"]);
@@ -111,7 +105,8 @@ Sprite parseSprite(const JsonNode& node, const Palette& palette, const std::file
     }
     if (auto pivot = node.find("pivot")) {
         sprite.pivot = pivot->pair();
-        if (sprite.pivot[0] < 0.0 || sprite.pivot[0] > 1.0 || sprite.pivot[1] < 0.0 || sprite.pivot[1] > 1.0) {
+        if (sprite.pivot[0] < 0.0 || sprite.pivot[0] > 1.0 || sprite.pivot[1] < 0.0 ||
+            sprite.pivot[1] > 1.0) {
             pivot->fail("pivot is a fraction of the frame: both values must be between 0 and 1");
         }
     }
@@ -174,8 +169,7 @@ Sprite parseSprite(const JsonNode& node, const Palette& palette, const std::file
 } // namespace
 
 std::vector<Sprite> parseSpriteFile(std::string_view text, const std::string& file, const Palette& inherited,
-                                    const std::filesystem::path& directory)
-{
+                                    const std::filesystem::path& directory) {
     JsonDocument document(text, file);
     JsonNode root = document.root();
     root.allowKeys({"palette", "sprites"});

@@ -8,22 +8,22 @@
 #include "common/SourceError.h"
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace dreamarena::tools;
 
     CLI::App app{"Builds sprite atlases (PNG + JSON frame table) from sprite source folders."};
     std::filesystem::path output;
     std::vector<std::filesystem::path> folders;
     app.add_option("-o,--output", output, "Folder for <atlas>.png and <atlas>.json")->required();
-    app.add_option("atlases", folders, "Atlas source folders, each with an atlas.json")->required()->check(CLI::ExistingDirectory);
+    app.add_option("atlases", folders, "Atlas source folders, each with an atlas.json")
+        ->required()
+        ->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
 
     try {

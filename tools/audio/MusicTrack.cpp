@@ -6,11 +6,10 @@
 #include "common/Random.h"
 #include "common/SourceError.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fmt/format.h>
 #include <sstream>
 
 namespace dreamarena::tools {
@@ -27,8 +26,7 @@ struct Step {
     double frequency = 0.0;
 };
 
-std::vector<Step> parsePattern(const JsonNode& node)
-{
+std::vector<Step> parsePattern(const JsonNode& node) {
     std::istringstream tokens(node.string());
     std::vector<Step> steps;
     std::string token;
@@ -45,8 +43,9 @@ std::vector<Step> parsePattern(const JsonNode& node)
         } else if (auto frequency = noteFrequency(token)) {
             steps.push_back({StepKind::Note, *frequency});
         } else {
-            node.fail(fmt::format("step {}: \"{}\" is not a note name (like C5 or F#3), \"x\", \"-\", \".\" or \"|\"",
-                                  steps.size(), token));
+            node.fail(fmt::format(
+                "step {}: \"{}\" is not a note name (like C5 or F#3), \"x\", \"-\", \".\" or \"|\"",
+                steps.size(), token));
         }
     }
     if (steps.empty()) {
@@ -56,15 +55,16 @@ std::vector<Step> parsePattern(const JsonNode& node)
 }
 
 // "verse" or "verse*4".
-std::pair<std::string, int> parseSequenceEntry(const JsonNode& node)
-{
+std::pair<std::string, int> parseSequenceEntry(const JsonNode& node) {
     std::string text = node.string();
     auto star = text.find('*');
     if (star == std::string::npos) {
         return {text, 1};
     }
     std::string count = text.substr(star + 1);
-    bool valid = !count.empty() && count.size() <= 3 && std::all_of(count.begin(), count.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    bool valid =
+        !count.empty() && count.size() <= 3 &&
+        std::all_of(count.begin(), count.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
     int repeats = valid ? std::stoi(count) : 0;
     if (repeats < 1) {
         node.fail(fmt::format("\"{}\": write a repeat as name*count with a count of at least 1", text));
@@ -73,14 +73,14 @@ std::pair<std::string, int> parseSequenceEntry(const JsonNode& node)
 }
 
 MusicChannel parseChannel(const JsonNode& node, const std::map<std::string, Tone>& instruments,
-                          const std::map<std::string, std::vector<Step>>& patterns)
-{
+                          const std::map<std::string, std::vector<Step>>& patterns) {
     node.allowKeys({"instrument", "volume", "sequence"});
     MusicChannel channel;
     channel.instrument = node["instrument"].string();
     auto instrument = instruments.find(channel.instrument);
     if (instrument == instruments.end()) {
-        node["instrument"].fail(fmt::format("there is no instrument \"{}\" in \"instruments\"", channel.instrument));
+        node["instrument"].fail(
+            fmt::format("there is no instrument \"{}\" in \"instruments\"", channel.instrument));
     }
     const Tone& tone = instrument->second;
     channel.volume = node.optionalNumber("volume", 1.0, 0.0, 4.0);
@@ -102,18 +102,20 @@ MusicChannel parseChannel(const JsonNode& node, const std::map<std::string, Tone
                     break;
                 case StepKind::Hit:
                     if (!tone.frequency && tone.wave != Waveform::Noise) {
-                        entry.fail(fmt::format("pattern \"{}\" plays \"x\", but instrument \"{}\" has no frequency of "
-                                               "its own; write note names instead",
-                                               name, channel.instrument));
+                        entry.fail(fmt::format(
+                            "pattern \"{}\" plays \"x\", but instrument \"{}\" has no frequency of "
+                            "its own; write note names instead",
+                            name, channel.instrument));
                     }
                     channel.notes.push_back({step, 1, std::nullopt});
                     playing = true;
                     break;
                 case StepKind::Hold:
                     if (!playing) {
-                        entry.fail(fmt::format("pattern \"{}\" holds (\"-\") at step {} of the channel, but no note is "
-                                               "playing there",
-                                               name, step));
+                        entry.fail(fmt::format(
+                            "pattern \"{}\" holds (\"-\") at step {} of the channel, but no note is "
+                            "playing there",
+                            name, step));
                     }
                     ++channel.notes.back().length;
                     break;
@@ -134,8 +136,7 @@ MusicChannel parseChannel(const JsonNode& node, const std::map<std::string, Tone
 
 } // namespace
 
-MusicTrack parseMusicTrack(std::string_view text, const std::string& file)
-{
+MusicTrack parseMusicTrack(std::string_view text, const std::string& file) {
     JsonDocument document(text, file);
     JsonNode root = document.root();
     root.allowKeys({"tempo", "stepsPerBeat", "peak", "instruments", "patterns", "channels"});
@@ -163,18 +164,20 @@ MusicTrack parseMusicTrack(std::string_view text, const std::string& file)
         if (track.channels.empty()) {
             track.steps = channel.steps;
         } else if (channel.steps != track.steps) {
-            node["sequence"].fail(fmt::format("this channel lasts {} steps but the first one lasts {}; every channel "
-                                              "must last the length of the loop",
-                                              channel.steps, track.steps));
+            node["sequence"].fail(
+                fmt::format("this channel lasts {} steps but the first one lasts {}; every channel "
+                            "must last the length of the loop",
+                            channel.steps, track.steps));
         }
         track.channels.push_back(std::move(channel));
     }
     return track;
 }
 
-std::vector<std::int16_t> renderMusicTrack(const MusicTrack& track, std::string_view name)
-{
-    auto sampleAt = [&](long long step) { return std::llround(static_cast<double>(step) * track.stepSeconds * sampleRate); };
+std::vector<std::int16_t> renderMusicTrack(const MusicTrack& track, std::string_view name) {
+    auto sampleAt = [&](long long step) {
+        return std::llround(static_cast<double>(step) * track.stepSeconds * sampleRate);
+    };
     const auto loopSamples = static_cast<std::size_t>(sampleAt(track.steps));
     std::vector<double> mix(loopSamples);
     for (std::size_t c = 0; c < track.channels.size(); ++c) {
@@ -183,15 +186,15 @@ std::vector<std::int16_t> renderMusicTrack(const MusicTrack& track, std::string_
         for (std::size_t n = 0; n < channel.notes.size(); ++n) {
             const MusicNote& note = channel.notes[n];
             long long nextStep = n + 1 < channel.notes.size() ? channel.notes[n + 1].step
-                                                               : channel.notes.front().step + track.steps;
+                                                              : channel.notes.front().step + track.steps;
             auto start = static_cast<std::size_t>(sampleAt(note.step));
             auto room = static_cast<std::size_t>(sampleAt(nextStep)) - start;
             std::optional<Ramp> pitch;
             if (note.frequency) {
                 pitch = Ramp{*note.frequency, *note.frequency};
             }
-            std::vector<double> samples =
-                renderTone(tone, pitch, note.length * track.stepSeconds, hashName(fmt::format("{}/{}/{}", name, c, n)));
+            std::vector<double> samples = renderTone(tone, pitch, note.length * track.stepSeconds,
+                                                     hashName(fmt::format("{}/{}/{}", name, c, n)));
             std::size_t length = std::min(samples.size(), room);
             for (std::size_t s = 0; s < length; ++s) {
                 double fade = 1.0;

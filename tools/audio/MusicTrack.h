@@ -13,7 +13,7 @@ namespace dreamarena::tools {
 
 struct MusicNote {
     int step = 0;
-    int length = 1;                   // steps held
+    int length = 1;                  // steps held
     std::optional<double> frequency; // nothing: the instrument's own pitch ("x" in a pattern)
 };
 

@@ -4,8 +4,7 @@
 
 namespace dreamarena::tools {
 
-std::optional<double> noteFrequency(std::string_view name)
-{
+std::optional<double> noteFrequency(std::string_view name) {
     if (name.size() < 2 || name.size() > 3) {
         return std::nullopt;
     }

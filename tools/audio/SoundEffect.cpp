@@ -5,14 +5,12 @@
 #include "common/Random.h"
 #include "common/SourceError.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
+#include <fmt/format.h>
 
 namespace dreamarena::tools {
 
-SoundEffect parseSoundEffect(std::string_view text, const std::string& file)
-{
+SoundEffect parseSoundEffect(std::string_view text, const std::string& file) {
     JsonDocument document(text, file);
     JsonNode root = document.root();
     root.allowKeys({"peak", "voices"});
@@ -35,21 +33,21 @@ SoundEffect parseSoundEffect(std::string_view text, const std::string& file)
         if (voice.tone.envelope.release > voice.duration) {
             auto envelope = node.find("envelope");
             JsonNode where = envelope && envelope->has("release") ? (*envelope)["release"] : node;
-            where.fail(fmt::format("the release ({} s) is longer than the voice ({} s)", voice.tone.envelope.release,
-                                   voice.duration));
+            where.fail(fmt::format("the release ({} s) is longer than the voice ({} s)",
+                                   voice.tone.envelope.release, voice.duration));
         }
         effect.voices.push_back(voice);
     }
     return effect;
 }
 
-std::vector<std::int16_t> renderSoundEffect(const SoundEffect& effect, std::string_view name)
-{
+std::vector<std::int16_t> renderSoundEffect(const SoundEffect& effect, std::string_view name) {
     std::vector<double> mix;
     for (std::size_t i = 0; i < effect.voices.size(); ++i) {
         const EffectVoice& voice = effect.voices[i];
         double gate = voice.duration - voice.tone.envelope.release;
-        std::vector<double> samples = renderTone(voice.tone, std::nullopt, gate, hashName(fmt::format("{}/{}", name, i)));
+        std::vector<double> samples =
+            renderTone(voice.tone, std::nullopt, gate, hashName(fmt::format("{}/{}", name, i)));
         auto offset = static_cast<std::size_t>(std::llround(voice.start * sampleRate));
         if (mix.size() < offset + samples.size()) {
             mix.resize(offset + samples.size());

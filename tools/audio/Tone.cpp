@@ -3,11 +3,10 @@
 #include "audio/Note.h"
 #include "common/Random.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fmt/format.h>
 #include <numbers>
 #include <stdexcept>
 
@@ -24,13 +23,12 @@ struct WaveformName {
 };
 
 constexpr std::array waveformNames{
-    WaveformName{"sine", Waveform::Sine},         WaveformName{"square", Waveform::Square},
-    WaveformName{"saw", Waveform::Saw},           WaveformName{"triangle", Waveform::Triangle},
+    WaveformName{"sine", Waveform::Sine},   WaveformName{"square", Waveform::Square},
+    WaveformName{"saw", Waveform::Saw},     WaveformName{"triangle", Waveform::Triangle},
     WaveformName{"noise", Waveform::Noise},
 };
 
-Waveform parseWaveform(const JsonNode& node)
-{
+Waveform parseWaveform(const JsonNode& node) {
     std::string name = node.string();
     for (const WaveformName& entry : waveformNames) {
         if (name == entry.name) {
@@ -41,12 +39,12 @@ Waveform parseWaveform(const JsonNode& node)
 }
 
 // A frequency: Hz or a note name such as "C#5".
-double parseFrequency(const JsonNode& node)
-{
+double parseFrequency(const JsonNode& node) {
     if (node.isString()) {
         auto frequency = noteFrequency(node.string());
         if (!frequency) {
-            node.fail(fmt::format("\"{}\" is not a note name (like A4, C#5 or Eb3) or a number of Hz", node.string()));
+            node.fail(fmt::format("\"{}\" is not a note name (like A4, C#5 or Eb3) or a number of Hz",
+                                  node.string()));
         }
         return *frequency;
     }
@@ -54,9 +52,7 @@ double parseFrequency(const JsonNode& node)
 }
 
 // A constant value or [start, end].
-template <typename ParseValue>
-Ramp parseRamp(const JsonNode& node, ParseValue parseValue)
-{
+template <typename ParseValue> Ramp parseRamp(const JsonNode& node, ParseValue parseValue) {
     if (node.isArray()) {
         auto items = node.elements();
         if (items.size() != 2) {
@@ -68,8 +64,7 @@ Ramp parseRamp(const JsonNode& node, ParseValue parseValue)
     return Ramp{value, value};
 }
 
-Envelope parseEnvelope(const JsonNode& node)
-{
+Envelope parseEnvelope(const JsonNode& node) {
     node.allowKeys({"attack", "decay", "sustain", "release"});
     Envelope envelope;
     envelope.attack = node.optionalNumber("attack", envelope.attack, 0.0, 30.0);
@@ -79,8 +74,7 @@ Envelope parseEnvelope(const JsonNode& node)
     return envelope;
 }
 
-double oscillator(Waveform wave, double phase, double duty)
-{
+double oscillator(Waveform wave, double phase, double duty) {
     switch (wave) {
     case Waveform::Sine:
         return std::sin(2.0 * std::numbers::pi * phase);
@@ -99,28 +93,24 @@ double oscillator(Waveform wave, double phase, double duty)
 }
 
 // Coefficient of a one-pole low-pass filter for the given cut-off.
-double onePoleCoefficient(double cutoff)
-{
+double onePoleCoefficient(double cutoff) {
     return 1.0 - std::exp(-2.0 * std::numbers::pi * std::min(cutoff, sampleRate * 0.45) / sampleRate);
 }
 
 } // namespace
 
-double Ramp::exponentialAt(double progress) const
-{
+double Ramp::exponentialAt(double progress) const {
     if (start == end || start <= 0.0 || end <= 0.0) {
         return linearAt(progress);
     }
     return start * std::pow(end / start, progress);
 }
 
-double Ramp::linearAt(double progress) const
-{
+double Ramp::linearAt(double progress) const {
     return start + (end - start) * progress;
 }
 
-double Envelope::level(double t, double gate) const
-{
+double Envelope::level(double t, double gate) const {
     auto held = [this](double time) {
         if (time < attack) {
             return time / attack;
@@ -139,15 +129,13 @@ double Envelope::level(double t, double gate) const
     return held(gate) * std::max(0.0, 1.0 - (t - gate) / release);
 }
 
-const std::vector<std::string_view>& toneKeys()
-{
-    static const std::vector<std::string_view> keys{"wave",     "frequency", "duty",    "volume",  "envelope",
-                                                    "lowpass",  "highpass",  "vibrato", "arpeggio"};
+const std::vector<std::string_view>& toneKeys() {
+    static const std::vector<std::string_view> keys{"wave",    "frequency", "duty",    "volume",  "envelope",
+                                                    "lowpass", "highpass",  "vibrato", "arpeggio"};
     return keys;
 }
 
-Tone parseTone(const JsonNode& node, bool requireFrequency)
-{
+Tone parseTone(const JsonNode& node, bool requireFrequency) {
     Tone tone;
     tone.wave = parseWaveform(node["wave"]);
     if (auto frequency = node.find("frequency")) {
@@ -189,8 +177,8 @@ Tone parseTone(const JsonNode& node, bool requireFrequency)
     return tone;
 }
 
-std::vector<double> renderTone(const Tone& tone, const std::optional<Ramp>& frequency, double gate, std::uint64_t seed)
-{
+std::vector<double> renderTone(const Tone& tone, const std::optional<Ramp>& frequency, double gate,
+                               std::uint64_t seed) {
     const double total = gate + tone.envelope.release;
     const auto count = static_cast<std::size_t>(std::llround(total * sampleRate));
     const std::optional<Ramp>& pitch = frequency ? frequency : tone.frequency;
@@ -211,7 +199,8 @@ std::vector<double> renderTone(const Tone& tone, const std::optional<Ramp>& freq
         if (pitch) {
             double hz = pitch->exponentialAt(progress);
             if (tone.vibrato.rate > 0.0) {
-                hz *= std::exp2(tone.vibrato.depth * std::sin(2.0 * std::numbers::pi * tone.vibrato.rate * t) / 12.0);
+                hz *= std::exp2(tone.vibrato.depth *
+                                std::sin(2.0 * std::numbers::pi * tone.vibrato.rate * t) / 12.0);
             }
             if (!tone.arpeggio.semitones.empty()) {
                 auto step = static_cast<std::size_t>(t * tone.arpeggio.rate) % tone.arpeggio.semitones.size();
@@ -235,11 +224,13 @@ std::vector<double> renderTone(const Tone& tone, const std::optional<Ramp>& freq
 
         value *= tone.volume * tone.envelope.level(t, gate);
         if (tone.lowpass) {
-            lowpassState += onePoleCoefficient(tone.lowpass->exponentialAt(progress)) * (value - lowpassState);
+            lowpassState +=
+                onePoleCoefficient(tone.lowpass->exponentialAt(progress)) * (value - lowpassState);
             value = lowpassState;
         }
         if (tone.highpass) {
-            highpassState += onePoleCoefficient(tone.highpass->exponentialAt(progress)) * (value - highpassState);
+            highpassState +=
+                onePoleCoefficient(tone.highpass->exponentialAt(progress)) * (value - highpassState);
             value -= highpassState;
         }
         samples[i] = value;

@@ -68,6 +68,7 @@ Tone parseTone(const JsonNode& node, bool requireFrequency);
 // Renders a tone held for gate seconds and then released; the result lasts gate + release.
 // frequency overrides the tone's own pitch (a music note). Sweeps run over the whole result.
 // seed drives the noise generator.
-std::vector<double> renderTone(const Tone& tone, const std::optional<Ramp>& frequency, double gate, std::uint64_t seed);
+std::vector<double> renderTone(const Tone& tone, const std::optional<Ramp>& frequency, double gate,
+                               std::uint64_t seed);
 
 } // namespace dreamarena::tools

@@ -3,30 +3,26 @@
 #include "audio/Tone.h"
 #include "common/SourceError.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <fstream>
 
 namespace dreamarena::tools {
 
 namespace {
 
-void put16(std::vector<std::uint8_t>& bytes, std::uint16_t value)
-{
+void put16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
     bytes.push_back(static_cast<std::uint8_t>(value & 0xFFU));
     bytes.push_back(static_cast<std::uint8_t>(value >> 8U));
 }
 
-void put32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
-{
+void put32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
     put16(bytes, static_cast<std::uint16_t>(value & 0xFFFFU));
     put16(bytes, static_cast<std::uint16_t>(value >> 16U));
 }
 
-void putTag(std::vector<std::uint8_t>& bytes, const char (&tag)[5])
-{
+void putTag(std::vector<std::uint8_t>& bytes, const char (&tag)[5]) {
     for (int i = 0; i < 4; ++i) {
         bytes.push_back(static_cast<std::uint8_t>(tag[i]));
     }
@@ -34,8 +30,7 @@ void putTag(std::vector<std::uint8_t>& bytes, const char (&tag)[5])
 
 } // namespace
 
-std::vector<std::int16_t> normaliseToPcm16(const std::vector<double>& samples, double peakDecibels)
-{
+std::vector<std::int16_t> normaliseToPcm16(const std::vector<double>& samples, double peakDecibels) {
     double loudest = 0.0;
     for (double sample : samples) {
         loudest = std::max(loudest, std::abs(sample));
@@ -47,13 +42,13 @@ std::vector<std::int16_t> normaliseToPcm16(const std::vector<double>& samples, d
     std::vector<std::int16_t> pcm;
     pcm.reserve(samples.size());
     for (double sample : samples) {
-        pcm.push_back(static_cast<std::int16_t>(std::clamp(std::lround(sample * gain * 32767.0), -32767L, 32767L)));
+        pcm.push_back(
+            static_cast<std::int16_t>(std::clamp(std::lround(sample * gain * 32767.0), -32767L, 32767L)));
     }
     return pcm;
 }
 
-std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& pcm)
-{
+std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& pcm) {
     constexpr std::uint16_t channels = 1;
     constexpr std::uint16_t bitsPerSample = 16;
     constexpr std::uint16_t blockAlign = channels * bitsPerSample / 8;
@@ -80,8 +75,7 @@ std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& pcm)
     return bytes;
 }
 
-void writeWav(const std::vector<std::int16_t>& pcm, const std::filesystem::path& path)
-{
+void writeWav(const std::vector<std::int16_t>& pcm, const std::filesystem::path& path) {
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path());
     }

@@ -12,13 +12,11 @@
 #include "common/TextFile.h"
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace dreamarena::tools;
 
     CLI::App app{"Renders synthesised sound effects and music loops to 16-bit mono 44.1 kHz WAV files."};

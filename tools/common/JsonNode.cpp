@@ -3,46 +3,38 @@
 #include "common/SourceError.h"
 #include "common/TextFile.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
+#include <fmt/format.h>
 
 namespace dreamarena::tools {
 
 namespace {
 
-std::string describeType(const nlohmann::json& value)
-{
+std::string describeType(const nlohmann::json& value) {
     return value.type_name();
 }
 
 } // namespace
 
 JsonNode::JsonNode(const nlohmann::json& value, std::string file, std::string path)
-    : value_(&value), file_(std::move(file)), path_(std::move(path))
-{
-}
+    : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
 
-void JsonNode::fail(const std::string& message) const
-{
+void JsonNode::fail(const std::string& message) const {
     if (path_.empty()) {
         throw SourceError(fmt::format("{}: {}", file_, message));
     }
     throw SourceError(fmt::format("{}: {}: {}", file_, path_, message));
 }
 
-JsonNode JsonNode::child(const nlohmann::json& value, std::string path) const
-{
+JsonNode JsonNode::child(const nlohmann::json& value, std::string path) const {
     return JsonNode(value, file_, std::move(path));
 }
 
-bool JsonNode::has(std::string_view key) const
-{
+bool JsonNode::has(std::string_view key) const {
     return value_->is_object() && value_->contains(key);
 }
 
-JsonNode JsonNode::operator[](std::string_view key) const
-{
+JsonNode JsonNode::operator[](std::string_view key) const {
     if (!value_->is_object()) {
         fail(fmt::format("expected an object, found {}", describeType(*value_)));
     }
@@ -53,8 +45,7 @@ JsonNode JsonNode::operator[](std::string_view key) const
     return *found;
 }
 
-std::optional<JsonNode> JsonNode::find(std::string_view key) const
-{
+std::optional<JsonNode> JsonNode::find(std::string_view key) const {
     if (!value_->is_object()) {
         return std::nullopt;
     }
@@ -66,8 +57,7 @@ std::optional<JsonNode> JsonNode::find(std::string_view key) const
     return child(*it, std::move(childPath));
 }
 
-void JsonNode::allowKeys(const std::vector<std::string_view>& keys) const
-{
+void JsonNode::allowKeys(const std::vector<std::string_view>& keys) const {
     if (!value_->is_object()) {
         fail(fmt::format("expected an object, found {}", describeType(*value_)));
     }
@@ -87,8 +77,7 @@ void JsonNode::allowKeys(const std::vector<std::string_view>& keys) const
     }
 }
 
-std::vector<JsonNode> JsonNode::elements() const
-{
+std::vector<JsonNode> JsonNode::elements() const {
     if (!value_->is_array()) {
         fail(fmt::format("expected an array, found {}", describeType(*value_)));
     }
@@ -100,8 +89,7 @@ std::vector<JsonNode> JsonNode::elements() const
     return result;
 }
 
-std::vector<std::pair<std::string, JsonNode>> JsonNode::members() const
-{
+std::vector<std::pair<std::string, JsonNode>> JsonNode::members() const {
     if (!value_->is_object()) {
         fail(fmt::format("expected an object, found {}", describeType(*value_)));
     }
@@ -113,32 +101,28 @@ std::vector<std::pair<std::string, JsonNode>> JsonNode::members() const
     return result;
 }
 
-std::string JsonNode::string() const
-{
+std::string JsonNode::string() const {
     if (!value_->is_string()) {
         fail(fmt::format("expected a string, found {}", describeType(*value_)));
     }
     return value_->get<std::string>();
 }
 
-bool JsonNode::boolean() const
-{
+bool JsonNode::boolean() const {
     if (!value_->is_boolean()) {
         fail(fmt::format("expected true or false, found {}", describeType(*value_)));
     }
     return value_->get<bool>();
 }
 
-double JsonNode::number() const
-{
+double JsonNode::number() const {
     if (!value_->is_number()) {
         fail(fmt::format("expected a number, found {}", describeType(*value_)));
     }
     return value_->get<double>();
 }
 
-double JsonNode::number(double min, double max) const
-{
+double JsonNode::number(double min, double max) const {
     double value = number();
     if (value < min || value > max) {
         fail(fmt::format("{} is out of range [{}, {}]", value, min, max));
@@ -146,8 +130,7 @@ double JsonNode::number(double min, double max) const
     return value;
 }
 
-int JsonNode::integer() const
-{
+int JsonNode::integer() const {
     double value = number();
     if (value != std::floor(value) || std::abs(value) > 1.0e9) {
         fail(fmt::format("expected a whole number, found {}", value));
@@ -155,8 +138,7 @@ int JsonNode::integer() const
     return static_cast<int>(value);
 }
 
-int JsonNode::integer(int min, int max) const
-{
+int JsonNode::integer(int min, int max) const {
     int value = integer();
     if (value < min || value > max) {
         fail(fmt::format("{} is out of range [{}, {}]", value, min, max));
@@ -164,8 +146,7 @@ int JsonNode::integer(int min, int max) const
     return value;
 }
 
-std::array<double, 2> JsonNode::pair() const
-{
+std::array<double, 2> JsonNode::pair() const {
     auto items = elements();
     if (items.size() != 2) {
         fail(fmt::format("expected two numbers [a, b], found {} values", items.size()));
@@ -173,8 +154,7 @@ std::array<double, 2> JsonNode::pair() const
     return {items[0].number(), items[1].number()};
 }
 
-std::array<int, 2> JsonNode::integerPair() const
-{
+std::array<int, 2> JsonNode::integerPair() const {
     auto items = elements();
     if (items.size() != 2) {
         fail(fmt::format("expected two whole numbers [a, b], found {} values", items.size()));
@@ -182,8 +162,7 @@ std::array<int, 2> JsonNode::integerPair() const
     return {items[0].integer(), items[1].integer()};
 }
 
-std::array<int, 4> JsonNode::rect() const
-{
+std::array<int, 4> JsonNode::rect() const {
     auto items = elements();
     if (items.size() != 4) {
         fail(fmt::format("expected [x, y, width, height], found {} values", items.size()));
@@ -195,26 +174,22 @@ std::array<int, 4> JsonNode::rect() const
     return result;
 }
 
-double JsonNode::optionalNumber(std::string_view key, double fallback, double min, double max) const
-{
+double JsonNode::optionalNumber(std::string_view key, double fallback, double min, double max) const {
     auto found = find(key);
     return found ? found->number(min, max) : fallback;
 }
 
-int JsonNode::optionalInteger(std::string_view key, int fallback, int min, int max) const
-{
+int JsonNode::optionalInteger(std::string_view key, int fallback, int min, int max) const {
     auto found = find(key);
     return found ? found->integer(min, max) : fallback;
 }
 
-bool JsonNode::optionalBoolean(std::string_view key, bool fallback) const
-{
+bool JsonNode::optionalBoolean(std::string_view key, bool fallback) const {
     auto found = find(key);
     return found ? found->boolean() : fallback;
 }
 
-JsonDocument::JsonDocument(std::string_view text, std::string file) : file_(std::move(file))
-{
+JsonDocument::JsonDocument(std::string_view text, std::string file) : file_(std::move(file)) {
     try {
         value_ = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
@@ -226,8 +201,7 @@ JsonDocument::JsonDocument(std::string_view text, std::string file) : file_(std:
     }
 }
 
-JsonDocument JsonDocument::load(const std::filesystem::path& path)
-{
+JsonDocument JsonDocument::load(const std::filesystem::path& path) {
     return JsonDocument(readTextFile(path), path.string());
 }
 

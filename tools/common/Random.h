@@ -6,8 +6,7 @@
 namespace dreamarena::tools {
 
 // FNV-1a hash of a name; used to seed noise so that a sound or a sprite always renders the same.
-constexpr std::uint64_t hashName(std::string_view name)
-{
+constexpr std::uint64_t hashName(std::string_view name) {
     std::uint64_t hash = 14695981039346656037ULL;
     for (char c : name) {
         hash ^= static_cast<unsigned char>(c);
@@ -22,8 +21,7 @@ class Random {
 public:
     explicit Random(std::uint64_t seed) : state_(seed) {}
 
-    std::uint64_t next()
-    {
+    std::uint64_t next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
         z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
         z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;

@@ -3,14 +3,12 @@
 #include "common/SourceError.h"
 
 #include <fmt/format.h>
-
 #include <fstream>
 #include <sstream>
 
 namespace dreamarena::tools {
 
-std::string readTextFile(const std::filesystem::path& path)
-{
+std::string readTextFile(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
         throw SourceError(fmt::format("{}: cannot open file", path.string()));

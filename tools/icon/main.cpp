@@ -10,11 +10,10 @@
 #include "common/SourceError.h"
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,7 @@ using dreamarena::tools::Image;
 
 // The sprite centred on a transparent square of size x size, each sprite pixel covering the same
 // share of the square.
-Image squareIcon(const Image& sprite, int size)
-{
+Image squareIcon(const Image& sprite, int size) {
     const int side = std::max(sprite.width(), sprite.height());
     Image icon(size, size);
     for (int y = 0; y < size; ++y) {
@@ -42,8 +40,7 @@ Image squareIcon(const Image& sprite, int size)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace dreamarena::tools;
 
     CLI::App app{"Writes application icons from a sprite of a built atlas."};
@@ -51,7 +48,9 @@ int main(int argc, char** argv)
     std::string spriteName;
     std::filesystem::path output;
     std::vector<int> sizes;
-    app.add_option("--atlas", atlasTable, "The atlas's frame table (<atlas>.json)")->required()->check(CLI::ExistingFile);
+    app.add_option("--atlas", atlasTable, "The atlas's frame table (<atlas>.json)")
+        ->required()
+        ->check(CLI::ExistingFile);
     app.add_option("--sprite", spriteName, "The sprite to use")->required();
     app.add_option("-o,--output", output, "Folder for <N>x<N>.png")->required();
     app.add_option("sizes", sizes, "Icon sizes in pixels")->required()->check(CLI::Range(1, 1024));
@@ -64,8 +63,8 @@ int main(int argc, char** argv)
             throw SourceError(fmt::format("{}: no sprite named \"{}\"", atlasTable.string(), spriteName));
         }
         const Image atlas = loadPng(atlasTable.parent_path() / table.root()["image"].string());
-        const Image sprite = atlas.cropped((*frame)["x"].integer(), (*frame)["y"].integer(), (*frame)["w"].integer(),
-                                           (*frame)["h"].integer());
+        const Image sprite = atlas.cropped((*frame)["x"].integer(), (*frame)["y"].integer(),
+                                           (*frame)["w"].integer(), (*frame)["h"].integer());
         std::filesystem::create_directories(output);
         for (int size : sizes) {
             savePng(squareIcon(sprite, size), output / fmt::format("{}x{}.png", size, size));

@@ -128,7 +128,8 @@ TEST(Destruction, PersistentObjectsSurviveSceneTeardown) {
     EXPECT_EQ(world.Find("drop"), nullptr);
     EXPECT_EQ(world.Find("keep"), nullptr) << "only the object marked persistent survives";
     ASSERT_NE(world.Find("child"), nullptr);
-    EXPECT_EQ(world.Find("child")->GetTransform().Parent(), nullptr) << "a persistent object moves to the root";
+    EXPECT_EQ(world.Find("child")->GetTransform().Parent(), nullptr)
+        << "a persistent object moves to the root";
 }
 
 } // namespace

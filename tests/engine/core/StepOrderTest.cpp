@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -44,8 +43,8 @@ TEST(StepOrder, FrameRunsStepsInOrder) {
     // A frame of exactly one fixed step.
     world.RunFrame(0.02f);
     world.RunFrame(0.02f);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:fixed", "a:update", "a:late",
-                                             "a:fixed", "a:update", "a:late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:fixed", "a:update",
+                                             "a:late", "a:fixed", "a:update", "a:late"}));
 }
 
 TEST(StepOrder, PhysicsStepsFollowScaledTime) {
@@ -86,8 +85,8 @@ TEST(StepOrder, ReactivationRunsActivationButNotCreationOrStartAgain) {
     object.SetActive(false);
     object.SetActive(true);
     world.RunFrame(0.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:late", "a:disable",
-                                             "a:enable", "a:update", "a:late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:late",
+                                             "a:disable", "a:enable", "a:update", "a:late"}));
 }
 
 TEST(StepOrder, DeactivatedParentDeactivatesChildren) {
@@ -163,8 +162,8 @@ TEST(StepOrder, DisabledComponentGetsNoSteps) {
     recorder.SetEnabled(false);
     world.RunFrame(0.02f);
     recorder.SetEnabled(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:late", "a:disable",
-                                             "a:enable"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:late",
+                                             "a:disable", "a:enable"}));
 }
 
 } // namespace

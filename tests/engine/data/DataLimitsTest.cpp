@@ -5,7 +5,6 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,13 +68,16 @@ Files TemplateChain(int count) {
     Files files;
     for (int i = 0; i < count; ++i) {
         files.emplace_back("templates/T" + std::to_string(i) + ".json",
-                           i + 1 < count ? R"({"children": [{"template": "T)" + std::to_string(i + 1) + R"("}]})"
-                                         : std::string("{}"));
+                           i + 1 < count
+                               ? R"({"children": [{"template": "T)" + std::to_string(i + 1) + R"("}]})"
+                               : std::string("{}"));
     }
     return files;
 }
 
-void PrintTo(const BadFiles& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadFiles& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadDataFiles : public testing::TestWithParam<BadFiles> {};
 
@@ -102,24 +104,43 @@ TEST_P(BadDataFiles, AreDataErrorsNamingTheFileAndThePlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadDataFiles,
-    testing::Values(
-        BadFiles{"NumberTooLargeForADouble",
-                 {{"templates/G.json", Component(R"("m_speed": 1e999)")}},
-                 "templates/G.json", "", "a number too large to hold (line 1"},
-        BadFiles{"NumberTooLargeInATable", {{"tables/Spawns.json", "{\"data\": [\n{\"m_max\": -1e400}]}"}},
-                 "tables/Spawns.json", "", "line 2"},
-        BadFiles{"ChildrenNested5000Deep", {{"templates/G.json", NestedChildren(5000)}}, "templates/G.json", "",
-                 "nested more than 100 levels deep"},
-        BadFiles{"FloatBeyondTheDefaultBound", {{"templates/G.json", Component(R"("m_speed": 3e38)")}},
-                 "templates/G.json", "/components/0/m_speed", "must be between -1000000 and 1000000, found 3e+38"},
-        BadFiles{"WholeNumberBeyondTheDefaultBound", {{"templates/G.json", Component(R"("m_count": -2000000000)")}},
-                 "templates/G.json", "/components/0/m_count", "found -2000000000"},
-        BadFiles{"ComponentFieldOutsideItsRange", {{"templates/G.json", Component(R"("m_shots": 1001)")}},
-                 "templates/G.json", "/components/0/m_shots", "must be between 0 and 1000, found 1001"},
-        BadFiles{"TableFieldOutsideItsRange", {{"tables/Spawns.json", R"({"data": [{"m_max": 1}, {"m_max": 100.5}]})"}},
-                 "tables/Spawns.json", "/data/1/m_max", "must be between 0 and 100, found 100.5"},
-        BadFiles{"TemplatesNested40Deep", TemplateChain(40), "templates/T15.json", "/children/0/template",
-                 "nest more than 16 deep"}),
+    testing::Values(BadFiles{"NumberTooLargeForADouble",
+                             {{"templates/G.json", Component(R"("m_speed": 1e999)")}},
+                             "templates/G.json",
+                             "",
+                             "a number too large to hold (line 1"},
+                    BadFiles{"NumberTooLargeInATable",
+                             {{"tables/Spawns.json", "{\"data\": [\n{\"m_max\": -1e400}]}"}},
+                             "tables/Spawns.json",
+                             "",
+                             "line 2"},
+                    BadFiles{"ChildrenNested5000Deep",
+                             {{"templates/G.json", NestedChildren(5000)}},
+                             "templates/G.json",
+                             "",
+                             "nested more than 100 levels deep"},
+                    BadFiles{"FloatBeyondTheDefaultBound",
+                             {{"templates/G.json", Component(R"("m_speed": 3e38)")}},
+                             "templates/G.json",
+                             "/components/0/m_speed",
+                             "must be between -1000000 and 1000000, found 3e+38"},
+                    BadFiles{"WholeNumberBeyondTheDefaultBound",
+                             {{"templates/G.json", Component(R"("m_count": -2000000000)")}},
+                             "templates/G.json",
+                             "/components/0/m_count",
+                             "found -2000000000"},
+                    BadFiles{"ComponentFieldOutsideItsRange",
+                             {{"templates/G.json", Component(R"("m_shots": 1001)")}},
+                             "templates/G.json",
+                             "/components/0/m_shots",
+                             "must be between 0 and 1000, found 1001"},
+                    BadFiles{"TableFieldOutsideItsRange",
+                             {{"tables/Spawns.json", R"({"data": [{"m_max": 1}, {"m_max": 100.5}]})"}},
+                             "tables/Spawns.json",
+                             "/data/1/m_max",
+                             "must be between 0 and 100, found 100.5"},
+                    BadFiles{"TemplatesNested40Deep", TemplateChain(40), "templates/T15.json",
+                             "/children/0/template", "nest more than 16 deep"}),
     [](const testing::TestParamInfo<BadFiles>& param) { return std::string(param.param.name); });
 
 TEST(DataLimits, TemplatesNestedToTheLimitLoad) {
@@ -134,7 +155,8 @@ TEST(DataLimits, TemplatesNestedToTheLimitLoad) {
 
 TEST(JsonParsing, KeepsKeyOrderAndTheLastValueOfARepeatedKey) {
     std::string error;
-    const auto json = engine::ParseJsonText(R"({"b": 1, "a": [true, null], "b": {"c": 2.5}, "z": "x"})", error);
+    const auto json =
+        engine::ParseJsonText(R"({"b": 1, "a": [true, null], "b": {"c": 2.5}, "z": "x"})", error);
     ASSERT_TRUE(json) << error;
     std::vector<std::string> keys;
     for (const auto& [key, value] : json->items()) {

@@ -8,7 +8,6 @@
 #include "engine/ui/UiEvent.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -40,14 +39,18 @@ public:
             .Field("m_spawn", &Mover::m_spawn)
             .Field("m_onArrive", &Mover::m_onArrive);
     }
-    static void DeclareActions(engine::ComponentActions<Mover>& actions) { actions.Action("Stop", &Mover::Stop); }
+    static void DeclareActions(engine::ComponentActions<Mover>& actions) {
+        actions.Action("Stop", &Mover::Stop);
+    }
 };
 
 class FastMover : public Mover {
 public:
     bool m_boost = false;
     void Boost(bool on) { m_boost = on; }
-    static void DeclareFields(engine::ComponentFields<FastMover>& fields) { fields.Field("m_boost", &FastMover::m_boost); }
+    static void DeclareFields(engine::ComponentFields<FastMover>& fields) {
+        fields.Field("m_boost", &FastMover::m_boost);
+    }
     static void DeclareActions(engine::ComponentActions<FastMover>& actions) {
         actions.Action("Boost", &FastMover::Boost);
     }
@@ -87,9 +90,10 @@ TEST_P(TemplateErrors, NameTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateErrors,
     testing::Values(
-        ErrorCase{"unknown type", R"({"components": [{"type": "Nope"}]})", "/components/0/type", "unknown component type"},
-        ErrorCase{"unknown field", R"({"components": [{"type": "Mover", "m_sped": 2}]})", "/components/0/m_sped",
-                  "unknown field"},
+        ErrorCase{"unknown type", R"({"components": [{"type": "Nope"}]})", "/components/0/type",
+                  "unknown component type"},
+        ErrorCase{"unknown field", R"({"components": [{"type": "Mover", "m_sped": 2}]})",
+                  "/components/0/m_sped", "unknown field"},
         ErrorCase{"wrong value type", R"({"components": [{"type": "Mover", "m_speed": "fast"}]})",
                   "/components/0/m_speed", "expected a number"},
         ErrorCase{"float for an integer", R"({"components": [{"type": "Mover", "m_count": 1.5}]})",
@@ -100,30 +104,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "/components/0/m_direction", "expected [x, y]"},
         ErrorCase{"dangling object", R"({"components": [{"type": "Mover", "m_target": "Gun/Muzzle"}]})",
                   "/components/0/m_target", "no object at \"Gun/Muzzle\""},
-        ErrorCase{"object without the component",
-                  R"({"components": [{"type": "Mover", "m_partner": "Child"}], "children": [{"name": "Child"}]})",
-                  "/components/0/m_partner", "has no Mover"},
+        ErrorCase{
+            "object without the component",
+            R"({"components": [{"type": "Mover", "m_partner": "Child"}], "children": [{"name": "Child"}]})",
+            "/components/0/m_partner", "has no Mover"},
         ErrorCase{"unknown template", R"({"components": [{"type": "Mover", "m_spawn": "Ghost"}]})",
                   "/components/0/m_spawn", "no template named \"Ghost\""},
         ErrorCase{"unknown node key", R"({"colour": 1})", "/colour", "unknown field"},
         ErrorCase{"base field on the wrong type", R"({"components": [{"type": "Mover", "m_boost": true}]})",
                   "/components/0/m_boost", "unknown field"},
         ErrorCase{"child not an object", R"({"children": [3]})", "/children/0", "expected an object"},
-        ErrorCase{"unknown action",
-                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Fly"}]}]})",
-                  "/components/0/m_onArrive/0/call", "Mover has no action \"Fly\""},
-        ErrorCase{"derived action on the base type",
-                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Boost"}]}]})",
-                  "/components/0/m_onArrive/0/call", "Mover has no action \"Boost\""},
-        ErrorCase{"action of an unknown type",
-                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Ship.Stop"}]}]})",
-                  "/components/0/m_onArrive/0/call", "unknown component type \"Ship\""},
+        ErrorCase{
+            "unknown action",
+            R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Fly"}]}]})",
+            "/components/0/m_onArrive/0/call", "Mover has no action \"Fly\""},
+        ErrorCase{
+            "derived action on the base type",
+            R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Boost"}]}]})",
+            "/components/0/m_onArrive/0/call", "Mover has no action \"Boost\""},
+        ErrorCase{
+            "action of an unknown type",
+            R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Ship.Stop"}]}]})",
+            "/components/0/m_onArrive/0/call", "unknown component type \"Ship\""},
         ErrorCase{"action without its type",
                   R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Stop"}]}]})",
                   "/components/0/m_onArrive/0/call", "expected \"Type.Action\""},
-        ErrorCase{"action missing its argument",
-                  R"({"components": [{"type": "FastMover", "m_onArrive": [{"target": ".", "call": "FastMover.Boost"}]}]})",
-                  "/components/0/m_onArrive/0/call", "needs an \"arg\""}),
+        ErrorCase{
+            "action missing its argument",
+            R"({"components": [{"type": "FastMover", "m_onArrive": [{"target": ".", "call": "FastMover.Boost"}]}]})",
+            "/components/0/m_onArrive/0/call", "needs an \"arg\""}),
     [](const testing::TestParamInfo<ErrorCase>& param) {
         std::string name = param.param.name;
         for (char& ch : name) {
@@ -193,7 +202,8 @@ TEST(TemplateLoading, NestedInstanceWithOverrides) {
     auto* left = fort.FindChild("Left")->GetComponent<Mover>();
     EXPECT_FLOAT_EQ(left->m_speed, 9.0f);
     EXPECT_FLOAT_EQ(fort.FindChild("Right")->GetComponent<Mover>()->m_speed, 1.0f);
-    EXPECT_EQ(left->m_target.Get(), fort.FindChild("Right/Barrel")) << "override paths start at the outer file's root";
+    EXPECT_EQ(left->m_target.Get(), fort.FindChild("Right/Barrel"))
+        << "override paths start at the outer file's root";
 
     EXPECT_THROW(f.assets.AddTemplate("Bad", Json::parse(R"({"children": [{"template": "Turret",
                      "overrides": {"Nowhere": {"Mover": {}}}}]})")),

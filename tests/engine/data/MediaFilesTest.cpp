@@ -9,9 +9,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -66,7 +65,9 @@ struct BrokenMedia {
     const char* message;
 };
 
-void PrintTo(const BrokenMedia& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BrokenMedia& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BrokenMediaFiles : public testing::TestWithParam<BrokenMedia> {};
 
@@ -92,22 +93,40 @@ TEST_P(BrokenMediaFiles, StopTheLoadNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenMediaFiles,
-    testing::Values(
-        BrokenMedia{"TruncatedPng",
-                    {{"atlases/pics.json", kAtlas}, {"atlases/pics.png", SmallPng().substr(0, SmallPng().size() / 2)}},
-                    "atlases/pics.png", "", "cannot be decoded"},
-        BrokenMedia{"NotAPicture", {{"atlases/pics.json", kAtlas}, {"atlases/pics.png", "GIF89a"}}, "atlases/pics.png",
-                    "", "cannot be decoded"},
-        BrokenMedia{"FrameOutsideItsImage",
-                    {{"atlases/pics.json", R"({"image": "pics.png", "frames": {"Dot": {"x": 2, "y": 0, "w": 4, "h": 4}}})"},
-                     {"atlases/pics.png", SmallPng()}},
-                    "atlases/pics.json", "/frames/Dot", "outside its 4 x 4 image"},
-        BrokenMedia{"WavDataSizeLies", {{"sounds/Hit.wav", Wav(0xfffffff0u, 64)}}, "sounds/Hit.wav", "",
-                    "claims 4294967280 bytes but the file holds only 64"},
-        BrokenMedia{"TruncatedWav", {{"sounds/Hit.wav", Wav(4000, 4000).substr(0, 1000)}}, "sounds/Hit.wav", "",
-                    "truncated"},
-        BrokenMedia{"WavCutInItsHeader", {{"music/Song.wav", Wav(4000, 4000).substr(0, 30)}}, "music/Song.wav", "",
-                    "format chunk is too short"}),
+    testing::Values(BrokenMedia{"TruncatedPng",
+                                {{"atlases/pics.json", kAtlas},
+                                 {"atlases/pics.png", SmallPng().substr(0, SmallPng().size() / 2)}},
+                                "atlases/pics.png",
+                                "",
+                                "cannot be decoded"},
+                    BrokenMedia{"NotAPicture",
+                                {{"atlases/pics.json", kAtlas}, {"atlases/pics.png", "GIF89a"}},
+                                "atlases/pics.png",
+                                "",
+                                "cannot be decoded"},
+                    BrokenMedia{
+                        "FrameOutsideItsImage",
+                        {{"atlases/pics.json",
+                          R"({"image": "pics.png", "frames": {"Dot": {"x": 2, "y": 0, "w": 4, "h": 4}}})"},
+                         {"atlases/pics.png", SmallPng()}},
+                        "atlases/pics.json",
+                        "/frames/Dot",
+                        "outside its 4 x 4 image"},
+                    BrokenMedia{"WavDataSizeLies",
+                                {{"sounds/Hit.wav", Wav(0xfffffff0u, 64)}},
+                                "sounds/Hit.wav",
+                                "",
+                                "claims 4294967280 bytes but the file holds only 64"},
+                    BrokenMedia{"TruncatedWav",
+                                {{"sounds/Hit.wav", Wav(4000, 4000).substr(0, 1000)}},
+                                "sounds/Hit.wav",
+                                "",
+                                "truncated"},
+                    BrokenMedia{"WavCutInItsHeader",
+                                {{"music/Song.wav", Wav(4000, 4000).substr(0, 30)}},
+                                "music/Song.wav",
+                                "",
+                                "format chunk is too short"}),
     [](const testing::TestParamInfo<BrokenMedia>& param) { return std::string(param.param.name); });
 
 TEST(MediaFiles, WholeFilesLoad) {

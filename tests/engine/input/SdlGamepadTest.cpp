@@ -1,7 +1,6 @@
-#include "engine/input/InputSystem.h"
-
 #include "engine/core/World.h"
 #include "engine/input/InputMap.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/Screen.h"
 #include "tests/support/TestGame.h"

@@ -6,9 +6,8 @@
 #include "tests/support/TestGame.h"
 #include "tests/support/TestName.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -67,7 +66,8 @@ TEST_P(ColliderAcceptance, OnlyShapesBox2DAcceptsReachIt) {
     GetParam().add(object);
     object.SetActive(true);
     world.RunFrame(0.02f);
-    const bool touches = !engine::PhysicsWorld::Of(world).OverlapBox({0.5f, 0.0f}, {2, 2}, 0.0f, 0xFFFF).empty();
+    const bool touches =
+        !engine::PhysicsWorld::Of(world).OverlapBox({0.5f, 0.0f}, {2, 2}, 0.0f, 0xFFFF).empty();
     EXPECT_EQ(touches, GetParam().touches);
     if (GetParam().logged != nullptr) {
         EXPECT_TRUE(log.ContainsError(GetParam().logged));
@@ -85,20 +85,44 @@ void Polygon(engine::SceneObject& object, std::vector<engine::Vec2> points) {
     object.AddComponent<engine::PolygonCollider>().m_points = std::move(points);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ColliderAcceptance,
-    testing::Values(
-        EdgeShape{"BoxWeldedFlat", [](auto& o) { Box(o, {1.0f, 0.002f}); }, false, nullptr},
-        EdgeShape{"BeamScaledShort", [](auto& o) { Box(o, {1.0f, 0.2f}, {0.002f, 1, 1}); }, false, nullptr},
-        EdgeShape{"ThinBoxKept", [](auto& o) { Box(o, {1.0f, 0.01f}); }, true, nullptr},
-        EdgeShape{"PolygonWeldedToTwoPoints",
-                  [](auto& o) { Polygon(o, {{0, 0}, {1, 0}, {1, 0.001f}}); }, false,
-                  "PolygonCollider on 'Shape' has no area"},
-        EdgeShape{"PolygonOnALine", [](auto& o) { Polygon(o, {{0, 0}, {1, 1}, {2, 2}}); }, false,
-                  "PolygonCollider on 'Shape' has no area"},
-        EdgeShape{"PolygonNearlyOnALine", [](auto& o) { Polygon(o, {{0, 0}, {1, 0}, {2, 1e-7f}}); }, false,
-                  "PolygonCollider on 'Shape' has no area"},
-        EdgeShape{"TriangleKept", [](auto& o) { Polygon(o, {{0, 0}, {1, 0}, {0, 1}}); }, true, nullptr}),
-    [](const testing::TestParamInfo<EdgeShape>& shape) { return std::string(shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ColliderAcceptance,
+                         testing::Values(EdgeShape{"BoxWeldedFlat",
+                                                   [](auto& o) {
+                                                       Box(o, {1.0f, 0.002f});
+                                                   },
+                                                   false, nullptr},
+                                         EdgeShape{"BeamScaledShort",
+                                                   [](auto& o) {
+                                                       Box(o, {1.0f, 0.2f}, {0.002f, 1, 1});
+                                                   },
+                                                   false, nullptr},
+                                         EdgeShape{"ThinBoxKept",
+                                                   [](auto& o) {
+                                                       Box(o, {1.0f, 0.01f});
+                                                   },
+                                                   true, nullptr},
+                                         EdgeShape{"PolygonWeldedToTwoPoints",
+                                                   [](auto& o) {
+                                                       Polygon(o, {{0, 0}, {1, 0}, {1, 0.001f}});
+                                                   },
+                                                   false, "PolygonCollider on 'Shape' has no area"},
+                                         EdgeShape{"PolygonOnALine",
+                                                   [](auto& o) {
+                                                       Polygon(o, {{0, 0}, {1, 1}, {2, 2}});
+                                                   },
+                                                   false, "PolygonCollider on 'Shape' has no area"},
+                                         EdgeShape{"PolygonNearlyOnALine",
+                                                   [](auto& o) {
+                                                       Polygon(o, {{0, 0}, {1, 0}, {2, 1e-7f}});
+                                                   },
+                                                   false, "PolygonCollider on 'Shape' has no area"},
+                                         EdgeShape{"TriangleKept",
+                                                   [](auto& o) {
+                                                       Polygon(o, {{0, 0}, {1, 0}, {0, 1}});
+                                                   },
+                                                   true, nullptr}),
+                         [](const testing::TestParamInfo<EdgeShape>& shape) {
+                             return std::string(shape.param.name);
+                         });
 
 } // namespace

@@ -37,21 +37,16 @@ TEST_P(GameLayerMatrix, KeepsShotsOffTheirOwnSide) {
     EXPECT_EQ(layers.Collides(*b, *a), pair.collides) << "the matrix is symmetric";
 }
 
-INSTANTIATE_TEST_SUITE_P(Layers, GameLayerMatrix,
-                         testing::Values(LayerPair{"PlayerProjectile", "Player", false},
-                                         LayerPair{"EnemyProjectile", "Enemy", false},
-                                         LayerPair{"PlayerProjectile", "Enemy", true},
-                                         LayerPair{"EnemyProjectile", "Player", true},
-                                         LayerPair{"PlayerProjectile", "Wall", true},
-                                         LayerPair{"EnemyProjectile", "Wall", true},
-                                         LayerPair{"NeutralProjectile", "Wall", true},
-                                         LayerPair{"EnemyProjectile", "EnemyProjectile", false},
-                                         LayerPair{"PlayerProjectile", "EnemyProjectile", false},
-                                         LayerPair{"AreaOfEffect", "EnemyProjectile", true},
-                                         LayerPair{"AreaOfEffect", "Enemy", true}),
-                         [](const auto& tested) {
-                             return fmt::format("{}With{}", tested.param.a, tested.param.b);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Layers, GameLayerMatrix,
+    testing::Values(
+        LayerPair{"PlayerProjectile", "Player", false}, LayerPair{"EnemyProjectile", "Enemy", false},
+        LayerPair{"PlayerProjectile", "Enemy", true}, LayerPair{"EnemyProjectile", "Player", true},
+        LayerPair{"PlayerProjectile", "Wall", true}, LayerPair{"EnemyProjectile", "Wall", true},
+        LayerPair{"NeutralProjectile", "Wall", true}, LayerPair{"EnemyProjectile", "EnemyProjectile", false},
+        LayerPair{"PlayerProjectile", "EnemyProjectile", false},
+        LayerPair{"AreaOfEffect", "EnemyProjectile", true}, LayerPair{"AreaOfEffect", "Enemy", true}),
+    [](const auto& tested) { return fmt::format("{}With{}", tested.param.a, tested.param.b); });
 
 TEST(LayerFilter, AShotPassesItsOwnSideAndHitsTheOther) {
     TestGame game;

@@ -64,23 +64,22 @@ TEST_P(VelocityAndMove, TheLastCallOfTheStepWins) {
     EXPECT_NEAR(body.Velocity().y, c.velocity.y, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VelocityAndMove,
-    testing::Values(MixCase{"VelocityDropsTheMove",
-                            [](Rigidbody2D& body) {
-                                body.MovePosition({1.0f, 0.0f});
-                                body.SetVelocity({0.0f, 5.0f});
-                            },
-                            {0.0f, 0.1f},
-                            {0.0f, 5.0f}},
-                    MixCase{"MoveOverridesTheVelocity",
-                            [](Rigidbody2D& body) {
-                                body.SetVelocity({0.0f, 5.0f});
-                                body.MovePosition({1.0f, 0.0f});
-                            },
-                            {1.0f, 0.0f},
-                            {0.0f, 0.0f}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VelocityAndMove,
+                         testing::Values(MixCase{"VelocityDropsTheMove",
+                                                 [](Rigidbody2D& body) {
+                                                     body.MovePosition({1.0f, 0.0f});
+                                                     body.SetVelocity({0.0f, 5.0f});
+                                                 },
+                                                 {0.0f, 0.1f},
+                                                 {0.0f, 5.0f}},
+                                         MixCase{"MoveOverridesTheVelocity",
+                                                 [](Rigidbody2D& body) {
+                                                     body.SetVelocity({0.0f, 5.0f});
+                                                     body.MovePosition({1.0f, 0.0f});
+                                                 },
+                                                 {1.0f, 0.0f},
+                                                 {0.0f, 0.0f}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A body whose own physics step first holds it still and then moves it on (a standing enemy that
 // charges): it covers its speed times the time, and rests once the moves stop.

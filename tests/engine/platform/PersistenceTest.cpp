@@ -6,15 +6,14 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestName.h"
 
-#include <fmt/format.h>
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <cstdlib>
 
 namespace {
 
@@ -62,7 +61,8 @@ TEST(AtomicWrite, AKillMidWriteLeavesTheOldOrTheNewFileWhole) {
         const auto text = engine::ReadTextFile(file);
         ASSERT_TRUE(text.has_value());
         ASSERT_EQ(text->size(), kSize) << "round " << round << ": a torn file";
-        EXPECT_EQ(text->find_first_not_of(text->front()), std::string::npos) << "round " << round << ": a torn file";
+        EXPECT_EQ(text->find_first_not_of(text->front()), std::string::npos)
+            << "round " << round << ": a torn file";
     }
 }
 
@@ -128,7 +128,8 @@ TEST_P(BrokenPreferences, AreKeptAsideAndReadAsDefaults) {
     engine::Preferences prefs(dir / "preferences.json");
     EXPECT_EQ(prefs.GetInt("gamepad", 5), 5);
     ASSERT_EQ(capture.Errors().size(), 1u);
-    EXPECT_NE(capture.Errors()[0].find("preferences.json.corrupt-"), std::string::npos) << capture.Errors()[0];
+    EXPECT_NE(capture.Errors()[0].find("preferences.json.corrupt-"), std::string::npos)
+        << capture.Errors()[0];
     const auto names = Entries(dir.Path());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(engine::ReadTextFile(dir / names[0]), GetParam()) << "the broken file is kept as it was";
@@ -141,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenPreferences,
                          testing::Values("{\"gamepad\": 1", "null", "[1, 2]", "{\"gamepad\": \"yes\"}",
                                          "{\"sfxVolume\": null}", "\xff\xfe garbage"),
                          [](const auto& tested) {
-                             return testing_support::TestName(fmt::format("{} {}", tested.index, tested.param));
+                             return testing_support::TestName(
+                                 fmt::format("{} {}", tested.index, tested.param));
                          });
 
 class NotReadableFiles : public testing::TestWithParam<NotAFile> {
@@ -178,7 +180,8 @@ TEST_P(NotReadableFiles, KeepPreferencesAtTheirDefaultsAndAreNeverWrittenOver) {
     EXPECT_FALSE(prefs.Flush());
     EXPECT_EQ(capture.Errors().size(), 2u) << "the refused write is reported";
     EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << "the file is left as it was";
-    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"preferences.json"})) << "nothing set aside or added";
+    EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"preferences.json"}))
+        << "nothing set aside or added";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotReadableFiles, testing::ValuesIn(testing_support::NotAFileKinds()),
@@ -195,9 +198,9 @@ TEST(ReadFileText, RefusesAFileAboveTheSizeLimit) {
 TEST(StaleTemporaryFiles, OnlyOldOnesOfThisFileAreRemovedAtStart) {
     TempDir dir;
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const char* name : {".preferences.json.Ab3xZ9", ".preferences.json.fresh1", ".preferences.json.Ab3xZ",
-                             ".preferences.json.Ab3xZ90", ".preferences.json.Ab-xZ9", "preferences.json.Ab3xZ9",
-                             ".other.json.Ab3xZ9"}) {
+    for (const char* name : {".preferences.json.Ab3xZ9", ".preferences.json.fresh1",
+                             ".preferences.json.Ab3xZ", ".preferences.json.Ab3xZ90",
+                             ".preferences.json.Ab-xZ9", "preferences.json.Ab3xZ9", ".other.json.Ab3xZ9"}) {
         dir.Write(name, "partial");
         if (std::string_view(name) != ".preferences.json.fresh1") {
             std::filesystem::last_write_time(dir / name, old);
@@ -207,10 +210,11 @@ TEST(StaleTemporaryFiles, OnlyOldOnesOfThisFileAreRemovedAtStart) {
     std::filesystem::last_write_time(dir / ".preferences.json.Folder", old);
 
     engine::Preferences prefs(dir / "preferences.json");
-    EXPECT_EQ(Entries(dir.Path()),
-              (std::vector<std::string>{".other.json.Ab3xZ9", ".preferences.json.Ab-xZ9", ".preferences.json.Ab3xZ",
-                                        ".preferences.json.Ab3xZ90", ".preferences.json.Folder",
-                                        ".preferences.json.fresh1", "preferences.json.Ab3xZ9"}))
+    EXPECT_EQ(
+        Entries(dir.Path()),
+        (std::vector<std::string>{".other.json.Ab3xZ9", ".preferences.json.Ab-xZ9", ".preferences.json.Ab3xZ",
+                                  ".preferences.json.Ab3xZ90", ".preferences.json.Folder",
+                                  ".preferences.json.fresh1", "preferences.json.Ab3xZ9"}))
         << "only the old temporary file of an interrupted write goes; a fresh one may be a write in progress";
 }
 
@@ -221,7 +225,8 @@ TEST(AppPaths, FollowXdgAndIgnoreRelativeValues) {
     const auto paths = engine::AppPaths::Resolve("dreamarena", std::nullopt, std::nullopt);
     EXPECT_EQ(paths.persistentData, "/tmp/xdg-data/dreamarena");
     EXPECT_EQ(paths.config, "/home/player/.config/dreamarena");
-    const auto overridden = engine::AppPaths::Resolve("dreamarena", std::filesystem::path("/d"), std::nullopt);
+    const auto overridden =
+        engine::AppPaths::Resolve("dreamarena", std::filesystem::path("/d"), std::nullopt);
     EXPECT_EQ(overridden.persistentData, "/d");
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("XDG_CONFIG_HOME");

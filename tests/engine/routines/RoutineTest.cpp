@@ -1,11 +1,11 @@
+#include "engine/routines/Routine.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/routines/Routine.h"
 #include "tests/support/TestName.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,7 +28,9 @@ class Host : public Component {
 public:
     std::vector<std::string> log;
 
-    void Mark(const std::string& what) { log.push_back(what + "@" + std::to_string(GetWorld().GetTime().FrameCount())); }
+    void Mark(const std::string& what) {
+        log.push_back(what + "@" + std::to_string(GetWorld().GetTime().FrameCount()));
+    }
 
     Routine Timed(double seconds) {
         Mark("begin");
@@ -126,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoutineTimeScale,
                          testing::Values(ScaleCase{1.0f, 0.1, 5},   // exactly five frames of 0.02 s
                                          ScaleCase{1.0f, 0.0, 1},   // a zero wait ends in the next frame
                                          ScaleCase{1.0f, 0.101, 6}, // a hair more takes another frame
-                                         ScaleCase{0.5f, 0.1, 10},
-                                         ScaleCase{0.0f, 0.1, -1}), // paused: never
+                                         ScaleCase{0.5f, 0.1, 10}, ScaleCase{0.0f, 0.1, -1}), // paused: never
                          [](const auto& tested) {
                              return testing_support::TestName(
                                  fmt::format("scale {} wait {}", tested.param.timeScale, tested.param.wait));

@@ -8,9 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -68,7 +67,8 @@ TEST(SceneLoading, AStartSceneThatCannotLoadEndsTheProgramWithTheReason) {
     engine::World world{{&assets, &application, nullptr, 1}};
     world.Scenes().SetStartChain({"StartUp", "Title"});
     world.Scenes().AddPreloader([](const engine::SceneData&) {
-        return std::vector<std::function<void()>>{[] { throw engine::DataError("title.png", "", "cannot be decoded"); }};
+        return std::vector<std::function<void()>>{
+            [] { throw engine::DataError("title.png", "", "cannot be decoded"); }};
     });
     engine::LogCapture capture;
 

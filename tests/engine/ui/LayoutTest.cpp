@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
-#include "engine/ui/ProportionFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ProportionFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/PresentationGame.h"

@@ -1,8 +1,9 @@
+#include "game/bosses/BossSnowman.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/bosses/BossSnowman.h"
 #include "game/bosses/BossUmbrella.h"
 #include "game/player/Player.h"
 #include "tests/support/EnemyFixture.h"

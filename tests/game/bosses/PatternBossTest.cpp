@@ -94,7 +94,8 @@ TEST(GralloHoming, HardModeFiresEightHomingBulletsAVolleyFromTheSideMuzzles) {
         }
     }
     EXPECT_EQ(homing, 8);
-    EXPECT_EQ(fixture.FramesRecordingShots(Seconds(2.0f), game::Boss::kBullet).size(), 16u) << "three volleys";
+    EXPECT_EQ(fixture.FramesRecordingShots(Seconds(2.0f), game::Boss::kBullet).size(), 16u)
+        << "three volleys";
 }
 
 struct MinionCase {
@@ -109,7 +110,8 @@ TEST_P(BossMinions, OutOfSightTheBossCallsMoreMinionsAtHigherLevels) {
     for (const bool ombrin : {false, true}) {
         EnemyFixture fixture({8.0f, 8.0f});
         fixture.Combat().Scene().m_level = call.level;
-        auto& boss = fixture.Combat().SpawnAs<game::Boss>(ombrin ? "Boss_Ombrin" : "Boss_Grallo", {-8.0f, -8.0f});
+        auto& boss =
+            fixture.Combat().SpawnAs<game::Boss>(ombrin ? "Boss_Ombrin" : "Boss_Grallo", {-8.0f, -8.0f});
         boss.m_moveSpeed = 0.0f;
         fixture.Frames(Seconds(4.9f));
         const char* minion = ombrin ? "Enemy_Listener" : "Enemy_Chaser";
@@ -119,8 +121,8 @@ TEST_P(BossMinions, OutOfSightTheBossCallsMoreMinionsAtHigherLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BossMinions,
-                         testing::Values(MinionCase{0, 3}, MinionCase{1, 3}, MinionCase{2, 4}, MinionCase{3, 5},
-                                         MinionCase{5, 5}, MinionCase{6, 6}));
+                         testing::Values(MinionCase{0, 3}, MinionCase{1, 3}, MinionCase{2, 4},
+                                         MinionCase{3, 5}, MinionCase{5, 5}, MinionCase{6, 6}));
 
 TEST(Tessik, TeleportsAfterEverySecondLaserAttackFarFromBothAndInsideTheLevel) {
     EnemyFixture fixture({0.0f, -3.0f});
@@ -133,7 +135,8 @@ TEST(Tessik, TeleportsAfterEverySecondLaserAttackFarFromBothAndInsideTheLevel) {
     const engine::SceneObject* laser = fixture.World().Find("Laser_Boss");
     ASSERT_NE(laser, nullptr);
     const Vec2 muzzle = boss.m_sources[0]->GetTransform().Position().XY();
-    EXPECT_NEAR(laser->GetTransform().Rotation(), game::Utils::Vector2ToDegrees(Vec2{0.0f, -3.0f} - muzzle), 0.5f)
+    EXPECT_NEAR(laser->GetTransform().Rotation(), game::Utils::Vector2ToDegrees(Vec2{0.0f, -3.0f} - muzzle),
+                0.5f)
         << "aimed at the player";
     EXPECT_EQ(boss.m_pattern, 1);
     fixture.Frames(Seconds(7.5f)); // the second attack ends at 9.2 s

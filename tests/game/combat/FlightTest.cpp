@@ -29,8 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlightAdvance,
                                          AdvanceCase{"HeldAtTheTop", 9.5f, 2.0f, 0.0f, 10.0f, 0.5f, 10.0f},
                                          AdvanceCase{"BackStepSlows", 5.0f, 2.0f, 0.0f, 10.0f, -0.5f, 4.0f},
                                          AdvanceCase{"HeldAtTheBottom", 0.5f, 2.0f, 0.0f, 10.0f, -0.5f, 0.0f},
-                                         AdvanceCase{"EmptyRangeGivesTheMinimum", 5.0f, 0.0f, 8.0f, 4.0f, 0.02f,
-                                                     8.0f}),
+                                         AdvanceCase{"EmptyRangeGivesTheMinimum", 5.0f, 0.0f, 8.0f, 4.0f,
+                                                     0.02f, 8.0f}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // The area effect shares the shot's flight value, but travels along its facing: an override on a

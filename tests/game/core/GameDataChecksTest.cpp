@@ -4,11 +4,10 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -19,14 +18,16 @@ using engine::Json;
 // game's, so that it takes the real file's place.
 struct BrokenGameFile {
     const char* name;
-    const char* file;                  // below the asset folder
+    const char* file; // below the asset folder
     std::function<void(Json&)> breakIt;
-    const char* errorFile;             // the file the error must name (below its folder)
-    const char* path;                  // and the place in it (its start)
-    const char* message;               // a part of the message
+    const char* errorFile; // the file the error must name (below its folder)
+    const char* path;      // and the place in it (its start)
+    const char* message;   // a part of the message
 };
 
-void PrintTo(const BrokenGameFile& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BrokenGameFile& c, std::ostream* out) {
+    *out << c.name;
+}
 
 Json& StageController(Json& scene) {
     for (Json& object : scene["objects"]) {
@@ -80,16 +81,19 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenGameFile{"PoolNameTwice", "tables/ObjectPoolData.json",
                        [](Json& j) { j["data"].push_back(j["data"][3]); }, "tables/ObjectPoolData.json",
                        "/data/", "is used twice"},
-        BrokenGameFile{"HugeBurstOfEnemies", "tables/EnemyData.json", [](Json& j) { j["data"][0]["m_spawnMax"] = 500; },
-                       "tables/EnemyData.json", "/data/0/m_spawnMax", "must be between 0 and 100, found 500"},
-        BrokenGameFile{"HugeSpawnWeight", "tables/EnemyData.json", [](Json& j) { j["data"][0]["m_weight"] = 2000000000; },
-                       "tables/EnemyData.json", "/data/0/m_weight", "must be between"},
+        BrokenGameFile{"HugeBurstOfEnemies", "tables/EnemyData.json",
+                       [](Json& j) { j["data"][0]["m_spawnMax"] = 500; }, "tables/EnemyData.json",
+                       "/data/0/m_spawnMax", "must be between 0 and 100, found 500"},
+        BrokenGameFile{"HugeSpawnWeight", "tables/EnemyData.json",
+                       [](Json& j) { j["data"][0]["m_weight"] = 2000000000; }, "tables/EnemyData.json",
+                       "/data/0/m_weight", "must be between"},
         BrokenGameFile{"StageIndexOutsideTheStageTable", "scenes/Dream_0.json",
                        [](Json& j) { StageController(j)["m_stageIndex"] = 7; }, "scenes/Dream_0.json",
                        "/objects/2/components/1/m_stageIndex", "no stage at index 7"},
         BrokenGameFile{"NoPortals", "scenes/Dream_1.json",
-                       [](Json& j) { StageController(j)["m_portals"] = Json::array(); }, "scenes/Dream_1.json",
-                       "/objects/2/components/1/m_portals", "needs one portal more than there are levels"},
+                       [](Json& j) { StageController(j)["m_portals"] = Json::array(); },
+                       "scenes/Dream_1.json", "/objects/2/components/1/m_portals",
+                       "needs one portal more than there are levels"},
         BrokenGameFile{"NoSpawnRectangles", "scenes/Dream_2.json",
                        [](Json& j) {
                            StageController(j)["m_boxSpawnBoundsBottomLeft"] = Json::array();
@@ -99,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "at least one level"},
         BrokenGameFile{"NoFireButton", "input.json", [](Json& j) { j["buttons"].erase("Fire"); },
                        "templates/round/hud/StageHud.json", "", "no button named \"Fire\""},
-        BrokenGameFile{"NoPauseButton", "input.json", [](Json& j) { j["buttons"].erase("Cancel"); }, "input.json",
-                       "/buttons", "no button \"Cancel\""}),
+        BrokenGameFile{"NoPauseButton", "input.json", [](Json& j) { j["buttons"].erase("Cancel"); },
+                       "input.json", "/buttons", "no button \"Cancel\""}),
     [](const testing::TestParamInfo<BrokenGameFile>& param) { return std::string(param.param.name); });
 
 } // namespace

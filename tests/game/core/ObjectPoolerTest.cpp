@@ -1,7 +1,8 @@
+#include "game/core/ObjectPooler.h"
+
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/ObjectPooler.h"
 #include "tests/support/TestGame.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,9 @@ struct PoolFixture {
         pooler->m_data = &table;
         object.SetActive(true);
     }
-    SceneObject* Spawn(const char* name, engine::Vec3 at = {}) { return pooler->SpawnObject(name, at, {0, 0, 30}); }
+    SceneObject* Spawn(const char* name, engine::Vec3 at = {}) {
+        return pooler->SpawnObject(name, at, {0, 0, 30});
+    }
 };
 
 TEST(ObjectPooler, BusyInstancesAreDistinctAndAnIdleOneIsReusedInPlace) {

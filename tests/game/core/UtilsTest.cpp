@@ -1,11 +1,11 @@
+#include "game/core/Utils.h"
+
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
-#include "game/core/Utils.h"
 #include "tests/support/PresentationGame.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {

@@ -1,6 +1,7 @@
+#include "game/persistence/GameSettings.h"
+
 #include "engine/platform/Preferences.h"
 #include "engine/scene/SceneManager.h"
-#include "game/persistence/GameSettings.h"
 #include "tests/support/TestGame.h"
 
 #include <gtest/gtest.h>

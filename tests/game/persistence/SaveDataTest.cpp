@@ -1,18 +1,18 @@
+#include "game/persistence/SaveData.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/TextFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
-#include "game/persistence/SaveData.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/TestName.h"
 
-#include <fmt/format.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
+#include <fmt/format.h>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,7 +21,8 @@ using game::SaveData;
 using testing_support::TestGame;
 
 const std::string kFirstStart =
-    R"({"m_saveVersion":")" DREAMARENA_VERSION R"(","m_boxesCollected":0,"m_unlockedWeapons":["Weapon_Pistol"],)"
+    R"({"m_saveVersion":")" DREAMARENA_VERSION
+    R"(","m_boxesCollected":0,"m_unlockedWeapons":["Weapon_Pistol"],)"
     R"("m_unlockedStages":[0],"m_stageRecords":[{"m_name":"Dream Garden","m_hiScore":0,"m_hiScoreHard":0},)"
     R"({"m_name":"Night Market","m_hiScore":0,"m_hiScoreHard":0},{"m_name":"Sky Palace","m_hiScore":0,"m_hiScoreHard":0}]})";
 
@@ -54,19 +55,19 @@ TEST(SaveData, SameVersionComesBackUnchangedAndGainsNewTableEntries) {
                 R"("m_stageRecords":[{"m_name":"Old Stage","m_hiScore":9,"m_hiScoreHard":8},)"
                 R"({"m_name":"Dream Garden","m_hiScore":7,"m_hiScoreHard":3}]})");
     s.Start();
-    EXPECT_EQ(s.ReadSave(),
-              R"({"m_saveVersion":")" DREAMARENA_VERSION R"(","m_boxesCollected":42,)"
-              R"("m_unlockedWeapons":["Weapon_Pistol","Weapon_Auto"],"m_unlockedStages":[0,1],)"
-              R"("m_stageRecords":[{"m_name":"Old Stage","m_hiScore":9,"m_hiScoreHard":8},)"
-              R"({"m_name":"Dream Garden","m_hiScore":7,"m_hiScoreHard":3},)"
-              R"({"m_name":"Night Market","m_hiScore":0,"m_hiScoreHard":0},)"
-              R"({"m_name":"Sky Palace","m_hiScore":0,"m_hiScoreHard":0}]})");
+    EXPECT_EQ(s.ReadSave(), R"({"m_saveVersion":")" DREAMARENA_VERSION R"(","m_boxesCollected":42,)"
+                            R"("m_unlockedWeapons":["Weapon_Pistol","Weapon_Auto"],"m_unlockedStages":[0,1],)"
+                            R"("m_stageRecords":[{"m_name":"Old Stage","m_hiScore":9,"m_hiScoreHard":8},)"
+                            R"({"m_name":"Dream Garden","m_hiScore":7,"m_hiScoreHard":3},)"
+                            R"({"m_name":"Night Market","m_hiScore":0,"m_hiScoreHard":0},)"
+                            R"({"m_name":"Sky Palace","m_hiScore":0,"m_hiScoreHard":0}]})");
 }
 
 TEST(SaveData, AnotherVersionClearsHiScoresOnly) {
     StartUp s;
-    s.WriteSave(R"({"m_saveVersion":"0.0.1","m_boxesCollected":5,"m_unlockedWeapons":["Weapon_Pistol","Weapon_Bone"],)"
-                R"("m_unlockedStages":[0,2],"m_stageRecords":[{"m_name":"Dream Garden","m_hiScore":7,"m_hiScoreHard":3}]})");
+    s.WriteSave(
+        R"({"m_saveVersion":"0.0.1","m_boxesCollected":5,"m_unlockedWeapons":["Weapon_Pistol","Weapon_Bone"],)"
+        R"("m_unlockedStages":[0,2],"m_stageRecords":[{"m_name":"Dream Garden","m_hiScore":7,"m_hiScoreHard":3}]})");
     s.Start();
     const auto& save = s.Loaded();
     EXPECT_EQ(save.m_saveVersion, DREAMARENA_VERSION);
@@ -115,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"m_boxesCollected":99999999999})", R"({"m_unlockedWeapons":["a",3]})",
                     R"({"m_unlockedStages":"0"})", R"({"m_stageRecords":[{"m_name":"x","m_hiScore":null}]})"),
     [](const auto& tested) {
-                             return testing_support::TestName(fmt::format("{} {}", tested.index, tested.param));
-                         });
+        return testing_support::TestName(fmt::format("{} {}", tested.index, tested.param));
+    });
 
 class NotReadableSave : public testing::TestWithParam<testing_support::NotAFile> {};
 
@@ -148,7 +149,8 @@ TEST(SaveData, StartRemovesOnlyOldTemporaryFilesOfInterruptedSaves) {
     const auto folder = s.SavePath().parent_path();
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::create_directories(folder);
-    for (const char* name : {".saveDataZelk.json.q8Rt2W", ".saveDataZelk.json.q8Rt2", ".saveDataZelk.json.q8Rt2W.bak"}) {
+    for (const char* name :
+         {".saveDataZelk.json.q8Rt2W", ".saveDataZelk.json.q8Rt2", ".saveDataZelk.json.q8Rt2W.bak"}) {
         std::ofstream(folder / name) << R"({"m_boxesCol)";
         std::filesystem::last_write_time(folder / name, old);
     }
@@ -156,7 +158,8 @@ TEST(SaveData, StartRemovesOnlyOldTemporaryFilesOfInterruptedSaves) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         // The save's own files (the folder holds other files of the game too).
-        if (const auto name = entry.path().filename().string(); name.find("saveDataZelk") != std::string::npos) {
+        if (const auto name = entry.path().filename().string();
+            name.find("saveDataZelk") != std::string::npos) {
             names.push_back(name);
         }
     }

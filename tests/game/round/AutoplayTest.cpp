@@ -37,8 +37,8 @@ TEST(AutoplayBot, LeavesAChargingBossLaneAndTheSpotWhereALeapLands) {
     fixture.Frames(1);
     game::AutoplayBot bot(1);
     const Vec2 player = fixture.Player().GetTransform().Position().XY();
-    engine::SceneObject* spawned =
-        game::ObjectPooler::m_pooler->SpawnObject("Boss_Snowman", engine::Vec3{player + Vec2{6.0f, 0.2f}}, {});
+    engine::SceneObject* spawned = game::ObjectPooler::m_pooler->SpawnObject(
+        "Boss_Snowman", engine::Vec3{player + Vec2{6.0f, 0.2f}}, {});
     ASSERT_NE(spawned, nullptr);
     auto& boss = *spawned->GetComponent<game::BossSnowman>();
     fixture.Scene().m_target = spawned;

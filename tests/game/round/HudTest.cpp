@@ -1,8 +1,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "engine/input/FixedJoystick.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/combat/Projectile.h"
 #include "game/core/ObjectPooler.h"
@@ -215,10 +215,9 @@ INSTANTIATE_TEST_SUITE_P(Aiming, Crosshair,
                                          AimCase{1, {0.0f, 1.0f}, {0.0f, 200.0f}},
                                          AimCase{1, {1.0f, 1.0f}, {141.42136f, 141.42136f}}),
                          [](const auto& tested) {
-                             return testing_support::TestName(fmt::format("gamepad {} stick {} {}",
-                                                                          tested.param.gamepadSetting,
-                                                                          tested.param.rightStick.x,
-                                                                          tested.param.rightStick.y));
+                             return testing_support::TestName(
+                                 fmt::format("gamepad {} stick {} {}", tested.param.gamepadSetting,
+                                             tested.param.rightStick.x, tested.param.rightStick.y));
                          });
 
 TEST(Crosshair, AReleasedStickLeavesTheGamepadCrosshairWhereItWas) {

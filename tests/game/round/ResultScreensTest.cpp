@@ -15,7 +15,6 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace {
@@ -175,8 +174,7 @@ TEST_P(WinScreen, OpensTheNextOfTheFirstStagesAndLeavesTheHiScoreAlone) {
     EXPECT_EQ(saved.m_boxesCollected, 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, WinScreen,
-                         testing::Values(WinCase{0, {1}}, WinCase{1, {2}}, WinCase{2, {}}),
+INSTANTIATE_TEST_SUITE_P(Stages, WinScreen, testing::Values(WinCase{0, {1}}, WinCase{1, {2}}, WinCase{2, {}}),
                          [](const auto& tested) { return fmt::format("Stage{}", tested.param.stage); });
 
 TEST(WinScreen, DyingAfterTheWinCountsTheRunsBoxesOnce) {

@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Scores, BossDue,
                                          DueCase{5, 10, true, 12.0f}, DueCase{0, 0, false, 12.0f},
                                          DueCase{0, 5, false, 5.0f}, DueCase{-1, 1, true, 12.0f}),
                          [](const auto& tested) {
-                             return testing_support::TestName(
-                                 fmt::format("threshold {} score {}", tested.param.threshold, tested.param.score));
+                             return testing_support::TestName(fmt::format(
+                                 "threshold {} score {}", tested.param.threshold, tested.param.score));
                          });
 
 TEST(BossSpawning, NoBossNorBoxWhileABossIsAlive) {
