@@ -158,15 +158,20 @@ void InputSystem::Apply(const InputEvent& event) {
     }
 }
 
-float InputSystem::GetAxisRaw(std::string_view name) const {
+const InputMap::Axis* InputSystem::FindAxis(std::string_view name) const {
     if (m_map == nullptr) {
-        return 0.0f;
+        return nullptr;
     }
     const auto it = m_map->axes.find(name);
-    if (it == m_map->axes.end()) {
+    return it != m_map->axes.end() ? &it->second : nullptr;
+}
+
+float InputSystem::GetAxisRaw(std::string_view name) const {
+    const InputMap::Axis* found = FindAxis(name);
+    if (found == nullptr) {
         return 0.0f;
     }
-    const InputMap::Axis& axis = it->second;
+    const InputMap::Axis& axis = *found;
     auto anyKey = [this](const std::vector<SDL_Scancode>& keys) {
         return std::any_of(keys.begin(), keys.end(),
                            [this](SDL_Scancode key) { return m_keys.held.test(key); });
@@ -189,14 +194,11 @@ float InputSystem::GetAxisRaw(std::string_view name) const {
 }
 
 float InputSystem::GetAxisPressed(std::string_view name) const {
-    if (m_map == nullptr) {
+    const InputMap::Axis* found = FindAxis(name);
+    if (found == nullptr) {
         return 0.0f;
     }
-    const auto it = m_map->axes.find(name);
-    if (it == m_map->axes.end()) {
-        return 0.0f;
-    }
-    const InputMap::Axis& axis = it->second;
+    const InputMap::Axis& axis = *found;
     auto keyWentDown = [this](const std::vector<SDL_Scancode>& keys) {
         return std::any_of(keys.begin(), keys.end(),
                            [this](SDL_Scancode key) { return m_keys.down.test(key); });

@@ -94,6 +94,7 @@ public:
     bool CursorLocked() const { return m_cursorLocked; }
 
 private:
+    const InputMap::Axis* FindAxis(std::string_view name) const;
     template <size_t N> struct Buttons {
         std::bitset<N> held;
         std::bitset<N> down;
