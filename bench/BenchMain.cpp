@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fmt/format.h>
+#include <malloc.h>
 
 int main(int argc, char** argv) {
     CLI::App cli{"Dream Arena benchmarks: whole-game workloads on the game's real code paths",
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
         const auto result = bench::RunBulletStormBare(emitters, frames);
         fmt::print("{}\n", bench::FormatBulletStorm("bullet-storm-bare", result));
         if (compare) {
+            // The bare run's freed memory goes back to the system, so that the engine line's peak is
+            // the engine's own and not what the C library kept of Box2D's bodies.
+            malloc_trim(0);
             const auto engine = bench::RunBulletStormEngine(emitters, frames);
             fmt::print("{}\n", bench::FormatBulletStorm("bullet-storm", engine));
             fmt::print(

@@ -20,7 +20,7 @@ constexpr size_t kRedZone = 0;
 namespace engine {
 
 namespace {
-constexpr size_t kAlignment = alignof(std::max_align_t);
+constexpr size_t kAlignment = ObjectArena::kAlignment;
 // One huge page: tens of thousands of pooled shots walked every step would otherwise miss the
 // translation cache at nearly every object.
 constexpr size_t kChunkSize = 2 * 1024 * 1024;

@@ -11,6 +11,10 @@ namespace engine {
 // runs on the main thread. Blocks larger than a chunk's share come from the ordinary heap.
 class ObjectArena {
 public:
+    // Blocks are aligned to this (and sized in steps of it): scene objects and components hold
+    // nothing that needs more, and finer steps waste less on every pooled shot.
+    static constexpr size_t kAlignment = 8;
+
     static void* Allocate(size_t size);
     static void Free(void* block, size_t size);
 };

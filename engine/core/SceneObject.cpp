@@ -2,9 +2,12 @@
 
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace engine {
+
+static_assert(alignof(SceneObject) <= ObjectArena::kAlignment, "objects live in the object arena");
 
 SceneObject::SceneObject(World& world, std::string name)
     : m_world(world), m_name(&Intern(std::move(name))), m_tag(&Intern("Untagged")), m_transform(*this) {
@@ -21,13 +24,26 @@ SceneObject::~SceneObject() {
     if (!m_id.IsNone()) {
         ObjectTable::Release(m_id);
     }
+    for (Component* component : Components()) {
+        delete component;
+    }
+    ObjectArena::Free(m_components, m_componentCapacity * sizeof(Component*));
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, uint8_t steps) {
     component->m_object = this;
     component->m_steps = steps;
     Component& added = *component;
-    m_components.push_back(std::move(component));
+    if (m_componentCount == m_componentCapacity) {
+        // Room for a typical object's components at once, doubled when it has more.
+        const uint32_t capacity = m_componentCapacity == 0 ? 4 : m_componentCapacity * 2;
+        auto** grown = static_cast<Component**>(ObjectArena::Allocate(capacity * sizeof(Component*)));
+        std::copy(m_components, m_components + m_componentCount, grown);
+        ObjectArena::Free(m_components, m_componentCapacity * sizeof(Component*));
+        m_components = grown;
+        m_componentCapacity = capacity;
+    }
+    m_components[m_componentCount++] = component.release();
     if (m_activeInHierarchy && !m_underConstruction) {
         added.m_created = true;
         added.OnCreate();
@@ -72,7 +88,7 @@ void SceneObject::RefreshActivity() {
     std::vector<SceneObject*> becameActive;
     ActivateTree(becameActive);
     for (SceneObject* object : becameActive) {
-        for (size_t i = 0; i < object->m_components.size(); ++i) {
+        for (size_t i = 0; i < object->m_componentCount; ++i) {
             Component& component = *object->m_components[i];
             if (!component.m_created && object->m_activeInHierarchy) {
                 component.m_created = true;
@@ -81,7 +97,7 @@ void SceneObject::RefreshActivity() {
         }
     }
     for (SceneObject* object : becameActive) {
-        for (size_t i = 0; i < object->m_components.size(); ++i) {
+        for (size_t i = 0; i < object->m_componentCount; ++i) {
             Component& component = *object->m_components[i];
             if (object->m_activeInHierarchy && component.m_enabled && component.m_created &&
                 !component.m_active) {
@@ -103,7 +119,7 @@ void SceneObject::ActivateTree(std::vector<SceneObject*>& becameActive) {
 
 void SceneObject::DeactivateTree() {
     m_activeInHierarchy = false;
-    for (auto& component : m_components) {
+    for (Component* component : Components()) {
         m_world.DeactivateComponent(*component);
     }
     m_world.StopRoutines(*this);

@@ -4,9 +4,9 @@
 #include "engine/core/ObjectArena.h"
 #include "engine/core/ObjectId.h"
 #include "engine/core/Transform.h"
-#include "engine/routines/RoutineHandle.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,7 +57,8 @@ public:
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+    // The object's components, in the order they were added; the object owns them.
+    std::span<Component* const> Components() const { return {m_components, m_componentCount}; }
 
     // The descendant at a "/"-separated path of child names; "" or "." is this object.
     SceneObject* FindChild(std::string_view path) const;
@@ -95,12 +96,15 @@ private:
     // Set while a template or scene is being built: no steps run until the whole tree is complete.
     bool m_underConstruction = false;
     Transform m_transform;
-    std::vector<std::unique_ptr<Component>> m_components;
-    std::vector<RoutineHandle> m_routines;
+    // Owned; the array sits in the object arena next to the object (see ObjectArena).
+    Component** m_components = nullptr;
+    uint32_t m_componentCount = 0;
+    uint32_t m_componentCapacity = 0;
 };
 
 template <class T, class... Args> T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
+    static_assert(alignof(T) <= ObjectArena::kAlignment, "components live in the object arena");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& result = *component;
     Attach(std::move(component), StepsOf<T>());
@@ -108,8 +112,8 @@ template <class T, class... Args> T& SceneObject::AddComponent(Args&&... args) {
 }
 
 template <class T> T* SceneObject::GetComponent() const {
-    for (const auto& component : m_components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+    for (Component* component : Components()) {
+        if (auto* typed = dynamic_cast<T*>(component)) {
             return typed;
         }
     }
@@ -136,8 +140,8 @@ template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool inc
     if (!includeInactive && !m_activeInHierarchy) {
         return result;
     }
-    for (const auto& component : m_components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+    for (Component* component : Components()) {
+        if (auto* typed = dynamic_cast<T*>(component)) {
             result.push_back(typed);
         }
     }

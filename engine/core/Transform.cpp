@@ -34,6 +34,11 @@ void Transform::SetLocalScale(Vec3 scale) {
     ++m_version;
 }
 
+const std::vector<SceneObject*>& Transform::Children() const {
+    static const std::vector<SceneObject*> kNone;
+    return m_children ? *m_children : kNone;
+}
+
 Transform* Transform::Parent() const {
     return m_parent != nullptr ? &m_parent->GetTransform() : nullptr;
 }
@@ -99,12 +104,16 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const Vec3 worldScale = LossyScale();
 
     if (m_parent != nullptr) {
-        auto& siblings = m_parent->GetTransform().m_children;
+        auto& siblings = *m_parent->GetTransform().m_children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &m_owner));
     }
     m_parent = newParent;
     if (m_parent != nullptr) {
-        m_parent->GetTransform().m_children.push_back(&m_owner);
+        auto& siblings = m_parent->GetTransform().m_children;
+        if (!siblings) {
+            siblings = std::make_unique<std::vector<SceneObject*>>();
+        }
+        siblings->push_back(&m_owner);
     }
     if (keepWorld) {
         SetPosition(worldPosition);

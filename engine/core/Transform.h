@@ -2,6 +2,7 @@
 
 #include "engine/core/Vec.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -42,7 +43,7 @@ public:
     Vec2 TransformDirection(Vec2 local) const;
 
     Transform* Parent() const;
-    const std::vector<SceneObject*>& Children() const { return m_children; }
+    const std::vector<SceneObject*>& Children() const;
     // Moves the object under a new parent (or to the root for nullptr), keeping its world pose when
     // keepWorld is set.
     void SetParent(Transform* parent, bool keepWorld = true);
@@ -57,7 +58,8 @@ private:
 
     SceneObject& m_owner;
     SceneObject* m_parent = nullptr;
-    std::vector<SceneObject*> m_children;
+    // Made with the first child: most objects (pooled shots) never have one.
+    std::unique_ptr<std::vector<SceneObject*>> m_children;
     Vec3 m_localPosition;
     float m_localRotation = 0.0f;
     Vec3 m_localScale{1.0f, 1.0f, 1.0f};

@@ -135,10 +135,7 @@ void World::LeaveSteps(Component& component) {
 }
 
 void World::StopRoutines(SceneObject& object) {
-    for (RoutineHandle handle : object.m_routines) {
-        m_routines.Stop(handle);
-    }
-    object.m_routines.clear();
+    m_routines.StopOwnedBy(object.Id());
 }
 
 void World::RunStartSteps() {
@@ -237,7 +234,7 @@ void World::TearDown(SceneObject& root) {
     }
     for (SceneObject* object : subtree) {
         StopRoutines(*object);
-        for (auto& component : object->m_components) {
+        for (Component* component : object->Components()) {
             if (component->m_created) {
                 component->m_created = false;
                 component->OnDestroy();
@@ -250,10 +247,10 @@ void World::TearDown(SceneObject& root) {
     for (SceneObject* object : subtree) {
         ObjectTable::Release(object->m_id);
         object->m_id = {};
-        for (auto& component : object->m_components) {
+        for (Component* component : object->Components()) {
             component->CancelTimer();
             if (component->m_startQueued) {
-                std::erase(m_startQueue, component.get());
+                std::erase(m_startQueue, component);
             }
         }
     }

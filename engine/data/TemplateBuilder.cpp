@@ -83,10 +83,10 @@ SceneObject& TemplateBuilder::Build(const NodeData& node, SceneObject* parent, S
     for (const auto& override : node.overrides) {
         SceneObject* target = object->FindChild(override.path);
         const std::type_index wanted = override.type->lineage.front();
-        for (const auto& component : target->Components()) {
+        for (Component* component : target->Components()) {
             const Component& present = *component;
             if (std::type_index(typeid(present)) == wanted) {
-                m_assignments.push_back({&override.values, component.get(), scope});
+                m_assignments.push_back({&override.values, component, scope});
                 break;
             }
         }

@@ -159,14 +159,14 @@ void FixedJoystick::PressOthers(bool down) {
     }
     // The stick's own press is the knob's; the fire button presses only the other handlers here.
     for (const auto& component : GetObject().Components()) {
-        if (component.get() == this || !component->IsEnabled()) {
+        if (component == this || !component->IsEnabled()) {
             continue;
         }
         if (down) {
-            if (auto* handler = dynamic_cast<IPointerDownHandler*>(component.get())) {
+            if (auto* handler = dynamic_cast<IPointerDownHandler*>(component)) {
                 handler->OnPointerDown(data);
             }
-        } else if (auto* handler = dynamic_cast<IPointerUpHandler*>(component.get())) {
+        } else if (auto* handler = dynamic_cast<IPointerUpHandler*>(component)) {
             handler->OnPointerUp(data);
         }
     }

@@ -37,8 +37,7 @@ SceneObject& Collision::GetObject() const {
 }
 
 void Collider::OnCreate() {
-    m_physics = &PhysicsWorld::Of(GetWorld());
-    m_handle = m_physics->Register(*this);
+    m_handle = Physics().Register(*this);
     m_rigidbody = FindBody(GetObject());
     if (m_rigidbody != nullptr) {
         m_rigidbody->Attach(*this);
@@ -46,20 +45,20 @@ void Collider::OnCreate() {
 }
 
 void Collider::OnEnable() {
-    if (m_physics == nullptr) {
+    if (m_handle.IsNone()) {
         return;
     }
     if (m_rigidbody == nullptr) {
         if (m_staticBody == nullptr) {
             const Transform& t = GetTransform();
-            m_staticBody = m_physics->CreateBody(true, t.Position().XY(), t.Rotation());
+            m_staticBody = Physics().CreateBody(true, t.Position().XY(), t.Rotation());
         } else {
             const Transform& t = GetTransform();
             const Vec2 position = t.Position().XY();
             m_staticBody->SetTransform(b2Vec2(position.x, position.y), t.Rotation() * kDegToRad);
         }
         m_staticBody->SetEnabled(true);
-        m_physics->AddStatic(*this);
+        Physics().AddStatic(*this);
     }
     if (!m_inWorld) {
         CreateFixtures();
@@ -69,7 +68,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (m_physics == nullptr) {
+    if (m_handle.IsNone()) {
         return;
     }
     // When the whole body leaves with its object the fixtures stay on the disabled body, ready for
@@ -79,12 +78,12 @@ void Collider::OnDisable() {
     }
     if (m_staticBody != nullptr) {
         m_staticBody->SetEnabled(false);
-        m_physics->RemoveStatic(*this);
+        Physics().RemoveStatic(*this);
     }
 }
 
 void Collider::OnDestroy() {
-    if (m_physics == nullptr) {
+    if (m_handle.IsNone()) {
         return;
     }
     if (m_rigidbody != nullptr) {
@@ -95,11 +94,15 @@ void Collider::OnDestroy() {
     if (m_staticBody != nullptr) {
         m_fixtures.clear();
         m_inWorld = false;
-        m_physics->DestroyBody(m_staticBody);
+        Physics().DestroyBody(m_staticBody);
         m_staticBody = nullptr;
     }
-    m_physics->Release(m_handle);
-    m_physics = nullptr;
+    Physics().Release(m_handle);
+    m_handle = {};
+}
+
+PhysicsWorld& Collider::Physics() const {
+    return PhysicsWorld::Of(GetWorld());
 }
 
 SceneObject& Collider::BodyObject() const {
@@ -114,7 +117,7 @@ void Collider::SetTrigger(bool trigger) {
     if (m_rigidbody != nullptr) {
         m_rigidbody->ChoosePath();
     } else if (m_staticBody != nullptr && m_inWorld) {
-        m_physics->StaticChanged(*this);
+        Physics().StaticChanged(*this);
     }
 }
 
@@ -162,7 +165,7 @@ void Collider::CreateFixtures() {
     def.restitution = m_material.m_bounciness;
     def.isSensor = m_isTrigger;
     def.filter.categoryBits = static_cast<uint16>(1u << layer);
-    def.filter.maskBits = m_physics->Layers().Mask(layer);
+    def.filter.maskBits = Physics().Layers().Mask(layer);
     def.userData.pointer = static_cast<uintptr_t>(m_handle.Encode());
     if (!onShotPath) {
         BuildShapes(toBody, scale, [&](const b2Shape& shape) {
@@ -180,7 +183,7 @@ void Collider::CreateFixtures() {
     m_builtPose = pose;
     m_checkedVersion = own.Version();
     if (m_staticBody != nullptr) {
-        m_physics->StaticChanged(*this);
+        Physics().StaticChanged(*this);
     }
 }
 
@@ -200,7 +203,7 @@ void Collider::DestroyFixtures() {
         m_rigidbody->RefreshShapeKinds();
     }
     if (m_staticBody != nullptr) {
-        m_physics->StaticChanged(*this);
+        Physics().StaticChanged(*this);
     }
 }
 
@@ -212,13 +215,13 @@ void Collider::Sync() {
     if (layer != m_builtLayer) {
         b2Filter filter;
         filter.categoryBits = static_cast<uint16>(1u << layer);
-        filter.maskBits = m_physics->Layers().Mask(layer);
+        filter.maskBits = Physics().Layers().Mask(layer);
         for (b2Fixture* fixture : m_fixtures) {
             fixture->SetFilterData(filter);
         }
         m_builtLayer = layer;
         if (m_staticBody != nullptr) {
-            m_physics->StaticChanged(*this);
+            Physics().StaticChanged(*this);
         }
     }
     const Transform& own = GetTransform();
@@ -240,7 +243,7 @@ void Collider::Sync() {
         const float angle = own.Rotation() * kDegToRad;
         if (current.x != position.x || current.y != position.y || m_staticBody->GetAngle() != angle) {
             m_staticBody->SetTransform(b2Vec2(position.x, position.y), angle);
-            m_physics->StaticChanged(*this);
+            Physics().StaticChanged(*this);
         }
     }
 }

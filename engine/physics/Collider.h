@@ -78,6 +78,7 @@ private:
         float rotation = 0.0f;
     };
 
+    PhysicsWorld& Physics() const;
     b2Body* Body() const;
     BodyPose PoseOnBody() const;
     void CreateFixtures();
@@ -86,7 +87,9 @@ private:
     // static body after its object.
     void Sync();
 
-    PhysicsWorld* m_physics = nullptr;
+    // Ordered so that the small fields fill the gaps: every pooled shot has a collider.
+    int32_t m_staticIndex = -1;
+    // None until the creation step and after the destruction step.
     ColliderHandle m_handle;
     Rigidbody2D* m_rigidbody = nullptr;
     // The next collider of the same body.
@@ -94,15 +97,14 @@ private:
     // The collider's own static body when it has no Rigidbody2D.
     b2Body* m_staticBody = nullptr;
     std::vector<b2Fixture*> m_fixtures;
+    unsigned long long m_checkedVersion = 0;
+    int m_builtLayer = 0;
+    Vec2 m_builtScale;
+    BodyPose m_builtPose;
     // The shape was built (a degenerate shape builds no fixture but still counts).
     bool m_inWorld = false;
     // Built while its body is on the shot path, which reads the shape from this component: no fixture.
     bool m_shapeOnShotPath = false;
-    int32_t m_staticIndex = -1;
-    int m_builtLayer = 0;
-    Vec2 m_builtScale;
-    BodyPose m_builtPose;
-    unsigned long long m_checkedVersion = 0;
 };
 
 } // namespace engine

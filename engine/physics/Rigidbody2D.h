@@ -103,6 +103,9 @@ private:
     // Puts the body (made now if need be) and its colliders' fixtures into Box2D.
     void EnterBox2D(Vec2 velocity);
 
+    // Ordered so that the flags fill the gaps: every pooled shot has a body.
+    bool m_allCollidersOwn = true;
+    bool m_facesVelocity = false;
     PhysicsWorld* m_physics = nullptr;
     b2Body* m_body = nullptr;
     // The colliders that move with the body, in the order they were attached, listed through the
@@ -111,18 +114,16 @@ private:
     int32_t m_listIndex = -1;
     // Place on the shot path, or -1 while Box2D moves the body.
     int32_t m_shotIndex = -1;
+    unsigned long long m_syncedVersion = ~0ull;
+    std::optional<Vec2> m_moveTarget;
     // Between the activation and the deactivation step.
     bool m_inWorld = false;
     bool m_choosingPath = false;
-    unsigned long long m_syncedVersion = ~0ull;
-    std::optional<Vec2> m_moveTarget;
     bool m_moving = false;
+    bool m_onlyCircles = true;
     Vec2 m_stepStart;
     float m_angleBeforeStep = 0.0f;
     int m_syncedLayer = -1;
-    bool m_onlyCircles = true;
-    bool m_allCollidersOwn = true;
-    bool m_facesVelocity = false;
     // The velocity the rotation was last set from (zero: none yet).
     Vec2 m_facedVelocity;
 };

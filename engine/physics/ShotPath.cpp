@@ -166,21 +166,45 @@ bool ShotPath::Accepts(const Rigidbody2D& body) const {
     return radius && *radius <= kMaxShotRadius;
 }
 
-void ShotPath::ReadSettings(Shot& shot, const Rigidbody2D& body) const {
+void ShotPath::ReadSettings(Shot& shot, const Rigidbody2D& body) {
     const Collider& collider = *body.m_firstCollider;
-    const int layer = body.GetObject().Layer();
-    shot.scale = body.GetTransform().LossyScale().XY();
-    shot.radius = collider.CentredCircle(shot.scale).value_or(0.0f);
-    shot.damping = body.m_linearDamping;
-    shot.friction = collider.m_material.m_friction;
-    shot.restitution = collider.m_material.m_bounciness;
-    shot.restitutionThreshold = b2FixtureDef().restitutionThreshold;
-    shot.layer = static_cast<int16_t>(layer);
-    shot.category = Bit(layer);
-    shot.mask = m_layers.Mask(layer);
-    shot.trigger = collider.m_isTrigger;
+    Kind kind;
+    kind.scale = body.GetTransform().LossyScale().XY();
+    kind.radius = collider.CentredCircle(kind.scale).value_or(0.0f);
+    kind.damping = body.m_linearDamping;
+    kind.friction = collider.m_material.m_friction;
+    kind.restitution = collider.m_material.m_bounciness;
+    kind.restitutionThreshold = b2FixtureDef().restitutionThreshold;
+    kind.trigger = collider.m_isTrigger;
+    shot.kind = KindIndex(kind);
+    shot.layer = static_cast<int16_t>(body.GetObject().Layer());
     shot.handle = collider.m_handle;
     shot.transform = &body.GetTransform();
+}
+
+uint16_t ShotPath::KindIndex(const Kind& kind) {
+    // A handful of shot templates make a handful of kinds; scaled shots make more. Once the table is
+    // full it is made again from the shots flying now.
+    constexpr size_t kMaxKinds = 4096;
+    const auto found = std::find(m_kinds.begin(), m_kinds.end(), kind);
+    if (found != m_kinds.end()) {
+        return static_cast<uint16_t>(found - m_kinds.begin());
+    }
+    if (m_kinds.size() == kMaxKinds) {
+        std::vector<Kind> old = std::move(m_kinds);
+        m_kinds.clear();
+        for (Shot& shot : m_shots) {
+            const Kind& kept = old[shot.kind];
+            const auto again = std::find(m_kinds.begin(), m_kinds.end(), kept);
+            shot.kind = static_cast<uint16_t>(again - m_kinds.begin());
+            if (again == m_kinds.end()) {
+                m_kinds.push_back(kept);
+            }
+        }
+        return KindIndex(kind);
+    }
+    m_kinds.push_back(kind);
+    return static_cast<uint16_t>(m_kinds.size() - 1);
 }
 
 ShotPath::Shot& ShotPath::Of(const Rigidbody2D& body) {
@@ -198,7 +222,7 @@ void ShotPath::Add(Rigidbody2D& body, Vec2 position, Vec2 velocity) {
     Shot shot;
     ReadSettings(shot, body);
     shot.position = position;
-    shot.syncedVersion = shot.transform->Version();
+    shot.syncedVersion = static_cast<uint32_t>(shot.transform->Version());
     body.m_shotIndex = static_cast<int32_t>(m_shots.size());
     m_shots.push_back(shot);
     m_velocities.push_back(velocity);
@@ -233,7 +257,7 @@ Vec2 ShotPath::Position(const Rigidbody2D& body) const {
 void ShotPath::SetPosition(const Rigidbody2D& body, Vec2 position) {
     Shot& shot = Of(body);
     shot.position = position;
-    shot.syncedVersion = shot.transform->Version();
+    shot.syncedVersion = static_cast<uint32_t>(shot.transform->Version());
 }
 
 void ShotPath::QueueMove(const Rigidbody2D& body) {
@@ -345,14 +369,14 @@ void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& beg
                         std::vector<Rigidbody2D*>& reconsider) {
     Shot& shot = m_shots[index];
     Transform& transform = *shot.transform;
-    const unsigned long long version = transform.Version();
+    const auto version = static_cast<uint32_t>(transform.Version());
     const int layer = transform.GetObject().Layer();
     if (version != shot.syncedVersion || layer != shot.layer) {
         // Game code moved, turned, scaled or moved the object to another layer: follow it, and let the
         // collider see a new scale or layer (a turn alone changes nothing for a circle).
         Rigidbody2D& body = *m_owners[index];
         shot.position = transform.Position().XY();
-        if (layer != shot.layer || transform.LossyScale().XY() != shot.scale) {
+        if (layer != shot.layer || transform.LossyScale().XY() != m_kinds[shot.kind].scale) {
             body.SyncColliders();
             reconsider.push_back(&body);
         }
@@ -363,10 +387,11 @@ void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& beg
                 return;
             }
             shot.layer = static_cast<int16_t>(layer);
-            shot.category = Bit(layer);
-            shot.mask = m_layers.Mask(layer);
         }
     }
+    const Kind& kind = m_kinds[shot.kind];
+    const uint16_t category = Bit(shot.layer);
+    const uint16_t mask = m_layers.Mask(shot.layer);
     Vec2 velocity = m_velocities[index];
     bool moving = false;
     if (shot.moveQueued) {
@@ -378,8 +403,8 @@ void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& beg
         }
     }
     // Box2D's integration: damping, then at most b2_maxTranslation per step.
-    if (shot.damping > 0.0f) {
-        velocity *= 1.0f / (1.0f + step * shot.damping);
+    if (kind.damping > 0.0f) {
+        velocity *= 1.0f / (1.0f + step * kind.damping);
     }
     Vec2 translation = velocity * step;
     if (translation.SquaredLength() > b2_maxTranslationSquared) {
@@ -388,12 +413,12 @@ void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& beg
     }
 
     const Vec2 from = shot.position;
-    const float reach = shot.radius + kTouchSlop;
+    const float reach = kind.radius + kTouchSlop;
     const Vec2 lo = Min(from, from + translation) - Vec2{reach, reach};
     const Vec2 hi = Max(from, from + translation) + Vec2{reach, reach};
     bool near = false;
     auto notice = [&](const ShotGrid::Entry& entry) {
-        near = near || Filters(shot.category, shot.mask, entry.category, entry.mask);
+        near = near || Filters(category, mask, entry.category, entry.mask);
     };
     m_statics.ForEachNear(lo, hi, notice);
     if (!near) {
@@ -414,10 +439,10 @@ void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& beg
         velocity = {};
     }
     m_velocities[index] = velocity;
-    if (to != shot.position || transform.Version() != shot.syncedVersion) {
+    if (to != shot.position || static_cast<uint32_t>(transform.Version()) != shot.syncedVersion) {
         shot.position = to;
         transform.SetPosition(to);
-        shot.syncedVersion = transform.Version();
+        shot.syncedVersion = static_cast<uint32_t>(transform.Version());
     }
 }
 
@@ -425,15 +450,18 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
                         std::vector<ContactBegin>& begins) {
     m_hits.clear();
     m_crossed.clear();
+    const Kind& kind = m_kinds[shot.kind];
+    const uint16_t category = Bit(shot.layer);
+    const uint16_t mask = m_layers.Mask(shot.layer);
     b2DistanceProxy proxy;
-    proxy.Set(&kCentre, 1, shot.radius);
-    const float reach = shot.radius + kTouchSlop;
+    proxy.Set(&kCentre, 1, kind.radius);
+    const float reach = kind.radius + kTouchSlop;
     auto gather = [&](Vec2 a, Vec2 b) {
         m_near.clear();
         const Vec2 lo = Min(a, b) - Vec2{reach, reach};
         const Vec2 hi = Max(a, b) + Vec2{reach, reach};
         auto keep = [&](const ShotGrid::Entry& entry) {
-            if (Filters(shot.category, shot.mask, entry.category, entry.mask)) {
+            if (Filters(category, mask, entry.category, entry.mask)) {
                 m_near.push_back(&entry);
             }
         };
@@ -475,7 +503,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         const ShotGrid::Entry* first = nullptr;
         float firstFraction = 1.0f;
         for (const ShotGrid::Entry* entry : m_near) {
-            if (entry->sensor || shot.trigger || entry == resolved) {
+            if (entry->sensor || kind.trigger || entry == resolved) {
                 continue;
             }
             const b2Transform pose = PoseAt(*entry, elapsed);
@@ -504,7 +532,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         }
         // The triggers passed on the way there.
         for (const ShotGrid::Entry* entry : m_near) {
-            if (!(entry->sensor || shot.trigger) ||
+            if (!(entry->sensor || kind.trigger) ||
                 std::find(m_crossed.begin(), m_crossed.end(), entry) != m_crossed.end()) {
                 continue;
             }
@@ -530,10 +558,10 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         const float normalSpeed = Vec2::Dot(relative, gap.normal);
         if (normalSpeed < 0.0f) {
             const b2Fixture& other = *first->fixture;
-            const float threshold = std::min(shot.restitutionThreshold, other.GetRestitutionThreshold());
+            const float threshold = std::min(kind.restitutionThreshold, other.GetRestitutionThreshold());
             const float restitution =
-                -normalSpeed > threshold ? std::max(shot.restitution, other.GetRestitution()) : 0.0f;
-            const float friction = std::sqrt(shot.friction * other.GetFriction());
+                -normalSpeed > threshold ? std::max(kind.restitution, other.GetRestitution()) : 0.0f;
+            const float friction = std::sqrt(kind.friction * other.GetFriction());
             Vec2 tangent = relative - gap.normal * normalSpeed;
             const float tangentSpeed = tangent.Length();
             if (tangentSpeed > 0.0f) {
@@ -557,7 +585,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         if (touching(entry->handle)) {
             continue;
         }
-        const bool trigger = entry->sensor || shot.trigger;
+        const bool trigger = entry->sensor || kind.trigger;
         const Gap gap = Measure(*entry, PoseAt(*entry, step), proxy, at, velocity);
         // A solid touch goes on within the slop; one that was not met on the way begins at the start
         // of the next step.
@@ -599,7 +627,7 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
     }
     EndTouches(shot, std::span<const Touch>(touches.data() + start, touches.size() - start));
     shot.touchStart = start;
-    shot.touchCount = static_cast<uint32_t>(touches.size() - start);
+    shot.touchCount = static_cast<uint16_t>(touches.size() - start);
     return at;
 }
 

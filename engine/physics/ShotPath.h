@@ -73,16 +73,16 @@ public:
     // Calls fn(handle, position, radius, trigger) for every shot on one of the layers.
     template <class Fn> void ForEachShot(uint16_t layerMask, Fn&& fn) const {
         for (const Shot& shot : m_shots) {
-            if ((shot.category & layerMask) != 0) {
-                fn(shot.handle, shot.position, shot.radius, shot.trigger);
+            if (((1u << shot.layer) & layerMask) != 0) {
+                const Kind& kind = m_kinds[shot.kind];
+                fn(shot.handle, shot.position, kind.radius, kind.trigger);
             }
         }
     }
 
 private:
-    // One shot, flat: everything a step reads and writes but the transform and the velocity.
-    struct Shot {
-        Vec2 position;
+    // What shots made alike share (same template, layer and scale): their settings are kept once.
+    struct Kind {
         float radius = 0.0f;
         // The object's world scale the radius was read at.
         Vec2 scale;
@@ -90,14 +90,20 @@ private:
         float friction = 0.0f;
         float restitution = 0.0f;
         float restitutionThreshold = 0.0f;
-        uint16_t category = 0;
-        uint16_t mask = 0;
-        int16_t layer = 0;
         bool trigger = false;
+        bool operator==(const Kind&) const = default;
+    };
+    // One shot, flat: everything a step reads and writes but the transform, the velocity and the
+    // settings of its kind. Its category is its layer's bit, its mask its layer's row.
+    struct Shot {
+        Vec2 position;
+        uint16_t kind = 0;
+        int16_t layer = 0;
+        uint16_t touchCount = 0;
         bool moveQueued = false;
         uint32_t touchStart = 0;
-        uint32_t touchCount = 0;
-        unsigned long long syncedVersion = 0;
+        // The transform's version as of the last sync, cut to 32 bits: only a change counts.
+        uint32_t syncedVersion = 0;
         ColliderHandle handle;
         Transform* transform = nullptr;
     };
@@ -112,9 +118,11 @@ private:
         ContactBegin begin;
     };
 
+    // The index of the kind, added when new.
+    uint16_t KindIndex(const Kind& kind);
     Shot& Of(const Rigidbody2D& body);
     const Shot& Of(const Rigidbody2D& body) const;
-    void ReadSettings(Shot& shot, const Rigidbody2D& body) const;
+    void ReadSettings(Shot& shot, const Rigidbody2D& body);
     void RebuildStatics(const std::vector<Collider*>& statics);
     void FillOthers(const std::vector<Rigidbody2D*>& others, float step);
     bool Touches(const Shot& shot, ColliderHandle other) const;
@@ -131,6 +139,7 @@ private:
     uint16_t m_shotLayers = 0;
     // Every layer some shot layer collides with: the only shapes worth a place in the grids.
     uint16_t m_touchedLayers = 0;
+    std::vector<Kind> m_kinds;
     std::vector<Shot> m_shots;
     // Apart from the rest, as game code reads and sets it in its own order, shot by shot.
     std::vector<Vec2> m_velocities;

@@ -54,7 +54,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, SceneObject& owner) {
     ++m_running;
     entry.frame.promise().scheduler = this;
     entry.frame.promise().self = handle;
-    owner.m_routines.push_back(handle);
+    m_byOwner[owner.Id().Encode()].push_back(handle);
     Resume(handle);
     return handle;
 }
@@ -62,6 +62,17 @@ RoutineHandle RoutineScheduler::Start(Routine routine, SceneObject& owner) {
 RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) {
     Entry* entry = m_entries.Find(handle);
     return entry != nullptr && entry->frame ? entry : nullptr;
+}
+
+void RoutineScheduler::StopOwnedBy(ObjectId owner) {
+    // Taken out first: stopping runs the routines' destructors, which may start routines elsewhere.
+    auto owned = m_byOwner.extract(owner.Encode());
+    if (owned.empty()) {
+        return;
+    }
+    for (RoutineHandle handle : owned.mapped()) {
+        Stop(handle);
+    }
 }
 
 const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) const {

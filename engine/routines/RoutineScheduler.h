@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,8 @@ public:
     // Registers the routine and runs its first step at once.
     RoutineHandle Start(Routine routine, SceneObject& owner);
     void Stop(RoutineHandle handle);
+    // Stops every routine the object started (it is being deactivated or torn down).
+    void StopOwnedBy(ObjectId owner);
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const { return m_running; }
 
@@ -76,6 +79,9 @@ private:
     void RunTimers(TimerHeap& heap, double now, uint64_t frame);
 
     SlotTable<Entry, Routine> m_entries;
+    // The routines each object started since it last stopped them, by encoded object id: kept here,
+    // not on the objects, as most objects (tens of thousands of pooled shots) never start one.
+    std::unordered_map<uint64_t, std::vector<RoutineHandle>> m_byOwner;
     size_t m_running = 0;
     TimerHeap m_gameTimers;
     TimerHeap m_realTimers;

@@ -32,8 +32,7 @@ void LayoutChildren(const SceneObject& parent, const Rect& parentRect) {
 
 void VisitGraphics(const SceneObject& object, const std::function<void(Graphic&)>& visit) {
     for (const auto& component : object.Components()) {
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-            graphic != nullptr && graphic->IsEnabled()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(component); graphic != nullptr && graphic->IsEnabled()) {
             visit(*graphic);
         }
     }

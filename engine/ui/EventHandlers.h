@@ -115,7 +115,7 @@ template <class Handler> std::vector<Handler*> HandlersOn(const SceneObject& obj
     }
     for (const auto& component : object.Components()) {
         if (component->IsEnabled()) {
-            if (auto* handler = dynamic_cast<Handler*>(component.get())) {
+            if (auto* handler = dynamic_cast<Handler*>(component)) {
                 handlers.push_back(handler);
             }
         }

@@ -20,7 +20,7 @@ void Bone::FixedUpdate() {
     if (m_rb == nullptr) {
         return;
     }
-    const float step = m_time->DeltaTime();
+    const float step = DeltaTime();
     const bool playerSide = GetObject().Layer() == m_layers.playerProjectile;
     const bool outward = m_bouncesLeft > 0 && playerSide;
     // The outward leg slows by the acceleration, the way back speeds up by it.

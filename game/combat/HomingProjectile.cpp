@@ -36,7 +36,7 @@ void HomingProjectile::FixedUpdate() {
     if (m_rb == nullptr) {
         return;
     }
-    const float step = m_time->DeltaTime();
+    const float step = DeltaTime();
     engine::Vec2 velocity = m_rb->Velocity();
     engine::SceneObject* target = m_target.Get();
     if (target != nullptr && GetObject().Layer() == m_startingLayer && target->IsActiveInHierarchy()) {

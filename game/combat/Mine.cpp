@@ -22,7 +22,7 @@ void Mine::OnEnable() {
 
 void Mine::Update() {
     if (m_armTimer > 0.0f) {
-        m_armTimer -= m_time->DeltaTime();
+        m_armTimer -= DeltaTime();
         if (m_armTimer <= 0.0f) {
             PlaySFX(m_armSfxName);
             if (m_collider != nullptr) {

@@ -37,14 +37,17 @@ void Projectile::DeclareFields(engine::ComponentFields<Projectile>& fields) {
 void Projectile::OnCreate() {
     m_rb = GetComponent<engine::Rigidbody2D>();
     m_collider = GetComponent<engine::Collider>();
-    m_startingLayer = GetObject().Layer();
+    m_startingLayer = static_cast<int8_t>(GetObject().Layer());
     GetObject().SetTag("Projectile");
     m_damagedEntities.Clear();
     if (m_pierceInteraction != PierceInteraction::None && m_collider != nullptr) {
         m_collider->SetTrigger(true);
     }
     m_layers = CombatLayers::Of(GetWorld());
-    m_time = &GetWorld().GetTime();
+}
+
+float Projectile::DeltaTime() const {
+    return GetWorld().GetTime().DeltaTime();
 }
 
 void Projectile::OnEnable() {
@@ -72,7 +75,7 @@ void Projectile::FixedUpdate() {
     if (m_rb == nullptr) {
         return;
     }
-    const float step = m_time->DeltaTime();
+    const float step = DeltaTime();
     engine::Vec2 velocity = m_rb->Velocity();
     if (m_flight.m_currentTurnSpeed != 0.0f) {
         velocity =

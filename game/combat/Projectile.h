@@ -15,7 +15,6 @@
 namespace engine {
 class Collider;
 class Rigidbody2D;
-class Time;
 } // namespace engine
 
 namespace game {
@@ -50,7 +49,6 @@ public:
 
     engine::Rigidbody2D* m_rb = nullptr;
     engine::Collider* m_collider = nullptr;
-    int m_startingLayer = 0;
     int32_t m_bouncesLeft = 0;
     // The flight values in force: the tuning's on activation (the speed drawn from the start range),
     // or what OverrideSpeed imposed.
@@ -92,9 +90,11 @@ protected:
     // A wall contact with bounces left: the spark and the sound, one bounce fewer.
     void Rebound(std::string_view sound, engine::Vec3 sparkAt);
 
+    // Tens of thousands of pooled shots each hold these: one byte per layer.
     CombatLayers m_layers;
-    // The world's clocks, read every step by thousands of shots.
-    const engine::Time* m_time = nullptr;
+    int8_t m_startingLayer = 0;
+    // The length of the physics step or frame now.
+    float DeltaTime() const;
 };
 
 } // namespace game
