@@ -257,7 +257,7 @@ void GameSceneManager::IncrementScore() {
         if (NewWeaponLabel* label = m_newWeaponLabel.Get();
             label != nullptr && weapons != nullptr && index >= 0 &&
             index < static_cast<int32_t>(weapons->data.size())) {
-            label->Show(weapons->data[static_cast<size_t>(index)].m_name);
+            label->Show(weapons->data[static_cast<size_t>(index)].m_displayName);
         }
     }
     PlaySFX("Box");

@@ -12,7 +12,6 @@
 #include "game/ui/HealthBar.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -28,12 +27,8 @@ constexpr engine::Vec2 kSpotClearance{1.0f, 1.0f};
 // Enemies of a burst appear within this distance of their portal.
 constexpr float kBurstRadius = 0.5f;
 constexpr const char* kBossMusic = "Boss";
-
-std::string UpperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
+// "BOSS/" and the boss's display name.
+const engine::TextKey kBossTitle = engine::CodeTextKey("hud.boss_title");
 } // namespace
 
 void GameSceneManager::ProgressionSpawn() {
@@ -109,15 +104,15 @@ void GameSceneManager::SpawnBoss(engine::Vec2 position) {
     if (m_bossIndexPool.empty()) {
         GenerateBossPool();
     }
-    const std::string& name = m_bossData->data[static_cast<size_t>(boss)].m_name;
-    engine::SceneObject* spawned = SpawnPooled("Boss_" + name, position);
+    const BossData::BossDataEntry& entry = m_bossData->data[static_cast<size_t>(boss)];
+    engine::SceneObject* spawned = SpawnPooled("Boss_" + entry.m_name, position);
     if (spawned == nullptr) {
         // The pool has logged the missing entry; a box keeps the run going instead of ending it here.
         SpawnBox(position);
         return;
     }
     if (HealthBar* bar = m_bossBar.Get()) {
-        bar->Setup(*spawned, UpperCase("Boss/" + name));
+        bar->Setup(*spawned, kBossTitle, {entry.m_displayName});
     }
     m_target = spawned;
     PlayBGM(kBossMusic);

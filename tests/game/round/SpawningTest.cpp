@@ -108,7 +108,7 @@ TEST(BossSpawning, BossesAreDrawnLikeCardsAndTheDeckRefillsWhenEmpty) {
 }
 
 TEST(BossSpawning, ABossSetsUpTheBarTheMusicAndTheTarget) {
-    RoundFixture fixture({.bosses = {{"Grallo", false, false}}});
+    RoundFixture fixture({.bosses = {{"Grallo", false, false, engine::TextKey("boss.grallo")}}});
     fixture.Frames(1);
     fixture.Scene().SpawnBoss({3.0f, 4.0f});
     game::HealthBar& bar = fixture.BossBar();
