@@ -32,6 +32,16 @@ constexpr float kShotHorizon = 0.8f;
 // A shot whose line passes the player closer than this is dodged.
 constexpr float kShotDodgeWidth = 1.2f;
 constexpr float kShotAvoidWeight = 2.5f;
+// Where the pushes above would still lead into a shot, the bot looks ahead instead: it tries a fan of
+// directions at its full speed and takes the one whose path passes the shots widest over the next
+// moments, the nearest moments counting most.
+constexpr int kLookAheadDirections = 16;
+constexpr int kLookAheadSteps = 6;
+constexpr float kLookAheadStep = 0.1f;
+// A shot nearer than this to the player's path counts as a near miss, worse the nearer.
+constexpr float kNearMiss = 0.9f;
+// Only shots this near can reach the player within the look-ahead.
+constexpr float kLookAheadReach = 6.0f;
 // A charging boss's line is left by this much on either side; a leap's marker by this radius.
 constexpr float kChargeLaneWidth = 3.0f;
 constexpr float kLandingKeepAway = 5.0f;
@@ -39,6 +49,13 @@ constexpr float kBossDodgeWeight = 3.0f;
 // A warned laser's line is left by this much on either side.
 constexpr float kLaserLaneWidth = 1.5f;
 constexpr float kEnemyKeepAway = 2.0f;
+// The level's open ground is its box rectangle; the bot keeps this far inside it while it can, since a
+// boss's beams and charges end in walls in bursts of bullets, and a player against a wall has nowhere
+// to step aside.
+constexpr float kEdgeMargin = 3.0f;
+constexpr float kEdgeWeight = 2.0f;
+// Frames the bot keeps circling one way after turning round at an edge.
+constexpr int kCircleTurnFrames = 90;
 constexpr float kEnemyAvoidWeight = 1.5f;
 // The stuck check: moved less than this in that many frames while pushing the stick.
 constexpr float kStuckDistance = 0.3f;
@@ -116,13 +133,23 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
         if (boss) {
             // Circle the boss at a distance: out when too close, in when too far, around otherwise.
             const float distance = toTarget.Length();
-            const engine::Vec2 around{-toTarget.y, toTarget.x};
-            wanted = around.Normalized() + toTarget.Normalized() * ((distance - kBossDistance) * 0.5f);
+            const engine::Vec2 around = engine::Vec2{-toTarget.y, toTarget.x}.Normalized() * m_circleSign;
+            if (m_circleTurnFrames > 0) {
+                --m_circleTurnFrames;
+            } else if (EdgePush(scene, at + around * kEdgeMargin).SquaredLength() > 0.0f) {
+                // Circling into an edge: go round the other way.
+                m_circleSign = -m_circleSign;
+                m_circleTurnFrames = kCircleTurnFrames;
+            }
+            wanted = around + toTarget.Normalized() * ((distance - kBossDistance) * 0.5f);
         } else {
             wanted = toTarget.Normalized();
         }
     }
     engine::Vec2 push = AvoidShots(EnemyShots(), at) + DodgeCharge(scene, at) + AvoidLasers(at);
+    if (scene.m_bossActive) {
+        push += EdgePush(scene, at);
+    }
     for (const engine::Vec2& enemy : Enemies()) {
         const engine::Vec2 away = at - enemy;
         const float distance = away.Length();
@@ -131,7 +158,75 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
         }
     }
     const engine::Vec2 move = wanted + push;
-    return Unstick(move.Length() > 1.0f ? move.Normalized() : move, at);
+    const engine::Vec2 steered = move.Length() > 1.0f ? move.Normalized() : move;
+    return Unstick(LookAhead(EnemyShots(), at, player.m_moveSpeed, steered), at);
+}
+
+engine::Vec2 AutoplayBot::EdgePush(const GameSceneManager& scene, engine::Vec2 at) {
+    const auto level = static_cast<size_t>(scene.m_level);
+    if (scene.m_level < 0 || level >= scene.m_boxSpawnBoundsBottomLeft.size() ||
+        level >= scene.m_boxSpawnBoundsTopRight.size()) {
+        return {};
+    }
+    const engine::Vec2 low = scene.m_boxSpawnBoundsBottomLeft[level];
+    const engine::Vec2 high = scene.m_boxSpawnBoundsTopRight[level];
+    // Inward, the harder the nearer the edge (and past it).
+    auto inward = [](float fromLow, float fromHigh) {
+        return kEdgeWeight *
+               (std::max(0.0f, 1.0f - fromLow / kEdgeMargin) - std::max(0.0f, 1.0f - fromHigh / kEdgeMargin));
+    };
+    return {inward(at.x - low.x, high.x - at.x), inward(at.y - low.y, high.y - at.y)};
+}
+
+float AutoplayBot::PathRisk(const std::vector<Threat>& shots, engine::Vec2 at, engine::Vec2 velocity) {
+    float risk = 0.0f;
+    for (const Threat& shot : shots) {
+        for (int step = 1; step <= kLookAheadSteps; ++step) {
+            const float when = kLookAheadStep * static_cast<float>(step);
+            const float miss =
+                engine::Vec2::Distance(at + velocity * when, shot.position + shot.velocity * when);
+            if (miss < kNearMiss) {
+                risk += (1.0f - miss / kNearMiss) / static_cast<float>(step);
+            }
+        }
+    }
+    return risk;
+}
+
+engine::Vec2 AutoplayBot::LookAhead(const std::vector<Threat>& shots, engine::Vec2 at, float speed,
+                                    engine::Vec2 steered) {
+    std::vector<Threat> near;
+    for (const Threat& shot : shots) {
+        if (engine::Vec2::Distance(shot.position, at) < kLookAheadReach) {
+            near.push_back(shot);
+        }
+    }
+    // The player walks at full speed whenever the stick is off centre.
+    auto velocityOf = [&](engine::Vec2 move) {
+        return move.SquaredLength() > 1e-6f ? move.Normalized() * speed : engine::Vec2{};
+    };
+    const float steeredRisk = PathRisk(near, at, velocityOf(steered));
+    if (steeredRisk <= 0.0f) {
+        return steered;
+    }
+    engine::Vec2 best = steered;
+    float bestScore = steeredRisk;
+    const engine::Vec2 intent = steered.Length() > 1e-3f ? steered.Normalized() : engine::Vec2{};
+    for (int k = 0; k <= kLookAheadDirections; ++k) {
+        // The last candidate is standing still.
+        const engine::Vec2 direction =
+            k < kLookAheadDirections
+                ? Utils::DegreesToVector2(360.0f * static_cast<float>(k) / kLookAheadDirections)
+                : engine::Vec2{};
+        // Among equally safe paths, the one nearest to where the bot meant to go.
+        const float score =
+            PathRisk(near, at, velocityOf(direction)) + 0.05f * (1.0f - engine::Vec2::Dot(direction, intent));
+        if (score < bestScore) {
+            bestScore = score;
+            best = direction;
+        }
+    }
+    return best;
 }
 
 engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at) {

@@ -54,11 +54,18 @@ private:
     void ReleaseAll();
     void RetryAfterGameOver(const GameSceneManager& scene);
     void PressThroughMenus(engine::World& world);
+    // How near the shots come to a player walking at velocity from at, over the next moments.
+    static float PathRisk(const std::vector<Threat>& shots, engine::Vec2 at, engine::Vec2 velocity);
+    // The steered direction, or where it runs into a shot the safest nearby direction.
+    static engine::Vec2 LookAhead(const std::vector<Threat>& shots, engine::Vec2 at, float speed,
+                                  engine::Vec2 steered);
     static engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at);
     // Off the line of a laser still in its warning.
     static engine::Vec2 AvoidLasers(engine::Vec2 at);
     // Out of a charging boss's lane, and away from where a leaping one will land.
     static engine::Vec2 DodgeCharge(const GameSceneManager& scene, engine::Vec2 at);
+    // Back toward the middle of the level's open ground when near its edge.
+    static engine::Vec2 EdgePush(const GameSceneManager& scene, engine::Vec2 at);
     static std::vector<Threat> EnemyShots();
     static std::vector<engine::Vec2> Enemies();
     // Sidesteps for a while when the player has hardly moved while trying to.
@@ -75,6 +82,9 @@ private:
     int m_gameOverFrames = 0;
     int m_menuFrames = 0;
     bool m_firing = false;
+    // Which way round the boss the bot circles (1: anticlockwise), and for how long it keeps to it.
+    float m_circleSign = 1.0f;
+    int m_circleTurnFrames = 0;
 };
 
 } // namespace game
