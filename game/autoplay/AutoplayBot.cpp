@@ -40,6 +40,9 @@ constexpr int kLookAheadSteps = 6;
 constexpr float kLookAheadStep = 0.1f;
 // A shot nearer than this to the player's path counts as a near miss, worse the nearer.
 constexpr float kNearMiss = 0.9f;
+// An enemy's or a boss's body nearer than this to the player's path counts as a near miss.
+constexpr float kEnemyReach = 1.3f;
+constexpr float kBossReach = 1.8f;
 // Only shots this near can reach the player within the look-ahead.
 constexpr float kLookAheadReach = 6.0f;
 // A charging boss's line is left by this much on either side; a leap's marker by this radius.
@@ -146,20 +149,22 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
             wanted = toTarget.Normalized();
         }
     }
-    engine::Vec2 push = AvoidShots(EnemyShots(), at) + DodgeCharge(scene, at) + AvoidLasers(at);
+    std::vector<Threat> threats = EnemyShots();
+    engine::Vec2 push = AvoidShots(threats, at) + DodgeCharge(scene, at) + AvoidLasers(at);
     if (scene.m_bossActive) {
         push += EdgePush(scene, at);
     }
-    for (const engine::Vec2& enemy : Enemies()) {
-        const engine::Vec2 away = at - enemy;
+    for (const Threat& enemy : Enemies()) {
+        const engine::Vec2 away = at - enemy.position;
         const float distance = away.Length();
         if (distance < kEnemyKeepAway && distance > 1e-4f) {
             push += away.Normalized() * (kEnemyAvoidWeight * (1.0f - distance / kEnemyKeepAway));
         }
+        threats.push_back(enemy);
     }
     const engine::Vec2 move = wanted + push;
     const engine::Vec2 steered = move.Length() > 1.0f ? move.Normalized() : move;
-    return Unstick(LookAhead(EnemyShots(), at, player.m_moveSpeed, steered), at);
+    return Unstick(LookAhead(threats, at, player.m_moveSpeed, steered), at);
 }
 
 engine::Vec2 AutoplayBot::EdgePush(const GameSceneManager& scene, engine::Vec2 at) {
@@ -178,27 +183,27 @@ engine::Vec2 AutoplayBot::EdgePush(const GameSceneManager& scene, engine::Vec2 a
     return {inward(at.x - low.x, high.x - at.x), inward(at.y - low.y, high.y - at.y)};
 }
 
-float AutoplayBot::PathRisk(const std::vector<Threat>& shots, engine::Vec2 at, engine::Vec2 velocity) {
+float AutoplayBot::PathRisk(const std::vector<Threat>& threats, engine::Vec2 at, engine::Vec2 velocity) {
     float risk = 0.0f;
-    for (const Threat& shot : shots) {
+    for (const Threat& threat : threats) {
         for (int step = 1; step <= kLookAheadSteps; ++step) {
             const float when = kLookAheadStep * static_cast<float>(step);
             const float miss =
-                engine::Vec2::Distance(at + velocity * when, shot.position + shot.velocity * when);
-            if (miss < kNearMiss) {
-                risk += (1.0f - miss / kNearMiss) / static_cast<float>(step);
+                engine::Vec2::Distance(at + velocity * when, threat.position + threat.velocity * when);
+            if (miss < threat.reach) {
+                risk += (1.0f - miss / threat.reach) / static_cast<float>(step);
             }
         }
     }
     return risk;
 }
 
-engine::Vec2 AutoplayBot::LookAhead(const std::vector<Threat>& shots, engine::Vec2 at, float speed,
+engine::Vec2 AutoplayBot::LookAhead(const std::vector<Threat>& threats, engine::Vec2 at, float speed,
                                     engine::Vec2 steered) {
     std::vector<Threat> near;
-    for (const Threat& shot : shots) {
-        if (engine::Vec2::Distance(shot.position, at) < kLookAheadReach) {
-            near.push_back(shot);
+    for (const Threat& threat : threats) {
+        if (engine::Vec2::Distance(threat.position, at) < kLookAheadReach) {
+            near.push_back(threat);
         }
     }
     // The player walks at full speed whenever the stick is off centre.
@@ -340,18 +345,21 @@ std::vector<AutoplayBot::Threat> AutoplayBot::EnemyShots() {
         const int layer = instance.GetObject().Layer();
         if (shot != nullptr && shot->m_rb != nullptr &&
             (layer == layers.enemyProjectile || layer == layers.neutralProjectile)) {
-            shots.push_back({instance.GetTransform().Position().XY(), shot->m_rb->Velocity()});
+            shots.push_back({instance.GetTransform().Position().XY(), shot->m_rb->Velocity(), kNearMiss});
         }
     });
     return shots;
 }
 
-std::vector<engine::Vec2> AutoplayBot::Enemies() {
-    std::vector<engine::Vec2> enemies;
+std::vector<AutoplayBot::Threat> AutoplayBot::Enemies() {
+    std::vector<Threat> enemies;
     ForEachActiveInstance([&](const ObjectPooler::ObjectPool& pool, const PoolableObject& instance) {
         const auto* entity = dynamic_cast<const DamageableEntity*>(&instance);
         if (IsThreatPool(pool.m_name) && entity != nullptr && !entity->m_dead) {
-            enemies.push_back(entity->BodyPosition());
+            const bool boss = pool.m_name.starts_with("Boss_");
+            enemies.push_back({entity->BodyPosition(),
+                               entity->m_rb != nullptr ? entity->m_rb->Velocity() : engine::Vec2{},
+                               boss ? kBossReach : kEnemyReach});
         }
     });
     return enemies;
@@ -360,11 +368,11 @@ std::vector<engine::Vec2> AutoplayBot::Enemies() {
 std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::Vec2 from) {
     std::optional<engine::Vec2> nearest;
     float best = kFireRange;
-    for (const engine::Vec2& enemy : Enemies()) {
-        const float distance = engine::Vec2::Distance(from, enemy);
+    for (const Threat& enemy : Enemies()) {
+        const float distance = engine::Vec2::Distance(from, enemy.position);
         if (distance < best) {
             best = distance;
-            nearest = enemy;
+            nearest = enemy.position;
         }
     }
     return nearest;

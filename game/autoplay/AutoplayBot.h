@@ -47,6 +47,8 @@ private:
     struct Threat {
         engine::Vec2 position;
         engine::Vec2 velocity;
+        // Nearer than this to the player's path is a near miss.
+        float reach = 0.0f;
     };
 
     void Attach(engine::World& world);
@@ -54,10 +56,10 @@ private:
     void ReleaseAll();
     void RetryAfterGameOver(const GameSceneManager& scene);
     void PressThroughMenus(engine::World& world);
-    // How near the shots come to a player walking at velocity from at, over the next moments.
-    static float PathRisk(const std::vector<Threat>& shots, engine::Vec2 at, engine::Vec2 velocity);
-    // The steered direction, or where it runs into a shot the safest nearby direction.
-    static engine::Vec2 LookAhead(const std::vector<Threat>& shots, engine::Vec2 at, float speed,
+    // How near the shots and enemies come to a player walking at velocity from at, over the next moments.
+    static float PathRisk(const std::vector<Threat>& threats, engine::Vec2 at, engine::Vec2 velocity);
+    // The steered direction, or where it runs into a threat the safest nearby direction.
+    static engine::Vec2 LookAhead(const std::vector<Threat>& threats, engine::Vec2 at, float speed,
                                   engine::Vec2 steered);
     static engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at);
     // Off the line of a laser still in its warning.
@@ -67,7 +69,7 @@ private:
     // Back toward the middle of the level's open ground when near its edge.
     static engine::Vec2 EdgePush(const GameSceneManager& scene, engine::Vec2 at);
     static std::vector<Threat> EnemyShots();
-    static std::vector<engine::Vec2> Enemies();
+    static std::vector<Threat> Enemies();
     // Sidesteps for a while when the player has hardly moved while trying to.
     engine::Vec2 Unstick(engine::Vec2 wanted, engine::Vec2 at);
 
