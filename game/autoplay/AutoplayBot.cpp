@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bosses/BossSnowman.h"
@@ -57,6 +58,8 @@ constexpr float kEnemyKeepAway = 2.0f;
 // to step aside.
 constexpr float kEdgeMargin = 3.0f;
 constexpr float kEdgeWeight = 2.0f;
+// A path corner nearer than this counts as reached: the bot heads for the next one.
+constexpr float kCornerReached = 0.3f;
 // Frames the bot keeps circling one way after turning round at an edge.
 constexpr int kCircleTurnFrames = 90;
 constexpr float kEnemyAvoidWeight = 1.5f;
@@ -64,6 +67,9 @@ constexpr float kEnemyAvoidWeight = 1.5f;
 constexpr float kStuckDistance = 0.3f;
 constexpr int kStuckFrames = 30;
 constexpr int kSidestepFrames = 45;
+// A novice's aim is off by up to this many degrees either way, a new error every so many frames.
+constexpr float kNoviceAimError = 25.0f;
+constexpr int kNoviceAimFrames = 20;
 // Frames to let the game-over screen settle before pressing its selected button.
 constexpr int kRetryDelayFrames = 120;
 // Frames the bot looks at a menu screen before pressing its selected button.
@@ -123,7 +129,7 @@ void AutoplayBot::BeginFrame(engine::World& world) {
         return;
     }
     const engine::Vec2 at = player->GetTransform().Position().XY();
-    Drive(MoveDirection(*scene, *player), AimPoint(at), at);
+    Drive(MoveDirection(*scene, *player), Aim(at), at);
 }
 
 engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Player& player) {
@@ -146,8 +152,11 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
             }
             wanted = around + toTarget.Normalized() * ((distance - kBossDistance) * 0.5f);
         } else {
-            wanted = toTarget.Normalized();
+            wanted = Toward(scene.GetWorld(), at, target->GetTransform().Position().XY());
         }
+    }
+    if (m_skill == Skill::Novice) {
+        return Unstick(wanted.Length() > 1.0f ? wanted.Normalized() : wanted, at);
     }
     std::vector<Threat> threats = EnemyShots();
     engine::Vec2 push = AvoidShots(threats, at) + DodgeCharge(scene, at) + AvoidLasers(at);
@@ -165,6 +174,19 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
     const engine::Vec2 move = wanted + push;
     const engine::Vec2 steered = move.Length() > 1.0f ? move.Normalized() : move;
     return Unstick(LookAhead(threats, at, player.m_moveSpeed, steered), at);
+}
+
+engine::Vec2 AutoplayBot::Toward(engine::World& world, engine::Vec2 at, engine::Vec2 goal) {
+    // Round the walls by the navigation mesh's shortest path, when the stage has one.
+    const auto* navigation = world.GetSystem<engine::NavigationSystem>();
+    if (navigation != nullptr && navigation->Mesh().IsBuilt()) {
+        for (const engine::Vec2& corner : navigation->Mesh().FindPath(at, goal)) {
+            if (engine::Vec2::Distance(corner, at) > kCornerReached) {
+                return (corner - at).Normalized();
+            }
+        }
+    }
+    return (goal - at).Normalized();
 }
 
 engine::Vec2 AutoplayBot::EdgePush(const GameSceneManager& scene, engine::Vec2 at) {
@@ -376,6 +398,19 @@ std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::Vec2 from) {
         }
     }
     return nearest;
+}
+
+std::optional<engine::Vec2> AutoplayBot::Aim(engine::Vec2 from) {
+    const std::optional<engine::Vec2> aim = AimPoint(from);
+    if (m_skill != Skill::Novice || !aim) {
+        return aim;
+    }
+    if (--m_aimErrorFrames <= 0) {
+        m_aimError = m_random.Range(-kNoviceAimError, kNoviceAimError);
+        m_aimErrorFrames = kNoviceAimFrames;
+    }
+    const engine::Vec2 toAim = *aim - from;
+    return from + Utils::DegreesToVector2(Utils::Vector2ToDegrees(toAim) + m_aimError) * toAim.Length();
 }
 
 void AutoplayBot::Drive(engine::Vec2 move, std::optional<engine::Vec2> aim, engine::Vec2 from) {

@@ -34,7 +34,12 @@ public:
     // Enemies and bosses closer than this are aimed at and fired on.
     static constexpr float kFireRange = 11.0f;
 
-    explicit AutoplayBot(uint32_t seed) : m_random(seed) {}
+    // How well the bot plays. A novice plays as a newcomer does, for measuring the first minutes: it
+    // walks to the box and fights as the practised bot does, but dodges nothing (shots, beams,
+    // charges, enemies close by) and its aim wanders off the target.
+    enum class Skill { Practised, Novice };
+
+    explicit AutoplayBot(uint32_t seed, Skill skill = Skill::Practised) : m_random(seed), m_skill(skill) {}
 
     void BeginFrame(engine::World& world) override;
 
@@ -54,6 +59,8 @@ private:
     void Attach(engine::World& world);
     void Drive(engine::Vec2 move, std::optional<engine::Vec2> aim, engine::Vec2 from);
     void ReleaseAll();
+    // Where the bot aims this frame: the aim point, off by a novice's error.
+    std::optional<engine::Vec2> Aim(engine::Vec2 from);
     void RetryAfterGameOver(const GameSceneManager& scene);
     void PressThroughMenus(engine::World& world);
     // How near the shots and enemies come to a player walking at velocity from at, over the next moments.
@@ -66,6 +73,8 @@ private:
     static engine::Vec2 AvoidLasers(engine::Vec2 at);
     // Out of a charging boss's lane, and away from where a leaping one will land.
     static engine::Vec2 DodgeCharge(const GameSceneManager& scene, engine::Vec2 at);
+    // The way to walk from at toward goal, round the walls.
+    static engine::Vec2 Toward(engine::World& world, engine::Vec2 at, engine::Vec2 goal);
     // Back toward the middle of the level's open ground when near its edge.
     static engine::Vec2 EdgePush(const GameSceneManager& scene, engine::Vec2 at);
     static std::vector<Threat> EnemyShots();
@@ -76,6 +85,10 @@ private:
     engine::InjectedInput m_input;
     bool m_attached = false;
     engine::Random m_random;
+    Skill m_skill;
+    // A novice's aim error in degrees, and the frames until it wanders elsewhere.
+    float m_aimError = 0.0f;
+    int m_aimErrorFrames = 0;
     // Where the player was when the stuck check last looked, and how long ago that was.
     engine::Vec2 m_checkpoint;
     int m_framesSinceCheckpoint = 0;
