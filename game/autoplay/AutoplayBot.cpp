@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bosses/BossSnowman.h"
@@ -139,7 +140,10 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
         target != nullptr && target->IsActiveInHierarchy()) {
         const engine::Vec2 toTarget = target->GetTransform().Position().XY() - at;
         const bool boss = scene.m_bossActive && target->GetComponent<Enemy>() != nullptr;
-        if (boss) {
+        if (boss && !InSight(scene.GetWorld(), at, target->GetTransform().Position().XY())) {
+            // Out of sight a boss calls minions, leaps or marks the player: get it back in sight.
+            wanted = Toward(scene.GetWorld(), at, target->GetTransform().Position().XY());
+        } else if (boss) {
             // Circle the boss at a distance: out when too close, in when too far, around otherwise.
             const float distance = toTarget.Length();
             const engine::Vec2 around = engine::Vec2{-toTarget.y, toTarget.x}.Normalized() * m_circleSign;
@@ -387,12 +391,26 @@ std::vector<AutoplayBot::Threat> AutoplayBot::Enemies() {
     return enemies;
 }
 
+bool AutoplayBot::InSight(engine::World& world, engine::Vec2 from, engine::Vec2 to) {
+    const engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
+    const engine::Vec2 toTarget = to - from;
+    const float distance = toTarget.Length();
+    return distance < 1e-3f ||
+           !physics.Raycast(from, toTarget / distance, distance, physics.LayerMask({"Wall", "Bound"}))
+                .has_value();
+}
+
 std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::Vec2 from) {
     std::optional<engine::Vec2> nearest;
+    const GameSceneManager* scene = GameScene();
+    if (scene == nullptr) {
+        return nearest;
+    }
     float best = kFireRange;
     for (const Threat& enemy : Enemies()) {
         const float distance = engine::Vec2::Distance(from, enemy.position);
-        if (distance < best) {
+        // Shots at an enemy behind a wall only hit the wall.
+        if (distance < best && InSight(scene->GetWorld(), from, enemy.position)) {
             best = distance;
             nearest = enemy.position;
         }

@@ -45,7 +45,7 @@ public:
 
     // The direction to move in this frame, length 0 to 1 (exposed for tests).
     engine::Vec2 MoveDirection(const GameSceneManager& scene, const Player& player);
-    // The point to aim at, when there is a threat in range.
+    // The point to aim at, when there is a threat in range and in sight.
     static std::optional<engine::Vec2> AimPoint(engine::Vec2 from);
 
 private:
@@ -75,6 +75,8 @@ private:
     static engine::Vec2 DodgeCharge(const GameSceneManager& scene, engine::Vec2 at);
     // The way to walk from at toward goal, round the walls.
     static engine::Vec2 Toward(engine::World& world, engine::Vec2 at, engine::Vec2 goal);
+    // Whether nothing that stops shots (walls, closed gates) stands between from and to.
+    static bool InSight(engine::World& world, engine::Vec2 from, engine::Vec2 to);
     // Back toward the middle of the level's open ground when near its edge.
     static engine::Vec2 EdgePush(const GameSceneManager& scene, engine::Vec2 at);
     static std::vector<Threat> EnemyShots();
