@@ -45,11 +45,15 @@ constexpr float kNearMiss = 0.9f;
 // An enemy's or a boss's body nearer than this to the player's path counts as a near miss.
 constexpr float kEnemyReach = 1.3f;
 constexpr float kBossReach = 1.8f;
+// A moment inside a beam's or a charge's lane counts as this much of a near miss.
+constexpr float kLaneRisk = 1.0f;
 // Only shots this near can reach the player within the look-ahead.
 constexpr float kLookAheadReach = 6.0f;
 // A charging boss's line is left by this much on either side; a leap's marker by this radius.
 constexpr float kChargeLaneWidth = 3.0f;
 constexpr float kLandingKeepAway = 5.0f;
+// A charge runs until a wall or a bound, at most the arena's length.
+constexpr float kChargeLaneLength = 40.0f;
 constexpr float kBossDodgeWeight = 3.0f;
 // A warned laser's line is left by this much on either side.
 constexpr float kLaserLaneWidth = 1.5f;
@@ -163,7 +167,10 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
         return Unstick(wanted.Length() > 1.0f ? wanted.Normalized() : wanted, at);
     }
     std::vector<Threat> threats = EnemyShots();
-    engine::Vec2 push = AvoidShots(threats, at) + DodgeCharge(scene, at) + AvoidLasers(at);
+    std::vector<Lane> lanes = LaserLanes();
+    const std::vector<Lane> charge = ChargeLanes(scene);
+    lanes.insert(lanes.end(), charge.begin(), charge.end());
+    engine::Vec2 push = AvoidShots(threats, at) + StepOffLanes(lanes, at);
     if (scene.m_bossActive) {
         push += EdgePush(scene, at);
     }
@@ -177,7 +184,7 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
     }
     const engine::Vec2 move = wanted + push;
     const engine::Vec2 steered = move.Length() > 1.0f ? move.Normalized() : move;
-    return Unstick(LookAhead(threats, at, player.m_moveSpeed, steered), at);
+    return Unstick(LookAhead(threats, lanes, at, player.m_moveSpeed, steered), at);
 }
 
 engine::Vec2 AutoplayBot::Toward(engine::World& world, engine::Vec2 at, engine::Vec2 goal) {
@@ -209,8 +216,16 @@ engine::Vec2 AutoplayBot::EdgePush(const GameSceneManager& scene, engine::Vec2 a
     return {inward(at.x - low.x, high.x - at.x), inward(at.y - low.y, high.y - at.y)};
 }
 
-float AutoplayBot::PathRisk(const std::vector<Threat>& threats, engine::Vec2 at, engine::Vec2 velocity) {
+float AutoplayBot::PathRisk(const std::vector<Threat>& threats, const std::vector<Lane>& lanes,
+                            engine::Vec2 at, engine::Vec2 velocity) {
     float risk = 0.0f;
+    for (const Lane& lane : lanes) {
+        for (int step = 1; step <= kLookAheadSteps; ++step) {
+            if (OffLane(lane, at + velocity * (kLookAheadStep * static_cast<float>(step)))) {
+                risk += kLaneRisk / static_cast<float>(step);
+            }
+        }
+    }
     for (const Threat& threat : threats) {
         for (int step = 1; step <= kLookAheadSteps; ++step) {
             const float when = kLookAheadStep * static_cast<float>(step);
@@ -224,8 +239,8 @@ float AutoplayBot::PathRisk(const std::vector<Threat>& threats, engine::Vec2 at,
     return risk;
 }
 
-engine::Vec2 AutoplayBot::LookAhead(const std::vector<Threat>& threats, engine::Vec2 at, float speed,
-                                    engine::Vec2 steered) {
+engine::Vec2 AutoplayBot::LookAhead(const std::vector<Threat>& threats, const std::vector<Lane>& lanes,
+                                    engine::Vec2 at, float speed, engine::Vec2 steered) {
     std::vector<Threat> near;
     for (const Threat& threat : threats) {
         if (engine::Vec2::Distance(threat.position, at) < kLookAheadReach) {
@@ -236,7 +251,7 @@ engine::Vec2 AutoplayBot::LookAhead(const std::vector<Threat>& threats, engine::
     auto velocityOf = [&](engine::Vec2 move) {
         return move.SquaredLength() > 1e-6f ? move.Normalized() * speed : engine::Vec2{};
     };
-    const float steeredRisk = PathRisk(near, at, velocityOf(steered));
+    const float steeredRisk = PathRisk(near, lanes, at, velocityOf(steered));
     if (steeredRisk <= 0.0f) {
         return steered;
     }
@@ -250,8 +265,8 @@ engine::Vec2 AutoplayBot::LookAhead(const std::vector<Threat>& threats, engine::
                 ? Utils::DegreesToVector2(360.0f * static_cast<float>(k) / kLookAheadDirections)
                 : engine::Vec2{};
         // Among equally safe paths, the one nearest to where the bot meant to go.
-        const float score =
-            PathRisk(near, at, velocityOf(direction)) + 0.05f * (1.0f - engine::Vec2::Dot(direction, intent));
+        const float score = PathRisk(near, lanes, at, velocityOf(direction)) +
+                            0.05f * (1.0f - engine::Vec2::Dot(direction, intent));
         if (score < bestScore) {
             bestScore = score;
             best = direction;
@@ -286,31 +301,20 @@ engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::V
     return push;
 }
 
-engine::Vec2 AutoplayBot::AvoidLasers(engine::Vec2 at) {
-    engine::Vec2 push;
+std::vector<AutoplayBot::Lane> AutoplayBot::LaserLanes() {
+    std::vector<Lane> lanes;
     ForEachActiveInstance([&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
-        const auto* laser = dynamic_cast<const Laser*>(&instance);
-        if (laser == nullptr || laser->m_delayTimer <= 0.0f) {
-            return;
+        if (const auto* laser = dynamic_cast<const Laser*>(&instance)) {
+            // Warning or firing, the beam runs from the laser along its facing up to the wall.
+            lanes.push_back({laser->GetTransform().Position().XY(),
+                             Utils::DegreesToVector2(laser->GetTransform().Rotation()),
+                             laser->m_currentLength, kLaserLaneWidth});
         }
-        // A beam still in its warning: step off its line before it fires.
-        const engine::Vec2 from = laser->GetTransform().Position().XY();
-        const float length = laser->m_currentLength;
-        const engine::Vec2 direction = Utils::DegreesToVector2(laser->GetTransform().Rotation());
-        const float ahead = engine::Vec2::Dot(at - from, direction);
-        engine::Vec2 offLine = at - from - direction * ahead;
-        if (ahead < 0.0f || ahead > length || offLine.Length() > kLaserLaneWidth) {
-            return;
-        }
-        if (offLine.Length() < 1e-3f) {
-            offLine = {-direction.y, direction.x};
-        }
-        push += offLine.Normalized() * kBossDodgeWeight;
     });
-    return push;
+    return lanes;
 }
 
-engine::Vec2 AutoplayBot::DodgeCharge(const GameSceneManager& scene, engine::Vec2 at) {
+std::vector<AutoplayBot::Lane> AutoplayBot::ChargeLanes(const GameSceneManager& scene) {
     const engine::SceneObject* target = scene.m_target.Get();
     const auto* charger =
         target != nullptr && scene.m_bossActive ? target->GetComponent<BossSnowman>() : nullptr;
@@ -318,26 +322,38 @@ engine::Vec2 AutoplayBot::DodgeCharge(const GameSceneManager& scene, engine::Vec
         return {};
     }
     if (const engine::SceneObject* marker = charger->m_target.Get()) {
-        // A leap comes down on the marker: keep clear of it.
-        const engine::Vec2 away = at - marker->GetTransform().Position().XY();
-        const float distance = away.Length();
-        if (distance >= kLandingKeepAway) {
-            return {};
+        // A leap comes down on the marker.
+        return {{marker->GetTransform().Position().XY(), {}, 0.0f, kLandingKeepAway}};
+    }
+    // Winding up or charging along its frozen aim.
+    return {{charger->BodyPosition(), Utils::DegreesToVector2(charger->m_aimAngle), kChargeLaneLength,
+             kChargeLaneWidth}};
+}
+
+std::optional<engine::Vec2> AutoplayBot::OffLane(const Lane& lane, engine::Vec2 point) {
+    const engine::Vec2 fromStart = point - lane.from;
+    const float ahead = engine::Vec2::Dot(fromStart, lane.direction);
+    const engine::Vec2 off = fromStart - lane.direction * ahead;
+    if (ahead < 0.0f || ahead > lane.length || off.Length() > lane.halfWidth) {
+        return std::nullopt;
+    }
+    return off;
+}
+
+engine::Vec2 AutoplayBot::StepOffLanes(const std::vector<Lane>& lanes, engine::Vec2 at) {
+    engine::Vec2 push;
+    for (const Lane& lane : lanes) {
+        if (std::optional<engine::Vec2> off = OffLane(lane, at)) {
+            // Right on the line: either side will do.
+            if (off->Length() < 1e-3f) {
+                off = lane.direction.SquaredLength() > 0.0f
+                          ? engine::Vec2{-lane.direction.y, lane.direction.x}
+                          : engine::Vec2{1.0f, 0.0f};
+            }
+            push += off->Normalized() * kBossDodgeWeight;
         }
-        return (distance > 1e-3f ? away.Normalized() : engine::Vec2{1.0f, 0.0f}) * kBossDodgeWeight;
     }
-    // Winding up or charging along its frozen aim: get out of that lane.
-    const engine::Vec2 lane = Utils::DegreesToVector2(charger->m_aimAngle);
-    const engine::Vec2 fromBoss = at - charger->BodyPosition();
-    const float ahead = engine::Vec2::Dot(fromBoss, lane);
-    engine::Vec2 offLane = fromBoss - lane * ahead;
-    if (ahead < 0.0f || offLane.Length() > kChargeLaneWidth) {
-        return {};
-    }
-    if (offLane.Length() < 1e-3f) {
-        offLane = {-lane.y, lane.x};
-    }
-    return offLane.Normalized() * kBossDodgeWeight;
+    return push;
 }
 
 engine::Vec2 AutoplayBot::Unstick(engine::Vec2 wanted, engine::Vec2 at) {

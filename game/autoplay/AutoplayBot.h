@@ -55,6 +55,14 @@ private:
         // Nearer than this to the player's path is a near miss.
         float reach = 0.0f;
     };
+    // Ground about to be swept: a beam's or a charge's line from from along direction up to length,
+    // halfWidth either side, or with no direction a disc of radius halfWidth round from.
+    struct Lane {
+        engine::Vec2 from;
+        engine::Vec2 direction;
+        float length = 0.0f;
+        float halfWidth = 0.0f;
+    };
 
     void Attach(engine::World& world);
     void Drive(engine::Vec2 move, std::optional<engine::Vec2> aim, engine::Vec2 from);
@@ -64,15 +72,20 @@ private:
     void RetryAfterGameOver(const GameSceneManager& scene);
     void PressThroughMenus(engine::World& world);
     // How near the shots and enemies come to a player walking at velocity from at, over the next moments.
-    static float PathRisk(const std::vector<Threat>& threats, engine::Vec2 at, engine::Vec2 velocity);
+    static float PathRisk(const std::vector<Threat>& threats, const std::vector<Lane>& lanes, engine::Vec2 at,
+                          engine::Vec2 velocity);
     // The steered direction, or where it runs into a threat the safest nearby direction.
-    static engine::Vec2 LookAhead(const std::vector<Threat>& threats, engine::Vec2 at, float speed,
-                                  engine::Vec2 steered);
+    static engine::Vec2 LookAhead(const std::vector<Threat>& threats, const std::vector<Lane>& lanes,
+                                  engine::Vec2 at, float speed, engine::Vec2 steered);
     static engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at);
-    // Off the line of a laser still in its warning.
-    static engine::Vec2 AvoidLasers(engine::Vec2 at);
-    // Out of a charging boss's lane, and away from where a leaping one will land.
-    static engine::Vec2 DodgeCharge(const GameSceneManager& scene, engine::Vec2 at);
+    // The lines of the lasers, warning or firing.
+    static std::vector<Lane> LaserLanes();
+    // A charging boss's lane, or the spot where a leaping one will land.
+    static std::vector<Lane> ChargeLanes(const GameSceneManager& scene);
+    // The way out of lane from point (of length 0 right on its line), or nothing when outside it.
+    static std::optional<engine::Vec2> OffLane(const Lane& lane, engine::Vec2 point);
+    // Out of every lane the player stands in, sideways, on the side it already is.
+    static engine::Vec2 StepOffLanes(const std::vector<Lane>& lanes, engine::Vec2 at);
     // The way to walk from at toward goal, round the walls.
     static engine::Vec2 Toward(engine::World& world, engine::Vec2 at, engine::Vec2 goal);
     // Whether nothing that stops shots (walls, closed gates) stands between from and to.
