@@ -47,6 +47,8 @@ constexpr float kEnemyReach = 1.3f;
 constexpr float kBossReach = 1.8f;
 // A moment inside a beam's or a charge's lane counts as this much of a near miss.
 constexpr float kLaneRisk = 1.0f;
+// The bot aims at the boss rather than at an enemy less than this much nearer.
+constexpr float kBossAimPreference = 4.0f;
 // Only shots this near can reach the player within the look-ahead.
 constexpr float kLookAheadReach = 6.0f;
 // A charging boss's line is left by this much on either side; a leap's marker by this radius.
@@ -422,12 +424,14 @@ std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::Vec2 from) {
     if (scene == nullptr) {
         return nearest;
     }
-    float best = kFireRange;
+    float best = std::numeric_limits<float>::infinity();
     for (const Threat& enemy : Enemies()) {
         const float distance = engine::Vec2::Distance(from, enemy.position);
-        // Shots at an enemy behind a wall only hit the wall.
-        if (distance < best && InSight(scene->GetWorld(), from, enemy.position)) {
-            best = distance;
+        // The boss first, which ends the fight, unless an enemy comes much closer; shots at an enemy
+        // behind a wall only hit the wall.
+        const float rank = enemy.reach == kBossReach ? distance - kBossAimPreference : distance;
+        if (distance < kFireRange && rank < best && InSight(scene->GetWorld(), from, enemy.position)) {
+            best = rank;
             nearest = enemy.position;
         }
     }
