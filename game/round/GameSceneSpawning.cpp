@@ -35,7 +35,7 @@ void GameSceneManager::ProgressionSpawn() {
     const int32_t threshold = m_bossSpawnThreshold;
     // Truncating remainder; with a threshold of 0 the score itself decides, so only score 0 counts.
     const int32_t remainder = threshold == 0 ? m_score : m_score % threshold;
-    const bool bossDue = remainder == 0;
+    const bool bossDue = remainder == 0 && (m_score == 0 || !BossHeldBack());
     const engine::Vec2 spot = FindSpawnSpot(bossDue ? m_bossSpawnSafeDistance : m_boxSpawnSafeDistance);
     if (m_score != 0 && bossDue) {
         SpawnBoss(spot);
@@ -150,14 +150,21 @@ void GameSceneManager::BuildEnemyPool() {
     }
 }
 
-float GameSceneManager::SpawnInterval() const {
-    // The first level of a normal run gives a newcomer room to learn the controls.
+bool GameSceneManager::InFirstLevelOfNormalRun() const {
     const GameManager* manager = GameManager::m_game.Get();
-    const bool hard = manager != nullptr && manager->m_sessionConfig.m_hardMode;
-    if (m_level == 0 && !hard && m_firstLevelSpawnInterval > 0.0f) {
+    return m_level == 0 && (manager == nullptr || !manager->m_sessionConfig.m_hardMode);
+}
+
+float GameSceneManager::SpawnInterval() const {
+    if (InFirstLevelOfNormalRun() && m_firstLevelSpawnInterval > 0.0f) {
         return m_firstLevelSpawnInterval;
     }
     return m_baseSpawnInterval * m_levelSpawnIntervalMultiplier;
+}
+
+bool GameSceneManager::BossHeldBack() const {
+    return InFirstLevelOfNormalRun() &&
+           GetWorld().GetTime().GameTime() - m_runStartTime < static_cast<double>(m_firstLevelBossDelay);
 }
 
 engine::Routine GameSceneManager::EnemySpawnLoop() {
