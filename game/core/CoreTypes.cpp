@@ -1,6 +1,7 @@
 #include "game/core/CoreTypes.h"
 
 #include "engine/data/AssetDatabase.h"
+#include "game/combat/ShotPalette.h"
 #include "game/core/GameData.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
@@ -71,6 +72,7 @@ void RegisterCoreTables(engine::AssetDatabase& assets) {
     assets.RegisterTable<EnemyData>("EnemyData");
     assets.RegisterTable<BossData>("BossData");
     assets.RegisterTable<ObjectPoolData>("ObjectPoolData", CheckPools);
+    assets.RegisterTable<ShotPalette>("ShotPalette", ShotPalette::Check);
     assets.AddCheck(CheckTableReferences);
 }
 

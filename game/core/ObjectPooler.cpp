@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/combat/ShotPalette.h"
 #include "game/core/GameServices.h"
 
 namespace game {
@@ -101,6 +102,7 @@ engine::SceneObject* ObjectPooler::SpawnObject(std::string_view name, engine::Ve
         transform.SetParent(parent, true);
     }
     instance->OnSpawn();
+    ShotPalette::Recolour(instance->GetObject());
     return &instance->GetObject();
 }
 
