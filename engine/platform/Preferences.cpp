@@ -102,10 +102,10 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
     return std::get<float>(it->second);
 }
 
-std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+std::optional<std::string> Preferences::GetString(std::string_view key) const {
     const auto it = m_values.find(key);
     if (it == m_values.end() || !std::holds_alternative<std::string>(it->second)) {
-        return std::string(defaultValue);
+        return std::nullopt;
     }
     return std::get<std::string>(it->second);
 }

@@ -11,11 +11,11 @@
 
 namespace engine {
 
-// Stored preferences: integers, floats and strings by key, kept in memory and written to one small JSON file
-// by Flush (atomically, so a crash never leaves half a file). A file that is not a readable
-// preferences object is moved aside (kept as "<name>.corrupt-<time>") with an error in the log, and
-// the store starts empty, so every key reads its default. A file that cannot be read at all (no
-// permission, not a regular file) is left alone: the store starts empty and never writes over it.
+// Stored preferences: integers, floats and short strings by key, kept in memory and written to one small JSON
+// file by Flush (atomically, so a crash never leaves half a file). A file that is not a readable preferences
+// object is moved aside (kept as "<name>.corrupt-<time>") with an error in the log, and the store starts
+// empty, so every key reads its default. A file that cannot be read at all (no permission, not a regular
+// file) is left alone: the store starts empty and never writes over it.
 class Preferences {
 public:
     Preferences() = default;
@@ -27,7 +27,8 @@ public:
 
     int32_t GetInt(std::string_view key, int32_t defaultValue) const;
     float GetFloat(std::string_view key, float defaultValue) const;
-    std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    // The string stored under key; nothing when the key is absent or holds a number.
+    std::optional<std::string> GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
     // The keys that begin with prefix, in key order.
     std::vector<std::string> KeysStartingWith(std::string_view prefix) const;

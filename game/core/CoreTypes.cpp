@@ -1,12 +1,12 @@
 #include "game/core/CoreTypes.h"
 
 #include "engine/data/AssetDatabase.h"
-#include "game/combat/ShotPalette.h"
 #include "game/core/GameData.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/PoolableObject.h"
+#include "game/core/ShotPalette.h"
 
 #include <set>
 

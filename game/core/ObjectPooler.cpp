@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "game/combat/ShotPalette.h"
 #include "game/core/GameServices.h"
+#include "game/core/ShotPalette.h"
 
 namespace game {
 

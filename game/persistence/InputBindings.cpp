@@ -125,7 +125,7 @@ std::optional<StoredChoice> ReadChoice(const InputMap& defaults, const engine::P
         problem = "the game has no action \"" + choice.slot + "\"";
         return std::nullopt;
     }
-    const std::string name = preferences.GetString(preference, "");
+    const std::string name = preferences.GetString(preference).value_or("");
     choice.code =
         choice.device == Device::Key ? InputMap::KeyFromName(name) : InputMap::GamepadButtonFromName(name);
     if (choice.code < 0) {

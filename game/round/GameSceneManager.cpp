@@ -13,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/audio/BGMManager.h"
 #include "game/camera/ZoomCamera2D.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
@@ -349,11 +348,9 @@ void GameSceneManager::Unpause() {
 }
 
 void GameSceneManager::ReturnToTitle() {
+    StopBGM();
     GameManager* manager = GameManager::m_game.Get();
     if (manager != nullptr) {
-        if (BGMManager* music = manager->m_bgmManager.Get()) {
-            music->Stop();
-        }
         if (LoadingScreen* loading = manager->m_loadingScreen.Get()) {
             loading->LoadScene(kTitleScene);
             return;

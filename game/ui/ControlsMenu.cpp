@@ -16,11 +16,13 @@ namespace game {
 namespace {
 using Device = InputBindings::Device;
 
-std::string Replaced(std::string text, std::string_view token, std::string_view value) {
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
-        text.replace(at, token.size(), value);
+// Shows a label that is either a key of the string tables or a name shown as it is.
+void Show(engine::Text& text, const engine::TextArg& label) {
+    if (label.IsKey()) {
+        text.SetText(engine::TextKey(label.Value()));
+    } else {
+        text.SetText(label.Value());
     }
-    return text;
 }
 
 const ControlsMenu::Label* Find(const std::vector<ControlsMenu::Label>& labels, std::string_view name) {
@@ -71,7 +73,7 @@ void ControlsMenu::OnCreate() {
 
 void ControlsMenu::OnEnable() {
     Menu::OnEnable();
-    Say("");
+    Say({});
     RefreshRows();
 }
 
@@ -130,16 +132,16 @@ void ControlsMenu::BuildRows() {
     }
 }
 
-std::string ControlsMenu::SlotLabel(std::string_view slot) const {
+engine::TextArg ControlsMenu::SlotLabel(std::string_view slot) const {
     const Label* label = Find(m_slotLabels, slot);
-    return label != nullptr ? label->m_label : std::string(slot);
+    return label != nullptr ? engine::TextArg(label->m_label) : engine::TextArg(std::string(slot));
 }
 
-std::string ControlsMenu::CodeLabel(Device device, std::optional<int> code) const {
+engine::TextArg ControlsMenu::CodeLabel(Device device, std::optional<int> code) const {
     if (!code) {
         return m_unboundText;
     }
-    const std::string name = InputBindings::CodeName(device, *code);
+    std::string name = InputBindings::CodeName(device, *code);
     if (device == Device::Pad) {
         if (const Label* label = Find(m_padButtonNames, name)) {
             return label->m_label;
@@ -160,20 +162,24 @@ void ControlsMenu::RefreshRows() {
             continue;
         }
         if (engine::Text* text = row->m_label.Get()) {
-            text->SetText(SlotLabel(row->Slot()));
+            Show(*text, SlotLabel(row->Slot()));
         }
         if (engine::Text* text = row->m_keyText.Get()) {
-            text->SetText(CodeLabel(Device::Key, InputBindings::Primary(*map, row->Slot(), Device::Key)));
+            Show(*text, CodeLabel(Device::Key, InputBindings::Primary(*map, row->Slot(), Device::Key)));
         }
         if (engine::Text* text = row->m_padText.Get()) {
-            text->SetText(CodeLabel(Device::Pad, InputBindings::Primary(*map, row->Slot(), Device::Pad)));
+            Show(*text, CodeLabel(Device::Pad, InputBindings::Primary(*map, row->Slot(), Device::Pad)));
         }
     }
 }
 
-void ControlsMenu::Say(std::string text) {
+void ControlsMenu::Say(const engine::TextKey& key, std::vector<engine::TextArg> args) {
     if (engine::Text* message = m_message.Get()) {
-        message->SetText(std::move(text));
+        if (key.Empty()) {
+            message->SetText(std::string());
+        } else {
+            message->SetText(key, std::move(args));
+        }
     }
 }
 
@@ -191,14 +197,14 @@ void ControlsMenu::BeginCapture(ControlsRow& row, Device device) {
     if (engine::SceneObject* overlay = m_captureOverlay.Get()) {
         overlay->SetActive(true);
     }
-    Say(Replaced(device == Device::Key ? m_pressKeyText : m_pressPadText, "{action}", SlotLabel(row.Slot())));
+    Say(device == Device::Key ? m_pressKeyText : m_pressPadText, {SlotLabel(row.Slot())});
 }
 
 void ControlsMenu::CancelCapture() {
     if (!m_capture) {
         return;
     }
-    Say("");
+    Say({});
     const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
     const bool escapeHeld = input != nullptr && input->GetKey(SDL_SCANCODE_ESCAPE);
     EndCapture(escapeHeld ? std::optional<Held>(Held{Device::Key, SDL_SCANCODE_ESCAPE}) : std::nullopt);
@@ -238,16 +244,16 @@ void ControlsMenu::Choose(int code) {
         EndCapture(held);
         return;
     }
-    const std::string keyName = CodeLabel(device, code);
+    const engine::TextArg keyName = CodeLabel(device, code);
     const Label* reserved = device == Device::Key ? ReservedKey(m_reservedKeys, code) : nullptr;
     if (reserved != nullptr) {
-        Say(Replaced(Replaced(m_reservedText, "{key}", keyName), "{use}", reserved->m_label));
+        Say(m_reservedText, {keyName, reserved->m_label});
         EndCapture(held);
         return;
     }
     engine::InputMap map = *current;
     if (const auto refusal = InputBindings::Rebind(map, *defaults, row->Slot(), device, code)) {
-        Say(Replaced(Replaced(m_takenText, "{key}", keyName), "{action}", SlotLabel(refusal->takenBy)));
+        Say(m_takenText, {keyName, SlotLabel(refusal->takenBy)});
         EndCapture(held);
         return;
     }
@@ -257,7 +263,7 @@ void ControlsMenu::Choose(int code) {
         InputBindings::Store(map, *defaults, row->Slot(), device, preferences);
         preferences.Flush();
     }
-    Say(Replaced(Replaced(m_changedText, "{action}", SlotLabel(row->Slot())), "{key}", keyName));
+    Say(m_changedText, {SlotLabel(row->Slot()), keyName});
     RefreshRows();
     EndCapture(held);
 }

@@ -4,6 +4,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextKey.h"
 #include "game/persistence/InputBindings.h"
 #include "game/ui/Menu.h"
 
@@ -26,7 +27,7 @@ public:
     // A display text for a name: a slot's label, a pad button's or a reserved key's use.
     struct Label {
         std::string m_name;
-        std::string m_label;
+        engine::TextKey m_label;
         static void Declare(engine::RecordFields<Label>& fields);
     };
 
@@ -40,14 +41,16 @@ public:
     std::vector<Label> m_reservedKeys;
     engine::Ref<engine::Text> m_message;
     engine::Ref<engine::SceneObject> m_captureOverlay;
-    // Messages; "{action}", "{key}" and "{use}" are replaced.
-    std::string m_pressKeyText = "Press a key for {action} (Esc cancels)";
-    std::string m_pressPadText = "Press a pad button for {action} (Esc cancels)";
-    std::string m_takenText = "{key} is already used by {action}";
-    std::string m_reservedText = "{key} is kept for {use}";
-    std::string m_changedText = "{action}: {key}";
-    std::string m_resetText = "Controls reset to the defaults";
-    std::string m_unboundText = "-";
+    // Messages: a capture's prompt ({0} the action), a refusal ({0} the key, {1} the action that has
+    // it, or what the game keeps the key for), a change ({0} the action, {1} the key), the reset; and
+    // what a slot without a key or pad button shows.
+    engine::TextKey m_pressKeyText;
+    engine::TextKey m_pressPadText;
+    engine::TextKey m_takenText;
+    engine::TextKey m_reservedText;
+    engine::TextKey m_changedText;
+    engine::TextKey m_resetText;
+    engine::TextKey m_unboundText;
 
     static void DeclareFields(engine::ComponentFields<ControlsMenu>& fields);
     static void DeclareActions(engine::ComponentActions<ControlsMenu>& actions);
@@ -65,8 +68,9 @@ public:
 
     bool Capturing() const { return m_capture.has_value(); }
     const std::vector<engine::Ref<ControlsRow>>& Rows() const { return m_rowList; }
-    std::string SlotLabel(std::string_view slot) const;
-    std::string CodeLabel(InputBindings::Device device, std::optional<int> code) const;
+    // A slot's label (its name in the map without one) and a key's or pad button's.
+    engine::TextArg SlotLabel(std::string_view slot) const;
+    engine::TextArg CodeLabel(InputBindings::Device device, std::optional<int> code) const;
 
 private:
     struct Capture {
@@ -82,7 +86,7 @@ private:
     void BuildRows();
     void RefreshRows();
     void EndCapture(std::optional<Held> held);
-    void Say(std::string text);
+    void Say(const engine::TextKey& key, std::vector<engine::TextArg> args = {});
     void SetNavigation(bool on);
     bool StillHeld(const Held& held) const;
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
-#include "game/audio/BGMManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
 #include "game/ui/LoadingScreen.h"
 
@@ -114,9 +114,7 @@ void PlayMenu::StartGame() {
     if (saveData == nullptr || !saveData->m_loadedSave.IsStageUnlocked(m_index)) {
         return;
     }
-    if (BGMManager* music = manager->m_bgmManager.Get()) {
-        music->Stop();
-    }
+    StopBGM();
     if (LoadingScreen* loading = manager->m_loadingScreen.Get()) {
         loading->LoadScene(kStageScenePrefix + std::to_string(m_index));
     }

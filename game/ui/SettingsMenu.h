@@ -12,9 +12,10 @@
 namespace game {
 
 // The settings menu, on the title and in the pause menu: toggles for gamepad aim, full screen, the
-// colour-blind-safe shot palette, the controls hint and the pause on focus loss, and sliders for the
-// effect volume, the music volume, the screen shake and the UI scale. The sliders act within a frame,
-// the toggles when they change; the stored preferences change only through SaveSettings and
+// colour-blind-safe shot palette, the controls hint and the pause on focus loss, sliders for the
+// effect volume, the music volume, the screen shake and the UI scale, and the language. The sliders
+// act within a frame, the toggles when they change; the stored preferences change only through
+// SaveSettings and
 // ResetToDefaults. Opening the menu only shows the settings: it never changes the display.
 class SettingsMenu : public Menu {
 public:
@@ -50,6 +51,8 @@ public:
     void ResetToDefaults();
     void SaveSettings();
     void LoadSettings();
+    // Shows the next language at once; it is stored with the other settings.
+    void NextLanguage();
 
     // The display's own mode among the modes it lists, in whatever order they come: the largest.
     // Nothing when the list is empty (no display, as in a headless run).

@@ -102,6 +102,7 @@ TEST(Preferences, RoundTripKeepsTypesAndShortFloats) {
         EXPECT_EQ(prefs.GetInt("gamepad", 7), 7);
         prefs.SetInt("gamepad", 1);
         prefs.SetFloat("screenShake", 0.3f);
+        prefs.SetString("language", "zh-Hans");
         prefs.SetString("binding.Fire.key", "Space");
         ASSERT_TRUE(prefs.Flush());
     }
@@ -110,8 +111,9 @@ TEST(Preferences, RoundTripKeepsTypesAndShortFloats) {
     EXPECT_EQ(prefs.GetInt("gamepad", 0), 1);
     EXPECT_EQ(prefs.GetFloat("screenShake", 0.0f), 0.3f);
     EXPECT_EQ(prefs.GetFloat("gamepad", -1.0f), -1.0f) << "an integer key does not read as a float";
-    EXPECT_EQ(prefs.GetString("binding.Fire.key", ""), "Space");
-    EXPECT_EQ(prefs.GetInt("binding.Fire.key", 4), 4) << "a string key does not read as a number";
+    EXPECT_EQ(prefs.GetString("language"), "zh-Hans");
+    EXPECT_EQ(prefs.GetInt("language", 4), 4) << "a string key does not read as a number";
+    EXPECT_EQ(prefs.GetString("gamepad"), std::nullopt);
     EXPECT_EQ(prefs.KeysStartingWith("binding."), std::vector<std::string>{"binding.Fire.key"});
 }
 

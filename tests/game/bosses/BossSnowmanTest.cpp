@@ -26,7 +26,7 @@ TEST(Snowman, AimedStreamsAreVolleysOfBulletsOnOneHeadingAtRisingSpeeds) {
     fixture.GetPlayer().m_invincible = true;
     auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {0.0f, 4.0f});
     fixture.Frames(Seconds(1.5f) - 2);
-    const auto shots = fixture.FramesRecordingShots(Seconds(1.6f), game::Boss::kBullet);
+    const auto shots = fixture.FramesRecordingShots(Seconds(1.6f), boss.m_projectile);
     ASSERT_EQ(shots.size(), 25u);
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_NEAR(shots[i].speed, 2.4f + 1.2f * static_cast<float>(i), 1e-3f);
@@ -70,7 +70,7 @@ TEST(Snowman, AChargeEndsAtTheWallInABurst) {
     auto* trail = boss.m_chargeSprite->GetComponent<engine::SpriteRenderer>();
     fixture.Frames(1);
     EXPECT_TRUE(trail->IsEnabled()) << "the charge effect shows";
-    const auto shots = fixture.FramesRecordingShots(Seconds(1.0f), game::Boss::kBullet);
+    const auto shots = fixture.FramesRecordingShots(Seconds(1.0f), boss.m_projectile);
     EXPECT_EQ(boss.m_state, State::Aiming);
     EXPECT_TRUE(boss.m_rb->IsKinematic());
     EXPECT_GT(boss.BodyPosition().x, 6.0f) << "ran across to the east wall";

@@ -77,7 +77,7 @@ TEST_P(StoredBinding, SurvivesARestartAndOnlyAChangeIsStored) {
         EXPECT_TRUE(keys.empty()) << keys.front();
     } else {
         ASSERT_EQ(keys.size(), 1u);
-        EXPECT_EQ(restarted.GetString(keys[0], ""), choice.stored);
+        EXPECT_EQ(restarted.GetString(keys[0]), choice.stored);
     }
     const engine::InputMap applied = InputBindings::Applied(Defaults(), restarted);
     const std::vector<std::string> names = Names(applied, choice.slot, choice.device);

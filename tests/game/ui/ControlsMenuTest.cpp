@@ -51,7 +51,7 @@ TEST_F(ControlsPage, AClickedRowTakesTheNextKeyAndKeepsItAfterARestart) {
     EXPECT_FALSE(Page().Capturing());
     EXPECT_EQ(KeyOf("Vertical+"), "I");
     EXPECT_EQ(Message(), "Move up: I");
-    EXPECT_EQ(Stored().GetString("binding.Vertical+.key", ""), "I") << "stored at once";
+    EXPECT_EQ(Stored().GetString("binding.Vertical+.key"), "I") << "stored at once";
 
     title.Input().KeyDown(SDL_SCANCODE_I);
     title.Game().Frames(1);
@@ -104,7 +104,7 @@ TEST_F(ControlsPage, APadButtonIsTakenFromThePadAndResetBringsBackTheDefaults) {
     title.Click("ControlsMenu/Panel/Rows/HideHint/Pad");
     title.PressPad(SDL_CONTROLLER_BUTTON_X);
     EXPECT_EQ(PadOf("HideHint"), "X");
-    EXPECT_EQ(Stored().GetString("binding.HideHint.pad", ""), "x");
+    EXPECT_EQ(Stored().GetString("binding.HideHint.pad"), "x");
     title.Click("ControlsMenu/Panel/Reset");
     EXPECT_EQ(PadOf("HideHint"), "Y");
     EXPECT_TRUE(Stored().KeysStartingWith("binding.").empty());

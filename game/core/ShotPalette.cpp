@@ -1,4 +1,4 @@
-#include "game/combat/ShotPalette.h"
+#include "game/core/ShotPalette.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
