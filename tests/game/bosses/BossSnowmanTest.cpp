@@ -79,6 +79,22 @@ TEST(Snowman, AChargeEndsAtTheWallInABurst) {
     EXPECT_FALSE(trail->IsEnabled());
 }
 
+TEST(Snowman, AChargeThatStartsAgainstAWallLeavesIt) {
+    // The boss stands where its last charge ended, touching the south wall; the player is up and
+    // to the east. The wall behind it must not end the new charge the moment the body wakes.
+    EnemyFixture fixture({4.0f, 0.0f});
+    fixture.GetPlayer().m_invincible = true;
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {-6.0f, -8.96f});
+    boss.m_pattern = 1;
+    fixture.Frames(Seconds(2.5f) + 2);
+    ASSERT_EQ(boss.m_state, State::Charging);
+    const Vec2 start = boss.BodyPosition();
+    fixture.Frames(Seconds(0.3f));
+    EXPECT_EQ(boss.m_state, State::Charging) << "still running";
+    EXPECT_GT(Vec2::Distance(boss.BodyPosition(), start), 4.0f);
+    EXPECT_EQ(fixture.Combat().ActiveCount("Smoke_Big"), 0) << "no burst at the start";
+}
+
 TEST(Snowman, KilledWhileChargingItStopsWithTheWeaponLowered) {
     EnemyFixture fixture({0.0f, 3.0f});
     fixture.GetPlayer().m_invincible = true;
