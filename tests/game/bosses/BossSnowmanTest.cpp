@@ -7,6 +7,7 @@
 #include "game/bosses/BossUmbrella.h"
 #include "game/player/Player.h"
 #include "tests/support/EnemyFixture.h"
+#include "tests/support/PhysicsFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,22 @@ TEST(Snowman, OutOfSightItLeapsOntoWhereThePlayerStood) {
     EXPECT_EQ(fixture.Combat().ActiveCount("UI_Target"), 0);
     EXPECT_EQ(fixture.Combat().ActiveCount("Smoke_Big"), 1);
     EXPECT_EQ(boss.m_pattern, 0) << "a leap leaves the pattern alone";
+}
+
+TEST(Snowman, ALeapComesDownClearOfWallsForItsWholeBody) {
+    // The player stands just under a block: a 1 x 1 box there is free, the boss's body is not.
+    EnemyFixture fixture({7.0f, 7.0f});
+    fixture.GetPlayer().m_invincible = true;
+    constexpr float kBlockFace = 7.8f;
+    testing_support::AddWall(fixture.World(), "Block", {7.0f, kBlockFace + 0.5f}, {4.0f, 1.0f});
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {-7.0f, -7.0f});
+    fixture.Frames(Seconds(1.5f + 0.75f + 1.5f) + 5);
+    ASSERT_NE(boss.m_target.Get(), nullptr) << "the landing is marked";
+    const Vec2 marked = boss.m_target->GetTransform().Position().XY();
+    fixture.Frames(Seconds(2.5f));
+    ASSERT_EQ(boss.m_state, State::Aiming) << "landed";
+    EXPECT_LT(Vec2::Distance(boss.BodyPosition(), marked), 0.05f) << "it stays where it came down";
+    EXPECT_LE(boss.BodyPosition().y + 1.05f, kBlockFace + 0.01f) << "its body clears the block";
 }
 
 } // namespace
