@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "game/persistence/GameSettings.h"
+#include "game/persistence/LanguageSetting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,8 @@ void SettingsMenu::DeclareActions(engine::ComponentActions<SettingsMenu>& action
         .Action("UpdateFullscreen", &SettingsMenu::UpdateFullscreen)
         .Action("ResetToDefaults", &SettingsMenu::ResetToDefaults)
         .Action("SaveSettings", &SettingsMenu::SaveSettings)
-        .Action("LoadSettings", &SettingsMenu::LoadSettings);
+        .Action("LoadSettings", &SettingsMenu::LoadSettings)
+        .Action("NextLanguage", &SettingsMenu::NextLanguage);
 }
 
 void SettingsMenu::OnEnable() {
@@ -132,6 +134,10 @@ void SettingsMenu::LoadSettings() {
     if (GetWorld().HasApplication()) {
         GameSettings::LoadSettings(GetWorld().App().Prefs());
     }
+}
+
+void SettingsMenu::NextLanguage() {
+    LanguageSetting::Select(GetWorld(), LanguageSetting::Next(GetWorld()));
 }
 
 void SettingsMenu::WriteSavedEvent() {

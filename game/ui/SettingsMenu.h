@@ -11,9 +11,9 @@
 
 namespace game {
 
-// The settings menu, on the title and in the pause menu: a gamepad toggle, a full-screen toggle and
-// sliders for the effect volume, the music volume and the screen shake. The sliders act within a
-// frame, the toggles when they change; the stored preferences change only through SaveSettings and
+// The settings menu, on the title and in the pause menu: a gamepad toggle, a full-screen toggle,
+// sliders for the effect volume, the music volume and the screen shake, and the language. The sliders act
+// within a frame, the toggles when they change; the stored preferences change only through SaveSettings and
 // ResetToDefaults. Opening the menu only shows the settings: it never changes the display.
 class SettingsMenu : public Menu {
 public:
@@ -42,6 +42,8 @@ public:
     void ResetToDefaults();
     void SaveSettings();
     void LoadSettings();
+    // Shows the next language at once; it is stored with the other settings.
+    void NextLanguage();
 
     // The display's own mode among the modes it lists, in whatever order they come: the largest.
     // Nothing when the list is empty (no display, as in a headless run).
