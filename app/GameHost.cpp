@@ -17,10 +17,12 @@
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Presentation.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameManager.h"
+#include "game/persistence/LanguageSetting.h"
 #include "game/services/StoreServices.h"
 
 #include <algorithm>
@@ -131,6 +133,9 @@ bool GameHost::Start() {
         m_assets->LoadAll();
         m_world = std::make_unique<engine::World>(engine::WorldContext{
             m_assets.get(), m_application.get(), m_options.eventsFile ? &m_events : nullptr, m_options.seed});
+        m_world->AddSystem<engine::Strings>(
+            m_assets->Find<engine::StringTables>(engine::StringTables::kAssetName));
+        game::LanguageSetting::ApplyAtStart(*m_world, [](const char* name) { return std::getenv(name); });
         if (!OpenPresentation() || (m_options.recordFile && !StartRecording())) {
             return false;
         }
@@ -145,7 +150,9 @@ bool GameHost::Start() {
             m_presentation->input.AddSource(player.Source());
         }
         if (m_options.autoplay) {
-            m_world->AddSystem<game::AutoplayBot>(m_options.seed);
+            m_world->AddSystem<game::AutoplayBot>(m_options.seed, m_options.autoplayNovice
+                                                                      ? game::AutoplayBot::Skill::Novice
+                                                                      : game::AutoplayBot::Skill::Practised);
             if (!m_options.scene) {
                 // Consent and sign-in are the player's to give, not the bot's.
                 m_options.scene = kTitleScene;

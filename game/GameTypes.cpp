@@ -2,6 +2,7 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/ui/StringTables.h"
 #include "game/audio/AudioTypes.h"
 #include "game/bosses/BossTypes.h"
 #include "game/camera/CameraTypes.h"
@@ -34,6 +35,7 @@ void RegisterGameTables(engine::AssetDatabase& assets) {
     RegisterCoreTables(assets);
     RegisterAudioTables(assets);
     assets.AddCheck(GameSceneManager::CheckInputNames);
+    assets.AddCheck(engine::CheckCodeTextKeys);
 }
 
 } // namespace game

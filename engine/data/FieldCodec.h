@@ -6,6 +6,7 @@
 #include "engine/data/DecodeContext.h"
 #include "engine/data/Json.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <concepts>
@@ -47,6 +48,7 @@ inline constexpr double kMaxFieldMagnitude = 1e6;
 
 // "must be between <min> and <max>, found <value>"
 std::string DescribeOutOfRange(double value, double min, double max);
+std::string DescribeNotPositive(double value);
 [[noreturn]] void FailOutOfRange(double value, double min, double max, DecodeContext& context);
 
 template <> struct FieldCodec<int32_t> : ValueCodec<int32_t> {
@@ -85,6 +87,16 @@ template <long long Min, long long Max, class V> std::string InRange(const V& va
         return {};
     }
     return DescribeOutOfRange(static_cast<double>(value), static_cast<double>(Min), static_cast<double>(Max));
+}
+
+// A check for a number that the code divides by or steps with (a duration, a spacing, an interval):
+// the value read must be greater than 0.
+template <class V> std::string Positive(const V& value) {
+    return value > V{} ? std::string() : DescribeNotPositive(static_cast<double>(value));
+}
+// A check for a size: both sides must be greater than 0.
+inline std::string Positive(const Vec2& size) {
+    return size.x > 0.0f && size.y > 0.0f ? std::string() : DescribeNotPositive(std::min(size.x, size.y));
 }
 
 template <> struct FieldCodec<std::string> : ValueCodec<std::string> {

@@ -47,8 +47,10 @@ std::optional<Preferences> Preferences::FromJsonText(std::string_view text, std:
             store.m_values[key] = static_cast<int32_t>(value.get<int64_t>());
         } else if (value.is_number_float() && IsStorableFloat(value)) {
             store.m_values[key] = static_cast<float>(value.get<double>());
+        } else if (value.is_string()) {
+            store.m_values[key] = value.get<std::string>();
         } else {
-            error = "\"" + key + "\" is not an integer or a number";
+            error = "\"" + key + "\" is not an integer, a number or a string";
             return std::nullopt;
         }
     }
@@ -100,8 +102,25 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
     return std::get<float>(it->second);
 }
 
+std::optional<std::string> Preferences::GetString(std::string_view key) const {
+    const auto it = m_values.find(key);
+    if (it == m_values.end() || !std::holds_alternative<std::string>(it->second)) {
+        return std::nullopt;
+    }
+    return std::get<std::string>(it->second);
+}
+
 bool Preferences::HasKey(std::string_view key) const {
     return m_values.contains(key);
+}
+
+std::vector<std::string> Preferences::KeysStartingWith(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = m_values.lower_bound(prefix); it != m_values.end() && it->first.starts_with(prefix);
+         ++it) {
+        keys.push_back(it->first);
+    }
+    return keys;
 }
 
 void Preferences::SetInt(std::string_view key, int32_t value) {
@@ -115,6 +134,10 @@ void Preferences::SetFloat(std::string_view key, float value) {
         return;
     }
     m_values.insert_or_assign(std::string(key), value);
+}
+
+void Preferences::SetString(std::string_view key, std::string value) {
+    m_values.insert_or_assign(std::string(key), std::move(value));
 }
 
 void Preferences::DeleteKey(std::string_view key) {
@@ -138,11 +161,14 @@ bool Preferences::Flush() {
     for (const auto& [key, value] : m_values) {
         if (std::holds_alternative<int32_t>(value)) {
             json[key] = std::get<int32_t>(value);
-        } else {
+        } else if (std::holds_alternative<float>(value)) {
             json[key] = ForWriting(std::get<float>(value));
+        } else {
+            json[key] = std::get<std::string>(value);
         }
     }
-    if (const auto error = WriteFileAtomically(m_file, json.dump(2) + "\n")) {
+    if (const auto error = WriteFileAtomically(
+            m_file, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
         Log::Error("Preferences not saved: {}", *error);
         return false;
     }

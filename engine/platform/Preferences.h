@@ -7,14 +7,15 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
-// Stored preferences: integers and floats by key, kept in memory and written to one small JSON file
-// by Flush (atomically, so a crash never leaves half a file). A file that is not a readable
-// preferences object is moved aside (kept as "<name>.corrupt-<time>") with an error in the log, and
-// the store starts empty, so every key reads its default. A file that cannot be read at all (no
-// permission, not a regular file) is left alone: the store starts empty and never writes over it.
+// Stored preferences: integers, floats and short strings by key, kept in memory and written to one small JSON
+// file by Flush (atomically, so a crash never leaves half a file). A file that is not a readable preferences
+// object is moved aside (kept as "<name>.corrupt-<time>") with an error in the log, and the store starts
+// empty, so every key reads its default. A file that cannot be read at all (no permission, not a regular
+// file) is left alone: the store starts empty and never writes over it.
 class Preferences {
 public:
     Preferences() = default;
@@ -26,9 +27,14 @@ public:
 
     int32_t GetInt(std::string_view key, int32_t defaultValue) const;
     float GetFloat(std::string_view key, float defaultValue) const;
+    // The string stored under key; nothing when the key is absent or holds a number.
+    std::optional<std::string> GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
+    // The keys that begin with prefix, in key order.
+    std::vector<std::string> KeysStartingWith(std::string_view prefix) const;
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string value);
     void DeleteKey(std::string_view key);
 
     // Writes the store to its file; returns false (and logs why) when it could not or must not.
@@ -40,7 +46,7 @@ private:
     void Load();
 
     std::filesystem::path m_file;
-    std::map<std::string, std::variant<int32_t, float>, std::less<>> m_values;
+    std::map<std::string, std::variant<int32_t, float, std::string>, std::less<>> m_values;
     // Set when the file exists but could not be read or set aside: writing would destroy it.
     bool m_writeBlocked = false;
 };

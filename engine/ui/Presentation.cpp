@@ -8,6 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/StringTables.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 
@@ -22,6 +23,7 @@ void RegisterPresentationTypes(TypeRegistry& types) {
 void LoadPresentationAssets(AssetDatabase& assets) {
     LoadRenderAssets(assets);
     LoadInputMap(assets);
+    LoadStringTables(assets);
 }
 
 PresentationSystems PresentationSystems::AddTo(World& world, int screenWidth, int screenHeight,

@@ -19,7 +19,8 @@ class World;
 
 // The renderer, UI and input components that data files may name.
 void RegisterPresentationTypes(TypeRegistry& types);
-// Sorting layers, animators and the input map (after the sprite atlases, which animators refer to).
+// Sorting layers, animators, the input map (after the sprite atlases, which animators refer to) and
+// the string tables.
 void LoadPresentationAssets(AssetDatabase& assets);
 
 struct PresentationSystems {

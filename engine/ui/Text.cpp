@@ -4,6 +4,7 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/TextRenderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -14,6 +15,7 @@ namespace engine {
 void Text::DeclareFields(ComponentFields<Text>& fields) {
     DeclareGraphicFields(fields);
     fields.Field("m_text", &Text::m_text)
+        .Field("m_key", &Text::m_key)
         .Field("m_fontSize", &Text::m_fontSize, InRange<0, 1000>)
         .Field("m_alignment", &Text::m_alignment)
         .Field("m_wrap", &Text::m_wrap)
@@ -22,6 +24,39 @@ void Text::DeclareFields(ComponentFields<Text>& fields) {
         .Field("m_outlineWidth", &Text::m_outlineWidth)
         .Field("m_shadowColor", &Text::m_shadowColor)
         .Field("m_shadowOffset", &Text::m_shadowOffset);
+}
+
+void Text::SetText(std::string text) {
+    m_text = std::move(text);
+    m_key = {};
+    m_args.clear();
+}
+
+void Text::SetText(TextKey key, std::vector<TextArg> args) {
+    m_key = std::move(key);
+    m_args = std::move(args);
+    Relabel();
+}
+
+void Text::Relabel() {
+    if (m_key.Empty()) {
+        return;
+    }
+    const Strings* strings = GetWorld().GetSystem<Strings>();
+    m_text = strings != nullptr ? strings->Format(m_key, m_args) : m_key.Name();
+}
+
+void Text::OnEnable() {
+    if (Strings* strings = GetWorld().GetSystem<Strings>()) {
+        strings->AddText(*this);
+    }
+    Relabel();
+}
+
+void Text::OnDisable() {
+    if (Strings* strings = GetWorld().GetSystem<Strings>()) {
+        strings->RemoveText(*this);
+    }
 }
 
 void Text::DrawGraphic(const DrawContext& context) {

@@ -23,8 +23,16 @@ namespace {
 constexpr std::string_view kPoolPrefix = "Boss_";
 } // namespace
 
+Boss::Boss() {
+    m_projectile = "Projectile_02";
+}
+
 void Boss::DeclareFields(engine::ComponentFields<Boss>& fields) {
-    fields.Field("m_additionalHealthPerLevel", &Boss::m_additionalHealthPerLevel);
+    fields.Field("m_additionalHealthPerLevel", &Boss::m_additionalHealthPerLevel)
+        .Field("m_cyclePause", &Boss::m_cyclePause)
+        .Field("m_bulletMaxSpeed", &Boss::m_bulletMaxSpeed)
+        .Field("m_chargeSfxName", &Boss::m_chargeSfxName)
+        .Field("m_marker", &Boss::m_marker);
 }
 
 void Boss::OnEnable() {
@@ -111,6 +119,10 @@ Projectile* Boss::FireBullet(std::string_view name, engine::Vec3 position, float
         flight->OverrideSpeed(speed, acceleration, minSpeed, maxSpeed, turnSpeed);
     }
     return flight;
+}
+
+Projectile* Boss::FireSteadyBullet(engine::Vec3 position, float degrees, float speed) const {
+    return FireBullet(m_projectile, position, degrees, speed, 0.0f, 0.0f, m_bulletMaxSpeed, 0.0f);
 }
 
 engine::Vec2 Boss::PlayerPosition() const {

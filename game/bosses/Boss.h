@@ -5,6 +5,7 @@
 #include "game/combat/Enemy.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -15,12 +16,22 @@ class Projectile;
 // activation scales its health with the level, tells the stage a boss is active and starts the
 // boss's pattern routine; its death stops the routine, and once the death has played out the level
 // advances, a reward box drops where it ended, the stage music returns and the camera zooms back in.
+//
+// Every pattern fires the enemy's m_projectile ("Projectile_02" for a boss); the numbers of each
+// pattern are fields of the boss's class, tuned in its template.
 class Boss : public Enemy {
 public:
-    // The bullet every pattern fires.
-    static constexpr std::string_view kBullet = "Projectile_02";
+    Boss();
 
     int32_t m_additionalHealthPerLevel = 20;
+    // Seconds between two cycles of the pattern, divided by the fire rate; each boss sets its own.
+    float m_cyclePause = 2.5f;
+    // The top speed given to bullets that only keep their speed: high enough never to cap them.
+    float m_bulletMaxSpeed = 100.0f;
+    // The sound of a wind-up and the marker put where an attack will land (Tessik, Snowman).
+    std::string m_chargeSfxName = "Charge";
+    std::string m_marker = "UI_Target";
+
     // The attack the next in-sight cycle runs; 0 on every activation.
     int32_t m_pattern = 0;
     engine::RoutineHandle m_patternLoopCoroutine;
@@ -38,6 +49,8 @@ protected:
 
     // The end-of-cycle check: true when the routine should end (the boss is gone or the run is over).
     bool CycleEnds() const;
+    // The pause before the next cycle: m_cyclePause divided by the fire rate.
+    engine::WaitForSeconds CyclePause() const { return ScaledWait(m_cyclePause); }
     // A wait of seconds divided by the fire rate (shorter in hard mode).
     engine::WaitForSeconds ScaledWait(float seconds) const { return {seconds / m_fireRateMult}; }
     // m_pattern + 1, back to 0 at 2.
@@ -52,6 +65,8 @@ protected:
     // A bullet of pool name at position, flying along degrees with the flight values imposed.
     static Projectile* FireBullet(std::string_view name, engine::Vec3 position, float degrees, float speed,
                                   float acceleration, float minSpeed, float maxSpeed, float turnSpeed);
+    // An m_projectile bullet at position along degrees that keeps its speed.
+    Projectile* FireSteadyBullet(engine::Vec3 position, float degrees, float speed) const;
     // The player's position on the ground, or the boss's own without a player.
     engine::Vec2 PlayerPosition() const;
     // Moves the body (and its object) at once.

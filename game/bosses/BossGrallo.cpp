@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
 #include "game/combat/HomingProjectile.h"
 #include "game/core/GameServices.h"
 #include "game/player/Player.h"
@@ -11,67 +12,72 @@
 
 namespace game {
 
-namespace {
-constexpr float kCyclePause = 2.5f;
-constexpr float kMinionInterval = 0.333f;
-constexpr float kMinionSpread = 0.5f;
-
-// One spiral: volleys of evenly spaced bullets that turn a little after each volley and speed up.
-struct SpiralShape {
-    int volleys;
-    int arms;
-    float startSpeed;
-    float turnPerVolley;
-    float wait;
-};
-constexpr SpiralShape kDoubleSpiral{30, 2, 3.0f, 20.0f, 0.067f};
-constexpr SpiralShape kTripleSpiral{40, 3, 2.5f, 18.0f, 0.05f};
-constexpr float kSpiralSpeedStep = 0.1f;
-
-constexpr int kHomingVolleys = 3;
-constexpr size_t kFirstSideMuzzle = 1;
-constexpr size_t kSideMuzzles = 4;
-constexpr int kHomingPerMuzzle = 2;
-constexpr float kHomingAcceleration = 6.0f;
-constexpr float kHomingMaxSpeed = 15.0f;
-constexpr float kHomingTurn = 90.0f;
-constexpr float kHomingWait = 0.667f;
-} // namespace
+void BossGrallo::DeclareFields(engine::ComponentFields<BossGrallo>& fields) {
+    fields.Field("m_minion", &BossGrallo::m_minion)
+        .Field("m_minions", &BossGrallo::m_minions, engine::InRange<0, 100>)
+        .Field("m_minionsPerLevel", &BossGrallo::m_minionsPerLevel, engine::InRange<0, 10>)
+        .Field("m_minionInterval", &BossGrallo::m_minionInterval)
+        .Field("m_minionSpread", &BossGrallo::m_minionSpread)
+        .Field("m_spiralVolleys", &BossGrallo::m_spiralVolleys, engine::InRange<0, 1000>)
+        .Field("m_spiralVolleysHard", &BossGrallo::m_spiralVolleysHard, engine::InRange<0, 1000>)
+        .Field("m_spiralArms", &BossGrallo::m_spiralArms, engine::InRange<1, 100>)
+        .Field("m_spiralArmsHard", &BossGrallo::m_spiralArmsHard, engine::InRange<1, 100>)
+        .Field("m_spiralSpeed", &BossGrallo::m_spiralSpeed)
+        .Field("m_spiralSpeedHard", &BossGrallo::m_spiralSpeedHard)
+        .Field("m_spiralSpeedStep", &BossGrallo::m_spiralSpeedStep)
+        .Field("m_spiralTurn", &BossGrallo::m_spiralTurn)
+        .Field("m_spiralTurnHard", &BossGrallo::m_spiralTurnHard)
+        .Field("m_spiralWait", &BossGrallo::m_spiralWait)
+        .Field("m_spiralWaitHard", &BossGrallo::m_spiralWaitHard)
+        .Field("m_homingVolleys", &BossGrallo::m_homingVolleys, engine::InRange<0, 1000>)
+        .Field("m_homingFirstMuzzle", &BossGrallo::m_homingFirstMuzzle, engine::InRange<0, 100>)
+        .Field("m_homingMuzzles", &BossGrallo::m_homingMuzzles, engine::InRange<0, 100>)
+        .Field("m_homingPerMuzzle", &BossGrallo::m_homingPerMuzzle, engine::InRange<0, 100>)
+        .Field("m_homingSpeed", &BossGrallo::m_homingSpeed)
+        .Field("m_homingAcceleration", &BossGrallo::m_homingAcceleration)
+        .Field("m_homingMaxSpeed", &BossGrallo::m_homingMaxSpeed)
+        .Field("m_homingTurn", &BossGrallo::m_homingTurn)
+        .Field("m_homingWait", &BossGrallo::m_homingWait);
+}
 
 engine::Routine BossGrallo::PatternLoop() {
     // One routine for every attack, so that stopping it at the boss's death stops the attack too.
     engine::Random& random = GetWorld().GetRandom();
     while (!CycleEnds()) {
-        co_await ScaledWait(kCyclePause);
+        co_await CyclePause();
         if (!LineOfSight()) {
-            // Minions; the level is read afresh before each one, halves rounding to the even neighbour.
+            // Minions; the level is read afresh before each one.
             for (int called = 0; called < MinionCount(); ++called) {
                 PlaySFX(m_fireSfxName);
-                SpawnPooled(Minion(), BodyPosition() + random.InsideUnitCircle() * kMinionSpread);
-                co_await ScaledWait(kMinionInterval);
+                SpawnPooled(m_minion, BodyPosition() + random.InsideUnitCircle() * m_minionSpread);
+                co_await ScaledWait(m_minionInterval);
             }
             continue;
         }
         if (m_pattern == 0) {
-            const SpiralShape& shape = HardMode() ? kTripleSpiral : kDoubleSpiral;
-            const float armStep = 360.0f / static_cast<float>(shape.arms);
+            const bool hard = HardMode();
+            const int32_t volleys = hard ? m_spiralVolleysHard : m_spiralVolleys;
+            const int32_t arms = hard ? m_spiralArmsHard : m_spiralArms;
+            const float startSpeed = hard ? m_spiralSpeedHard : m_spiralSpeed;
+            const float turn = hard ? m_spiralTurnHard : m_spiralTurn;
+            const float wait = hard ? m_spiralWaitHard : m_spiralWait;
+            const float armStep = 360.0f / static_cast<float>(arms);
             m_aimAngle = random.Range(0.0f, 360.0f);
-            for (int volley = 0; volley < shape.volleys; ++volley) {
+            for (int32_t volley = 0; volley < volleys; ++volley) {
                 PlaySFX(m_fireSfxName);
                 PlayFlash(0);
-                const float speed = shape.startSpeed + kSpiralSpeedStep * static_cast<float>(volley);
+                const float speed = startSpeed + m_spiralSpeedStep * static_cast<float>(volley);
                 const engine::Vec3 source = SourcePosition(0);
-                for (int arm = 0; arm < shape.arms; ++arm) {
-                    FireBullet(kBullet, source, m_aimAngle + armStep * static_cast<float>(arm), speed, 0.0f,
-                               0.0f, 100.0f, 0.0f);
+                for (int32_t arm = 0; arm < arms; ++arm) {
+                    FireSteadyBullet(source, m_aimAngle + armStep * static_cast<float>(arm), speed);
                 }
-                m_aimAngle += shape.turnPerVolley;
-                co_await engine::WaitForSeconds{shape.wait};
+                m_aimAngle += turn;
+                co_await engine::WaitForSeconds{wait};
             }
         } else if (HardMode()) {
-            for (int volley = 0; volley < kHomingVolleys; ++volley) {
+            for (int32_t volley = 0; volley < m_homingVolleys; ++volley) {
                 FireHomingVolley();
-                co_await engine::WaitForSeconds{kHomingWait};
+                co_await engine::WaitForSeconds{m_homingWait};
             }
         }
         AdvancePattern();
@@ -81,18 +87,20 @@ engine::Routine BossGrallo::PatternLoop() {
 int BossGrallo::MinionCount() const {
     const GameSceneManager* scene = GameScene();
     const int level = scene != nullptr ? scene->m_level : 0;
-    return static_cast<int>(std::nearbyint(static_cast<float>(level) * 0.5f)) + 3;
+    // Halves round to the even neighbour.
+    return static_cast<int>(std::nearbyint(static_cast<float>(level) * m_minionsPerLevel)) + m_minions;
 }
 
 void BossGrallo::FireHomingVolley() {
     PlaySFX(m_fireSfxName);
     Player* player = TargetPlayer();
-    for (size_t muzzle = kFirstSideMuzzle; muzzle < kFirstSideMuzzle + kSideMuzzles; ++muzzle) {
+    const auto first = static_cast<size_t>(m_homingFirstMuzzle);
+    for (size_t muzzle = first; muzzle < first + static_cast<size_t>(m_homingMuzzles); ++muzzle) {
         PlayFlash(muzzle);
-        for (int j = 0; j < kHomingPerMuzzle; ++j) {
-            Projectile* bullet =
-                FireBullet(kBullet, SourcePosition(muzzle), SourceAngle(muzzle), static_cast<float>(j + 1),
-                           kHomingAcceleration, 0.0f, kHomingMaxSpeed, kHomingTurn);
+        for (int32_t j = 0; j < m_homingPerMuzzle; ++j) {
+            Projectile* bullet = FireBullet(m_projectile, SourcePosition(muzzle), SourceAngle(muzzle),
+                                            static_cast<float>(j + 1) * m_homingSpeed, m_homingAcceleration,
+                                            0.0f, m_homingMaxSpeed, m_homingTurn);
             if (auto* homing = dynamic_cast<HomingProjectile*>(bullet);
                 homing != nullptr && player != nullptr) {
                 homing->m_target = &player->GetObject();

@@ -6,8 +6,8 @@ namespace game {
 
 // BossGrallo's pattern with another minion: it calls listeners instead of chasers.
 class BossOmbrin : public BossGrallo {
-protected:
-    std::string_view Minion() const override { return "Enemy_Listener"; }
+public:
+    BossOmbrin() { m_minion = "Enemy_Listener"; }
 };
 
 } // namespace game

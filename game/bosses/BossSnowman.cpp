@@ -18,47 +18,8 @@
 namespace game {
 
 namespace {
-constexpr float kCyclePause = 1.5f;
-
-// Aimed streams: volleys of bullets on one heading at rising speeds.
-constexpr int kNormalStreams = 5;
-constexpr int kHardStreams = 7;
-constexpr float kNormalSpread = 20.0f;
-constexpr float kHardSpread = 30.0f;
-constexpr float kStreamSpeedStep = 1.2f;
-constexpr float kVolleyInterval = 0.2f;
-constexpr float kAfterAttack = 0.5f;
-
-constexpr float kChargeWindUp = 1.0f;
-constexpr float kChargeTime = 2.0f;
-constexpr float kTrailInterval = 0.125f;
-constexpr float kTrailSpeed = 2.5f;
-constexpr float kWarningSpacing = 2.5f;
-constexpr int kMaxWarningSparkles = 16;
-constexpr float kWarningInterval = 0.1f;
-
-constexpr float kLeapWindUp = 0.75f;
-constexpr float kLeapTime = 1.5f;
-constexpr float kLeapHeight = 50.0f;
-constexpr float kMarkerTime = 1.0f;
-constexpr float kLandingStartRadius = 4.0f;
-constexpr float kLandingRadiusGrowth = 0.5f;
-
-constexpr int kRingBullets = 15;
-constexpr float kRingStep = 24.0f;
-constexpr float kRingSpeed = 4.0f;
-constexpr int kNormalSpray = 18;
-constexpr int kHardSpray = 24;
-constexpr float kNormalSpraySpeed = 4.0f;
-constexpr float kHardSpraySpeed = 6.0f;
-constexpr float kSpraySpeedVariation = 2.0f;
-// The weapon's pose when it does not aim.
-constexpr float kLoweredWeapon = -45.0f;
-
-constexpr std::string_view kChargeSound = "Charge";
-constexpr std::string_view kSparkle = "Particle_Shine";
-constexpr std::string_view kMarker = "UI_Target";
-constexpr std::string_view kSmoke = "Smoke_Big";
+// Walls met at less than about 15 degrees from the charge's line are grazed, not run into.
+constexpr float kGrazingCosine = 0.25f;
 
 template <class T> T* ComponentOf(const engine::Ref<engine::SceneObject>& object) {
     engine::SceneObject* found = object.Get();
@@ -66,12 +27,50 @@ template <class T> T* ComponentOf(const engine::Ref<engine::SceneObject>& object
 }
 } // namespace
 
+BossSnowman::BossSnowman() {
+    m_cyclePause = 1.5f;
+}
+
 void BossSnowman::DeclareFields(engine::ComponentFields<BossSnowman>& fields) {
     fields.Field("m_chargePivot", &BossSnowman::m_chargePivot)
         .Field("m_chargeSprite", &BossSnowman::m_chargeSprite)
         .Field("m_chargeHitMask", &BossSnowman::m_chargeHitMask)
         .Field("m_weaponPivot", &BossSnowman::m_weaponPivot)
-        .Field("m_weaponSprite", &BossSnowman::m_weaponSprite);
+        .Field("m_weaponSprite", &BossSnowman::m_weaponSprite)
+        .Field("m_streams", &BossSnowman::m_streams, engine::InRange<0, 100>)
+        .Field("m_streamsHard", &BossSnowman::m_streamsHard, engine::InRange<0, 100>)
+        .Field("m_streamSpread", &BossSnowman::m_streamSpread)
+        .Field("m_streamSpreadHard", &BossSnowman::m_streamSpreadHard)
+        .Field("m_streamSpeed", &BossSnowman::m_streamSpeed)
+        .Field("m_streamSpeedStep", &BossSnowman::m_streamSpeedStep)
+        .Field("m_volleyInterval", &BossSnowman::m_volleyInterval)
+        .Field("m_afterAttack", &BossSnowman::m_afterAttack)
+        .Field("m_chargeWindUp", &BossSnowman::m_chargeWindUp)
+        .Field("m_chargeTime", &BossSnowman::m_chargeTime)
+        .Field("m_chargeSpeed", &BossSnowman::m_chargeSpeed)
+        .Field("m_trailInterval", &BossSnowman::m_trailInterval, engine::Positive)
+        .Field("m_trailSpeed", &BossSnowman::m_trailSpeed)
+        .Field("m_warningSpacing", &BossSnowman::m_warningSpacing, engine::Positive)
+        .Field("m_maxWarningSparkles", &BossSnowman::m_maxWarningSparkles, engine::InRange<1, 1000>)
+        .Field("m_warningInterval", &BossSnowman::m_warningInterval)
+        .Field("m_sparkle", &BossSnowman::m_sparkle)
+        .Field("m_leapWindUp", &BossSnowman::m_leapWindUp)
+        .Field("m_leapTime", &BossSnowman::m_leapTime, engine::Positive)
+        .Field("m_leapHeight", &BossSnowman::m_leapHeight)
+        .Field("m_markerTime", &BossSnowman::m_markerTime)
+        .Field("m_landingRadius", &BossSnowman::m_landingRadius)
+        .Field("m_landingRadiusGrowth", &BossSnowman::m_landingRadiusGrowth)
+        .Field("m_landingClearance", &BossSnowman::m_landingClearance, engine::Positive)
+        .Field("m_burstRingBullets", &BossSnowman::m_burstRingBullets, engine::InRange<0, 1000>)
+        .Field("m_burstRingStep", &BossSnowman::m_burstRingStep)
+        .Field("m_burstRingSpeed", &BossSnowman::m_burstRingSpeed)
+        .Field("m_sprayBullets", &BossSnowman::m_sprayBullets, engine::InRange<0, 1000>)
+        .Field("m_sprayBulletsHard", &BossSnowman::m_sprayBulletsHard, engine::InRange<0, 1000>)
+        .Field("m_spraySpeed", &BossSnowman::m_spraySpeed)
+        .Field("m_spraySpeedHard", &BossSnowman::m_spraySpeedHard)
+        .Field("m_spraySpeedVariation", &BossSnowman::m_spraySpeedVariation)
+        .Field("m_smoke", &BossSnowman::m_smoke)
+        .Field("m_loweredWeaponAngle", &BossSnowman::m_loweredWeaponAngle);
 }
 
 void BossSnowman::OnEnable() {
@@ -89,35 +88,36 @@ engine::Routine BossSnowman::PatternLoop() {
     engine::Random& random = GetWorld().GetRandom();
     const engine::Time& time = GetWorld().GetTime();
     while (!CycleEnds()) {
-        co_await ScaledWait(kCyclePause);
+        co_await CyclePause();
         const bool hard = HardMode();
         const bool inSight = LineOfSight();
         if (inSight && m_pattern == 0) {
-            const int streams = hard ? kHardStreams : kNormalStreams;
-            for (int volley = 0; volley < streams; ++volley) {
+            const int32_t streams = hard ? m_streamsHard : m_streams;
+            for (int32_t volley = 0; volley < streams; ++volley) {
                 PlaySFX(m_fireSfxName);
                 PlayFlash(0);
                 const float spread =
-                    volley == 0 ? 0.0f : random.Range(-1.0f, 1.0f) * (hard ? kHardSpread : kNormalSpread);
-                for (int j = 0; j < streams; ++j) {
-                    FireBullet(kBullet, SourcePosition(0), m_aimAngle + spread,
-                               static_cast<float>(j + 2) * kStreamSpeedStep, 0.0f, 0.0f, 100.0f, 0.0f);
+                    volley == 0 ? 0.0f
+                                : random.Range(-1.0f, 1.0f) * (hard ? m_streamSpreadHard : m_streamSpread);
+                for (int32_t j = 0; j < streams; ++j) {
+                    FireSteadyBullet(SourcePosition(0), m_aimAngle + spread,
+                                     m_streamSpeed + m_streamSpeedStep * static_cast<float>(j));
                 }
-                co_await ScaledWait(kVolleyInterval);
+                co_await ScaledWait(m_volleyInterval);
             }
-            co_await ScaledWait(kAfterAttack);
+            co_await ScaledWait(m_afterAttack);
             AdvancePattern();
         } else if (inSight) {
             // Charge: wind up behind a row of sparkles, then run along the frozen aim.
             m_state = UmbrellaState::None;
-            PlaySFX(kChargeSound);
+            PlaySFX(m_chargeSfxName);
             SetAnimatorTrigger("ready");
             const engine::Vec2 direction = Utils::DegreesToVector2(m_aimAngle);
             const engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetWorld());
             const auto hit = physics.Raycast(BodyPosition(), direction, m_maxFireRange,
                                              physics.LayerMask({"Wall", "Bound"}));
             StartRoutine(ChargeWarning(direction, hit ? hit->distance : m_maxFireRange));
-            co_await ScaledWait(kChargeWindUp);
+            co_await ScaledWait(m_chargeWindUp);
             SetKinematic(false);
             SetAnimatorTrigger("exit");
             PlaySFX(m_fireSfxName);
@@ -125,7 +125,7 @@ engine::Routine BossSnowman::PatternLoop() {
                 StartBurst();
             }
             m_state = UmbrellaState::Charging;
-            float timer = kChargeTime;
+            float timer = m_chargeTime;
             m_chargeEmitTimer = 0.0f;
             SetChargePose({}, m_aimAngle - 90.0f);
             while (timer > 0.0f && m_state == UmbrellaState::Charging) {
@@ -136,14 +136,14 @@ engine::Routine BossSnowman::PatternLoop() {
             SetAnimatorTrigger("enter");
             m_state = UmbrellaState::Aiming;
             SetChargePose({}, 0.0f);
-            co_await ScaledWait(kAfterAttack);
+            co_await ScaledWait(m_afterAttack);
             AdvancePattern();
         } else {
             // Leap: up out of view, a marker where it will land, and down next to the player.
             m_state = UmbrellaState::None;
-            PlaySFX(kChargeSound);
+            PlaySFX(m_chargeSfxName);
             SetAnimatorTrigger("ready");
-            co_await ScaledWait(kLeapWindUp);
+            co_await ScaledWait(m_leapWindUp);
             SetKinematic(false);
             SetColliderEnabled(false);
             SetAnimatorTrigger("exit");
@@ -151,22 +151,22 @@ engine::Routine BossSnowman::PatternLoop() {
             if (hard) {
                 StartBurst();
             }
-            float timer = kLeapTime;
+            float timer = m_leapTime;
             SetChargePose({}, 0.0f);
             while (timer > 0.0f) {
                 timer -= time.DeltaTime();
-                SetChargePose({0.0f, kLeapHeight - kLeapHeight * timer / kLeapTime, 0.0f}, 0.0f);
+                SetChargePose({0.0f, m_leapHeight - m_leapHeight * timer / m_leapTime, 0.0f}, 0.0f);
                 co_await engine::NextFrame{};
             }
             const engine::Vec2 landing = LandingPoint();
-            m_target = SpawnPooled(kMarker, landing);
+            m_target = SpawnPooled(m_marker, landing);
             ShowSprite(false);
-            co_await engine::WaitForSeconds{kMarkerTime};
+            co_await engine::WaitForSeconds{m_markerTime};
             Teleport(landing);
-            timer = kLeapTime;
+            timer = m_leapTime;
             while (timer > 0.0f) {
                 timer -= time.DeltaTime();
-                SetChargePose({0.0f, kLeapHeight * timer / kLeapTime, 0.0f}, 180.0f);
+                SetChargePose({0.0f, m_leapHeight * timer / m_leapTime, 0.0f}, 180.0f);
                 co_await engine::NextFrame{};
             }
             SetColliderEnabled(true);
@@ -177,13 +177,13 @@ engine::Routine BossSnowman::PatternLoop() {
             SetChargePose({}, 0.0f);
             FinishBurst();
             ShowSprite(true);
-            co_await ScaledWait(kAfterAttack);
+            co_await ScaledWait(m_afterAttack);
         }
     }
 }
 
 engine::Vec2 BossSnowman::LandingPoint() {
-    LandingSpot search{PlayerPosition(), kLandingStartRadius, kLandingRadiusGrowth};
+    LandingSpot search{PlayerPosition(), m_landingRadius, m_landingRadiusGrowth, m_landingClearance};
     search.tryCentreFirst = true;
     // Without a free spot near the player, the boss comes down where it took off.
     return search.Find(GetWorld(), GameScene()).value_or(BodyPosition());
@@ -220,7 +220,7 @@ void BossSnowman::Update() {
         }
     } else {
         if (pivot != nullptr) {
-            pivot->GetTransform().SetLocalRotation(kLoweredWeapon);
+            pivot->GetTransform().SetLocalRotation(m_loweredWeaponAngle);
         }
         if (weapon != nullptr) {
             weapon->m_flipY = false;
@@ -229,9 +229,8 @@ void BossSnowman::Update() {
     if (m_state == UmbrellaState::Charging && HardMode()) {
         m_chargeEmitTimer -= GetWorld().GetTime().DeltaTime();
         if (m_chargeEmitTimer <= 0.0f) {
-            m_chargeEmitTimer = kTrailInterval;
-            FireBullet(kBullet, SourcePosition(1), GetWorld().GetRandom().Range(0.0f, 360.0f), kTrailSpeed,
-                       0.0f, 0.0f, 100.0f, 0.0f);
+            m_chargeEmitTimer = m_trailInterval;
+            FireSteadyBullet(SourcePosition(1), GetWorld().GetRandom().Range(0.0f, 360.0f), m_trailSpeed);
         }
     }
 }
@@ -240,7 +239,7 @@ void BossSnowman::FixedUpdate() {
     Boss::FixedUpdate();
     if (!m_dead && m_state == UmbrellaState::Charging && m_rb != nullptr) {
         const float step = GetWorld().GetTime().DeltaTime();
-        m_rb->MovePosition(m_rb->Position() + Utils::DegreesToVector2(m_aimAngle) * (step * kChargeSpeed));
+        m_rb->MovePosition(m_rb->Position() + Utils::DegreesToVector2(m_aimAngle) * (step * m_chargeSpeed));
     }
 }
 
@@ -251,45 +250,56 @@ void BossSnowman::OnCollisionBegin(const engine::Collision& collision) {
     }
     const int layer = collision.GetObject().Layer();
     const uint16_t blocking = engine::PhysicsWorld::Of(GetWorld()).LayerMask({"Wall", "Bound"});
-    if (layer >= 0 && layer < 16 && (blocking & (1u << layer)) != 0) {
+    if (layer >= 0 && layer < 16 && (blocking & (1u << layer)) != 0 && RunsInto(collision)) {
         m_state = UmbrellaState::Aiming;
         FinishBurst();
     }
 }
 
+bool BossSnowman::RunsInto(const engine::Collision& collision) const {
+    // A boss that starts a charge standing against a wall touches it again as its body wakes; only
+    // a wall ahead ends the charge. The normals point from the wall toward the boss, so a wall ahead
+    // faces against the charge; one met at a graze is slid along.
+    const engine::Vec2 heading = Utils::DegreesToVector2(m_aimAngle);
+    for (int i = 0; i < collision.contactCount; ++i) {
+        if (engine::Vec2::Dot(collision.GetContact(i).normal, heading) < -kGrazingCosine) {
+            return true;
+        }
+    }
+    return false;
+}
+
 engine::Routine BossSnowman::ChargeWarning(engine::Vec2 direction, float distance) {
     // Halves round to the even neighbour.
-    const int sparkles =
-        std::clamp(static_cast<int>(std::nearbyint(distance / kWarningSpacing)), 1, kMaxWarningSparkles);
-    const engine::Vec2 step = direction.Normalized() * kWarningSpacing;
-    for (int i = 0; i < sparkles; ++i) {
-        SpawnPooled(kSparkle, GetTransform().Position().XY() + step * static_cast<float>(i + 1));
-        co_await engine::WaitForSeconds{kWarningInterval};
+    const int sparkles = std::clamp(static_cast<int32_t>(std::nearbyint(distance / m_warningSpacing)), 1,
+                                    m_maxWarningSparkles);
+    const engine::Vec2 step = direction.Normalized() * m_warningSpacing;
+    for (int32_t i = 0; i < sparkles; ++i) {
+        SpawnPooled(m_sparkle, GetTransform().Position().XY() + step * static_cast<float>(i + 1));
+        co_await engine::WaitForSeconds{m_warningInterval};
     }
 }
 
 void BossSnowman::StartBurst() {
     const float base = GetWorld().GetRandom().Range(0.0f, 360.0f);
     const engine::Vec2 at = GetTransform().Position().XY();
-    for (int k = 0; k < kRingBullets; ++k) {
-        const float theta = base + kRingStep * static_cast<float>(k);
-        FireBullet(kBullet, engine::Vec3{at + Utils::DegreesToVector2(theta), 0.0f}, theta, kRingSpeed, 0.0f,
-                   0.0f, 100.0f, 0.0f);
+    for (int32_t k = 0; k < m_burstRingBullets; ++k) {
+        const float theta = base + m_burstRingStep * static_cast<float>(k);
+        FireSteadyBullet(engine::Vec3{at + Utils::DegreesToVector2(theta), 0.0f}, theta, m_burstRingSpeed);
     }
 }
 
 void BossSnowman::FinishBurst() {
     const engine::Vec2 at = GetTransform().Position().XY();
-    SpawnPooled(kSmoke, at);
+    SpawnPooled(m_smoke, at);
     const bool hard = HardMode();
     engine::Random& random = GetWorld().GetRandom();
-    const int bullets = hard ? kHardSpray : kNormalSpray;
-    for (int k = 0; k < bullets; ++k) {
+    const int32_t bullets = hard ? m_sprayBulletsHard : m_sprayBullets;
+    for (int32_t k = 0; k < bullets; ++k) {
         const float theta = random.Range(0.0f, 360.0f);
-        const float speed = (hard ? kHardSpraySpeed : kNormalSpraySpeed) +
-                            random.Range(-kSpraySpeedVariation, kSpraySpeedVariation);
-        FireBullet(kBullet, engine::Vec3{at + Utils::DegreesToVector2(theta), 0.0f}, theta, speed, 0.0f, 0.0f,
-                   100.0f, 0.0f);
+        const float speed = (hard ? m_spraySpeedHard : m_spraySpeed) +
+                            random.Range(-m_spraySpeedVariation, m_spraySpeedVariation);
+        FireSteadyBullet(engine::Vec3{at + Utils::DegreesToVector2(theta), 0.0f}, theta, speed);
     }
     if (hard) {
         StartBurst();
@@ -299,7 +309,7 @@ void BossSnowman::FinishBurst() {
 void BossSnowman::OnDeath() {
     Boss::OnDeath();
     if (engine::SceneObject* pivot = m_weaponPivot.Get()) {
-        pivot->GetTransform().SetLocalRotation(kLoweredWeapon);
+        pivot->GetTransform().SetLocalRotation(m_loweredWeaponAngle);
     }
     if (auto* weapon = ComponentOf<engine::SpriteRenderer>(m_weaponSprite)) {
         weapon->m_flipY = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/physics/Collider.h"
 #include "game/bosses/LandingSpot.h"
 #include "game/bosses/LaserTessik.h"
@@ -12,40 +13,37 @@
 
 namespace game {
 
-namespace {
-constexpr float kCyclePause = 1.6f;
-constexpr int kLasersPerAttack = 3;
-constexpr float kLaserInterval = 0.5f;
-constexpr float kAfterLasers = 1.5f;
-constexpr int kAttacksPerTeleport = 2;
-constexpr float kTeleportStep = 0.333f;
-// The teleport lands within this radius of the player (growing while blocked), at least the
-// distances below from both.
-constexpr float kTeleportReach = 20.0f;
-constexpr float kTeleportMinFromBoss = 10.0f;
-constexpr float kTeleportMinFromPlayer = 6.0f;
-constexpr engine::Vec2 kTeleportClearance{1.6f, 1.6f};
+BossTessik::BossTessik() {
+    m_cyclePause = 1.6f;
+}
 
-// The ring that closes in on the marked player.
-struct MarkedRing {
-    float delay;
-    int bullets;
-    float step;
-    float acceleration;
-};
-constexpr MarkedRing kNormalRing{1.5f, 12, 30.0f, 1.0f};
-constexpr MarkedRing kHardRing{1.0f, 14, 25.714285f, 1.5f};
-constexpr float kRingRadius = 5.0f;
-constexpr float kRingStartSpeed = 0.1f;
-constexpr float kRingMaxSpeed = 6.0f;
-constexpr float kAfterRing = 1.5f;
-
-constexpr std::string_view kLaser = "Laser_Boss";
-constexpr std::string_view kMarker = "UI_Target";
-constexpr std::string_view kTeleportLight = "Particle_Teleport_Light";
-constexpr std::string_view kChargeSound = "Charge";
-constexpr std::string_view kTeleportSound = "Teleport";
-} // namespace
+void BossTessik::DeclareFields(engine::ComponentFields<BossTessik>& fields) {
+    fields.Field("m_laser", &BossTessik::m_laser)
+        .Field("m_lasersPerAttack", &BossTessik::m_lasersPerAttack, engine::InRange<0, 100>)
+        .Field("m_laserInterval", &BossTessik::m_laserInterval)
+        .Field("m_afterLasers", &BossTessik::m_afterLasers)
+        .Field("m_attacksPerTeleport", &BossTessik::m_attacksPerTeleport, engine::InRange<0, 1000>)
+        .Field("m_teleportStep", &BossTessik::m_teleportStep)
+        .Field("m_teleportReach", &BossTessik::m_teleportReach)
+        .Field("m_teleportReachGrowth", &BossTessik::m_teleportReachGrowth)
+        .Field("m_teleportMinFromBoss", &BossTessik::m_teleportMinFromBoss)
+        .Field("m_teleportMinFromPlayer", &BossTessik::m_teleportMinFromPlayer)
+        .Field("m_teleportClearance", &BossTessik::m_teleportClearance, engine::Positive)
+        .Field("m_teleportLight", &BossTessik::m_teleportLight)
+        .Field("m_teleportSfxName", &BossTessik::m_teleportSfxName)
+        .Field("m_ringDelay", &BossTessik::m_ringDelay)
+        .Field("m_ringDelayHard", &BossTessik::m_ringDelayHard)
+        .Field("m_ringBullets", &BossTessik::m_ringBullets, engine::InRange<0, 1000>)
+        .Field("m_ringBulletsHard", &BossTessik::m_ringBulletsHard, engine::InRange<0, 1000>)
+        .Field("m_ringStep", &BossTessik::m_ringStep)
+        .Field("m_ringStepHard", &BossTessik::m_ringStepHard)
+        .Field("m_ringAcceleration", &BossTessik::m_ringAcceleration)
+        .Field("m_ringAccelerationHard", &BossTessik::m_ringAccelerationHard)
+        .Field("m_ringRadius", &BossTessik::m_ringRadius)
+        .Field("m_ringStartSpeed", &BossTessik::m_ringStartSpeed)
+        .Field("m_ringMaxSpeed", &BossTessik::m_ringMaxSpeed)
+        .Field("m_afterRing", &BossTessik::m_afterRing);
+}
 
 engine::Routine BossTessik::PatternLoop() {
     if (m_collider != nullptr) {
@@ -53,59 +51,59 @@ engine::Routine BossTessik::PatternLoop() {
     }
     engine::Random& random = GetWorld().GetRandom();
     while (!CycleEnds()) {
-        co_await ScaledWait(kCyclePause);
+        co_await CyclePause();
         if (LineOfSight()) {
             ++m_pattern;
             PlayFlash(0);
-            PlaySFX(kChargeSound);
-            for (int laser = 0; laser < kLasersPerAttack; ++laser) {
+            PlaySFX(m_chargeSfxName);
+            for (int laser = 0; laser < m_lasersPerAttack; ++laser) {
                 const engine::Vec3 muzzle = SourcePosition(0);
                 m_aimAngle = Utils::Vector2ToDegrees(PlayerPosition() - muzzle.XY());
-                engine::SceneObject* spawned = SpawnPooled(kLaser, muzzle.XY(), m_aimAngle, muzzle.z);
+                engine::SceneObject* spawned = SpawnPooled(m_laser, muzzle.XY(), m_aimAngle, muzzle.z);
                 if (auto* beam = spawned != nullptr ? spawned->GetComponent<LaserTessik>() : nullptr) {
                     beam->m_boss = this;
                 }
-                co_await engine::WaitForSeconds{kLaserInterval};
+                co_await engine::WaitForSeconds{m_laserInterval};
             }
-            co_await engine::WaitForSeconds{kAfterLasers};
-            if (m_pattern < kAttacksPerTeleport) {
+            co_await engine::WaitForSeconds{m_afterLasers};
+            if (m_pattern < m_attacksPerTeleport) {
                 continue;
             }
             m_pattern = 0;
             SetAnimatorTrigger("teleport");
-            co_await engine::WaitForSeconds{kTeleportStep};
+            co_await engine::WaitForSeconds{m_teleportStep};
             if (m_collider != nullptr) {
                 m_collider->SetEnabled(false);
             }
-            co_await engine::WaitForSeconds{kTeleportStep};
+            co_await engine::WaitForSeconds{m_teleportStep};
             const engine::Vec2 from = BodyPosition();
-            SpawnPooled(kTeleportLight, from);
+            SpawnPooled(m_teleportLight, from);
             const engine::Vec2 player = PlayerPosition();
-            const LandingSpot search{player, kTeleportReach, 0.5f, kTeleportClearance};
+            const LandingSpot search{player, m_teleportReach, m_teleportReachGrowth, m_teleportClearance};
             // Without a spot far enough from both, the boss reappears where it stood.
             const engine::Vec2 landing =
                 search
                     .Find(GetWorld(), GameScene(),
                           [&](engine::Vec2 spot) {
-                              return engine::Vec2::Distance(spot, from) >= kTeleportMinFromBoss &&
-                                     engine::Vec2::Distance(spot, player) >= kTeleportMinFromPlayer;
+                              return engine::Vec2::Distance(spot, from) >= m_teleportMinFromBoss &&
+                                     engine::Vec2::Distance(spot, player) >= m_teleportMinFromPlayer;
                           })
                     .value_or(from);
-            PlaySFX(kTeleportSound);
+            PlaySFX(m_teleportSfxName);
             Teleport(landing);
-            SpawnPooled(kTeleportLight, landing);
-            co_await engine::WaitForSeconds{kTeleportStep};
+            SpawnPooled(m_teleportLight, landing);
+            co_await engine::WaitForSeconds{m_teleportStep};
             if (m_collider != nullptr) {
                 m_collider->SetEnabled(true);
             }
-            co_await engine::WaitForSeconds{kTeleportStep};
+            co_await engine::WaitForSeconds{m_teleportStep};
             continue;
         }
         // Out of sight: mark the player, follow them with the marker, then close a ring on them.
-        PlaySFX(kChargeSound);
-        m_target = SpawnPooled(kMarker, PlayerPosition());
-        const MarkedRing& ring = HardMode() ? kHardRing : kNormalRing;
-        float delay = ring.delay;
+        PlaySFX(m_chargeSfxName);
+        m_target = SpawnPooled(m_marker, PlayerPosition());
+        const bool hard = HardMode();
+        float delay = hard ? m_ringDelayHard : m_ringDelay;
         do {
             if (engine::SceneObject* marker = m_target.Get()) {
                 marker->GetTransform().SetPosition(PlayerPosition());
@@ -116,13 +114,16 @@ engine::Routine BossTessik::PatternLoop() {
         ReleaseTarget();
         PlaySFX(m_fireSfxName);
         m_aimAngle = random.Range(0.0f, 360.0f);
-        for (int k = 0; k < ring.bullets; ++k) {
-            const float theta = static_cast<float>(k) * ring.step + m_aimAngle;
-            const engine::Vec2 at = PlayerPosition() - Utils::DegreesToVector2(theta) * kRingRadius;
-            FireBullet(kBullet, engine::Vec3{at, 0.0f}, theta, kRingStartSpeed, ring.acceleration, 0.0f,
-                       kRingMaxSpeed, 0.0f);
+        const int32_t bullets = hard ? m_ringBulletsHard : m_ringBullets;
+        const float step = hard ? m_ringStepHard : m_ringStep;
+        const float acceleration = hard ? m_ringAccelerationHard : m_ringAcceleration;
+        for (int32_t k = 0; k < bullets; ++k) {
+            const float theta = static_cast<float>(k) * step + m_aimAngle;
+            const engine::Vec2 at = PlayerPosition() - Utils::DegreesToVector2(theta) * m_ringRadius;
+            FireBullet(m_projectile, engine::Vec3{at, 0.0f}, theta, m_ringStartSpeed, acceleration, 0.0f,
+                       m_ringMaxSpeed, 0.0f);
         }
-        co_await ScaledWait(kAfterRing);
+        co_await ScaledWait(m_afterRing);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
 #include "game/bosses/BossTessik.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameManager.h"
@@ -11,26 +12,27 @@
 namespace game {
 
 namespace {
-// A ring of bullets around the hit point, one unit out, all with the same flight values.
-struct HitRing {
-    int bullets;
-    float offset;
-    float step;
-    float acceleration;
-    float maxSpeed;
-    float turn;
-};
-constexpr HitRing kNormalRing{20, 0.0f, 18.0f, 3.0f, 6.0f, 0.0f};
-constexpr HitRing kHardRings[] = {{15, 0.0f, 24.0f, 4.0f, 8.0f, 15.0f},
-                                  {15, 12.0f, 24.0f, 4.0f, 8.0f, -15.0f}};
-constexpr float kRingStartSpeed = 1.0f;
-constexpr std::string_view kFireSound = "Fire_Enemy";
-
 bool HardMode() {
     const GameManager* manager = GameManager::m_game.Get();
     return manager != nullptr && manager->m_sessionConfig.m_hardMode;
 }
 } // namespace
+
+void LaserTessik::DeclareFields(engine::ComponentFields<LaserTessik>& fields) {
+    fields.Field("m_ringBullet", &LaserTessik::m_ringBullet)
+        .Field("m_ringSfxName", &LaserTessik::m_ringSfxName)
+        .Field("m_ringBullets", &LaserTessik::m_ringBullets, engine::InRange<0, 1000>)
+        .Field("m_ringStep", &LaserTessik::m_ringStep)
+        .Field("m_ringStartSpeed", &LaserTessik::m_ringStartSpeed)
+        .Field("m_ringAcceleration", &LaserTessik::m_ringAcceleration)
+        .Field("m_ringMaxSpeed", &LaserTessik::m_ringMaxSpeed)
+        .Field("m_ringBulletsHard", &LaserTessik::m_ringBulletsHard, engine::InRange<0, 1000>)
+        .Field("m_ringStepHard", &LaserTessik::m_ringStepHard)
+        .Field("m_ringOffsetHard", &LaserTessik::m_ringOffsetHard)
+        .Field("m_ringAccelerationHard", &LaserTessik::m_ringAccelerationHard)
+        .Field("m_ringMaxSpeedHard", &LaserTessik::m_ringMaxSpeedHard)
+        .Field("m_ringTurnHard", &LaserTessik::m_ringTurnHard);
+}
 
 void LaserTessik::OnEnable() {
     m_boss = nullptr;
@@ -52,24 +54,27 @@ bool LaserTessik::BossActive() const {
 
 void LaserTessik::EnableLaser() {
     Laser::EnableLaser();
-    PlaySFX(kFireSound);
+    PlaySFX(m_ringSfxName);
     const float base = GetWorld().GetRandom().Range(0.0f, 360.0f);
-    auto fire = [&](const HitRing& ring) {
-        for (int k = 0; k < ring.bullets; ++k) {
-            const float theta = base + ring.offset + ring.step * static_cast<float>(k);
-            engine::SceneObject* shot =
-                SpawnPooled(kRingBullet, m_hitPosition + Utils::DegreesToVector2(theta), theta);
-            if (auto* flight = shot != nullptr ? shot->GetComponent<Projectile>() : nullptr) {
-                flight->OverrideSpeed(kRingStartSpeed, ring.acceleration, 0.0f, ring.maxSpeed, ring.turn);
-            }
-        }
-    };
     if (HardMode()) {
-        for (const HitRing& ring : kHardRings) {
-            fire(ring);
-        }
+        FireRing(base, m_ringBulletsHard, m_ringStepHard, m_ringAccelerationHard, m_ringMaxSpeedHard,
+                 m_ringTurnHard);
+        FireRing(base + m_ringOffsetHard, m_ringBulletsHard, m_ringStepHard, m_ringAccelerationHard,
+                 m_ringMaxSpeedHard, -m_ringTurnHard);
     } else {
-        fire(kNormalRing);
+        FireRing(base, m_ringBullets, m_ringStep, m_ringAcceleration, m_ringMaxSpeed, 0.0f);
+    }
+}
+
+void LaserTessik::FireRing(float base, int32_t bullets, float step, float acceleration, float maxSpeed,
+                           float turn) {
+    for (int32_t k = 0; k < bullets; ++k) {
+        const float theta = base + step * static_cast<float>(k);
+        engine::SceneObject* shot =
+            SpawnPooled(m_ringBullet, m_hitPosition + Utils::DegreesToVector2(theta), theta);
+        if (auto* flight = shot != nullptr ? shot->GetComponent<Projectile>() : nullptr) {
+            flight->OverrideSpeed(m_ringStartSpeed, acceleration, 0.0f, maxSpeed, turn);
+        }
     }
 }
 

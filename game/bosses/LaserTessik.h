@@ -3,6 +3,9 @@
 #include "engine/core/Ref.h"
 #include "game/combat/Laser.h"
 
+#include <cstdint>
+#include <string>
+
 namespace game {
 
 class BossTessik;
@@ -14,10 +17,28 @@ class LaserTessik : public Laser {
 public:
     // The ring bullet: a plain shot, since a homing one turns only toward a target, never at a
     // constant rate.
-    static constexpr std::string_view kRingBullet = "Projectile_Ring";
+    std::string m_ringBullet = "Projectile_Ring";
+    std::string m_ringSfxName = "Fire_Enemy";
+    // The ring: m_ringBullets bullets m_ringStep degrees apart, one unit out from the hit point, each
+    // starting at m_ringStartSpeed and gaining m_ringAcceleration per second up to m_ringMaxSpeed.
+    int32_t m_ringBullets = 20;
+    float m_ringStep = 18.0f;
+    float m_ringStartSpeed = 1.0f;
+    float m_ringAcceleration = 3.0f;
+    float m_ringMaxSpeed = 6.0f;
+    // Hard mode's two rings of m_ringBulletsHard, the second turned m_ringOffsetHard degrees from the
+    // first; the first turns at m_ringTurnHard degrees per second, the second the other way.
+    int32_t m_ringBulletsHard = 15;
+    float m_ringStepHard = 24.0f;
+    float m_ringOffsetHard = 12.0f;
+    float m_ringAccelerationHard = 4.0f;
+    float m_ringMaxSpeedHard = 8.0f;
+    float m_ringTurnHard = 15.0f;
 
     // The boss that fired it; set by the boss right after the spawn, cleared on every activation.
     engine::Ref<BossTessik> m_boss;
+
+    static void DeclareFields(engine::ComponentFields<LaserTessik>& fields);
 
     void OnEnable() override;
     void Update() override;
@@ -27,6 +48,8 @@ protected:
 
 private:
     bool BossActive() const;
+    // One ring round the hit point from base degrees on.
+    void FireRing(float base, int32_t bullets, float step, float acceleration, float maxSpeed, float turn);
 };
 
 } // namespace game

@@ -38,7 +38,9 @@ void Enemy::DeclareFields(engine::ComponentFields<Enemy>& fields) {
         .Field("m_projectileSpeedHardModeMult", &Enemy::m_projectileSpeedHardModeMult)
         .Field("m_fireSfxName", &Enemy::m_fireSfxName)
         .Field("m_bounceDeviation", &Enemy::m_bounceDeviation)
-        .Field("m_flippableSprite", &Enemy::m_flippableSprite);
+        .Field("m_flippableSprite", &Enemy::m_flippableSprite)
+        .Field("m_contactInvulnerability", &Enemy::m_contactInvulnerability)
+        .Field("m_baseFireInterval", &Enemy::m_baseFireInterval);
 }
 
 void Enemy::OnCreate() {
@@ -181,7 +183,7 @@ void Enemy::HurtPlayer(engine::SceneObject& other) {
     }
     DamageableEntity* entity = other.GetComponentInChildren<DamageableEntity>();
     if (entity != nullptr && player->InbinsibleTimeCount <= 0.0f) {
-        player->InbinsibleTimeCount = kContactInvulnerability;
+        player->InbinsibleTimeCount = m_contactInvulnerability;
         entity->Damage(1, BodyPosition(), false);
         if (player->m_health != 0 && !entity->m_deathSFX.empty()) {
             // The player's hurt cry.
@@ -204,7 +206,7 @@ void Enemy::OnDeath() {
 
 void Enemy::ResetFireTimer() {
     const float variation = GetWorld().GetRandom().Range(-m_fireIntervalVariation, m_fireIntervalVariation);
-    m_fireTimer = (1.0f / (m_fireRate * m_fireRateMult)) * (kBaseFireInterval + variation);
+    m_fireTimer = (1.0f / (m_fireRate * m_fireRateMult)) * (m_baseFireInterval + variation);
 }
 
 bool Enemy::LineOfSight() {

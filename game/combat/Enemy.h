@@ -24,15 +24,11 @@ class Projectile;
 // Base of every enemy kind and every boss. It moves the enemy in one of three ways (wandering in
 // straight lines that rebound off walls with a small random turn, chasing the player over the
 // navigation mesh, or standing still), mirrors the sprite to face its way, hurts the player on
-// contact (once per 2 s of the player's invulnerability) and runs the fire cycle of the firing kinds:
+// contact (once per m_contactInvulnerability seconds) and runs the fire cycle of the firing kinds:
 // it never fires by itself, the kinds supply the pattern.
 class Enemy : public DamageableEntity {
 public:
     enum class EnemyBehaviour : int32_t { Aimless = 0, Chase = 1, Stationary = 2 };
-
-    static constexpr float kContactInvulnerability = 2.0f;
-    // Base interval of the fire timer, divided by the fire rate: m_fireRate counts shots per 3 s.
-    static constexpr float kBaseFireInterval = 3.0f;
 
     // The agent on the enemy's object that walks it to the player while chasing; fetched at creation.
     engine::NavMeshAgent* m_navMeshAgent = nullptr;
@@ -53,6 +49,11 @@ public:
     // Full width, in degrees, of the random turn added when a wanderer rebounds from a wall.
     float m_bounceDeviation = 10.0f;
     bool m_flippableSprite = true;
+    // Seconds of invulnerability a contact hit gives the player.
+    float m_contactInvulnerability = 2.0f;
+    // Base interval of the fire timer, divided by the fire rate: m_fireRate counts shots per this
+    // many seconds.
+    float m_baseFireInterval = 3.0f;
 
     float m_aimAngle = 0.0f;
     float m_fireTimer = 0.0f;

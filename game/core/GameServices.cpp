@@ -25,6 +25,14 @@ void PlayBGM(std::string_view name) {
     }
 }
 
+void StopBGM() {
+    if (GameManager* manager = GameManager::m_game.Get()) {
+        if (BGMManager* music = manager->m_bgmManager.Get()) {
+            music->Stop();
+        }
+    }
+}
+
 GameSceneManager* GameScene() {
     GameManager* manager = GameManager::m_game.Get();
     return manager != nullptr ? manager->m_gameScene.Get() : nullptr;

@@ -21,6 +21,8 @@ class GameSceneManager;
 void PlaySFX(std::string_view name);
 // Starts a music track through the game manager's music player, when there is one.
 void PlayBGM(std::string_view name);
+// Stops the music, when there is a music player.
+void StopBGM();
 // The loaded stage's controller, or none.
 GameSceneManager* GameScene();
 // A pooled object placed at position with rotation degrees about z, or none (the pool logs unknown

@@ -3,8 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
-#include "game/audio/BGMManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
 
 #include <string>
@@ -20,11 +20,9 @@ void MainMenu::DeclareActions(engine::ComponentActions<MainMenu>& actions) {
 }
 
 void MainMenu::Start() {
+    PlayBGM(m_bgmName);
     GameManager* manager = GameManager::m_game.Get();
     if (manager != nullptr) {
-        if (BGMManager* music = manager->m_bgmManager.Get()) {
-            music->PlayBGM(m_bgmName);
-        }
         const SaveData* save = manager->m_saveData.Get();
         if (engine::Text* count = m_boxCount.Get(); count != nullptr && save != nullptr) {
             count->SetText(std::to_string(save->m_loadedSave.m_boxesCollected));

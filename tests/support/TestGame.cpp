@@ -2,6 +2,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/Strings.h"
 #include "game/GameTypes.h"
 
 namespace testing_support {
@@ -26,6 +27,9 @@ TestGame::TestGame(std::vector<std::filesystem::path> assetFolders, uint32_t see
     auto backend = std::make_unique<engine::SilentAudioBackend>();
     m_audio = backend.get();
     m_world->AddSystem<engine::AudioSystem>(std::move(backend));
+    // The tables' default language, whatever the machine's locale.
+    m_world->AddSystem<engine::Strings>(
+        m_assets->Find<engine::StringTables>(engine::StringTables::kAssetName));
 }
 
 TestGame::~TestGame() {

@@ -18,11 +18,15 @@ public:
     float m_speed = 1.0f;
     int32_t m_count = 0;
     int32_t m_shots = 1;
+    float m_interval = 1.0f;
+    engine::Vec2 m_size{1.0f, 1.0f};
 
     static void DeclareFields(engine::ComponentFields<Gauge>& fields) {
         fields.Field("m_speed", &Gauge::m_speed)
             .Field("m_count", &Gauge::m_count)
-            .Field("m_shots", &Gauge::m_shots, engine::InRange<0, 1000>);
+            .Field("m_shots", &Gauge::m_shots, engine::InRange<0, 1000>)
+            .Field("m_interval", &Gauge::m_interval, engine::Positive)
+            .Field("m_size", &Gauge::m_size, engine::Positive);
     }
 };
 
@@ -134,6 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
                              "templates/G.json",
                              "/components/0/m_shots",
                              "must be between 0 and 1000, found 1001"},
+                    BadFiles{"ZeroWhereOnlyAPositiveValueWorks",
+                             {{"templates/G.json", Component(R"("m_interval": 0)")}},
+                             "templates/G.json",
+                             "/components/0/m_interval",
+                             "must be greater than 0, found 0"},
+                    BadFiles{"SizeWithANegativeSide",
+                             {{"templates/G.json", Component(R"("m_size": [2, -0.5])")}},
+                             "templates/G.json",
+                             "/components/0/m_size",
+                             "must be greater than 0, found -0.5"},
                     BadFiles{"TableFieldOutsideItsRange",
                              {{"tables/Spawns.json", R"({"data": [{"m_max": 1}, {"m_max": 100.5}]})"}},
                              "tables/Spawns.json",

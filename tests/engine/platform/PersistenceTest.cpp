@@ -102,6 +102,8 @@ TEST(Preferences, RoundTripKeepsTypesAndShortFloats) {
         EXPECT_EQ(prefs.GetInt("gamepad", 7), 7);
         prefs.SetInt("gamepad", 1);
         prefs.SetFloat("screenShake", 0.3f);
+        prefs.SetString("language", "zh-Hans");
+        prefs.SetString("binding.Fire.key", "Space");
         ASSERT_TRUE(prefs.Flush());
     }
     EXPECT_NE(engine::ReadTextFile(file)->find("0.3\n"), std::string::npos) << *engine::ReadTextFile(file);
@@ -109,6 +111,10 @@ TEST(Preferences, RoundTripKeepsTypesAndShortFloats) {
     EXPECT_EQ(prefs.GetInt("gamepad", 0), 1);
     EXPECT_EQ(prefs.GetFloat("screenShake", 0.0f), 0.3f);
     EXPECT_EQ(prefs.GetFloat("gamepad", -1.0f), -1.0f) << "an integer key does not read as a float";
+    EXPECT_EQ(prefs.GetString("language"), "zh-Hans");
+    EXPECT_EQ(prefs.GetInt("language", 4), 4) << "a string key does not read as a number";
+    EXPECT_EQ(prefs.GetString("gamepad"), std::nullopt);
+    EXPECT_EQ(prefs.KeysStartingWith("binding."), std::vector<std::string>{"binding.Fire.key"});
 }
 
 TEST(Preferences, NonFiniteFloatsAreRefused) {
@@ -139,7 +145,7 @@ TEST_P(BrokenPreferences, AreKeptAsideAndReadAsDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenPreferences,
-                         testing::Values("{\"gamepad\": 1", "null", "[1, 2]", "{\"gamepad\": \"yes\"}",
+                         testing::Values("{\"gamepad\": 1", "null", "[1, 2]", "{\"gamepad\": true}",
                                          "{\"sfxVolume\": null}", "\xff\xfe garbage"),
                          [](const auto& tested) {
                              return testing_support::TestName(

@@ -53,7 +53,7 @@ TEST_P(GralloSpiral, SpinsFromMuzzleZeroFasterWithEveryVolley) {
     const float pause = 2.5f / boss.m_fireRateMult;
     fixture.Frames(Seconds(pause) - 2);
     // The spiral, then nothing on the second in-sight cycle in normal mode.
-    const auto shots = fixture.FramesRecordingShots(Seconds(2.8f), game::Boss::kBullet);
+    const auto shots = fixture.FramesRecordingShots(Seconds(2.8f), boss.m_projectile);
     ASSERT_EQ(shots.size(), spiral.bullets);
     const auto [slowest, fastest] = std::minmax_element(
         shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.speed < b.speed; });
@@ -61,7 +61,7 @@ TEST_P(GralloSpiral, SpinsFromMuzzleZeroFasterWithEveryVolley) {
     EXPECT_NEAR(fastest->speed, spiral.fastest, 1e-3f);
     EXPECT_EQ(boss.m_pattern, 1);
     if (!spiral.hard) {
-        EXPECT_TRUE(fixture.FramesRecordingShots(Seconds(2.7f), game::Boss::kBullet).empty())
+        EXPECT_TRUE(fixture.FramesRecordingShots(Seconds(2.7f), boss.m_projectile).empty())
             << "the second cycle rests";
         EXPECT_EQ(boss.m_pattern, 0);
     }
@@ -80,7 +80,7 @@ TEST(GralloHoming, HardModeFiresEightHomingBulletsAVolleyFromTheSideMuzzles) {
     boss.m_moveSpeed = 0.0f;
     boss.m_pattern = 1;
     fixture.Frames(Seconds(2.5f / 1.5f) - 2);
-    const auto first = fixture.FramesRecordingShots(3, game::Boss::kBullet);
+    const auto first = fixture.FramesRecordingShots(3, boss.m_projectile);
     ASSERT_EQ(first.size(), 8u);
     for (const auto& shot : first) {
         EXPECT_GT(Vec2::Distance(shot.position, boss.BodyPosition()), 0.5f) << "never from the centre muzzle";
@@ -94,8 +94,7 @@ TEST(GralloHoming, HardModeFiresEightHomingBulletsAVolleyFromTheSideMuzzles) {
         }
     }
     EXPECT_EQ(homing, 8);
-    EXPECT_EQ(fixture.FramesRecordingShots(Seconds(2.0f), game::Boss::kBullet).size(), 16u)
-        << "three volleys";
+    EXPECT_EQ(fixture.FramesRecordingShots(Seconds(2.0f), boss.m_projectile).size(), 16u) << "three volleys";
 }
 
 struct MinionCase {
@@ -161,7 +160,7 @@ TEST(Tessik, OutOfSightTheRingClosesOnWhereThePlayerIsWhenItFires) {
     EXPECT_TRUE(boss.m_target->IsActiveSelf());
     // The player moves; the marker follows and the ring forms around the new place.
     fixture.GetPlayer().GetTransform().SetPosition(Vec2{6.0f, 2.0f});
-    const auto shots = fixture.FramesRecordingShots(Seconds(1.5f), game::Boss::kBullet);
+    const auto shots = fixture.FramesRecordingShots(Seconds(1.5f), boss.m_projectile);
     ASSERT_EQ(shots.size(), 12u);
     for (const auto& shot : shots) {
         EXPECT_NEAR(Vec2::Distance(shot.position, {6.0f, 2.0f}), 5.0f, 0.05f);
@@ -188,7 +187,7 @@ TEST(LaserTessik, BurstsIntoARingWhereItHits) {
         auto& boss = fixture.Combat().SpawnAs<game::BossTessik>("Boss_Tessik", {-8.0f, 8.0f});
         auto& laser = fixture.Combat().SpawnAs<game::LaserTessik>("Laser_Boss", {0.0f, 0.0f}, 0.0f);
         laser.m_boss = &boss;
-        const auto shots = fixture.FramesRecordingShots(Seconds(1.0f), game::LaserTessik::kRingBullet);
+        const auto shots = fixture.FramesRecordingShots(Seconds(1.0f), laser.m_ringBullet);
         ASSERT_EQ(shots.size(), hard ? 30u : 20u) << (hard ? "hard" : "normal");
         for (const auto& shot : shots) {
             EXPECT_NEAR(Vec2::Distance(shot.position, laser.m_hitPosition), 1.0f, 0.1f);
@@ -213,7 +212,7 @@ TEST(LaserTessik, StillWarningItWithdrawsWhenItsBossIsGoneOrNeverSet) {
             fixture.Frames(1);
         }
         EXPECT_FALSE(laser.GetObject().IsActiveSelf());
-        EXPECT_EQ(fixture.Combat().ActiveCount(game::LaserTessik::kRingBullet), 0) << "it never fired";
+        EXPECT_EQ(fixture.Combat().ActiveCount(laser.m_ringBullet), 0) << "it never fired";
     }
 }
 
