@@ -8,39 +8,53 @@
 namespace engine {
 
 TimerId TimerQueue::Arm(Component& owner, double seconds) {
+    uint32_t place;
+    if (!m_free.empty()) {
+        place = m_free.back();
+        m_free.pop_back();
+    } else {
+        place = static_cast<uint32_t>(m_timers.size());
+        m_timers.emplace_back();
+    }
     const double due = m_now + seconds;
-    const TimerId id = m_timers.Insert({&owner, due});
-    m_heap.push_back({due, m_order++, id});
+    const uint32_t order = m_order++;
+    m_timers[place] = {&owner, due, order};
+    m_heap.push_back({due, order, place});
     std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>{});
-    return id;
+    return place + 1;
 }
 
 void TimerQueue::Cancel(TimerId id) {
-    m_timers.Erase(id);
+    if (id == 0) {
+        return;
+    }
+    m_timers[id - 1].owner = nullptr;
+    m_free.push_back(id - 1);
 }
 
 std::optional<double> TimerQueue::Left(TimerId id) const {
-    const Timer* timer = m_timers.Find(id);
-    if (timer == nullptr) {
+    if (id == 0) {
         return std::nullopt;
     }
-    return timer->due - m_now;
+    return m_timers[id - 1].due - m_now;
 }
 
 void TimerQueue::RunDue(double now) {
     m_now = now;
-    const uint64_t armedBefore = m_order;
-    while (!m_heap.empty() && m_heap.front().due <= now && m_heap.front().order < armedBefore) {
-        const TimerId id = m_heap.front().id;
+    const uint32_t armedBefore = m_order;
+    while (!m_heap.empty() && m_heap.front().due <= now &&
+           static_cast<int32_t>(m_heap.front().order - armedBefore) < 0) {
+        const Due due = m_heap.front();
         std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>{});
         m_heap.pop_back();
-        const Timer* timer = m_timers.Find(id);
-        if (timer == nullptr) {
+        Timer& timer = m_timers[due.place];
+        if (timer.owner == nullptr || timer.order != due.order) {
             continue; // cancelled
         }
-        Component& owner = *timer->owner;
-        m_timers.Erase(id);
-        owner.m_timer = {};
+        Component& owner = *timer.owner;
+        timer.owner = nullptr;
+        m_free.push_back(due.place);
+        owner.m_timer = 0;
         owner.OnTimer();
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/SlotTable.h"
-
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -9,17 +7,18 @@
 namespace engine {
 
 class Component;
-class TimerQueue;
 
-using TimerId = Handle<TimerQueue>;
+// A component's pending timer: its place in the queue plus one, or 0 for none.
+using TimerId = uint32_t;
 
 // The components' timers: each is due at a game time and runs its component's timer step once. A
 // lifetime kept as a timer costs nothing per frame, where a countdown would walk every pooled shot.
 //
 // Due times sit in a min-heap ordered by (due time, arming order), so timers due at the same moment run
 // in the order they were armed. A cancelled timer's heap entry stays until its time comes and is then
-// skipped: cancelling touches nothing but the timer's slot. A timer armed while timers run waits for
-// the next pass, whatever its delay.
+// skipped: cancelling touches nothing but the timer's place. A timer armed while timers run waits for
+// the next pass, whatever its delay. Arming numbers are 32 bits and compared as a window, which holds
+// while no timer waits longer than two billion later armings.
 class TimerQueue {
 public:
     // Due seconds after the last timer point (the time RunDue was last given).
@@ -32,21 +31,25 @@ public:
 
 private:
     struct Timer {
+        // None while the place is free.
         Component* owner = nullptr;
         double due = 0.0;
+        uint32_t order = 0;
     };
+    // Sixteen bytes: tens of thousands of shots each have one.
     struct Due {
         double due;
-        uint64_t order;
-        TimerId id;
+        uint32_t order;
+        uint32_t place;
         bool operator>(const Due& other) const {
-            return due != other.due ? due > other.due : order > other.order;
+            return due != other.due ? due > other.due : static_cast<int32_t>(order - other.order) > 0;
         }
     };
 
-    SlotTable<Timer, TimerQueue> m_timers;
+    std::vector<Timer> m_timers;
+    std::vector<uint32_t> m_free;
     std::vector<Due> m_heap;
-    uint64_t m_order = 0;
+    uint32_t m_order = 0;
     double m_now = 0.0;
 };
 

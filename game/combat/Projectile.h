@@ -47,6 +47,13 @@ public:
     std::vector<std::string> m_spawnOnDeath;
     bool m_faceVelocity = true;
 
+protected:
+    // Right after the flags, where they fill the gap: tens of thousands of pooled shots hold these, so
+    // each layer index takes one byte.
+    CombatLayers m_layers;
+    int8_t m_startingLayer = 0;
+
+public:
     engine::Rigidbody2D* m_rb = nullptr;
     engine::Collider* m_collider = nullptr;
     int32_t m_bouncesLeft = 0;
@@ -90,9 +97,6 @@ protected:
     // A wall contact with bounces left: the spark and the sound, one bounce fewer.
     void Rebound(std::string_view sound, engine::Vec3 sparkAt);
 
-    // Tens of thousands of pooled shots each hold these: one byte per layer.
-    CombatLayers m_layers;
-    int8_t m_startingLayer = 0;
     // The length of the physics step or frame now.
     float DeltaTime() const;
 };

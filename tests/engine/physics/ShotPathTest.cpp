@@ -8,6 +8,7 @@
 #include "tests/support/TestGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +199,32 @@ TEST(ShotPath, ASolidHitGivesBothSidesThePointAndNormalAndRebounds) {
     EXPECT_EQ(wallLog.m_lastCollision.rigidbody, &Body(shot));
     EXPECT_NEAR(Body(shot).Velocity().x, -5.0f, 0.05f) << "an elastic shot comes back at full speed";
     EXPECT_LT(shot.GetTransform().Position().x, 1.0f);
+}
+
+TEST(ShotPath, ABodyThatFacesItsVelocityTurnsWithItOnThePathAndInBox2D) {
+    TestGame game;
+    World& world = game.World();
+    AddWall(world, "Wall", {2.0f, 0.0f}, {0.5f, 8.0f});
+    auto& shot = AddCircleBody(world, "Shot", {0.0f, 0.0f},
+                               {.radius = 0.1f, .layer = "EnemyProjectile", .bounciness = 1.0f});
+    auto& heavy =
+        AddCircleBody(world, "Heavy", {0.0f, 2.0f}, {.radius = 0.1f, .layer = "Default", .bounciness = 1.0f});
+    auto& plain = AddCircleBody(world, "Plain", {0.0f, -2.0f}, kShot);
+    ASSERT_EQ(OnPath(world), 2u);
+    Body(shot).SetFacesVelocity(true);
+    Body(heavy).SetFacesVelocity(true);
+    Body(shot).SetVelocity({0.0f, 5.0f});
+    EXPECT_FLOAT_EQ(shot.GetTransform().Rotation(), 90.0f) << "set with the velocity";
+    for (auto* object : {&shot, &heavy, &plain}) {
+        Body(*object).SetVelocity({5.0f, 0.0f});
+    }
+    EXPECT_FLOAT_EQ(shot.GetTransform().Rotation(), 0.0f);
+    game.Frames(30);
+    ASSERT_LT(Body(shot).Velocity().x, 0.0f);
+    ASSERT_LT(Body(heavy).Velocity().x, 0.0f);
+    EXPECT_NEAR(std::abs(shot.GetTransform().Rotation()), 180.0f, 1e-3f) << "turned by the rebound";
+    EXPECT_NEAR(std::abs(heavy.GetTransform().Rotation()), 180.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(plain.GetTransform().Rotation(), 0.0f) << "a body that does not face keeps its turn";
 }
 
 TEST(ShotPath, ATriggerShotBeginsOnceStaysAndEnds) {

@@ -58,6 +58,30 @@ TEST(Projectile, AnEnemyShotOnThePlayerRefreshesTheLifeIcons) {
     EXPECT_FLOAT_EQ(player.m_lifeIconColors[1].a, 1.0f);
 }
 
+TEST(Projectile, ItsLifetimeEndsItOnTheFrameTheLifetimeIsOver) {
+    CombatFixture fixture;
+    auto& shot = fixture.SpawnAs<Projectile>("Projectile_SmallCircle_Enemy", {0.0f, 0.0f});
+    fixture.Frames(299); // 5 s of 1/60 s frames, the spawn's own frame first
+    EXPECT_TRUE(shot.GetObject().IsActiveInHierarchy());
+    fixture.Frames(1);
+    EXPECT_FALSE(shot.GetObject().IsActiveInHierarchy());
+    auto& again = fixture.SpawnAs<Projectile>("Projectile_SmallCircle_Enemy", {0.0f, 0.0f});
+    EXPECT_EQ(&again, &shot) << "handed out again, with its whole lifetime";
+    fixture.Frames(299);
+    EXPECT_TRUE(shot.GetObject().IsActiveInHierarchy());
+}
+
+TEST(Projectile, FacesItsFlightAfterARebound) {
+    CombatFixture fixture;
+    AddWall(fixture.World(), "Right", {2.5f, 0.0f}, {1.0f, 6.0f});
+    auto& shot = fixture.SpawnAs<Projectile>("Projectile_Bounce", {0.0f, 0.0f}, 30.0f);
+    fixture.Frames(1);
+    EXPECT_NEAR(shot.GetTransform().Rotation(), 30.0f, 1e-3f);
+    fixture.Frames(20); // the wall is met within 0.2 s
+    EXPECT_EQ(Count(fixture.Sounds(), "General_Reflect"), 1);
+    EXPECT_NEAR(shot.GetTransform().Rotation(), 150.0f, 1e-3f) << "mirrored by the wall";
+}
+
 TEST(Projectile, SurvivesItsBouncesThenDiesOnTheNextWall) {
     CombatFixture fixture;
     // A corridor: the shot rebounds between two walls 4 units apart.

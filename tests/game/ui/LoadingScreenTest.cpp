@@ -48,11 +48,13 @@ protected:
 TEST_F(Loading, EachSceneRegistersItsOwnLoadingScreen) {
     LoadingScreen* title = game::GameManager::m_game->m_loadingScreen.Get();
     ASSERT_NE(title, nullptr);
+    // By identity: the new scene's screen may well be built in the memory the old one left.
+    const engine::ObjectId titleId = game::GameManager::m_game->m_loadingScreen.Id();
     EXPECT_FALSE(title->m_isLoading);
     title->LoadScene("Title");
     game.Frames(40);
     EXPECT_NE(game::GameManager::m_game->m_loadingScreen.Get(), nullptr);
-    EXPECT_NE(game::GameManager::m_game->m_loadingScreen.Get(), title) << "the new scene's own";
+    EXPECT_NE(game::GameManager::m_game->m_loadingScreen.Id(), titleId) << "the new scene's own";
 }
 
 TEST_F(Loading, ExitTransitionBlocksInputThenLoadsTheFirstSceneAskedFor) {
