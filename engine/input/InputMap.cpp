@@ -38,11 +38,10 @@ std::vector<T> Names(const Json& json, const char* key, const char* what, Lookup
 }
 
 int Scancode(const std::string& name) {
-    const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
-    return code == SDL_SCANCODE_UNKNOWN ? -1 : code;
+    return InputMap::KeyFromName(name);
 }
 int PadButton(const std::string& name) {
-    return SDL_GameControllerGetButtonFromString(name.c_str());
+    return InputMap::GamepadButtonFromName(name);
 }
 int PadAxis(const std::string& name) {
     return SDL_GameControllerGetAxisFromString(name.c_str());
@@ -61,10 +60,10 @@ InputMap::Axis DecodeAxis(const Json& json, DecodeContext& context) {
     if (!json.is_object()) {
         context.Fail("expected an axis object");
     }
-    CheckKeys(
-        json,
-        {"positive", "negative", "gamepadAxis", "invert", "gamepadPositive", "gamepadNegative", "deadZone"},
-        context);
+    CheckKeys(json,
+              {"positive", "negative", "gamepadAxis", "invert", "gamepadPositive", "gamepadNegative",
+               "deadZone", "contexts"},
+              context);
     InputMap::Axis axis;
     axis.positive = Names<SDL_Scancode>(json, "positive", "key", Scancode, context);
     axis.negative = Names<SDL_Scancode>(json, "negative", "key", Scancode, context);
@@ -82,6 +81,10 @@ InputMap::Axis DecodeAxis(const Json& json, DecodeContext& context) {
         auto scope = context.Enter("invert");
         axis.invert = FieldCodec<bool>::Decode(json["invert"], context);
     }
+    if (json.contains("contexts")) {
+        auto scope = context.Enter("contexts");
+        axis.contexts = FieldCodec<std::vector<std::string>>::Decode(json["contexts"], context);
+    }
     if (json.contains("deadZone")) {
         auto scope = context.Enter("deadZone");
         axis.deadZone = FieldCodec<float>::Decode(json["deadZone"], context);
@@ -96,12 +99,16 @@ InputMap::Button DecodeButton(const Json& json, DecodeContext& context) {
     if (!json.is_object()) {
         context.Fail("expected a button object");
     }
-    CheckKeys(json, {"keys", "mouse", "gamepad", "gamepadAxes"}, context);
+    CheckKeys(json, {"keys", "mouse", "gamepad", "gamepadAxes", "contexts"}, context);
     InputMap::Button button;
     button.keys = Names<SDL_Scancode>(json, "keys", "key", Scancode, context);
     button.mouse = Names<int>(json, "mouse", "mouse button", MouseButton, context);
     button.gamepad = Names<int>(json, "gamepad", "gamepad button", PadButton, context);
     button.gamepadAxes = Names<int>(json, "gamepadAxes", "gamepad axis", PadAxis, context);
+    if (json.contains("contexts")) {
+        auto scope = context.Enter("contexts");
+        button.contexts = FieldCodec<std::vector<std::string>>::Decode(json["contexts"], context);
+    }
     return button;
 }
 } // namespace
@@ -130,6 +137,33 @@ InputMap InputMap::Decode(const Json& json, DecodeContext& context) {
         }
     }
     return map;
+}
+
+std::string InputMap::KeyName(SDL_Scancode key) {
+    return SDL_GetScancodeName(key);
+}
+
+std::string InputMap::GamepadButtonName(int button) {
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    return name != nullptr ? name : "";
+}
+
+int InputMap::KeyFromName(std::string_view name) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(std::string(name).c_str());
+    return code == SDL_SCANCODE_UNKNOWN ? -1 : code;
+}
+
+int InputMap::GamepadButtonFromName(std::string_view name) {
+    return SDL_GameControllerGetButtonFromString(std::string(name).c_str());
+}
+
+bool InputMap::ContextsMeet(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.empty() || b.empty()) {
+        return true;
+    }
+    return std::any_of(a.begin(), a.end(), [&b](const std::string& context) {
+        return std::find(b.begin(), b.end(), context) != b.end();
+    });
 }
 
 namespace {

@@ -23,7 +23,9 @@ class AssetDatabase;
 //                  "Fire": {"mouse": ["left"], "gamepadAxes": ["righttrigger"]}}}
 //
 // Key names are SDL's scancode names, gamepad names SDL's game-controller names; "invert" turns a
-// gamepad axis around (SDL's stick y grows downwards, the game's upwards).
+// gamepad axis around (SDL's stick y grows downwards, the game's upwards). "contexts" names where an
+// action is read (for instance "menu", "play"): two actions that share a context cannot share a key
+// or a pad button. An action without contexts is read everywhere.
 struct InputMap {
     static constexpr std::string_view kAssetKind = "input map";
     static constexpr std::string_view kAssetName = "Input";
@@ -36,12 +38,14 @@ struct InputMap {
         std::vector<int> gamepadPositive;
         std::vector<int> gamepadNegative;
         float deadZone = 0.2f;
+        std::vector<std::string> contexts;
     };
     struct Button {
         std::vector<SDL_Scancode> keys;
         std::vector<int> mouse;
         std::vector<int> gamepad;
         std::vector<int> gamepadAxes; // pressed beyond half way, for the triggers
+        std::vector<std::string> contexts;
     };
 
     std::map<std::string, Axis, std::less<>> axes;
@@ -49,6 +53,14 @@ struct InputMap {
 
     // Throws DataError naming the place of an unknown key, control or field.
     static InputMap Decode(const Json& json, DecodeContext& context);
+
+    // Names as input.json writes them, and back; the lookups give -1 for an unknown name.
+    static std::string KeyName(SDL_Scancode key);
+    static std::string GamepadButtonName(int button);
+    static int KeyFromName(std::string_view name);
+    static int GamepadButtonFromName(std::string_view name);
+    // Two actions with these contexts are read at the same time somewhere.
+    static bool ContextsMeet(const std::vector<std::string>& a, const std::vector<std::string>& b);
 };
 
 // Load checks for components that name input actions in fields (see ComponentFields::Check): the

@@ -23,6 +23,32 @@ float Larger(float a, float b) {
 }
 } // namespace
 
+InputSystem::InputSystem(const InputMap* map) {
+    if (map != nullptr) {
+        m_map = *map;
+    }
+}
+
+std::optional<SDL_Scancode> InputSystem::KeyPressedThisFrame() const {
+    for (size_t key = 0; key < m_keys.down.size(); ++key) {
+        if (m_keys.down.test(key)) {
+            return static_cast<SDL_Scancode>(key);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SDL_GameControllerButton> InputSystem::GamepadButtonPressedThisFrame() const {
+    for (const Pad& pad : m_pads) {
+        for (size_t button = 0; button < pad.buttons.down.size(); ++button) {
+            if (pad.buttons.down.test(button)) {
+                return static_cast<SDL_GameControllerButton>(button);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void InputSystem::AddSource(InputSource& source) {
     if (std::find(m_sources.begin(), m_sources.end(), &source) == m_sources.end()) {
         m_sources.push_back(&source);
@@ -159,7 +185,7 @@ void InputSystem::Apply(const InputEvent& event) {
 }
 
 const InputMap::Axis* InputSystem::FindAxis(std::string_view name) const {
-    if (m_map == nullptr) {
+    if (!m_map) {
         return nullptr;
     }
     const auto it = m_map->axes.find(name);
@@ -216,7 +242,7 @@ float InputSystem::GetAxisPressed(std::string_view name) const {
 }
 
 template <class Test> bool InputSystem::AnyBinding(std::string_view name, Test test) const {
-    if (m_map == nullptr) {
+    if (!m_map) {
         return false;
     }
     const auto it = m_map->buttons.find(name);

@@ -10,6 +10,7 @@
 #include <array>
 #include <bitset>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,7 +33,12 @@ public:
         InputEvent::Phase phase = InputEvent::Phase::Began;
     };
 
-    explicit InputSystem(const InputMap* map = nullptr) : m_map(map) {}
+    // The system keeps its own copy of the map, so that the player's rebindings change only it.
+    explicit InputSystem(const InputMap* map = nullptr);
+
+    // The named axes and buttons in use: none without a map.
+    const InputMap* Map() const { return m_map ? &*m_map : nullptr; }
+    void SetMap(InputMap map) { m_map = std::move(map); }
 
     void AddSource(InputSource& source);
     void RemoveSource(InputSource& source);
@@ -53,6 +59,10 @@ public:
     bool GetKey(SDL_Scancode key) const { return m_keys.held.test(key); }
     bool GetKeyDown(SDL_Scancode key) const { return m_keys.down.test(key); }
     bool GetKeyUp(SDL_Scancode key) const { return m_keys.up.test(key); }
+    // The lowest-numbered key that went down this frame; none when no key did.
+    std::optional<SDL_Scancode> KeyPressedThisFrame() const;
+    // A gamepad button that went down this frame on any pad; none when no button did.
+    std::optional<SDL_GameControllerButton> GamepadButtonPressedThisFrame() const;
 
     Vec2 MousePosition() const { return m_mousePosition; }
     Vec2 MouseDelta() const { return m_mouseDelta; }
@@ -129,7 +139,7 @@ private:
     // Held, went down, went up, for one named button.
     template <class Test> bool AnyBinding(std::string_view name, Test test) const;
 
-    const InputMap* m_map;
+    std::optional<InputMap> m_map;
     std::vector<InputSource*> m_sources;
     std::vector<InputEvent> m_events;
     std::function<void(std::span<const InputEvent>)> m_tap;

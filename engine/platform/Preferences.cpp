@@ -114,6 +114,15 @@ bool Preferences::HasKey(std::string_view key) const {
     return m_values.contains(key);
 }
 
+std::vector<std::string> Preferences::KeysStartingWith(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = m_values.lower_bound(prefix); it != m_values.end() && it->first.starts_with(prefix);
+         ++it) {
+        keys.push_back(it->first);
+    }
+    return keys;
+}
+
 void Preferences::SetInt(std::string_view key, int32_t value) {
     m_values.insert_or_assign(std::string(key), value);
 }
@@ -158,7 +167,8 @@ bool Preferences::Flush() {
             json[key] = std::get<std::string>(value);
         }
     }
-    if (const auto error = WriteFileAtomically(m_file, json.dump(2) + "\n")) {
+    if (const auto error = WriteFileAtomically(
+            m_file, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
         Log::Error("Preferences not saved: {}", *error);
         return false;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +30,8 @@ public:
     // The string stored under key; nothing when the key is absent or holds a number.
     std::optional<std::string> GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
+    // The keys that begin with prefix, in key order.
+    std::vector<std::string> KeysStartingWith(std::string_view prefix) const;
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string value);

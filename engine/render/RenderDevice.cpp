@@ -105,13 +105,41 @@ void RenderDevice::Clear(Color color) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
-const RenderDevice::Texture* RenderDevice::TextureOf(const std::filesystem::path& image) {
-    const std::string key = image.string();
+namespace {
+// The image's brightness in every pixel, alpha kept; the square root keeps mid-tones light.
+SDL_Texture* LoadGreyscale(SDL_Renderer* renderer, const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (loaded == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    for (int y = 0; y < pixels->h; ++y) {
+        auto* row = static_cast<uint8_t*>(pixels->pixels) + static_cast<ptrdiff_t>(y) * pixels->pitch;
+        for (int x = 0; x < pixels->w; ++x) {
+            uint8_t* pixel = row + static_cast<ptrdiff_t>(x) * 4;
+            const float luminance = (0.299f * pixel[0] + 0.587f * pixel[1] + 0.114f * pixel[2]) / 255.0f;
+            const auto grey = static_cast<uint8_t>(std::lround(std::sqrt(luminance) * 255.0f));
+            pixel[0] = pixel[1] = pixel[2] = grey;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
+    SDL_FreeSurface(pixels);
+    return texture;
+}
+} // namespace
+
+const RenderDevice::Texture* RenderDevice::TextureOf(const std::filesystem::path& image, bool greyscale) {
+    const std::string file = image.string();
+    const std::string key = greyscale ? file + "#greyscale" : file;
     if (const auto it = m_textures.find(key); it != m_textures.end()) {
         return it->second.texture != nullptr ? &it->second : nullptr;
     }
     Texture& entry = m_textures[key];
-    entry.texture = IMG_LoadTexture(m_renderer, key.c_str());
+    entry.texture = greyscale ? LoadGreyscale(m_renderer, file) : IMG_LoadTexture(m_renderer, file.c_str());
     if (entry.texture == nullptr) {
         Log::Error("Cannot load the image {}: {}", key, IMG_GetError());
         return nullptr;
@@ -188,8 +216,8 @@ void RenderDevice::DrawQuad(SDL_Texture* texture, const SDL_Rect* source,
 }
 
 void RenderDevice::DrawSpriteRegion(const Sprite& sprite, Vec2 low, Vec2 high,
-                                    const std::array<Vec2, 4>& corners, Color color) {
-    const Texture* texture = TextureOf(sprite);
+                                    const std::array<Vec2, 4>& corners, Color color, bool greyscale) {
+    const Texture* texture = TextureOf(sprite, greyscale);
     if (texture == nullptr) {
         return;
     }

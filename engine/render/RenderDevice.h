@@ -43,23 +43,27 @@ public:
 
     void Clear(Color color);
     // The texture of an image file, loaded on first use; none (with an error logged once) when the file
-    // cannot be read.
-    const Texture* TextureOf(const std::filesystem::path& image);
+    // cannot be read. A greyscale texture is the image's brightness only (kept light, so that a tint
+    // shows in its own colour), for drawing a picture in one colour.
+    const Texture* TextureOf(const std::filesystem::path& image, bool greyscale = false);
     // A sprite's texture and the texture coordinates of a point given as a fraction of the sprite
     // (0..1, y up from the sprite's bottom edge).
-    const Texture* TextureOf(const Sprite& sprite) { return TextureOf(sprite.image); }
+    const Texture* TextureOf(const Sprite& sprite, bool greyscale = false) {
+        return TextureOf(sprite.image, greyscale);
+    }
     static SDL_FPoint SpriteUv(const Sprite& sprite, const Texture& texture, Vec2 fraction);
 
     // Triangles in device pixels; texture may be none for plain colour.
     void DrawTriangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                        std::span<const int> indices);
     // A sprite stretched over a quad given bottom-left, bottom-right, top-right, top-left.
-    void DrawSprite(const Sprite& sprite, const std::array<Vec2, 4>& corners, Color color) {
-        DrawSpriteRegion(sprite, {0, 0}, {1, 1}, corners, color);
+    void DrawSprite(const Sprite& sprite, const std::array<Vec2, 4>& corners, Color color,
+                    bool greyscale = false) {
+        DrawSpriteRegion(sprite, {0, 0}, {1, 1}, corners, color, greyscale);
     }
     // The part of a sprite between two fractions of it (0..1, y up) over a quad.
     void DrawSpriteRegion(const Sprite& sprite, Vec2 low, Vec2 high, const std::array<Vec2, 4>& corners,
-                          Color color);
+                          Color color, bool greyscale = false);
     // A whole texture over a quad.
     void DrawTexture(SDL_Texture* texture, const std::array<Vec2, 4>& corners, Color color);
     void FillQuad(const std::array<Vec2, 4>& corners, Color color);

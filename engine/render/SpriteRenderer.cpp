@@ -73,6 +73,12 @@ void SpriteRenderer::Draw(const DrawContext& context) {
 }
 
 void SpriteRenderer::DrawSelf(const DrawContext& context, const std::array<Vec2, 4>& corners) {
+    if (m_monochromeTint) {
+        Color tint = *m_monochromeTint;
+        tint.a *= m_color.a;
+        context.device.DrawSprite(*m_sprite, corners, tint, true);
+        return;
+    }
     context.device.DrawSprite(*m_sprite, corners, m_color);
 }
 

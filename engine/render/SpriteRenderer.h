@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 
 #include <array>
+#include <optional>
 
 namespace engine {
 
@@ -21,6 +22,9 @@ public:
     bool m_flipX = false;
     bool m_flipY = false;
     MaskInteraction m_maskInteraction = MaskInteraction::None;
+    // Set from code: the sprite is drawn in this one colour (its brightness kept) instead of its own
+    // colours and m_color's; m_color's alpha still fades it.
+    std::optional<Color> m_monochromeTint;
 
     static void DeclareFields(ComponentFields<SpriteRenderer>& fields);
 

@@ -60,7 +60,8 @@ Vec2 Canvas::ScreenSize() const {
 
 float Canvas::ScaleFactor() const {
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-    return scaler != nullptr ? scaler->ScaleFor(ScreenSize()) : 1.0f;
+    const UiSystem* ui = GetWorld().GetSystem<UiSystem>();
+    return scaler != nullptr ? scaler->ScaleFor(ScreenSize(), ui != nullptr ? ui->UiScale() : 1.0f) : 1.0f;
 }
 
 Vec2 Canvas::Size() const {

@@ -12,7 +12,15 @@ void CanvasScaler::DeclareFields(ComponentFields<CanvasScaler>& fields) {
         .Field("m_matchWidthOrHeight", &CanvasScaler::m_matchWidthOrHeight);
 }
 
-float CanvasScaler::ScaleFor(Vec2 screen) const {
+float CanvasScaler::ScaleFor(Vec2 screen, float uiScale) const {
+    const float scale = BaseScaleFor(screen);
+    if (uiScale == 1.0f || !(uiScale > 0.0f)) {
+        return scale;
+    }
+    return std::max(1.0f, std::round(scale * uiScale));
+}
+
+float CanvasScaler::BaseScaleFor(Vec2 screen) const {
     if (m_uiScaleMode == ScaleMode::ConstantPixelSize) {
         return std::max(m_scaleFactor, 0.0001f);
     }

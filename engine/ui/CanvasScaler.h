@@ -22,8 +22,12 @@ public:
 
     static void DeclareFields(ComponentFields<CanvasScaler>& fields);
 
-    // Screen pixels per canvas unit on a screen of this size.
-    float ScaleFor(Vec2 screen) const;
+    // Screen pixels per canvas unit on a screen of this size, times the player's UI scale. A UI scale
+    // other than 1 rounds to whole screen pixels per unit (at least one), so pixel art stays sharp.
+    float ScaleFor(Vec2 screen, float uiScale = 1.0f) const;
+
+private:
+    float BaseScaleFor(Vec2 screen) const;
 };
 
 template <> struct EnumNames<CanvasScaler::ScaleMode> {

@@ -38,11 +38,16 @@ public:
 
     void LayoutAll();
 
+    // The player's UI scale: every canvas's own scale is multiplied by it (1 leaves them as they are).
+    float UiScale() const { return m_uiScale; }
+    void SetUiScale(float scale) { m_uiScale = scale; }
+
 private:
     TextRenderer m_text;
     std::vector<Canvas*> m_canvases;
     std::vector<EventSystem*> m_eventSystems;
     std::vector<Selectable*> m_selectables;
+    float m_uiScale = 1.0f;
 };
 
 } // namespace engine

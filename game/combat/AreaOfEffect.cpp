@@ -10,6 +10,7 @@
 #include "game/combat/DamageableEntity.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameServices.h"
+#include "game/core/ShotPalette.h"
 #include "game/core/Utils.h"
 #include "game/round/GameSceneManager.h"
 
@@ -147,6 +148,7 @@ void AreaOfEffect::OnTriggerBegin(engine::Collider& other) {
         }
         if (projectile->GetObject().Layer() != m_layers.neutralProjectile && m_reflectLayer >= 0) {
             projectile->GetObject().SetLayer(m_reflectLayer);
+            ShotPalette::Recolour(projectile->GetObject()); // it changed sides
         }
         projectile->m_rb->SetVelocity(Utils::DegreesToVector2(GetTransform().Rotation()) *
                                       projectile->m_rb->Velocity().Length());

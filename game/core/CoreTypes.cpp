@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/PoolableObject.h"
+#include "game/core/ShotPalette.h"
 
 #include <set>
 
@@ -89,6 +90,7 @@ void RegisterCoreTables(engine::AssetDatabase& assets) {
     assets.RegisterTable<EnemyData>("EnemyData");
     assets.RegisterTable<BossData>("BossData", CheckBosses);
     assets.RegisterTable<ObjectPoolData>("ObjectPoolData", CheckPools);
+    assets.RegisterTable<ShotPalette>("ShotPalette", ShotPalette::Check);
     assets.AddCheck(CheckTableReferences);
 }
 

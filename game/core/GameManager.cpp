@@ -7,6 +7,7 @@
 #include "game/audio/BGMManager.h"
 #include "game/audio/SFXManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/ShotPalette.h"
 #include "game/persistence/SaveData.h"
 #include "game/round/GameSceneManager.h"
 #include "game/services/StoreLogin.h"
@@ -29,6 +30,7 @@ void GameManager::DeclareFields(engine::ComponentFields<GameManager>& fields) {
         .Field("m_stageData", &GameManager::m_stageData)
         .Field("m_enemyData", &GameManager::m_enemyData)
         .Field("m_bossData", &GameManager::m_bossData)
+        .Field("m_shotPalette", &GameManager::m_shotPalette)
         .Field("m_storeLogin", &GameManager::m_storeLogin);
 }
 

@@ -15,6 +15,7 @@ class BGMManager;
 class LoadingScreen;
 class GameSceneManager;
 class StoreLogin;
+struct ShotPalette;
 
 // The one persistent component of the game, on the object "GameManager" of the scene "StartUp". It
 // survives every scene load and is where every other component reaches the save data, the sound
@@ -42,6 +43,7 @@ public:
     const StageData* m_stageData = nullptr;
     const EnemyData* m_enemyData = nullptr;
     const BossData* m_bossData = nullptr;
+    const ShotPalette* m_shotPalette = nullptr;
     engine::Ref<StoreLogin> m_storeLogin;
     engine::Ref<LoadingScreen> m_loadingScreen;
     SessionConfig m_sessionConfig;

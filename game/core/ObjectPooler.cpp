@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/core/GameServices.h"
+#include "game/core/ShotPalette.h"
 
 namespace game {
 
@@ -101,6 +102,7 @@ engine::SceneObject* ObjectPooler::SpawnObject(std::string_view name, engine::Ve
         transform.SetParent(parent, true);
     }
     instance->OnSpawn();
+    ShotPalette::Recolour(instance->GetObject());
     return &instance->GetObject();
 }
 

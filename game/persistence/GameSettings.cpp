@@ -1,6 +1,11 @@
 #include "game/persistence/GameSettings.h"
 
+#include "engine/core/World.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -12,6 +17,9 @@ constexpr float kDefaultSfxVolume = 1.0f;
 constexpr float kDefaultBgmVolume = 0.5f;
 constexpr float kDefaultScreenShake = 1.0f;
 constexpr int32_t kDefaultControlsHint = 1;
+constexpr int32_t kDefaultShotPalette = 0;
+constexpr float kDefaultUiScale = 1.0f;
+constexpr int32_t kDefaultPauseOnFocusLoss = 1;
 } // namespace
 
 void GameSettings::LoadSettings(const engine::Preferences& preferences) {
@@ -22,6 +30,9 @@ void GameSettings::LoadSettings(const engine::Preferences& preferences) {
     m_bgmVolume = preferences.GetFloat("bgmVolume", kDefaultBgmVolume);
     m_screenShake = preferences.GetFloat("screenShake", kDefaultScreenShake);
     m_controlsHint = preferences.GetInt("controlsHint", kDefaultControlsHint);
+    m_shotPalette = preferences.GetInt("shotPalette", kDefaultShotPalette);
+    m_uiScale = preferences.GetFloat("uiScale", kDefaultUiScale);
+    m_pauseOnFocusLoss = preferences.GetInt("pauseOnFocusLoss", kDefaultPauseOnFocusLoss);
 }
 
 bool GameSettings::SaveSettings(engine::Preferences& preferences) {
@@ -31,6 +42,10 @@ bool GameSettings::SaveSettings(engine::Preferences& preferences) {
     preferences.SetFloat("sfxVolume", m_sfxVolume);
     preferences.SetFloat("bgmVolume", m_bgmVolume);
     preferences.SetFloat("screenShake", m_screenShake);
+    preferences.SetInt("controlsHint", m_controlsHint);
+    preferences.SetInt("shotPalette", m_shotPalette);
+    preferences.SetFloat("uiScale", m_uiScale);
+    preferences.SetInt("pauseOnFocusLoss", m_pauseOnFocusLoss);
     return preferences.Flush();
 }
 
@@ -39,7 +54,17 @@ bool GameSettings::ResetToDefaults(engine::Preferences& preferences) {
     m_fullScreen = kDefaultFullScreen;
     m_sfxVolume = kDefaultSfxVolume;
     m_bgmVolume = kDefaultBgmVolume;
+    m_uiScale = kDefaultUiScale;
+    m_controlsHint = kDefaultControlsHint;
+    m_pauseOnFocusLoss = kDefaultPauseOnFocusLoss;
     return SaveSettings(preferences);
+}
+
+void GameSettings::ApplyUiScale(engine::World& world) {
+    m_uiScale = std::isfinite(m_uiScale) ? std::clamp(m_uiScale, kMinUiScale, kMaxUiScale) : kDefaultUiScale;
+    if (engine::UiSystem* ui = world.GetSystem<engine::UiSystem>()) {
+        ui->SetUiScale(m_uiScale);
+    }
 }
 
 } // namespace game

@@ -3,12 +3,15 @@
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "game/persistence/GameSettings.h"
+#include "game/persistence/InputBindings.h"
 
 namespace game {
 
 void SettingsLoader::OnCreate() {
     engine::Application& application = GetWorld().App();
     GameSettings::LoadSettings(application.Prefs());
+    InputBindings::ApplyToWorld(GetWorld());
+    GameSettings::ApplyUiScale(GetWorld());
     application.SetResolution(kDisplayWidth, kDisplayHeight, GameSettings::m_fullScreen == 1);
 }
 

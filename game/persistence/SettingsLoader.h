@@ -4,7 +4,8 @@
 
 namespace game {
 
-// Loads the settings when its object is created and sets the display mode from them.
+// Loads the settings and the player's key and pad-button choices when its object is created, and
+// sets the display mode from them.
 class SettingsLoader : public engine::Component {
 public:
     static constexpr int kDisplayWidth = 2400;

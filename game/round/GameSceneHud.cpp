@@ -36,12 +36,13 @@ bool CancelPressed(const engine::World& world) {
     const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
     return input != nullptr && input->GetButtonDown(kCancelButton);
 }
-// The window lost the focus, or the pad being played with was unplugged: nobody steers any more.
+// The window lost the focus (when the player wants a pause then), or the pad being played with was
+// unplugged: nobody steers any more.
 bool PlayerLookedAway(const engine::World& world) {
     const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
-    return input != nullptr &&
-           (input->FocusLostThisFrame() || (input->GamepadRemovedThisFrame() &&
-                                            input->LastDevice() == engine::InputSystem::Device::Gamepad));
+    return input != nullptr && ((input->FocusLostThisFrame() && GameSettings::m_pauseOnFocusLoss == 1) ||
+                                (input->GamepadRemovedThisFrame() &&
+                                 input->LastDevice() == engine::InputSystem::Device::Gamepad));
 }
 } // namespace
 

@@ -16,12 +16,19 @@ void SettingsMenu::DeclareFields(engine::ComponentFields<SettingsMenu>& fields) 
         .Field("m_fullscreenUI", &SettingsMenu::m_fullscreenUI)
         .Field("m_sfxVolumeUI", &SettingsMenu::m_sfxVolumeUI)
         .Field("m_bgmVolumeUI", &SettingsMenu::m_bgmVolumeUI)
-        .Field("m_screenShakeUI", &SettingsMenu::m_screenShakeUI);
+        .Field("m_screenShakeUI", &SettingsMenu::m_screenShakeUI)
+        .Field("m_uiScaleUI", &SettingsMenu::m_uiScaleUI)
+        .Field("m_shotPaletteUI", &SettingsMenu::m_shotPaletteUI)
+        .Field("m_controlsHintUI", &SettingsMenu::m_controlsHintUI)
+        .Field("m_pauseOnFocusLossUI", &SettingsMenu::m_pauseOnFocusLossUI);
 }
 
 void SettingsMenu::DeclareActions(engine::ComponentActions<SettingsMenu>& actions) {
     actions.Action("UpdateSettingsUI", &SettingsMenu::UpdateSettingsUI)
         .Action("UpdateGamepad", &SettingsMenu::UpdateGamepad)
+        .Action("UpdateShotPalette", &SettingsMenu::UpdateShotPalette)
+        .Action("UpdateControlsHint", &SettingsMenu::UpdateControlsHint)
+        .Action("UpdatePauseOnFocusLoss", &SettingsMenu::UpdatePauseOnFocusLoss)
         .Action("UpdateFullscreen", &SettingsMenu::UpdateFullscreen)
         .Action("ResetToDefaults", &SettingsMenu::ResetToDefaults)
         .Action("SaveSettings", &SettingsMenu::SaveSettings)
@@ -45,6 +52,10 @@ void SettingsMenu::Update() {
     if (const engine::Slider* slider = m_screenShakeUI.Get()) {
         GameSettings::m_screenShake = slider->Value();
     }
+    if (const engine::Slider* slider = m_uiScaleUI.Get()) {
+        GameSettings::m_uiScale = slider->Value();
+        GameSettings::ApplyUiScale(GetWorld());
+    }
 }
 
 void SettingsMenu::UpdateSettingsUI() {
@@ -66,12 +77,43 @@ void SettingsMenu::UpdateSettingsUI() {
     if (engine::Slider* slider = m_screenShakeUI.Get()) {
         slider->SetValueWithoutNotify(GameSettings::m_screenShake);
     }
+    if (engine::Slider* slider = m_uiScaleUI.Get()) {
+        slider->SetValueWithoutNotify(GameSettings::m_uiScale);
+    }
+    const auto showToggle = [](const engine::Ref<engine::Toggle>& toggle, int32_t setting) {
+        if (engine::Toggle* shown = toggle.Get()) {
+            shown->SetIsOnWithoutNotify(setting == 1);
+        }
+    };
+    showToggle(m_shotPaletteUI, GameSettings::m_shotPalette);
+    showToggle(m_controlsHintUI, GameSettings::m_controlsHint);
+    showToggle(m_pauseOnFocusLossUI, GameSettings::m_pauseOnFocusLoss);
 }
 
 void SettingsMenu::UpdateGamepad() {
     if (const engine::Toggle* gamepad = m_gamepadUI.Get()) {
         GameSettings::m_gamepad = gamepad->IsOn() ? 1 : 0;
     }
+}
+
+namespace {
+void TakeToggle(const engine::Ref<engine::Toggle>& toggle, int32_t& setting) {
+    if (const engine::Toggle* taken = toggle.Get()) {
+        setting = taken->IsOn() ? 1 : 0;
+    }
+}
+} // namespace
+
+void SettingsMenu::UpdateShotPalette() {
+    TakeToggle(m_shotPaletteUI, GameSettings::m_shotPalette);
+}
+
+void SettingsMenu::UpdateControlsHint() {
+    TakeToggle(m_controlsHintUI, GameSettings::m_controlsHint);
+}
+
+void SettingsMenu::UpdatePauseOnFocusLoss() {
+    TakeToggle(m_pauseOnFocusLossUI, GameSettings::m_pauseOnFocusLoss);
 }
 
 void SettingsMenu::UpdateFullscreen() {
@@ -151,7 +193,11 @@ void SettingsMenu::WriteSavedEvent() {
                        {"fullScreen", GameSettings::m_fullScreen},
                        {"sfxVolume", fraction(GameSettings::m_sfxVolume)},
                        {"bgmVolume", fraction(GameSettings::m_bgmVolume)},
-                       {"screenShake", fraction(GameSettings::m_screenShake)}});
+                       {"screenShake", fraction(GameSettings::m_screenShake)},
+                       {"uiScale", fraction(GameSettings::m_uiScale)},
+                       {"shotPalette", GameSettings::m_shotPalette},
+                       {"controlsHint", GameSettings::m_controlsHint},
+                       {"pauseOnFocusLoss", GameSettings::m_pauseOnFocusLoss}});
     }
 }
 

@@ -11,9 +11,11 @@
 
 namespace game {
 
-// The settings menu, on the title and in the pause menu: a gamepad toggle, a full-screen toggle,
-// sliders for the effect volume, the music volume and the screen shake, and the language. The sliders act
-// within a frame, the toggles when they change; the stored preferences change only through SaveSettings and
+// The settings menu, on the title and in the pause menu: toggles for gamepad aim, full screen, the
+// colour-blind-safe shot palette, the controls hint and the pause on focus loss, sliders for the
+// effect volume, the music volume, the screen shake and the UI scale, and the language. The sliders
+// act within a frame, the toggles when they change; the stored preferences change only through
+// SaveSettings and
 // ResetToDefaults. Opening the menu only shows the settings: it never changes the display.
 class SettingsMenu : public Menu {
 public:
@@ -25,6 +27,10 @@ public:
     engine::Ref<engine::Slider> m_sfxVolumeUI;
     engine::Ref<engine::Slider> m_bgmVolumeUI;
     engine::Ref<engine::Slider> m_screenShakeUI;
+    engine::Ref<engine::Slider> m_uiScaleUI;
+    engine::Ref<engine::Toggle> m_shotPaletteUI;
+    engine::Ref<engine::Toggle> m_controlsHintUI;
+    engine::Ref<engine::Toggle> m_pauseOnFocusLossUI;
 
     static void DeclareFields(engine::ComponentFields<SettingsMenu>& fields);
     static void DeclareActions(engine::ComponentActions<SettingsMenu>& actions);
@@ -36,6 +42,9 @@ public:
     // actual full-screen state overrides the stored one.
     void UpdateSettingsUI();
     void UpdateGamepad();
+    void UpdateShotPalette();
+    void UpdateControlsHint();
+    void UpdatePauseOnFocusLoss();
     // Takes the full-screen toggle into the settings and applies the display mode.
     void UpdateFullscreen();
     // Restores and saves the defaults, applies the display mode and refreshes the controls.

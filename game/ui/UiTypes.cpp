@@ -2,6 +2,8 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "game/ui/Brand.h"
+#include "game/ui/ControlsMenu.h"
+#include "game/ui/ControlsRow.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/Menu.h"
@@ -19,6 +21,8 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<PlayMenu, Menu>("PlayMenu");
     types.Register<WeaponsMenu, Menu>("WeaponsMenu");
     types.Register<SettingsMenu, Menu>("SettingsMenu");
+    types.Register<ControlsMenu, Menu>("ControlsMenu");
+    types.Register<ControlsRow>("ControlsRow");
     types.Register<PageOnMove>("PageOnMove");
     types.Register<VersionDisplay>("VersionDisplay");
     types.Register<LoadingScreen>("LoadingScreen");

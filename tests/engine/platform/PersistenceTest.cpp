@@ -103,6 +103,7 @@ TEST(Preferences, RoundTripKeepsTypesAndShortFloats) {
         prefs.SetInt("gamepad", 1);
         prefs.SetFloat("screenShake", 0.3f);
         prefs.SetString("language", "zh-Hans");
+        prefs.SetString("binding.Fire.key", "Space");
         ASSERT_TRUE(prefs.Flush());
     }
     EXPECT_NE(engine::ReadTextFile(file)->find("0.3\n"), std::string::npos) << *engine::ReadTextFile(file);
@@ -113,6 +114,7 @@ TEST(Preferences, RoundTripKeepsTypesAndShortFloats) {
     EXPECT_EQ(prefs.GetString("language"), "zh-Hans");
     EXPECT_EQ(prefs.GetInt("language", 4), 4) << "a string key does not read as a number";
     EXPECT_EQ(prefs.GetString("gamepad"), std::nullopt);
+    EXPECT_EQ(prefs.KeysStartingWith("binding."), std::vector<std::string>{"binding.Fire.key"});
 }
 
 TEST(Preferences, NonFiniteFloatsAreRefused) {

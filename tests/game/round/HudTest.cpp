@@ -105,6 +105,32 @@ TEST(CameraShake, WithShakingTurnedOffTheCameraStaysButShakesStillRunOut) {
     EXPECT_TRUE(fixture.Scene().m_cameraShakes.empty());
 }
 
+TEST(CameraShake, TheSettingScalesEveryJolt) {
+    // The same seed draws the same jolts, so each strength moves the camera by its share of them.
+    const auto firstJolts = [](float strength) {
+        SettingsScope settings(strength, 0);
+        RoundFixture fixture;
+        fixture.Frames(1);
+        fixture.Scene().AddCameraShake(0.5f, 1.0f);
+        std::vector<Vec2> jolts;
+        for (int frame = 0; frame < 3; ++frame) {
+            const Vec2 before = CameraPosition(fixture);
+            fixture.Frames(1);
+            jolts.push_back(CameraPosition(fixture) - before);
+        }
+        return jolts;
+    };
+    const std::vector<Vec2> full = firstJolts(1.0f);
+    ASSERT_GT(full[0].Length(), 0.0f);
+    for (const float strength : {0.0f, 0.25f, 0.5f}) {
+        const std::vector<Vec2> scaled = firstJolts(strength);
+        for (size_t i = 0; i < full.size(); ++i) {
+            EXPECT_NEAR(scaled[i].x, full[i].x * strength, 1e-5f) << "strength " << strength;
+            EXPECT_NEAR(scaled[i].y, full[i].y * strength, 1e-5f) << "strength " << strength;
+        }
+    }
+}
+
 TEST(CameraShake, PausingHoldsTheShakes) {
     SettingsScope settings(1.0f, 0);
     RoundFixture fixture;

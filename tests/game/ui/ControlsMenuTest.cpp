@@ -1,0 +1,113 @@
+#include "game/ui/ControlsMenu.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
+#include "game/ui/ControlsRow.h"
+#include "tests/support/TitleScene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Device = game::InputBindings::Device;
+
+class ControlsPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        title.Click("TitleMenu/Buttons/Settings");
+        title.Click("SettingsMenu/Panel/Controls");
+        ASSERT_TRUE(title.Find("ControlsMenu").IsActiveSelf());
+    }
+    game::ControlsMenu& Page() { return title.Get<game::ControlsMenu>("ControlsMenu"); }
+    std::string Text(const std::string& path) {
+        return title.Get<engine::Text>("ControlsMenu/" + path).m_text;
+    }
+    std::string KeyOf(const std::string& slot) { return Text("Panel/Rows/" + slot + "/Key/Label"); }
+    std::string PadOf(const std::string& slot) { return Text("Panel/Rows/" + slot + "/Pad/Label"); }
+    std::string Message() { return Text("Panel/Message"); }
+    const engine::InputSystem& Input() { return *title.World().GetSystem<engine::InputSystem>(); }
+    engine::Preferences Stored() { return engine::Preferences(title.Game().Game().App().Prefs().File()); }
+
+    testing_support::TitleScene title;
+};
+
+TEST_F(ControlsPage, ListsEveryBoundActionWithItsKeyAndPadButton) {
+    ASSERT_EQ(Page().Rows().size(), 8u);
+    EXPECT_EQ(Page().Rows().front()->Slot(), "Vertical+");
+    EXPECT_EQ(Text("Panel/Rows/Vertical+/Label"), "Move up");
+    EXPECT_EQ(KeyOf("Vertical+"), "W");
+    EXPECT_EQ(PadOf("Vertical+"), "D-pad up");
+    EXPECT_EQ(KeyOf("Fire"), "-") << "the mouse fires; no key yet";
+    EXPECT_EQ(PadOf("Fire"), "RB");
+    EXPECT_EQ(title.SelectedName(), "Key") << "the page opens on its first row";
+}
+
+TEST_F(ControlsPage, AClickedRowTakesTheNextKeyAndKeepsItAfterARestart) {
+    title.Click("ControlsMenu/Panel/Rows/Vertical+/Key");
+    EXPECT_TRUE(Page().Capturing());
+    EXPECT_EQ(Message(), "Press a key for Move up (Esc cancels)");
+    title.Press(SDL_SCANCODE_I);
+    EXPECT_FALSE(Page().Capturing());
+    EXPECT_EQ(KeyOf("Vertical+"), "I");
+    EXPECT_EQ(Message(), "Move up: I");
+    EXPECT_EQ(Stored().GetString("binding.Vertical+.key"), "I") << "stored at once";
+
+    title.Input().KeyDown(SDL_SCANCODE_I);
+    title.Game().Frames(1);
+    EXPECT_EQ(Input().GetAxisRaw("Vertical"), 1.0f) << "I moves up now";
+    title.Input().KeyUp(SDL_SCANCODE_I);
+    title.Game().Frames(1);
+}
+
+TEST_F(ControlsPage, AKeyAnotherActionUsesIsRefusedWithItsName) {
+    title.Click("ControlsMenu/Panel/Rows/Fire/Key");
+    title.Press(SDL_SCANCODE_W);
+    EXPECT_EQ(Message(), "W is already used by Move up");
+    EXPECT_EQ(KeyOf("Fire"), "-");
+    EXPECT_FALSE(Stored().HasKey("binding.Fire.key"));
+    title.Click("ControlsMenu/Panel/Rows/Fire/Key");
+    title.Press(SDL_SCANCODE_F12);
+    EXPECT_EQ(Message(), "F12 is kept for screenshots");
+}
+
+TEST_F(ControlsPage, EscapeCancelsTheCaptureWithoutLeavingThePage) {
+    title.Click("ControlsMenu/Panel/Rows/Cancel/Key");
+    title.Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Page().Capturing());
+    EXPECT_TRUE(title.Find("ControlsMenu").IsActiveSelf());
+    EXPECT_EQ(KeyOf("Cancel"), "Escape");
+    title.Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(title.Find("SettingsMenu").IsActiveSelf()) << "the next Escape leaves";
+}
+
+TEST_F(ControlsPage, TheCapturedKeyDoesNotActOnTheMenu) {
+    // Fire is read in play, so the menus' Return can fire too; its press must not click the row again.
+    title.Click("ControlsMenu/Panel/Rows/Fire/Key");
+    title.Press(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(KeyOf("Fire"), "Return");
+    EXPECT_FALSE(Page().Capturing());
+    // An arrow taken for a row and held does not walk the menu until it is let go.
+    title.Click("ControlsMenu/Panel/Rows/Vertical-/Key");
+    title.Input().KeyDown(SDL_SCANCODE_DOWN);
+    title.Game().Frames(60);
+    EXPECT_EQ(KeyOf("Vertical-"), "Down");
+    EXPECT_EQ(title.Selected(), &title.Find("ControlsMenu/Panel/Rows/Vertical-/Key"));
+    title.Input().KeyUp(SDL_SCANCODE_DOWN);
+    title.Game().Frames(1);
+    title.Press(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(title.Selected(), &title.Find("ControlsMenu/Panel/Rows/Horizontal-/Key")) << "free again";
+}
+
+TEST_F(ControlsPage, APadButtonIsTakenFromThePadAndResetBringsBackTheDefaults) {
+    title.Input().GamepadAdded(testing_support::TitleScene::kPad);
+    title.Click("ControlsMenu/Panel/Rows/HideHint/Pad");
+    title.PressPad(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(PadOf("HideHint"), "X");
+    EXPECT_EQ(Stored().GetString("binding.HideHint.pad"), "x");
+    title.Click("ControlsMenu/Panel/Reset");
+    EXPECT_EQ(PadOf("HideHint"), "Y");
+    EXPECT_TRUE(Stored().KeysStartingWith("binding.").empty());
+}
+
+} // namespace
