@@ -26,6 +26,8 @@ public:
 
     virtual void Draw(const DrawContext& context) = 0;
 
+    // A renderer whose data names no layer is on "Default", wherever the game's table puts it.
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 };

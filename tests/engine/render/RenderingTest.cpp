@@ -77,6 +77,13 @@ TEST_F(Rendering, SpritesDrawBySortingLayerThenOrderThenDistance) {
     EXPECT_EQ(Center(), kRed) << "a disabled renderer draws nothing";
 }
 
+TEST_F(Rendering, ARendererThatNamesNoLayerDrawsOnTheDefaultLayer) {
+    auto& back = AddSprite("Solid", kRed, 100);
+    back.m_sortingLayer = Layer("Background");
+    AddSprite("Solid", kBlue, 0);
+    EXPECT_EQ(Center(), kBlue) << "\"Default\" comes after \"Background\" in the table";
+}
+
 TEST_F(Rendering, SpritesArePlacedByPivotSizedByPixelsPerUnitAndFlipped) {
     auto& sprite = AddSprite("SolidLeft", Color::White());
     game.Frames(1);
