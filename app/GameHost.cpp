@@ -150,7 +150,9 @@ bool GameHost::Start() {
             m_presentation->input.AddSource(player.Source());
         }
         if (m_options.autoplay) {
-            m_world->AddSystem<game::AutoplayBot>(m_options.seed);
+            m_world->AddSystem<game::AutoplayBot>(m_options.seed, m_options.autoplayNovice
+                                                                      ? game::AutoplayBot::Skill::Novice
+                                                                      : game::AutoplayBot::Skill::Practised);
             if (!m_options.scene) {
                 // Consent and sign-in are the player's to give, not the bot's.
                 m_options.scene = kTitleScene;

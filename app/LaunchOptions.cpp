@@ -113,6 +113,9 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
         ->check(kNotEmpty)
         ->check(CLI::ExistingDirectory);
     auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "Let a bot play");
+    auto* novice = cli.add_flag("--autoplay-novice", options.autoplayNovice,
+                                "Let a clumsy bot play, one that dodges nothing and aims loosely (for "
+                                "measuring how a newcomer fares)");
     cli.add_option("--record", options.recordFile,
                    "Record every input event with its frame, the seed and the version to this file")
         ->check(kNotEmpty);
@@ -124,11 +127,13 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
         ->excludes(seed)
         ->excludes(scene)
         ->excludes(autoplay)
+        ->excludes(novice)
         ->excludes(input);
     auto* windowed = cli.add_flag("--windowed", options.windowed, "Start in a window");
     cli.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
     try {
         cli.parse(argc, argv);
+        options.autoplay = options.autoplay || options.autoplayNovice;
         if (stage) {
             options.scene = fmt::format("Dream_{}", *stage);
         }

@@ -28,6 +28,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> recordFile;
     std::optional<std::filesystem::path> replayFile;
     bool autoplay = false;
+    // The bot plays as a newcomer would (implies autoplay).
+    bool autoplayNovice = false;
     bool hard = false;
     bool windowed = false;
     bool fullscreen = false;

@@ -48,4 +48,25 @@ void Component::StopRoutine(RoutineHandle handle) {
     GetWorld().Routines().Stop(handle);
 }
 
+void Component::SetTimer(double seconds) {
+    if (!m_active) {
+        Log::Error("Timer not armed: a component of '{}' is inactive", m_object->Name());
+        return;
+    }
+    TimerQueue& timers = GetWorld().Timers();
+    timers.Cancel(m_timer);
+    m_timer = timers.Arm(*this, seconds);
+}
+
+void Component::CancelTimer() {
+    if (!m_timer.IsNone()) {
+        GetWorld().Timers().Cancel(m_timer);
+        m_timer = {};
+    }
+}
+
+std::optional<double> Component::TimerLeft() const {
+    return GetWorld().Timers().Left(m_timer);
+}
+
 } // namespace engine

@@ -2,9 +2,11 @@
 
 #include "engine/core/ObjectArena.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TimerQueue.h"
 #include "engine/routines/RoutineHandle.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -52,6 +54,9 @@ public:
     virtual void LateUpdate() {}
     // Physics step, before the physics world steps.
     virtual void FixedUpdate() {}
+    // Timer step: when the delay given to SetTimer has passed in game time, just before the per-frame
+    // steps. A component that only waits for a moment (a lifetime) needs no per-frame step for it.
+    virtual void OnTimer() {}
     // Contacts, dispatched after the physics step when both sides still exist and are active.
     virtual void OnCollisionBegin(const Collision&) {}
     virtual void OnTriggerBegin(Collider&) {}
@@ -78,34 +83,46 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
 
+    // Arms the component's one timer, replacing a pending one: its timer step runs once seconds of
+    // game time from the last timer point on (seconds counted from the frame in which it is armed,
+    // when armed before that frame's timer point). Only an active component arms one; deactivation
+    // and teardown cancel it.
+    void SetTimer(double seconds);
+    void CancelTimer();
+    // Game-time seconds until the pending timer is due, or none.
+    std::optional<double> TimerLeft() const;
+
 private:
     friend class SceneObject;
     friend class World;
     friend class StepList;
+    friend class TimerQueue;
 
     SceneObject* m_object = nullptr;
-    uint32_t m_steps = 0;
-    bool m_enabled = true;
-    bool m_active = false;
-    bool m_created = false;
-    bool m_started = false;
-    bool m_startQueued = false;
     // Position in each step list, or -1.
     int32_t m_stepIndex[3] = {-1, -1, -1};
+    TimerId m_timer;
+    // Tens of thousands of pooled shots carry five components each: the flags take one byte.
+    uint8_t m_steps = 0;
+    bool m_enabled : 1 = true;
+    bool m_active : 1 = false;
+    bool m_created : 1 = false;
+    bool m_started : 1 = false;
+    bool m_startQueued : 1 = false;
 };
 
 // Which steps a component type overrides, found at compile time: if T does not override a step,
 // &T::Step names Component's own function.
-template <class T> constexpr uint32_t StepsOf() {
-    uint32_t steps = 0;
+template <class T> constexpr uint8_t StepsOf() {
+    uint8_t steps = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) {
-        steps |= kStepUpdate;
+        steps = static_cast<uint8_t>(steps | kStepUpdate);
     }
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
-        steps |= kStepLateUpdate;
+        steps = static_cast<uint8_t>(steps | kStepLateUpdate);
     }
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {
-        steps |= kStepFixedUpdate;
+        steps = static_cast<uint8_t>(steps | kStepFixedUpdate);
     }
     return steps;
 }

@@ -1,7 +1,8 @@
 #include "engine/core/ObjectArena.h"
 
-#include <memory>
+#include <cstdint>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,12 +21,34 @@ namespace engine {
 
 namespace {
 constexpr size_t kAlignment = alignof(std::max_align_t);
-// Below the C library's threshold for mapping memory of its own, so chunks reuse freed heap memory.
-constexpr size_t kChunkSize = 64 * 1024;
+// One huge page: tens of thousands of pooled shots walked every step would otherwise miss the
+// translation cache at nearly every object.
+constexpr size_t kChunkSize = 2 * 1024 * 1024;
 constexpr size_t kLargestBlock = 4096;
 
+// A chunk aligned to its size, so the kernel can back it with one huge page. Untouched pages stay
+// off the resident set either way.
+std::byte* MapChunk() {
+    void* mapped = mmap(nullptr, 2 * kChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    auto* raw = static_cast<std::byte*>(mapped);
+    const auto address = reinterpret_cast<uintptr_t>(raw);
+    auto* aligned = reinterpret_cast<std::byte*>((address + kChunkSize - 1) / kChunkSize * kChunkSize);
+    if (aligned > raw) {
+        munmap(raw, static_cast<size_t>(aligned - raw));
+    }
+    const size_t tail = static_cast<size_t>(raw + 2 * kChunkSize - (aligned + kChunkSize));
+    if (tail > 0) {
+        munmap(aligned + kChunkSize, tail);
+    }
+    madvise(aligned, kChunkSize, MADV_HUGEPAGE);
+    return aligned;
+}
+
 struct Arena {
-    std::vector<std::unique_ptr<std::byte[]>> chunks;
+    std::vector<std::byte*> chunks;
     std::byte* next = nullptr;
     std::byte* end = nullptr;
     // Freed blocks by size class (size / kAlignment).
@@ -57,8 +80,8 @@ void* ObjectArena::Allocate(size_t size) {
         const size_t taken = rounded + kRedZone;
         if (arena.next == nullptr || static_cast<size_t>(arena.end - arena.next) < taken) {
             // Left uninitialised: pages become resident only as blocks are handed out.
-            arena.chunks.emplace_back(new std::byte[kChunkSize]);
-            arena.next = arena.chunks.back().get();
+            arena.chunks.push_back(MapChunk());
+            arena.next = arena.chunks.back();
             arena.end = arena.next + kChunkSize;
             DREAMARENA_POISON(arena.next, kChunkSize);
         }

@@ -23,7 +23,7 @@ SceneObject::~SceneObject() {
     }
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component, uint32_t steps) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, uint8_t steps) {
     component->m_object = this;
     component->m_steps = steps;
     Component& added = *component;

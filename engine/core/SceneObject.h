@@ -71,7 +71,7 @@ private:
     friend class RoutineScheduler;
     friend class TemplateBuilder;
 
-    Component& Attach(std::unique_ptr<Component> component, uint32_t steps);
+    Component& Attach(std::unique_ptr<Component> component, uint8_t steps);
     void RefreshActivity();
     void ActivateTree(std::vector<SceneObject*>& becameActive);
     void DeactivateTree();

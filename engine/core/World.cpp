@@ -112,6 +112,7 @@ void World::DeactivateComponent(Component& component) {
     }
     component.m_active = false;
     LeaveSteps(component);
+    component.CancelTimer();
     component.OnDisable();
 }
 
@@ -174,6 +175,7 @@ void World::RunFrame(float unscaledDelta) {
     m_scenes->ApplyPendingSwitch();
     RunStartSteps();
     RunFixedSteps();
+    m_timers.RunDue(m_time.m_gameTime);
     m_update.ForEach([](Component& component) { component.Update(); });
     m_routines.RunDue(m_time.m_gameTime, m_time.m_realTime, m_time.m_frame);
     m_lateUpdate.ForEach([](Component& component) { component.LateUpdate(); });
@@ -211,6 +213,11 @@ void World::RunEndOfFrameDestruction() {
             TearDown(*object);
         }
     }
+    // Tens of thousands of pooled objects live for the whole run: the list is only swept in a frame
+    // that tore something down.
+    if (m_destroyQueue.empty()) {
+        return;
+    }
     m_destroyQueue.clear();
     std::erase_if(m_objects,
                   [](const std::unique_ptr<SceneObject>& object) { return object->m_destroyedForGood; });
@@ -244,6 +251,7 @@ void World::TearDown(SceneObject& root) {
         ObjectTable::Release(object->m_id);
         object->m_id = {};
         for (auto& component : object->m_components) {
+            component->CancelTimer();
             if (component->m_startQueued) {
                 std::erase(m_startQueue, component.get());
             }

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/StepList.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimerQueue.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/routines/RoutineScheduler.h"
 
@@ -34,7 +35,7 @@ struct WorldContext {
 // shared random source and the systems. One frame:
 //   systems' frame start (input); pending scene switch; due start steps; physics steps for the scaled
 //   time accumulated (components' physics step, then the systems: physics world step and contact
-//   dispatch); per-frame steps; due routines; after-all-updates steps; systems' render;
+//   dispatch); due timers; per-frame steps; due routines; after-all-updates steps; systems' render;
 //   end-of-frame destruction.
 class World {
 public:
@@ -69,6 +70,7 @@ public:
     const Time& GetTime() const { return m_time; }
     Random& GetRandom() { return m_random; }
     RoutineScheduler& Routines() { return m_routines; }
+    TimerQueue& Timers() { return m_timers; }
     SceneManager& Scenes() { return *m_scenes; }
 
     bool HasAssets() const { return m_context.assets != nullptr; }
@@ -105,6 +107,7 @@ private:
     Time m_time;
     Random m_random;
     RoutineScheduler m_routines;
+    TimerQueue m_timers;
     StepList m_update{0};
     StepList m_lateUpdate{1};
     StepList m_fixedUpdate{2};

@@ -89,6 +89,8 @@ private:
     PhysicsWorld* m_physics = nullptr;
     ColliderHandle m_handle;
     Rigidbody2D* m_rigidbody = nullptr;
+    // The next collider of the same body.
+    Collider* m_nextOnBody = nullptr;
     // The collider's own static body when it has no Rigidbody2D.
     b2Body* m_staticBody = nullptr;
     std::vector<b2Fixture*> m_fixtures;

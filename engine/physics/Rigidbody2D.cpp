@@ -63,6 +63,7 @@ void Rigidbody2D::OnDisable() {
     m_inWorld = false;
     m_moveTarget.reset();
     m_moving = false;
+    m_facesVelocity = false;
     if (m_shotIndex >= 0) {
         m_physics->Shots().Remove(*this);
         return;
@@ -84,13 +85,14 @@ void Rigidbody2D::OnDestroy() {
     }
     m_physics->Shots().Remove(*this);
     // Destroying the body takes every fixture with it.
-    for (Collider* collider : m_colliders) {
-        collider->m_fixtures.clear();
-        collider->m_inWorld = false;
-        collider->m_shapeOnShotPath = false;
-        collider->m_rigidbody = nullptr;
-    }
-    m_colliders.clear();
+    ForEachCollider([](Collider& collider) {
+        collider.m_fixtures.clear();
+        collider.m_inWorld = false;
+        collider.m_shapeOnShotPath = false;
+        collider.m_rigidbody = nullptr;
+        collider.m_nextOnBody = nullptr;
+    });
+    m_firstCollider = nullptr;
     if (m_body != nullptr) {
         m_physics->RemoveBody(*this);
         m_physics->DestroyBody(m_body);
@@ -99,12 +101,23 @@ void Rigidbody2D::OnDestroy() {
 }
 
 void Rigidbody2D::Attach(Collider& collider) {
-    m_colliders.push_back(&collider);
+    Collider** link = &m_firstCollider;
+    while (*link != nullptr) {
+        link = &(*link)->m_nextOnBody;
+    }
+    *link = &collider;
+    collider.m_nextOnBody = nullptr;
     RefreshShapeKinds();
 }
 
 void Rigidbody2D::Detach(Collider& collider) {
-    std::erase(m_colliders, &collider);
+    for (Collider** link = &m_firstCollider; *link != nullptr; link = &(*link)->m_nextOnBody) {
+        if (*link == &collider) {
+            *link = collider.m_nextOnBody;
+            collider.m_nextOnBody = nullptr;
+            break;
+        }
+    }
     RefreshShapeKinds();
 }
 
@@ -133,16 +146,15 @@ float Rigidbody2D::Rotation() const {
 
 void Rigidbody2D::SetRotation(float degrees) {
     GetTransform().SetRotation(degrees);
+    // Faced again at the next velocity.
+    m_facedVelocity = {};
     if (m_shotIndex < 0 && m_body != nullptr) {
         m_body->SetTransform(m_body->GetPosition(), degrees * kDegToRad);
         RememberSyncedPose();
     }
 }
 
-Vec2 Rigidbody2D::Velocity() const {
-    if (m_shotIndex >= 0) {
-        return m_physics->Shots().Velocity(*this);
-    }
+Vec2 Rigidbody2D::Box2DVelocity() const {
     if (m_body == nullptr) {
         return {};
     }
@@ -150,13 +162,37 @@ Vec2 Rigidbody2D::Velocity() const {
     return {v.x, v.y};
 }
 
-void Rigidbody2D::SetVelocity(Vec2 velocity) {
-    m_moveTarget.reset();
-    if (m_shotIndex >= 0) {
-        m_physics->Shots().SetVelocity(*this, velocity);
+void Rigidbody2D::SetBox2DVelocity(Vec2 velocity) {
+    EnsureBody()->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+void Rigidbody2D::SetFacesVelocity(bool faces) {
+    m_facesVelocity = faces;
+    m_facedVelocity = {};
+    if (faces) {
+        FaceVelocity(Velocity());
+    }
+}
+
+void Rigidbody2D::FaceVelocity(Vec2 velocity) {
+    // Two velocities whose directions differ by less than this (the sine of the angle) face the same
+    // way: rescaling a velocity to a new speed moves its direction by rounding alone.
+    constexpr float kSameDirection = 1e-6f;
+    if (velocity.SquaredLength() == 0.0f) {
         return;
     }
-    EnsureBody()->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    const Vec2 faced = m_facedVelocity;
+    const float cross = velocity.x * faced.y - velocity.y * faced.x;
+    if (Vec2::Dot(velocity, faced) > 0.0f &&
+        cross * cross <= kSameDirection * kSameDirection * velocity.SquaredLength() * faced.SquaredLength()) {
+        return;
+    }
+    m_facedVelocity = velocity;
+    const float angle = std::atan2(velocity.y, velocity.x) * kRadToDeg;
+    Transform& t = GetTransform();
+    if (t.Rotation() != angle) {
+        t.SetRotation(angle);
+    }
 }
 
 void Rigidbody2D::MovePosition(Vec2 target) {
@@ -184,9 +220,9 @@ void Rigidbody2D::RememberSyncedPose() {
 void Rigidbody2D::RefreshShapeKinds() {
     m_onlyCircles = true;
     m_allCollidersOwn = true;
-    for (const Collider* collider : m_colliders) {
-        m_allCollidersOwn = m_allCollidersOwn && &collider->GetObject() == &GetObject();
-    }
+    ForEachCollider([&](const Collider& collider) {
+        m_allCollidersOwn = m_allCollidersOwn && &collider.GetObject() == &GetObject();
+    });
     const b2Fixture* first = m_body != nullptr ? m_body->GetFixtureList() : nullptr;
     for (const b2Fixture* fixture = first; fixture != nullptr; fixture = fixture->GetNext()) {
         m_onlyCircles = m_onlyCircles && fixture->GetType() == b2Shape::e_circle;
@@ -195,9 +231,7 @@ void Rigidbody2D::RefreshShapeKinds() {
 }
 
 void Rigidbody2D::SyncColliders() {
-    for (Collider* collider : m_colliders) {
-        collider->Sync();
-    }
+    ForEachCollider([](Collider& collider) { collider.Sync(); });
 }
 
 void Rigidbody2D::ChoosePath() {
@@ -214,7 +248,7 @@ void Rigidbody2D::ChoosePath() {
     if (accepted && m_shotIndex < 0) {
         EnterShotPath();
     } else if (!accepted && m_shotIndex >= 0) {
-        const Vec2 velocity = shots.Velocity(*this);
+        const Vec2 velocity = shots.Velocity(m_shotIndex);
         shots.Remove(*this);
         EnterBox2D(velocity);
     } else if (accepted) {
@@ -228,10 +262,10 @@ void Rigidbody2D::EnterShotPath() {
     const Vec2 velocity = Velocity();
     if (m_body != nullptr) {
         // Leaving Box2D ends the body's contacts there; the shapes live on in the shot path.
-        for (Collider* collider : m_colliders) {
-            collider->m_fixtures.clear();
-            collider->m_shapeOnShotPath = collider->m_inWorld;
-        }
+        ForEachCollider([](Collider& collider) {
+            collider.m_fixtures.clear();
+            collider.m_shapeOnShotPath = collider.m_inWorld;
+        });
         m_physics->RemoveBody(*this);
         m_physics->DestroyBody(m_body);
         m_body = nullptr;
@@ -252,13 +286,13 @@ void Rigidbody2D::EnterBox2D(Vec2 velocity) {
     body->SetEnabled(true);
     m_physics->AddBody(*this);
     // Shapes that lived on the shot path get their fixtures now.
-    for (Collider* collider : m_colliders) {
-        if (collider->m_shapeOnShotPath) {
-            collider->m_shapeOnShotPath = false;
-            collider->m_inWorld = false;
-            collider->CreateFixtures();
+    ForEachCollider([](Collider& collider) {
+        if (collider.m_shapeOnShotPath) {
+            collider.m_shapeOnShotPath = false;
+            collider.m_inWorld = false;
+            collider.CreateFixtures();
         }
-    }
+    });
     // Box2D may step it before its own push of this step.
     m_angleBeforeStep = body->GetAngle();
     m_stepStart = position;
@@ -312,8 +346,13 @@ void Rigidbody2D::PullPose() {
     const b2Vec2 p = m_body->GetPosition();
     t.SetPosition(Vec3{p.x, p.y, t.Position().z});
     // The rotation is written back only when Box2D turned the body, so that a rotation game code gave
-    // a circle body's object is kept.
-    if (m_body->GetAngle() != m_angleBeforeStep) {
+    // a circle body's object is kept; a body that faces its velocity turns with that instead.
+    if (m_facesVelocity) {
+        if (m_body->GetAngle() != m_angleBeforeStep) {
+            m_facedVelocity = {};
+        }
+        FaceVelocity(Box2DVelocity());
+    } else if (m_body->GetAngle() != m_angleBeforeStep) {
         t.SetRotation(m_body->GetAngle() * kRadToDeg);
     }
     RememberSyncedPose();

@@ -3,6 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vec.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShotPath.h"
 
 #include <optional>
 #include <vector>
@@ -10,9 +13,6 @@
 class b2Body;
 
 namespace engine {
-
-class Collider;
-class PhysicsWorld;
 
 // A moving body in the physics world: dynamic (pushed by contacts and its velocity) or kinematic
 // (moved only by its velocity, never pushed). As in Box2D, a kinematic body touches, and triggers on,
@@ -53,15 +53,19 @@ public:
     // The object's rotation (a body of circles may show a rotation of its own that Box2D ignores).
     float Rotation() const;
     void SetRotation(float degrees);
-    Vec2 Velocity() const;
+    inline Vec2 Velocity() const;
     // The last call of a step wins: a velocity set after a MovePosition of the same step drops that
     // move, and a MovePosition after a velocity moves the body to its target instead.
-    void SetVelocity(Vec2 velocity);
+    inline void SetVelocity(Vec2 velocity);
     // Moves the body to target through the next physics step, so that contacts on the way count; the
     // body is left without velocity afterwards.
     void MovePosition(Vec2 target);
     bool IsKinematic() const { return m_kinematic; }
     void SetKinematic(bool kinematic);
+    // From now until the body leaves the world, the object's rotation follows the direction of the
+    // velocity (shots that face their flight): it is set whenever the direction changes, by game code
+    // or by a contact, instead of being worked out again every frame.
+    void SetFacesVelocity(bool faces);
 
 private:
     friend class PhysicsWorld;
@@ -71,10 +75,22 @@ private:
     b2Body* EnsureBody();
     void Attach(Collider& collider);
     void Detach(Collider& collider);
+    // fn(collider) for each attached collider; fn may detach the one it is given.
+    template <class Fn> void ForEachCollider(Fn&& fn) const {
+        for (Collider* collider = m_firstCollider; collider != nullptr;) {
+            Collider* next = collider->m_nextOnBody;
+            fn(*collider);
+            collider = next;
+        }
+    }
     // Pushes a transform moved by game code to Box2D and prepares a pending move.
     void PushPose(float step);
     // Writes the pose Box2D computed back to the transform.
     void PullPose();
+    // Turns the object to the velocity's direction when that changed since it was last faced.
+    void FaceVelocity(Vec2 velocity);
+    Vec2 Box2DVelocity() const;
+    void SetBox2DVelocity(Vec2 velocity);
     void RememberSyncedPose();
     // Called when colliders or their fixtures come and go.
     void RefreshShapeKinds();
@@ -89,7 +105,9 @@ private:
 
     PhysicsWorld* m_physics = nullptr;
     b2Body* m_body = nullptr;
-    std::vector<Collider*> m_colliders;
+    // The colliders that move with the body, in the order they were attached, listed through the
+    // colliders themselves: nearly every body has one.
+    Collider* m_firstCollider = nullptr;
     int32_t m_listIndex = -1;
     // Place on the shot path, or -1 while Box2D moves the body.
     int32_t m_shotIndex = -1;
@@ -104,6 +122,26 @@ private:
     int m_syncedLayer = -1;
     bool m_onlyCircles = true;
     bool m_allCollidersOwn = true;
+    bool m_facesVelocity = false;
+    // The velocity the rotation was last set from (zero: none yet).
+    Vec2 m_facedVelocity;
 };
+
+// Every shot reads and sets its velocity each physics step: straight from the shot path's arrays.
+inline Vec2 Rigidbody2D::Velocity() const {
+    return m_shotIndex >= 0 ? m_physics->Shots().Velocity(m_shotIndex) : Box2DVelocity();
+}
+
+inline void Rigidbody2D::SetVelocity(Vec2 velocity) {
+    m_moveTarget.reset();
+    if (m_facesVelocity) {
+        FaceVelocity(velocity);
+    }
+    if (m_shotIndex >= 0) {
+        m_physics->Shots().SetVelocity(m_shotIndex, velocity);
+    } else {
+        SetBox2DVelocity(velocity);
+    }
+}
 
 } // namespace engine

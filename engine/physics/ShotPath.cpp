@@ -153,11 +153,12 @@ ShotPath::ShotPath(const LayerTable& layers, std::function<void(ColliderHandle, 
 }
 
 bool ShotPath::Accepts(const Rigidbody2D& body) const {
-    if (body.m_kinematic || body.m_gravityScale != 0.0f || body.m_colliders.size() != 1 ||
+    const Collider* only = body.m_firstCollider;
+    if (body.m_kinematic || body.m_gravityScale != 0.0f || only == nullptr || only->m_nextOnBody != nullptr ||
         !IsShotLayer(body.GetObject().Layer())) {
         return false;
     }
-    const Collider& collider = *body.m_colliders.front();
+    const Collider& collider = *only;
     if (&collider.GetObject() != &body.GetObject() || !collider.IsEnabled()) {
         return false;
     }
@@ -166,7 +167,7 @@ bool ShotPath::Accepts(const Rigidbody2D& body) const {
 }
 
 void ShotPath::ReadSettings(Shot& shot, const Rigidbody2D& body) const {
-    const Collider& collider = *body.m_colliders.front();
+    const Collider& collider = *body.m_firstCollider;
     const int layer = body.GetObject().Layer();
     shot.scale = body.GetTransform().LossyScale().XY();
     shot.radius = collider.CentredCircle(shot.scale).value_or(0.0f);
@@ -227,14 +228,6 @@ void ShotPath::Refresh(Rigidbody2D& body) {
 
 Vec2 ShotPath::Position(const Rigidbody2D& body) const {
     return Of(body).position;
-}
-
-Vec2 ShotPath::Velocity(const Rigidbody2D& body) const {
-    return m_velocities[static_cast<size_t>(body.m_shotIndex)];
-}
-
-void ShotPath::SetVelocity(const Rigidbody2D& body, Vec2 velocity) {
-    m_velocities[static_cast<size_t>(body.m_shotIndex)] = velocity;
 }
 
 void ShotPath::SetPosition(const Rigidbody2D& body, Vec2 position) {
@@ -409,6 +402,10 @@ void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& beg
     Vec2 to = from + translation;
     if (near) {
         to = MoveNear(shot, from, velocity, step, begins);
+        // A rebound turns a shot that faces its flight.
+        if (Rigidbody2D& body = *m_owners[index]; body.m_facesVelocity) {
+            body.FaceVelocity(velocity);
+        }
     } else if (shot.touchCount > 0) {
         EndTouches(shot, {});
         shot.touchCount = 0;
@@ -417,7 +414,7 @@ void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& beg
         velocity = {};
     }
     m_velocities[index] = velocity;
-    if (to != shot.position || version != shot.syncedVersion) {
+    if (to != shot.position || transform.Version() != shot.syncedVersion) {
         shot.position = to;
         transform.SetPosition(to);
         shot.syncedVersion = transform.Version();

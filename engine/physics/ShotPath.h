@@ -49,8 +49,12 @@ public:
     void Remove(Rigidbody2D& body);
     void Refresh(Rigidbody2D& body);
     Vec2 Position(const Rigidbody2D& body) const;
-    Vec2 Velocity(const Rigidbody2D& body) const;
-    void SetVelocity(const Rigidbody2D& body, Vec2 velocity);
+    // By the body's place on the path (its m_shotIndex): every shot reads and sets its velocity each
+    // step, so this is inline.
+    Vec2 Velocity(int32_t shotIndex) const { return m_velocities[static_cast<size_t>(shotIndex)]; }
+    void SetVelocity(int32_t shotIndex, Vec2 velocity) {
+        m_velocities[static_cast<size_t>(shotIndex)] = velocity;
+    }
     void SetPosition(const Rigidbody2D& body, Vec2 position);
     // The body has a move target: the next step takes it.
     void QueueMove(const Rigidbody2D& body);

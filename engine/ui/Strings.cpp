@@ -24,10 +24,7 @@ bool Strings::SetLanguage(std::string_view id) {
     }
     m_shown = language;
     m_language = language->id;
-    ++m_revision;
-    // A text may not change the list while it re-labels, but copy it anyway: cheap, and safe.
-    const std::vector<Text*> texts = m_texts;
-    for (Text* text : texts) {
+    for (Text* text : m_texts) {
         text->Relabel();
     }
     return true;

@@ -4,7 +4,6 @@
 #include "engine/ui/StringTables.h"
 #include "engine/ui/TextKey.h"
 
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,8 +29,6 @@ public:
     const std::string& Language() const { return m_language; }
     // Shows this language; false (and nothing changes) when there is no table of that id.
     bool SetLanguage(std::string_view id);
-    // Counts the language changes, so that a text can tell whether it shows the current language.
-    uint64_t Revision() const { return m_revision; }
 
     // The key's text in the language shown, each {n} replaced by args[n]; a key the tables lack (the
     // load checks make this rare) shows as the key itself, and is logged.
@@ -45,7 +42,6 @@ private:
     const StringTables* m_tables;
     const StringTables::Language* m_shown = nullptr;
     std::string m_language;
-    uint64_t m_revision = 0;
     std::vector<Text*> m_texts;
 };
 

@@ -30,6 +30,7 @@ void BGMManager::PlayBGM(std::string_view name) {
                 source->Stop();
                 source->m_clip = entry.m_AudioClip;
                 source->Play();
+                engine::Log::Info("Music \"{}\" plays", name);
                 return;
             }
         }

@@ -3,6 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bosses/BossSnowman.h"
@@ -32,18 +34,49 @@ constexpr float kShotHorizon = 0.8f;
 // A shot whose line passes the player closer than this is dodged.
 constexpr float kShotDodgeWidth = 1.2f;
 constexpr float kShotAvoidWeight = 2.5f;
+// Where the pushes above would still lead into a shot, the bot looks ahead instead: it tries a fan of
+// directions at its full speed and takes the one whose path passes the shots widest over the next
+// moments, the nearest moments counting most.
+constexpr int kLookAheadDirections = 16;
+constexpr int kLookAheadSteps = 6;
+constexpr float kLookAheadStep = 0.1f;
+// A shot nearer than this to the player's path counts as a near miss, worse the nearer.
+constexpr float kNearMiss = 0.9f;
+// An enemy's or a boss's body nearer than this to the player's path counts as a near miss.
+constexpr float kEnemyReach = 1.3f;
+constexpr float kBossReach = 1.8f;
+// A moment inside a beam's or a charge's lane counts as this much of a near miss.
+constexpr float kLaneRisk = 1.0f;
+// The bot aims at the boss rather than at an enemy less than this much nearer.
+constexpr float kBossAimPreference = 4.0f;
+// Only shots this near can reach the player within the look-ahead.
+constexpr float kLookAheadReach = 6.0f;
 // A charging boss's line is left by this much on either side; a leap's marker by this radius.
 constexpr float kChargeLaneWidth = 3.0f;
 constexpr float kLandingKeepAway = 5.0f;
+// A charge runs until a wall or a bound, at most the arena's length.
+constexpr float kChargeLaneLength = 40.0f;
 constexpr float kBossDodgeWeight = 3.0f;
 // A warned laser's line is left by this much on either side.
 constexpr float kLaserLaneWidth = 1.5f;
 constexpr float kEnemyKeepAway = 2.0f;
+// The level's open ground is its box rectangle; the bot keeps this far inside it while it can, since a
+// boss's beams and charges end in walls in bursts of bullets, and a player against a wall has nowhere
+// to step aside.
+constexpr float kEdgeMargin = 3.0f;
+constexpr float kEdgeWeight = 2.0f;
+// A path corner nearer than this counts as reached: the bot heads for the next one.
+constexpr float kCornerReached = 0.3f;
+// Frames the bot keeps circling one way after turning round at an edge.
+constexpr int kCircleTurnFrames = 90;
 constexpr float kEnemyAvoidWeight = 1.5f;
 // The stuck check: moved less than this in that many frames while pushing the stick.
 constexpr float kStuckDistance = 0.3f;
 constexpr int kStuckFrames = 30;
 constexpr int kSidestepFrames = 45;
+// A novice's aim is off by up to this many degrees either way, a new error every so many frames.
+constexpr float kNoviceAimError = 25.0f;
+constexpr int kNoviceAimFrames = 20;
 // Frames to let the game-over screen settle before pressing its selected button.
 constexpr int kRetryDelayFrames = 120;
 // Frames the bot looks at a menu screen before pressing its selected button.
@@ -103,7 +136,7 @@ void AutoplayBot::BeginFrame(engine::World& world) {
         return;
     }
     const engine::Vec2 at = player->GetTransform().Position().XY();
-    Drive(MoveDirection(*scene, *player), AimPoint(at), at);
+    Drive(MoveDirection(*scene, *player), Aim(at), at);
 }
 
 engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Player& player) {
@@ -113,25 +146,135 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
         target != nullptr && target->IsActiveInHierarchy()) {
         const engine::Vec2 toTarget = target->GetTransform().Position().XY() - at;
         const bool boss = scene.m_bossActive && target->GetComponent<Enemy>() != nullptr;
-        if (boss) {
+        if (boss && !InSight(scene.GetWorld(), at, target->GetTransform().Position().XY())) {
+            // Out of sight a boss calls minions, leaps or marks the player: get it back in sight.
+            wanted = Toward(scene.GetWorld(), at, target->GetTransform().Position().XY());
+        } else if (boss) {
             // Circle the boss at a distance: out when too close, in when too far, around otherwise.
             const float distance = toTarget.Length();
-            const engine::Vec2 around{-toTarget.y, toTarget.x};
-            wanted = around.Normalized() + toTarget.Normalized() * ((distance - kBossDistance) * 0.5f);
+            const engine::Vec2 around = engine::Vec2{-toTarget.y, toTarget.x}.Normalized() * m_circleSign;
+            if (m_circleTurnFrames > 0) {
+                --m_circleTurnFrames;
+            } else if (EdgePush(scene, at + around * kEdgeMargin).SquaredLength() > 0.0f) {
+                // Circling into an edge: go round the other way.
+                m_circleSign = -m_circleSign;
+                m_circleTurnFrames = kCircleTurnFrames;
+            }
+            wanted = around + toTarget.Normalized() * ((distance - kBossDistance) * 0.5f);
         } else {
-            wanted = toTarget.Normalized();
+            wanted = Toward(scene.GetWorld(), at, target->GetTransform().Position().XY());
         }
     }
-    engine::Vec2 push = AvoidShots(EnemyShots(), at) + DodgeCharge(scene, at) + AvoidLasers(at);
-    for (const engine::Vec2& enemy : Enemies()) {
-        const engine::Vec2 away = at - enemy;
+    if (m_skill == Skill::Novice) {
+        return Unstick(wanted.Length() > 1.0f ? wanted.Normalized() : wanted, at);
+    }
+    std::vector<Threat> threats = EnemyShots();
+    std::vector<Lane> lanes = LaserLanes();
+    const std::vector<Lane> charge = ChargeLanes(scene);
+    lanes.insert(lanes.end(), charge.begin(), charge.end());
+    engine::Vec2 push = AvoidShots(threats, at) + StepOffLanes(lanes, at);
+    if (scene.m_bossActive) {
+        push += EdgePush(scene, at);
+    }
+    for (const Threat& enemy : Enemies()) {
+        const engine::Vec2 away = at - enemy.position;
         const float distance = away.Length();
         if (distance < kEnemyKeepAway && distance > 1e-4f) {
             push += away.Normalized() * (kEnemyAvoidWeight * (1.0f - distance / kEnemyKeepAway));
         }
+        threats.push_back(enemy);
     }
     const engine::Vec2 move = wanted + push;
-    return Unstick(move.Length() > 1.0f ? move.Normalized() : move, at);
+    const engine::Vec2 steered = move.Length() > 1.0f ? move.Normalized() : move;
+    return Unstick(LookAhead(threats, lanes, at, player.m_moveSpeed, steered), at);
+}
+
+engine::Vec2 AutoplayBot::Toward(engine::World& world, engine::Vec2 at, engine::Vec2 goal) {
+    // Round the walls by the navigation mesh's shortest path, when the stage has one.
+    const auto* navigation = world.GetSystem<engine::NavigationSystem>();
+    if (navigation != nullptr && navigation->Mesh().IsBuilt()) {
+        for (const engine::Vec2& corner : navigation->Mesh().FindPath(at, goal)) {
+            if (engine::Vec2::Distance(corner, at) > kCornerReached) {
+                return (corner - at).Normalized();
+            }
+        }
+    }
+    return (goal - at).Normalized();
+}
+
+engine::Vec2 AutoplayBot::EdgePush(const GameSceneManager& scene, engine::Vec2 at) {
+    const auto level = static_cast<size_t>(scene.m_level);
+    if (scene.m_level < 0 || level >= scene.m_boxSpawnBoundsBottomLeft.size() ||
+        level >= scene.m_boxSpawnBoundsTopRight.size()) {
+        return {};
+    }
+    const engine::Vec2 low = scene.m_boxSpawnBoundsBottomLeft[level];
+    const engine::Vec2 high = scene.m_boxSpawnBoundsTopRight[level];
+    // Inward, the harder the nearer the edge (and past it).
+    auto inward = [](float fromLow, float fromHigh) {
+        return kEdgeWeight *
+               (std::max(0.0f, 1.0f - fromLow / kEdgeMargin) - std::max(0.0f, 1.0f - fromHigh / kEdgeMargin));
+    };
+    return {inward(at.x - low.x, high.x - at.x), inward(at.y - low.y, high.y - at.y)};
+}
+
+float AutoplayBot::PathRisk(const std::vector<Threat>& threats, const std::vector<Lane>& lanes,
+                            engine::Vec2 at, engine::Vec2 velocity) {
+    float risk = 0.0f;
+    for (const Lane& lane : lanes) {
+        for (int step = 1; step <= kLookAheadSteps; ++step) {
+            if (OffLane(lane, at + velocity * (kLookAheadStep * static_cast<float>(step)))) {
+                risk += kLaneRisk / static_cast<float>(step);
+            }
+        }
+    }
+    for (const Threat& threat : threats) {
+        for (int step = 1; step <= kLookAheadSteps; ++step) {
+            const float when = kLookAheadStep * static_cast<float>(step);
+            const float miss =
+                engine::Vec2::Distance(at + velocity * when, threat.position + threat.velocity * when);
+            if (miss < threat.reach) {
+                risk += (1.0f - miss / threat.reach) / static_cast<float>(step);
+            }
+        }
+    }
+    return risk;
+}
+
+engine::Vec2 AutoplayBot::LookAhead(const std::vector<Threat>& threats, const std::vector<Lane>& lanes,
+                                    engine::Vec2 at, float speed, engine::Vec2 steered) {
+    std::vector<Threat> near;
+    for (const Threat& threat : threats) {
+        if (engine::Vec2::Distance(threat.position, at) < kLookAheadReach) {
+            near.push_back(threat);
+        }
+    }
+    // The player walks at full speed whenever the stick is off centre.
+    auto velocityOf = [&](engine::Vec2 move) {
+        return move.SquaredLength() > 1e-6f ? move.Normalized() * speed : engine::Vec2{};
+    };
+    const float steeredRisk = PathRisk(near, lanes, at, velocityOf(steered));
+    if (steeredRisk <= 0.0f) {
+        return steered;
+    }
+    engine::Vec2 best = steered;
+    float bestScore = steeredRisk;
+    const engine::Vec2 intent = steered.Length() > 1e-3f ? steered.Normalized() : engine::Vec2{};
+    for (int k = 0; k <= kLookAheadDirections; ++k) {
+        // The last candidate is standing still.
+        const engine::Vec2 direction =
+            k < kLookAheadDirections
+                ? Utils::DegreesToVector2(360.0f * static_cast<float>(k) / kLookAheadDirections)
+                : engine::Vec2{};
+        // Among equally safe paths, the one nearest to where the bot meant to go.
+        const float score = PathRisk(near, lanes, at, velocityOf(direction)) +
+                            0.05f * (1.0f - engine::Vec2::Dot(direction, intent));
+        if (score < bestScore) {
+            bestScore = score;
+            best = direction;
+        }
+    }
+    return best;
 }
 
 engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at) {
@@ -160,31 +303,20 @@ engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::V
     return push;
 }
 
-engine::Vec2 AutoplayBot::AvoidLasers(engine::Vec2 at) {
-    engine::Vec2 push;
+std::vector<AutoplayBot::Lane> AutoplayBot::LaserLanes() {
+    std::vector<Lane> lanes;
     ForEachActiveInstance([&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
-        const auto* laser = dynamic_cast<const Laser*>(&instance);
-        if (laser == nullptr || laser->m_delayTimer <= 0.0f) {
-            return;
+        if (const auto* laser = dynamic_cast<const Laser*>(&instance)) {
+            // Warning or firing, the beam runs from the laser along its facing up to the wall.
+            lanes.push_back({laser->GetTransform().Position().XY(),
+                             Utils::DegreesToVector2(laser->GetTransform().Rotation()),
+                             laser->m_currentLength, kLaserLaneWidth});
         }
-        // A beam still in its warning: step off its line before it fires.
-        const engine::Vec2 from = laser->GetTransform().Position().XY();
-        const float length = laser->m_currentLength;
-        const engine::Vec2 direction = Utils::DegreesToVector2(laser->GetTransform().Rotation());
-        const float ahead = engine::Vec2::Dot(at - from, direction);
-        engine::Vec2 offLine = at - from - direction * ahead;
-        if (ahead < 0.0f || ahead > length || offLine.Length() > kLaserLaneWidth) {
-            return;
-        }
-        if (offLine.Length() < 1e-3f) {
-            offLine = {-direction.y, direction.x};
-        }
-        push += offLine.Normalized() * kBossDodgeWeight;
     });
-    return push;
+    return lanes;
 }
 
-engine::Vec2 AutoplayBot::DodgeCharge(const GameSceneManager& scene, engine::Vec2 at) {
+std::vector<AutoplayBot::Lane> AutoplayBot::ChargeLanes(const GameSceneManager& scene) {
     const engine::SceneObject* target = scene.m_target.Get();
     const auto* charger =
         target != nullptr && scene.m_bossActive ? target->GetComponent<BossSnowman>() : nullptr;
@@ -192,26 +324,38 @@ engine::Vec2 AutoplayBot::DodgeCharge(const GameSceneManager& scene, engine::Vec
         return {};
     }
     if (const engine::SceneObject* marker = charger->m_target.Get()) {
-        // A leap comes down on the marker: keep clear of it.
-        const engine::Vec2 away = at - marker->GetTransform().Position().XY();
-        const float distance = away.Length();
-        if (distance >= kLandingKeepAway) {
-            return {};
+        // A leap comes down on the marker.
+        return {{marker->GetTransform().Position().XY(), {}, 0.0f, kLandingKeepAway}};
+    }
+    // Winding up or charging along its frozen aim.
+    return {{charger->BodyPosition(), Utils::DegreesToVector2(charger->m_aimAngle), kChargeLaneLength,
+             kChargeLaneWidth}};
+}
+
+std::optional<engine::Vec2> AutoplayBot::OffLane(const Lane& lane, engine::Vec2 point) {
+    const engine::Vec2 fromStart = point - lane.from;
+    const float ahead = engine::Vec2::Dot(fromStart, lane.direction);
+    const engine::Vec2 off = fromStart - lane.direction * ahead;
+    if (ahead < 0.0f || ahead > lane.length || off.Length() > lane.halfWidth) {
+        return std::nullopt;
+    }
+    return off;
+}
+
+engine::Vec2 AutoplayBot::StepOffLanes(const std::vector<Lane>& lanes, engine::Vec2 at) {
+    engine::Vec2 push;
+    for (const Lane& lane : lanes) {
+        if (std::optional<engine::Vec2> off = OffLane(lane, at)) {
+            // Right on the line: either side will do.
+            if (off->Length() < 1e-3f) {
+                off = lane.direction.SquaredLength() > 0.0f
+                          ? engine::Vec2{-lane.direction.y, lane.direction.x}
+                          : engine::Vec2{1.0f, 0.0f};
+            }
+            push += off->Normalized() * kBossDodgeWeight;
         }
-        return (distance > 1e-3f ? away.Normalized() : engine::Vec2{1.0f, 0.0f}) * kBossDodgeWeight;
     }
-    // Winding up or charging along its frozen aim: get out of that lane.
-    const engine::Vec2 lane = Utils::DegreesToVector2(charger->m_aimAngle);
-    const engine::Vec2 fromBoss = at - charger->BodyPosition();
-    const float ahead = engine::Vec2::Dot(fromBoss, lane);
-    engine::Vec2 offLane = fromBoss - lane * ahead;
-    if (ahead < 0.0f || offLane.Length() > kChargeLaneWidth) {
-        return {};
-    }
-    if (offLane.Length() < 1e-3f) {
-        offLane = {-lane.y, lane.x};
-    }
-    return offLane.Normalized() * kBossDodgeWeight;
+    return push;
 }
 
 engine::Vec2 AutoplayBot::Unstick(engine::Vec2 wanted, engine::Vec2 at) {
@@ -245,34 +389,66 @@ std::vector<AutoplayBot::Threat> AutoplayBot::EnemyShots() {
         const int layer = instance.GetObject().Layer();
         if (shot != nullptr && shot->m_rb != nullptr &&
             (layer == layers.enemyProjectile || layer == layers.neutralProjectile)) {
-            shots.push_back({instance.GetTransform().Position().XY(), shot->m_rb->Velocity()});
+            shots.push_back({instance.GetTransform().Position().XY(), shot->m_rb->Velocity(), kNearMiss});
         }
     });
     return shots;
 }
 
-std::vector<engine::Vec2> AutoplayBot::Enemies() {
-    std::vector<engine::Vec2> enemies;
+std::vector<AutoplayBot::Threat> AutoplayBot::Enemies() {
+    std::vector<Threat> enemies;
     ForEachActiveInstance([&](const ObjectPooler::ObjectPool& pool, const PoolableObject& instance) {
         const auto* entity = dynamic_cast<const DamageableEntity*>(&instance);
         if (IsThreatPool(pool.m_name) && entity != nullptr && !entity->m_dead) {
-            enemies.push_back(entity->BodyPosition());
+            const bool boss = pool.m_name.starts_with("Boss_");
+            enemies.push_back({entity->BodyPosition(),
+                               entity->m_rb != nullptr ? entity->m_rb->Velocity() : engine::Vec2{},
+                               boss ? kBossReach : kEnemyReach});
         }
     });
     return enemies;
 }
 
+bool AutoplayBot::InSight(engine::World& world, engine::Vec2 from, engine::Vec2 to) {
+    const engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
+    const engine::Vec2 toTarget = to - from;
+    const float distance = toTarget.Length();
+    return distance < 1e-3f ||
+           !physics.Raycast(from, toTarget / distance, distance, physics.LayerMask({"Wall", "Bound"}))
+                .has_value();
+}
+
 std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::Vec2 from) {
     std::optional<engine::Vec2> nearest;
-    float best = kFireRange;
-    for (const engine::Vec2& enemy : Enemies()) {
-        const float distance = engine::Vec2::Distance(from, enemy);
-        if (distance < best) {
-            best = distance;
-            nearest = enemy;
+    const GameSceneManager* scene = GameScene();
+    if (scene == nullptr) {
+        return nearest;
+    }
+    float best = std::numeric_limits<float>::infinity();
+    for (const Threat& enemy : Enemies()) {
+        const float distance = engine::Vec2::Distance(from, enemy.position);
+        // The boss first, which ends the fight, unless an enemy comes much closer; shots at an enemy
+        // behind a wall only hit the wall.
+        const float rank = enemy.reach == kBossReach ? distance - kBossAimPreference : distance;
+        if (distance < kFireRange && rank < best && InSight(scene->GetWorld(), from, enemy.position)) {
+            best = rank;
+            nearest = enemy.position;
         }
     }
     return nearest;
+}
+
+std::optional<engine::Vec2> AutoplayBot::Aim(engine::Vec2 from) {
+    const std::optional<engine::Vec2> aim = AimPoint(from);
+    if (m_skill != Skill::Novice || !aim) {
+        return aim;
+    }
+    if (--m_aimErrorFrames <= 0) {
+        m_aimError = m_random.Range(-kNoviceAimError, kNoviceAimError);
+        m_aimErrorFrames = kNoviceAimFrames;
+    }
+    const engine::Vec2 toAim = *aim - from;
+    return from + Utils::DegreesToVector2(Utils::Vector2ToDegrees(toAim) + m_aimError) * toAim.Length();
 }
 
 void AutoplayBot::Drive(engine::Vec2 move, std::optional<engine::Vec2> aim, engine::Vec2 from) {

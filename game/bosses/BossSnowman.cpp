@@ -18,6 +18,9 @@
 namespace game {
 
 namespace {
+// Walls met at less than about 15 degrees from the charge's line are grazed, not run into.
+constexpr float kGrazingCosine = 0.25f;
+
 template <class T> T* ComponentOf(const engine::Ref<engine::SceneObject>& object) {
     engine::SceneObject* found = object.Get();
     return found != nullptr ? found->GetComponent<T>() : nullptr;
@@ -247,10 +250,23 @@ void BossSnowman::OnCollisionBegin(const engine::Collision& collision) {
     }
     const int layer = collision.GetObject().Layer();
     const uint16_t blocking = engine::PhysicsWorld::Of(GetWorld()).LayerMask({"Wall", "Bound"});
-    if (layer >= 0 && layer < 16 && (blocking & (1u << layer)) != 0) {
+    if (layer >= 0 && layer < 16 && (blocking & (1u << layer)) != 0 && RunsInto(collision)) {
         m_state = UmbrellaState::Aiming;
         FinishBurst();
     }
+}
+
+bool BossSnowman::RunsInto(const engine::Collision& collision) const {
+    // A boss that starts a charge standing against a wall touches it again as its body wakes; only
+    // a wall ahead ends the charge. The normals point from the wall toward the boss, so a wall ahead
+    // faces against the charge; one met at a graze is slid along.
+    const engine::Vec2 heading = Utils::DegreesToVector2(m_aimAngle);
+    for (int i = 0; i < collision.contactCount; ++i) {
+        if (engine::Vec2::Dot(collision.GetContact(i).normal, heading) < -kGrazingCosine) {
+            return true;
+        }
+    }
+    return false;
 }
 
 engine::Routine BossSnowman::ChargeWarning(engine::Vec2 direction, float distance) {

@@ -117,6 +117,8 @@ private:
     void ShowSprite(bool shown);
     void SetChargePose(engine::Vec3 position, float degrees);
     void ReleaseTarget();
+    // Whether the charge runs into what it touches (rather than leaving it or grazing it).
+    bool RunsInto(const engine::Collision& collision) const;
     // Where a leap comes down: next to the player, clear of walls and bounds.
     engine::Vec2 LandingPoint();
 };

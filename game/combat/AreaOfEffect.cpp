@@ -43,7 +43,7 @@ void AreaOfEffect::OnCreate() {
     m_collider = GetObject().GetComponentInChildren<engine::Collider>(true);
     m_damagedEntities.Clear();
     m_layers = CombatLayers::Of(GetWorld());
-    GetObject().SetLayer(std::max(m_layers.areaOfEffect, 0));
+    GetObject().SetLayer(std::max<int>(m_layers.areaOfEffect, 0));
     if (m_collider != nullptr) {
         m_collider->SetTrigger(true);
     }
@@ -104,7 +104,6 @@ void AreaOfEffect::FixedUpdate() {
 }
 
 void AreaOfEffect::Update() {
-    PoolableObject::Update();
     if (m_faceVelocity && m_rb != nullptr) {
         const engine::Vec2 velocity = m_rb->Velocity();
         if (velocity.Length() > 0.0f) {

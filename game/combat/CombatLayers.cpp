@@ -9,7 +9,7 @@ namespace game {
 
 CombatLayers CombatLayers::Of(engine::World& world) {
     const engine::LayerTable& layers = engine::PhysicsWorld::Of(world).Layers();
-    auto find = [&](std::string_view name) { return layers.Find(name).value_or(-1); };
+    auto find = [&](std::string_view name) { return static_cast<int8_t>(layers.Find(name).value_or(-1)); };
     return {find("Wall"),
             find("Player"),
             find("PlayerProjectile"),

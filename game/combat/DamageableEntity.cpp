@@ -55,7 +55,6 @@ void DamageableEntity::OnEnable() {
 }
 
 void DamageableEntity::Update() {
-    PoolableObject::Update();
     if (m_hitMaskTimer > 0.0f) {
         m_hitMaskTimer -= GetWorld().GetTime().DeltaTime();
         if (m_hitMaskTimer <= 0.0f) {

@@ -4,6 +4,7 @@
 #include "engine/core/Vec.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace game {
@@ -11,16 +12,21 @@ namespace game {
 class DamageableEntity;
 
 // The entities a shot or an area effect has damaged since it last forgot them, so that each is hit
-// at most once meanwhile. Kept for the object's whole pooled life: forgetting keeps the storage.
+// at most once meanwhile. Kept for the object's whole pooled life: forgetting keeps the storage. Most
+// shots never pierce, so the list is only made by the first entity added.
 class HitLedger {
 public:
     bool Contains(const DamageableEntity& entity) const;
     void Add(DamageableEntity& entity);
-    void Clear() { m_entities.clear(); }
-    size_t Size() const { return m_entities.size(); }
+    void Clear() {
+        if (m_entities) {
+            m_entities->clear();
+        }
+    }
+    size_t Size() const { return m_entities ? m_entities->size() : 0; }
 
 private:
-    std::vector<engine::Ref<DamageableEntity>> m_entities;
+    std::unique_ptr<std::vector<engine::Ref<DamageableEntity>>> m_entities;
 };
 
 // The point a hit on entity comes from: the hitter's own position, or, aligned with its direction,

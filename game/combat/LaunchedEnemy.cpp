@@ -30,7 +30,6 @@ void LaunchedEnemy::Setup(const engine::Sprite* sprite, bool flipX) {
 }
 
 void LaunchedEnemy::Update() {
-    Projectile::Update();
     if (m_hitMaskTimer > 0.0f) {
         m_hitMaskTimer -= GetWorld().GetTime().DeltaTime();
         if (m_hitMaskTimer <= 0.0f) {

@@ -21,7 +21,6 @@ void Mine::OnEnable() {
 }
 
 void Mine::Update() {
-    Projectile::Update();
     if (m_armTimer > 0.0f) {
         m_armTimer -= m_time->DeltaTime();
         if (m_armTimer <= 0.0f) {

@@ -53,6 +53,7 @@ void Projectile::OnEnable() {
     m_flight.Reset(GetWorld().GetRandom().Range(m_minStartSpeed, m_maxStartSpeed), m_acceleration, m_minSpeed,
                    m_maxSpeed, m_turnSpeed);
     if (m_rb != nullptr) {
+        m_rb->SetFacesVelocity(m_faceVelocity);
         m_rb->SetVelocity(transform.Right() * m_flight.m_currentSpeed);
     }
     GetObject().SetLayer(m_startingLayer);
@@ -80,24 +81,15 @@ void Projectile::FixedUpdate() {
     AdvanceSpeed(velocity, step);
 }
 
-void Projectile::Update() {
-    if (m_autoDisable) {
-        m_disableTimer -= m_time->DeltaTime();
-        if (m_disableTimer <= 0.0f) {
-            ProjectileDeath(Position());
-        }
+void Projectile::OnDisable() {
+    PoolableObject::OnDisable();
+    if (m_rb != nullptr) {
+        m_rb->SetFacesVelocity(false);
     }
-    if (m_faceVelocity && m_rb != nullptr) {
-        const engine::Vec2 velocity = m_rb->Velocity();
-        if (velocity.Length() > 0.0f) {
-            // Set only when it turned: a moved transform is pushed to the physics world again.
-            const float angle = Utils::Vector2ToDegrees(velocity);
-            engine::Transform& transform = GetTransform();
-            if (transform.Rotation() != angle) {
-                transform.SetRotation(angle);
-            }
-        }
-    }
+}
+
+void Projectile::OnLifetimeEnd() {
+    ProjectileDeath(Position());
 }
 
 engine::Vec2 Projectile::Position() const {

@@ -26,7 +26,8 @@ class DamageableEntity;
 // leaves along its spawn rotation at a random start speed, accelerates within its speed range, may
 // turn at a constant rate, survives m_bounces wall contacts and damages damageable entities: dying at
 // the first hit, or piercing through. Its side is its layer (PlayerProjectile, EnemyProjectile,
-// NeutralProjectile); each activation puts it back on its template's layer.
+// NeutralProjectile); each activation puts it back on its template's layer. With m_faceVelocity its
+// body keeps the object turned to the flight. A shot has no per-frame step: its lifetime is a timer.
 class Projectile : public PoolableObject {
 public:
     enum class PierceInteraction : int32_t { None = 0, PierceOnKill = 1, Pierce = 2 };
@@ -59,9 +60,9 @@ public:
 
     static void DeclareFields(engine::ComponentFields<Projectile>& fields);
 
-    void Update() override;
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     void OnCollisionBegin(const engine::Collision& collision) override;
     void OnTriggerBegin(engine::Collider& other) override;
@@ -75,6 +76,9 @@ public:
 protected:
     // After the death list is spawned, before the shot is deactivated.
     virtual void OnProjectileDeath() {}
+    // The lifetime ends the shot like a hit: its death list is spawned where it is.
+    void OnLifetimeEnd() override;
+    float LifetimeTolerance() const override { return 0.0f; }
 
     // The point a hit on entity comes from, velocity being the way the shot came in.
     engine::Vec2 HitSource(const DamageableEntity& entity, engine::Vec2 velocity) const;

@@ -13,6 +13,14 @@
 namespace game {
 
 namespace {
+// Players see an entry by its display name, never by its m_name.
+template <class Entry>
+void RequireDisplayName(const Entry& entry, const char* kind, engine::DecodeContext& context) {
+    if (entry.m_displayName.Empty()) {
+        context.Fail(std::string(kind) + " \"" + entry.m_name + "\" has no m_displayName (a text key)");
+    }
+}
+
 void CheckWeapons(const WeaponData& weapons, engine::DecodeContext& context) {
     auto scope = context.Enter("data");
     if (weapons.data.empty()) {
@@ -23,6 +31,7 @@ void CheckWeapons(const WeaponData& weapons, engine::DecodeContext& context) {
         if (weapons.data[i].m_prefab == nullptr) {
             context.Fail("weapon \"" + weapons.data[i].m_name + "\" has no m_prefab");
         }
+        RequireDisplayName(weapons.data[i], "weapon", context);
     }
 }
 
@@ -42,6 +51,15 @@ void CheckStages(const StageData& stages, engine::DecodeContext& context) {
         if (!names.insert(stage.m_name).second) {
             context.Fail("stage name \"" + stage.m_name + "\" is used twice; save records are kept by name");
         }
+        RequireDisplayName(stage, "stage", context);
+    }
+}
+
+void CheckBosses(const BossData& bosses, engine::DecodeContext& context) {
+    auto scope = context.Enter("data");
+    for (size_t i = 0; i < bosses.data.size(); ++i) {
+        auto entry = context.Enter(i);
+        RequireDisplayName(bosses.data[i], "boss", context);
     }
 }
 
@@ -70,7 +88,7 @@ void RegisterCoreTables(engine::AssetDatabase& assets) {
     assets.RegisterTable<WeaponData>("WeaponData", CheckWeapons);
     assets.RegisterTable<StageData>("StageData", CheckStages);
     assets.RegisterTable<EnemyData>("EnemyData");
-    assets.RegisterTable<BossData>("BossData");
+    assets.RegisterTable<BossData>("BossData", CheckBosses);
     assets.RegisterTable<ObjectPoolData>("ObjectPoolData", CheckPools);
     assets.RegisterTable<ShotPalette>("ShotPalette", ShotPalette::Check);
     assets.AddCheck(CheckTableReferences);

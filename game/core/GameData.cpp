@@ -7,7 +7,8 @@ void WeaponData::WeaponDataEntry::Declare(engine::RecordFields<WeaponDataEntry>&
         .Field("m_prefab", &WeaponDataEntry::m_prefab)
         .Field("m_sprite", &WeaponDataEntry::m_sprite)
         .Field("m_unlockCondition", &WeaponDataEntry::m_unlockCondition)
-        .Field("m_unlockValue", &WeaponDataEntry::m_unlockValue);
+        .Field("m_unlockValue", &WeaponDataEntry::m_unlockValue)
+        .Field("m_displayName", &WeaponDataEntry::m_displayName);
 }
 
 void WeaponData::Declare(engine::RecordFields<WeaponData>& fields) {
@@ -31,7 +32,8 @@ void EnemyData::Declare(engine::RecordFields<EnemyData>& fields) {
 void BossData::BossDataEntry::Declare(engine::RecordFields<BossDataEntry>& fields) {
     fields.Field("m_name", &BossDataEntry::m_name)
         .Field("m_specialBoss", &BossDataEntry::m_specialBoss)
-        .Field("m_disabled", &BossDataEntry::m_disabled);
+        .Field("m_disabled", &BossDataEntry::m_disabled)
+        .Field("m_displayName", &BossDataEntry::m_displayName);
 }
 
 void BossData::Declare(engine::RecordFields<BossData>& fields) {
@@ -43,7 +45,8 @@ void StageData::StageDataEntry::Declare(engine::RecordFields<StageDataEntry>& fi
         .Field("m_thumbnail", &StageDataEntry::m_thumbnail)
         .Field("m_bgm", &StageDataEntry::m_bgm)
         .Field("m_needUnlock", &StageDataEntry::m_needUnlock)
-        .Field("m_stageIndex", &StageDataEntry::m_stageIndex);
+        .Field("m_stageIndex", &StageDataEntry::m_stageIndex)
+        .Field("m_displayName", &StageDataEntry::m_displayName);
 }
 
 void StageData::Declare(engine::RecordFields<StageData>& fields) {

@@ -3,6 +3,7 @@
 #include "engine/data/AssetCodecs.h"
 #include "engine/data/Template.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/TextKey.h"
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,8 @@ struct WeaponData {
         const engine::Sprite* m_sprite = nullptr;
         WeaponUnlockCondition m_unlockCondition = WeaponUnlockCondition::None;
         int32_t m_unlockValue = 0;
+        // The weapon's name as players see it (the menus, the HUD, the unlock message).
+        engine::TextKey m_displayName{};
 
         static void Declare(engine::RecordFields<WeaponDataEntry>& fields);
     };
@@ -54,6 +57,8 @@ struct BossData {
         std::string m_name;
         bool m_specialBoss = false;
         bool m_disabled = false;
+        // The boss's name on its health bar.
+        engine::TextKey m_displayName{};
 
         static void Declare(engine::RecordFields<BossDataEntry>& fields);
     };
@@ -70,6 +75,8 @@ struct StageData {
         std::string m_bgm;
         bool m_needUnlock = false;
         int32_t m_stageIndex = 0;
+        // The stage's name in the stage menu (m_name is the key of its save record).
+        engine::TextKey m_displayName{};
 
         static void Declare(engine::RecordFields<StageDataEntry>& fields);
     };

@@ -14,19 +14,21 @@ void PoolableObject::DeclareFields(engine::ComponentFields<PoolableObject>& fiel
 
 void PoolableObject::OnSpawn() {
     GetObject().SetActive(true);
-    if (m_autoDisable) {
-        m_disableTimer = m_lifetime;
+    if (m_autoDisable && IsActiveAndEnabled()) {
+        SetTimer(m_lifetime - LifetimeTolerance());
     }
 }
 
-void PoolableObject::Update() {
-    if (!m_autoDisable) {
-        return;
-    }
-    m_disableTimer -= GetWorld().GetTime().DeltaTime();
-    if (m_disableTimer <= Utils::kCountdownTolerance) {
-        GetObject().SetActive(false);
-    }
+void PoolableObject::OnTimer() {
+    OnLifetimeEnd();
+}
+
+void PoolableObject::OnLifetimeEnd() {
+    GetObject().SetActive(false);
+}
+
+float PoolableObject::LifetimeTolerance() const {
+    return Utils::kCountdownTolerance;
 }
 
 void PoolableObject::OnDisable() {

@@ -9,6 +9,11 @@
 
 namespace game {
 
+namespace {
+// The device's controls, a line break, the legend.
+const engine::TextKey kLayout = engine::CodeTextKey("hint.layout");
+} // namespace
+
 void ControlsHint::DeclareFields(engine::ComponentFields<ControlsHint>& fields) {
     fields.Field("m_text", &ControlsHint::m_text)
         .Field("m_keyboardMouse", &ControlsHint::m_keyboardMouse)
@@ -21,6 +26,7 @@ void ControlsHint::DeclareFields(engine::ComponentFields<ControlsHint>& fields) 
 
 void ControlsHint::Start() {
     m_shown = 0.0f;
+    m_shownDevice.reset();
     if (GameSettings::m_controlsHint == 0) {
         GetObject().SetActive(false);
     }
@@ -41,12 +47,14 @@ void ControlsHint::Update() {
         GetObject().SetActive(false);
         return;
     }
-    if (engine::Text* text = m_text.Get()) {
-        const auto device = input != nullptr ? input->LastDevice() : engine::InputSystem::Device::Keyboard;
-        const std::string& controls = device == engine::InputSystem::Device::Gamepad ? m_gamepad
-                                      : device == engine::InputSystem::Device::Touch ? m_touch
-                                                                                     : m_keyboardMouse;
-        text->m_text = controls + "\n" + m_legend;
+    const auto device = input != nullptr ? input->LastDevice() : engine::InputSystem::Device::Keyboard;
+    engine::Text* text = m_text.Get();
+    if (text != nullptr && device != m_shownDevice) {
+        m_shownDevice = device;
+        const engine::TextKey& controls = device == engine::InputSystem::Device::Gamepad ? m_gamepad
+                                          : device == engine::InputSystem::Device::Touch ? m_touch
+                                                                                         : m_keyboardMouse;
+        text->SetText(kLayout, {controls, m_legend});
     }
 }
 

@@ -3,7 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/TextKey.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -19,10 +22,11 @@ namespace game {
 class ControlsHint : public engine::Component {
 public:
     engine::Ref<engine::Text> m_text;
-    std::string m_keyboardMouse;
-    std::string m_gamepad;
-    std::string m_touch;
-    std::string m_legend;
+    // Text keys: the controls of each kind of device, and the legend shown under them.
+    engine::TextKey m_keyboardMouse;
+    engine::TextKey m_gamepad;
+    engine::TextKey m_touch;
+    engine::TextKey m_legend;
     // The named button that turns the hint off for good.
     std::string m_hideButton;
     float m_seconds = 10.0f;
@@ -34,6 +38,7 @@ public:
 
 private:
     float m_shown = 0.0f;
+    std::optional<engine::InputSystem::Device> m_shownDevice;
 };
 
 } // namespace game

@@ -68,6 +68,7 @@ void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& 
         .Field("m_baseSpawnInterval", &GameSceneManager::m_baseSpawnInterval)
         .Field("m_levelSpawnIntervalMultiplier", &GameSceneManager::m_levelSpawnIntervalMultiplier)
         .Field("m_firstLevelSpawnInterval", &GameSceneManager::m_firstLevelSpawnInterval)
+        .Field("m_firstLevelBossDelay", &GameSceneManager::m_firstLevelBossDelay)
         .Field("m_UICamera", &GameSceneManager::m_UICamera)
         .Field("m_cameraTransform", &GameSceneManager::m_cameraTransform)
         .Field("m_crosshair", &GameSceneManager::m_crosshair)
@@ -186,6 +187,7 @@ void GameSceneManager::NewRound() {
     // through the whole retried run.
     Unpause();
     m_runRecorded = false;
+    m_runStartTime = GetWorld().GetTime().GameTime();
     ResetScore();
     m_hiScore = StoredHiScore();
     if (ObjectPooler* pooler = ObjectPooler::m_pooler.Get()) {
@@ -256,7 +258,7 @@ void GameSceneManager::IncrementScore() {
         if (NewWeaponLabel* label = m_newWeaponLabel.Get();
             label != nullptr && weapons != nullptr && index >= 0 &&
             index < static_cast<int32_t>(weapons->data.size())) {
-            label->Show(weapons->data[static_cast<size_t>(index)].m_name);
+            label->Show(weapons->data[static_cast<size_t>(index)].m_displayName);
         }
     }
     PlaySFX("Box");

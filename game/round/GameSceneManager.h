@@ -72,6 +72,11 @@ public:
     // The spawn interval of the first level in normal mode, longer for a newcomer's first minutes
     // (0: the usual interval there too). Hard mode always uses the usual one.
     float m_firstLevelSpawnInterval = 0.0f;
+    // In the first level of a normal run no boss comes before this many seconds of the run have
+    // passed: a boss due sooner is a box instead, and the boss comes at the next score due after it
+    // (0: no wait). A newcomer gets a minute with the controls before the first boss; hard mode
+    // never waits.
+    float m_firstLevelBossDelay = 0.0f;
     // The aiming stick on the object named "Fire Joystick".
     engine::Ref<engine::FixedJoystick> fireStick;
     engine::Ref<engine::Camera> m_UICamera;
@@ -181,7 +186,11 @@ private:
     void SetZoomMode(bool wide);
     void SetPointerVisible(bool visible);
     void StopPortalFlashes();
+    // The first level of a run in normal mode, which gives a newcomer room to learn the controls.
+    bool InFirstLevelOfNormalRun() const;
     float SpawnInterval() const;
+    // Whether the first level of a normal run still holds its boss back.
+    bool BossHeldBack() const;
     void ShowScore();
     // Writes a game event when the run is recorded.
     void WriteEvent(std::string_view event, std::string_view field, int32_t value) const;
@@ -204,6 +213,8 @@ private:
     // the camera land where they should in the same frame.
     engine::Ref<engine::Canvas> m_hudCanvas;
     int32_t m_lastSeenLives = -1;
+    // The game time the current run started at.
+    double m_runStartTime = 0.0;
     // The crosshair follows the mouse pointer (and stays shown) rather than a stick.
     bool m_mouseCrosshair = false;
 };

@@ -12,7 +12,6 @@
 #include "game/ui/HealthBar.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -28,19 +27,15 @@ constexpr engine::Vec2 kSpotClearance{1.0f, 1.0f};
 // Enemies of a burst appear within this distance of their portal.
 constexpr float kBurstRadius = 0.5f;
 constexpr const char* kBossMusic = "Boss";
-
-std::string UpperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
+// "BOSS/" and the boss's display name.
+const engine::TextKey kBossTitle = engine::CodeTextKey("hud.boss_title");
 } // namespace
 
 void GameSceneManager::ProgressionSpawn() {
     const int32_t threshold = m_bossSpawnThreshold;
     // Truncating remainder; with a threshold of 0 the score itself decides, so only score 0 counts.
     const int32_t remainder = threshold == 0 ? m_score : m_score % threshold;
-    const bool bossDue = remainder == 0;
+    const bool bossDue = remainder == 0 && (m_score == 0 || !BossHeldBack());
     const engine::Vec2 spot = FindSpawnSpot(bossDue ? m_bossSpawnSafeDistance : m_boxSpawnSafeDistance);
     if (m_score != 0 && bossDue) {
         SpawnBoss(spot);
@@ -109,15 +104,15 @@ void GameSceneManager::SpawnBoss(engine::Vec2 position) {
     if (m_bossIndexPool.empty()) {
         GenerateBossPool();
     }
-    const std::string& name = m_bossData->data[static_cast<size_t>(boss)].m_name;
-    engine::SceneObject* spawned = SpawnPooled("Boss_" + name, position);
+    const BossData::BossDataEntry& entry = m_bossData->data[static_cast<size_t>(boss)];
+    engine::SceneObject* spawned = SpawnPooled("Boss_" + entry.m_name, position);
     if (spawned == nullptr) {
         // The pool has logged the missing entry; a box keeps the run going instead of ending it here.
         SpawnBox(position);
         return;
     }
     if (HealthBar* bar = m_bossBar.Get()) {
-        bar->Setup(*spawned, UpperCase("Boss/" + name));
+        bar->Setup(*spawned, kBossTitle, {entry.m_displayName});
     }
     m_target = spawned;
     PlayBGM(kBossMusic);
@@ -155,14 +150,21 @@ void GameSceneManager::BuildEnemyPool() {
     }
 }
 
-float GameSceneManager::SpawnInterval() const {
-    // The first level of a normal run gives a newcomer room to learn the controls.
+bool GameSceneManager::InFirstLevelOfNormalRun() const {
     const GameManager* manager = GameManager::m_game.Get();
-    const bool hard = manager != nullptr && manager->m_sessionConfig.m_hardMode;
-    if (m_level == 0 && !hard && m_firstLevelSpawnInterval > 0.0f) {
+    return m_level == 0 && (manager == nullptr || !manager->m_sessionConfig.m_hardMode);
+}
+
+float GameSceneManager::SpawnInterval() const {
+    if (InFirstLevelOfNormalRun() && m_firstLevelSpawnInterval > 0.0f) {
         return m_firstLevelSpawnInterval;
     }
     return m_baseSpawnInterval * m_levelSpawnIntervalMultiplier;
+}
+
+bool GameSceneManager::BossHeldBack() const {
+    return InFirstLevelOfNormalRun() &&
+           GetWorld().GetTime().GameTime() - m_runStartTime < static_cast<double>(m_firstLevelBossDelay);
 }
 
 engine::Routine GameSceneManager::EnemySpawnLoop() {

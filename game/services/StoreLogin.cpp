@@ -15,6 +15,9 @@
 namespace game {
 
 namespace {
+// The test line's text, a line break, then the signed-in note with the login's label.
+const engine::TextKey kSignedIn = engine::CodeTextKey("login.signed_in");
+
 template <class T> engine::WaitUntil Answer(const ServiceCallRef<T>& call) {
     return engine::WaitUntil{[call] { return call->Done(); }};
 }
@@ -128,7 +131,7 @@ engine::Routine StoreLogin::LoginSequence() {
         label = fmt::format("login Success:{}", user->Value().text);
         useStoreLogin = true;
         if (engine::Text* line = test.Get()) {
-            line->SetText(line->m_text + "\n已登录：" + label);
+            line->SetText(kSignedIn, {line->m_text, label});
         }
         StartProtection();
         WriteLoginEvent("fresh");

@@ -24,9 +24,10 @@ float HealthBar::HealthFraction(const DamageableEntity& entity) {
                : 0.0f;
 }
 
-void HealthBar::Setup(DamageableEntity& entity, const std::string& name) {
-    if (engine::Text* title = m_bossName.Get()) {
-        title->SetText(name);
+void HealthBar::Setup(DamageableEntity& entity, const engine::TextKey& title,
+                      std::vector<engine::TextArg> args) {
+    if (engine::Text* shown = m_bossName.Get()) {
+        shown->SetText(title, std::move(args));
     }
     m_entity = &entity;
     if (engine::Image* bar = m_bar.Get()) {
@@ -35,9 +36,10 @@ void HealthBar::Setup(DamageableEntity& entity, const std::string& name) {
     GetObject().SetActive(true);
 }
 
-void HealthBar::Setup(engine::SceneObject& object, const std::string& name) {
+void HealthBar::Setup(engine::SceneObject& object, const engine::TextKey& title,
+                      std::vector<engine::TextArg> args) {
     if (DamageableEntity* entity = object.GetComponent<DamageableEntity>()) {
-        Setup(*entity, name);
+        Setup(*entity, title, std::move(args));
     }
 }
 

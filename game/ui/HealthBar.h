@@ -3,8 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/ui/TextKey.h"
 
-#include <string>
+#include <vector>
 
 namespace engine {
 class Image;
@@ -30,10 +31,12 @@ public:
 
     static void DeclareFields(engine::ComponentFields<HealthBar>& fields);
 
-    // Tracks entity under the title name and shows the bar.
-    void Setup(DamageableEntity& entity, const std::string& name);
+    // Tracks entity under the title (a text key and its placeholders' values) and shows the bar.
+    void Setup(DamageableEntity& entity, const engine::TextKey& title,
+               std::vector<engine::TextArg> args = {});
     // The same for the damageable entity on object (a boss just spawned); nothing without one.
-    void Setup(engine::SceneObject& object, const std::string& name);
+    void Setup(engine::SceneObject& object, const engine::TextKey& title,
+               std::vector<engine::TextArg> args = {});
     void Update() override;
 
 private:

@@ -10,6 +10,11 @@
 
 namespace game {
 
+namespace {
+// The whole percent loaded, followed by "%".
+const engine::TextKey kPercent = engine::CodeTextKey("loading.percent");
+} // namespace
+
 void LoadingScreen::DeclareFields(engine::ComponentFields<LoadingScreen>& fields) {
     fields.Field("m_loadingBar", &LoadingScreen::m_loadingBar)
         .Field("m_loadingProgress", &LoadingScreen::m_loadingProgress)
@@ -112,7 +117,7 @@ engine::Routine LoadingScreen::LoadSceneAsyncByName(std::string name) {
     while (!load->IsDone()) {
         const float progress = load->Progress();
         if (engine::Text* text = m_loadingProgress.Get()) {
-            text->SetText(std::to_string(static_cast<int>(std::floor(progress * 100.0f))) + "%");
+            text->SetText(kPercent, {static_cast<int32_t>(std::floor(progress * 100.0f))});
         }
         if (engine::Image* bar = m_loadingBar.Get()) {
             bar->m_fillAmount = progress;

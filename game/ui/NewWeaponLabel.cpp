@@ -5,29 +5,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-#include <string>
-
 namespace game {
-
-namespace {
-constexpr std::string_view kWeaponPrefix = "Weapon_";
-} // namespace
 
 void NewWeaponLabel::DeclareFields(engine::ComponentFields<NewWeaponLabel>& fields) {
     fields.Field("m_animator", &NewWeaponLabel::m_animator).Field("m_text", &NewWeaponLabel::m_text);
 }
 
-std::string NewWeaponLabel::DisplayName(std::string_view name) {
-    std::string shown(name);
-    for (size_t at = shown.find(kWeaponPrefix); at != std::string::npos; at = shown.find(kWeaponPrefix, at)) {
-        shown.erase(at, kWeaponPrefix.size());
-    }
-    return shown;
-}
-
-void NewWeaponLabel::Show(std::string_view name) {
+void NewWeaponLabel::Show(const engine::TextKey& displayName) {
     if (engine::Text* text = m_text.Get()) {
-        text->SetText(DisplayName(name));
+        text->SetText(displayName);
     }
     if (engine::Animator* animator = m_animator.Get()) {
         animator->SetTrigger("show");

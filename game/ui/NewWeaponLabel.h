@@ -3,9 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
-
-#include <string>
-#include <string_view>
+#include "engine/ui/TextKey.h"
 
 namespace engine {
 class Animator;
@@ -24,10 +22,8 @@ public:
 
     static void DeclareFields(engine::ComponentFields<NewWeaponLabel>& fields);
 
-    // A weapon's name as players see it: every "Weapon_" removed.
-    static std::string DisplayName(std::string_view name);
-    // Shows the weapon's display name and plays the "show" animation.
-    void Show(std::string_view name);
+    // Shows the weapon's display name (its m_displayName) and plays the "show" animation.
+    void Show(const engine::TextKey& displayName);
     void LateUpdate() override;
 };
 

@@ -7,17 +7,21 @@
 #include "game/persistence/SaveData.h"
 #include "game/ui/LoadingScreen.h"
 
-#include <string>
+#include <vector>
 
 namespace game {
 
 namespace {
 constexpr const char* kStageScenePrefix = "Dream_";
 constexpr engine::Color kLockedTint{0.0f, 0.0f, 0.0f, 1.0f};
+const engine::TextKey kHardMode = engine::CodeTextKey("stage.hard_mode");
+const engine::TextKey kNormalMode = engine::CodeTextKey("stage.normal_mode");
+const engine::TextKey kHighScore = engine::CodeTextKey("stage.high_score");
 
-void SetText(const engine::Ref<engine::Text>& label, std::string text) {
+void SetText(const engine::Ref<engine::Text>& label, const engine::TextKey& key,
+             std::vector<engine::TextArg> args = {}) {
     if (engine::Text* shown = label.Get()) {
-        shown->SetText(std::move(text));
+        shown->SetText(key, std::move(args));
     }
 }
 } // namespace
@@ -65,7 +69,7 @@ void PlayMenu::UpdateStage() {
         thumb->m_sprite = stage.m_thumbnail;
         thumb->m_color = unlocked ? engine::Color::White() : kLockedTint;
     }
-    SetText(m_stageLabel, stage.m_name);
+    SetText(m_stageLabel, stage.m_displayName);
     if (engine::Button* play = m_play.Get()) {
         play->GetObject().SetActive(unlocked);
         // A hidden start button cannot keep the focus: paging onto a locked stage hands it back.
@@ -77,14 +81,14 @@ void PlayMenu::UpdateStage() {
     if (engine::SceneObject* mark = m_lockedMark.Get()) {
         mark->SetActive(!unlocked);
     }
-    SetText(m_DifficultyButtonLabel, session.m_hardMode ? "HardMode" : "NormalMode");
+    SetText(m_DifficultyButtonLabel, session.m_hardMode ? kHardMode : kNormalMode);
 
     const SaveData::Save::StageRecord* record =
         save != nullptr ? save->FindStageRecord(stage.m_name) : nullptr;
     const int32_t hiScore = record == nullptr    ? 0
                             : session.m_hardMode ? record->m_hiScoreHard
                                                  : record->m_hiScore;
-    SetText(m_highScoreLabel, "HighScore: " + std::to_string(hiScore));
+    SetText(m_highScoreLabel, kHighScore, {hiScore});
 }
 
 void PlayMenu::NextStage() {

@@ -26,7 +26,7 @@ void RunResults::UnlockAndShow(const Run& run, bool firstRecord,
         firstRecord && weapons != nullptr
             ? UnlockEarnedWeapon(run.saveData.m_loadedSave, *weapons, run.scene.m_score)
             : std::nullopt;
-    ShowUnlock(unlocked, display, label);
+    ShowUnlock(unlocked ? FindEntry(*weapons, *unlocked) : nullptr, display, label);
 }
 
 bool RunResults::RecordBoxes(GameSceneManager& scene, SaveData::Save& save) {
@@ -56,16 +56,16 @@ std::optional<std::string> RunResults::UnlockEarnedWeapon(SaveData::Save& save, 
     return std::nullopt;
 }
 
-void RunResults::ShowUnlock(const std::optional<std::string>& weapon,
+void RunResults::ShowUnlock(const WeaponData::WeaponDataEntry* weapon,
                             const engine::Ref<engine::SceneObject>& display,
                             const engine::Ref<engine::Text>& label) {
-    if (weapon) {
+    if (weapon != nullptr) {
         if (engine::Text* text = label.Get()) {
-            text->SetText(*weapon);
+            text->SetText(weapon->m_displayName);
         }
     }
     if (engine::SceneObject* shown = display.Get()) {
-        shown->SetActive(weapon.has_value());
+        shown->SetActive(weapon != nullptr);
     }
 }
 

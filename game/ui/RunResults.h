@@ -41,8 +41,8 @@ public:
     // save; at most one per run. Returns its name.
     static std::optional<std::string> UnlockEarnedWeapon(SaveData::Save& save, const WeaponData& weapons,
                                                          int32_t runScore);
-    // Shows the unlock display with the weapon's name, or hides it when nothing was unlocked.
-    static void ShowUnlock(const std::optional<std::string>& weapon,
+    // Shows the unlock display with the weapon's display name, or hides it when nothing was unlocked.
+    static void ShowUnlock(const WeaponData::WeaponDataEntry* weapon,
                            const engine::Ref<engine::SceneObject>& display,
                            const engine::Ref<engine::Text>& label);
     // For a run recorded for the first time, unlocks its earned weapon; then shows the outcome.

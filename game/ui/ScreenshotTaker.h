@@ -25,7 +25,7 @@ public:
     std::string m_namePrefix = "dreamarena";
     engine::Ref<engine::Text> m_message;
     float m_seconds = 4.0f;
-    // {0}: the file written; {0}: the reason nothing was written.
+    // The message after a screenshot ({0} the file written) and after a failure ({0} the reason).
     engine::TextKey m_savedText;
     engine::TextKey m_failedText;
 

@@ -5,10 +5,15 @@
 
 namespace game {
 
+namespace {
+// "v" and the application's version.
+const engine::TextKey kVersion = engine::CodeTextKey("title.version");
+} // namespace
+
 void VersionDisplay::OnCreate() {
     text = GetComponent<engine::Text>();
     if (engine::Text* shown = text.Get(); shown != nullptr && GetWorld().HasApplication()) {
-        shown->SetText("v" + GetWorld().App().Version());
+        shown->SetText(kVersion, {GetWorld().App().Version()});
     }
 }
 

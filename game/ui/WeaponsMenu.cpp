@@ -2,7 +2,6 @@
 
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveData.h"
-#include "game/ui/NewWeaponLabel.h"
 
 namespace game {
 
@@ -42,7 +41,7 @@ void WeaponsMenu::UpdateWeapon() {
         image->m_color = unlocked ? engine::Color::White() : kSilhouetteTint;
     }
     if (engine::Text* label = m_weaponLabel.Get()) {
-        label->SetText(unlocked ? NewWeaponLabel::DisplayName(weapon.m_name) : std::string(kLockedLabel));
+        label->SetText(unlocked ? weapon.m_displayName : kLockedLabel);
     }
 }
 

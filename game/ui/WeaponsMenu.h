@@ -12,10 +12,10 @@
 namespace game {
 
 // The weapon menu of the title: pages through the weapon table showing each unlocked weapon's
-// picture and name (without "Weapon_"), and a black silhouette with the locked label for the others.
+// picture and display name, and a black silhouette with the locked label for the others.
 class WeaponsMenu : public Menu {
 public:
-    static constexpr const char* kLockedLabel = "未解锁";
+    static inline const engine::TextKey kLockedLabel = engine::CodeTextKey("weapons.locked");
 
     engine::Ref<engine::Image> m_weaponImage;
     engine::Ref<engine::Text> m_weaponLabel;

@@ -77,6 +77,19 @@ TEST(LaunchOptions, AcceptsTheBoundsAndTheSceneList) {
     EXPECT_EQ(result.options->dataDir, std::filesystem::path("d"));
 }
 
+TEST(LaunchOptions, TheNoviceBotIsABotAndNeverPartOfAReplay) {
+    const auto novice = Parse({"--autoplay-novice"});
+    ASSERT_TRUE(novice.options);
+    EXPECT_TRUE(novice.options->autoplay);
+    EXPECT_TRUE(novice.options->autoplayNovice);
+    const auto practised = Parse({"--autoplay"});
+    ASSERT_TRUE(practised.options);
+    EXPECT_FALSE(practised.options->autoplayNovice);
+    std::string errors;
+    EXPECT_EQ(Parse({"--autoplay-novice", "--replay", __FILE__}, &errors).exitCode, 2);
+    EXPECT_NE(errors.find("excludes"), std::string::npos) << errors;
+}
+
 TEST(LaunchOptions, HelpAndVersionExitZero) {
     for (const char* flag : {"--help", "--version"}) {
         const auto result = Parse({flag});

@@ -106,19 +106,19 @@ std::vector<EnemyFixture::Shot> EnemyFixture::FramesRecordingShots(int count, st
     // and was handed out again within one frame. Within a frame the pool hands out its lowest idle
     // instance first and appends new ones, so pool order is spawn order.
     std::vector<Shot> seen;
-    std::map<const game::PoolableObject*, float> lifetimes;
+    std::map<const game::PoolableObject*, double> lifetimes;
     for (const game::PoolableObject* shot : ActiveInstances(poolName)) {
-        lifetimes[shot] = shot->m_disableTimer;
+        lifetimes[shot] = shot->TimerLeft().value_or(0.0);
     }
     for (int frame = 0; frame < count; ++frame) {
         Frames(1);
-        std::map<const game::PoolableObject*, float> now;
+        std::map<const game::PoolableObject*, double> now;
         for (const game::PoolableObject* shot : ActiveInstances(poolName)) {
             const auto before = lifetimes.find(shot);
-            if (before == lifetimes.end() || shot->m_disableTimer > before->second) {
+            if (before == lifetimes.end() || shot->TimerLeft().value_or(0.0) > before->second) {
                 seen.push_back(Seen(*shot));
             }
-            now[shot] = shot->m_disableTimer;
+            now[shot] = shot->TimerLeft().value_or(0.0);
         }
         lifetimes = std::move(now);
     }

@@ -7,6 +7,7 @@
 #include "game/bosses/BossUmbrella.h"
 #include "game/player/Player.h"
 #include "tests/support/EnemyFixture.h"
+#include "tests/support/PhysicsFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,22 @@ TEST(Snowman, AChargeEndsAtTheWallInABurst) {
     EXPECT_FALSE(trail->IsEnabled());
 }
 
+TEST(Snowman, AChargeThatStartsAgainstAWallLeavesIt) {
+    // The boss stands where its last charge ended, touching the south wall; the player is up and
+    // to the east. The wall behind it must not end the new charge the moment the body wakes.
+    EnemyFixture fixture({4.0f, 0.0f});
+    fixture.GetPlayer().m_invincible = true;
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {-6.0f, -8.96f});
+    boss.m_pattern = 1;
+    fixture.Frames(Seconds(2.5f) + 2);
+    ASSERT_EQ(boss.m_state, State::Charging);
+    const Vec2 start = boss.BodyPosition();
+    fixture.Frames(Seconds(0.3f));
+    EXPECT_EQ(boss.m_state, State::Charging) << "still running";
+    EXPECT_GT(Vec2::Distance(boss.BodyPosition(), start), 4.0f);
+    EXPECT_EQ(fixture.Combat().ActiveCount("Smoke_Big"), 0) << "no burst at the start";
+}
+
 TEST(Snowman, KilledWhileChargingItStopsWithTheWeaponLowered) {
     EnemyFixture fixture({0.0f, 3.0f});
     fixture.GetPlayer().m_invincible = true;
@@ -114,6 +131,22 @@ TEST(Snowman, OutOfSightItLeapsOntoWhereThePlayerStood) {
     EXPECT_EQ(fixture.Combat().ActiveCount("UI_Target"), 0);
     EXPECT_EQ(fixture.Combat().ActiveCount("Smoke_Big"), 1);
     EXPECT_EQ(boss.m_pattern, 0) << "a leap leaves the pattern alone";
+}
+
+TEST(Snowman, ALeapComesDownClearOfWallsForItsWholeBody) {
+    // The player stands just under a block: a 1 x 1 box there is free, the boss's body is not.
+    EnemyFixture fixture({7.0f, 7.0f});
+    fixture.GetPlayer().m_invincible = true;
+    constexpr float kBlockFace = 7.8f;
+    testing_support::AddWall(fixture.World(), "Block", {7.0f, kBlockFace + 0.5f}, {4.0f, 1.0f});
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {-7.0f, -7.0f});
+    fixture.Frames(Seconds(1.5f + 0.75f + 1.5f) + 5);
+    ASSERT_NE(boss.m_target.Get(), nullptr) << "the landing is marked";
+    const Vec2 marked = boss.m_target->GetTransform().Position().XY();
+    fixture.Frames(Seconds(2.5f));
+    ASSERT_EQ(boss.m_state, State::Aiming) << "landed";
+    EXPECT_LT(Vec2::Distance(boss.BodyPosition(), marked), 0.05f) << "it stays where it came down";
+    EXPECT_LE(boss.BodyPosition().y + 1.05f, kBlockFace + 0.01f) << "its body clears the block";
 }
 
 } // namespace

@@ -104,7 +104,42 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenGameFile{"NoFireButton", "input.json", [](Json& j) { j["buttons"].erase("Fire"); },
                        "templates/round/hud/StageHud.json", "", "no button named \"Fire\""},
         BrokenGameFile{"NoPauseButton", "input.json", [](Json& j) { j["buttons"].erase("Cancel"); },
-                       "input.json", "/buttons", "no button \"Cancel\""}),
+                       "input.json", "/buttons", "no button \"Cancel\""},
+        BrokenGameFile{"TextMissingFromOneLanguage", "strings/zh-Hans.json",
+                       [](Json& j) { j["texts"].erase("pause.resume"); }, "strings/zh-Hans.json", "/texts",
+                       "has no text \"pause.resume\""},
+        BrokenGameFile{"WeaponNameNotInTheTables", "tables/WeaponData.json",
+                       [](Json& j) { j["data"][2]["m_displayName"] = "weapon.laser"; },
+                       "tables/WeaponData.json", "/data/2/m_displayName", "no text \"weapon.laser\""},
+        BrokenGameFile{"WeaponWithoutADisplayName", "tables/WeaponData.json",
+                       [](Json& j) { j["data"][1].erase("m_displayName"); }, "tables/WeaponData.json",
+                       "/data/1", "has no m_displayName"},
+        BrokenGameFile{
+            "SceneTextNotInTheTables", "scenes/Title.json",
+            [](Json& j) {
+                j["objects"][0]["components"].push_back({{"type", "Text"}, {"m_key", "title.nope"}});
+            },
+            "scenes/Title.json", "/objects/0/components/", "no text \"title.nope\""}),
     [](const testing::TestParamInfo<BrokenGameFile>& param) { return std::string(param.param.name); });
+
+TEST(GameTexts, AKeyOnlyTheCodeUsesMissingFromBothTablesStopsTheLoadNamingTheTableAndTheKey) {
+    testing_support::TempDir overrides;
+    for (const char* file : {"strings/en.json", "strings/zh-Hans.json"}) {
+        Json json = engine::ReadJsonFile(std::filesystem::path(DREAMARENA_ASSET_DIR) / file);
+        json["texts"].erase("stage.high_score");
+        overrides.Write(file, json.dump(2));
+    }
+    auto folders = testing_support::TestGame::GameAssetFolders();
+    folders.insert(folders.begin(), overrides.Path());
+    try {
+        testing_support::TestGame game(folders);
+        FAIL() << "no error for a missing text";
+    } catch (const engine::DataError& error) {
+        EXPECT_TRUE(error.File().ends_with("strings/en.json")) << error.what();
+        EXPECT_NE(std::string(error.what()).find("no text \"stage.high_score\", used by the game's code"),
+                  std::string::npos)
+            << error.what();
+    }
+}
 
 } // namespace

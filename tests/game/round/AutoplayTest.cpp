@@ -3,6 +3,7 @@
 #include "engine/ui/Presentation.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/bosses/BossSnowman.h"
+#include "game/combat/Laser.h"
 #include "game/core/ObjectPooler.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
@@ -10,6 +11,7 @@
 #include "tests/support/TestGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -51,6 +53,40 @@ TEST(AutoplayBot, LeavesAChargingBossLaneAndTheSpotWhereALeapLands) {
     boss.m_target =
         game::ObjectPooler::m_pooler->SpawnObject("UI_Target", engine::Vec3{player + Vec2{1.0f, 0.0f}}, {});
     EXPECT_LT(bot.MoveDirection(fixture.Scene(), fixture.Player()).x, -0.5f);
+}
+
+TEST(AutoplayBot, StepsOffTheLineOfAWarnedLaserOnly) {
+    struct Case {
+        const char* what;
+        Vec2 from;     // where the laser stands, from the player
+        float degrees; // which way it points
+        float dodgeY;  // the sign of the move's y expected, 0 for no move
+    };
+    const Case cases[] = {
+        {"the line passes just above: down, the side the player is on", {-4.0f, 0.5f}, 0.0f, -1.0f},
+        {"the line passes just below: up", {4.0f, -0.6f}, 180.0f, 1.0f},
+        {"the player is behind the laser: no need to move", {4.0f, 0.5f}, 0.0f, 0.0f},
+        {"the line passes well clear: no need to move", {-4.0f, 3.0f}, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::RoundFixture fixture;
+        fixture.Frames(1);
+        fixture.Scene().m_target = nullptr;
+        game::AutoplayBot bot(1);
+        const Vec2 player = fixture.Player().GetTransform().Position().XY();
+        engine::SceneObject* laser = game::ObjectPooler::m_pooler->SpawnObject(
+            "Laser_Boss", engine::Vec3{player + c.from}, {0.0f, 0.0f, c.degrees});
+        ASSERT_NE(laser, nullptr);
+        ASSERT_GT(laser->GetComponent<game::Laser>()->m_delayTimer, 0.0f) << "still warning";
+        const Vec2 move = bot.MoveDirection(fixture.Scene(), fixture.Player());
+        if (c.dodgeY == 0.0f) {
+            EXPECT_LT(move.Length(), 0.1f);
+        } else {
+            EXPECT_GT(move.y * c.dodgeY, 0.7f);
+            EXPECT_LT(std::abs(move.x), 0.5f) << "across the line, not along it";
+        }
+    }
 }
 
 TEST(AutoplayBot, AimsAtTheNearestEnemyInRangeAndAtNothingOtherwise) {

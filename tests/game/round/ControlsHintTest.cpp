@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/GameSettings.h"
 #include "tests/support/PresentationGame.h"
@@ -24,14 +25,21 @@ protected:
         text = &object.AddComponent<engine::Text>();
         auto& hint = object.AddComponent<game::ControlsHint>();
         hint.m_text = text;
-        hint.m_keyboardMouse = "keys";
-        hint.m_gamepad = "pad";
-        hint.m_touch = "touch";
-        hint.m_legend = "legend";
+        hint.m_keyboardMouse = engine::TextKey("hint.keyboard_mouse");
+        hint.m_gamepad = engine::TextKey("hint.gamepad");
+        hint.m_touch = engine::TextKey("hint.touch");
+        hint.m_legend = engine::TextKey("hint.legend");
         hint.m_hideButton = "HideHint";
         hint.m_seconds = 1.0f;
         object.SetActive(true);
         return hint;
+    }
+
+    // The controls of a device over the legend, in the language shown.
+    std::string Shown(const char* controls) {
+        const engine::Strings& strings = *game.World().GetSystem<engine::Strings>();
+        return strings.Format(engine::TextKey(controls)) + "\n" +
+               strings.Format(engine::TextKey("hint.legend"));
     }
 
     testing_support::PresentationGame game;
@@ -42,14 +50,14 @@ protected:
 TEST_F(ControlsHintTest, FollowsTheDeviceUsedLastAndGoesAfterItsTime) {
     game::ControlsHint& hint = MakeHint();
     game.Frames(1);
-    EXPECT_EQ(text->m_text, "keys\nlegend");
+    EXPECT_EQ(text->m_text, Shown("hint.keyboard_mouse"));
     game.Input().GamepadAdded(4);
     game.Input().GamepadButton(4, SDL_CONTROLLER_BUTTON_A, true);
     game.Frames(1);
-    EXPECT_EQ(text->m_text, "pad\nlegend");
+    EXPECT_EQ(text->m_text, Shown("hint.gamepad"));
     game.Input().Touch(1, {10, 10}, engine::InputEvent::Phase::Began);
     game.Frames(1);
-    EXPECT_EQ(text->m_text, "touch\nlegend");
+    EXPECT_EQ(text->m_text, Shown("hint.touch"));
     game.Frames(40);
     EXPECT_TRUE(hint.GetObject().IsActiveSelf());
     game.World().GetTime().SetTimeScale(0.0f);

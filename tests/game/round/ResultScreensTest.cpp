@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/TextFile.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/core/GameManager.h"
@@ -27,7 +28,8 @@ constexpr engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 // A weapon table for the unlock rules: the starting weapon, then the given entries.
 game::WeaponData Weapons(std::vector<game::WeaponData::WeaponDataEntry> entries) {
     game::WeaponData table;
-    table.data.push_back({"Weapon_Pistol", nullptr, nullptr, Condition::None, 0});
+    table.data.push_back(
+        {"Weapon_Pistol", nullptr, nullptr, Condition::None, 0, engine::TextKey("weapon.pistol")});
     table.data.insert(table.data.end(), entries.begin(), entries.end());
     return table;
 }
@@ -109,7 +111,8 @@ TEST(GameOverScreen, FindsTheStagesRecordByNameAndLeavesRecordsOfUnknownStagesAl
 
 TEST(GameOverScreen, AddsTheRunsBoxesAndUnlocksAWeaponEarnedByTheNewTotal) {
     RoundFixture fixture;
-    const game::WeaponData weapons = Weapons({{"Weapon_Auto", nullptr, nullptr, Condition::Boxes, 100}});
+    const game::WeaponData weapons =
+        Weapons({{"Weapon_Auto", nullptr, nullptr, Condition::Boxes, 100, engine::TextKey("weapon.auto")}});
     fixture.Save().m_boxesCollected = 95;
     fixture.Frames(1);
     fixture.Manager().m_weaponData = &weapons;
@@ -117,8 +120,8 @@ TEST(GameOverScreen, AddsTheRunsBoxesAndUnlocksAWeaponEarnedByTheNewTotal) {
     EXPECT_EQ(fixture.Save().m_boxesCollected, 102);
     EXPECT_TRUE(fixture.Save().IsWeaponUnlocked("Weapon_Auto"));
     EXPECT_TRUE(fixture.GameOverScreen().m_NewWeaponDisplay->IsActiveSelf());
-    EXPECT_EQ(fixture.GameOverScreen().m_unlockedWeaponLabel->m_text, "Weapon_Auto")
-        << "shown with its prefix";
+    EXPECT_EQ(fixture.GameOverScreen().m_unlockedWeaponLabel->m_text, "Auto")
+        << "shown by its display name, as the HUD and the weapons menu show it";
     EXPECT_EQ(SavedFile(fixture), fixture.Save()) << "the bookkeeping is written";
 }
 
@@ -201,7 +204,7 @@ TEST(HealthBar, TheTrailingBarFallsSteadilyToTheHealthAndTheBarHidesWithItsEntit
     boss.SetActive(true);
     game::HealthBar& bar = fixture.BossBar();
     bar.m_damageBar->m_fillAmount = 0.2f;
-    bar.Setup(entity, "BOSS/TEST");
+    bar.Setup(entity, engine::TextKey("hud.boss_title"), {"TEST"});
     EXPECT_EQ(bar.m_bossName->m_text, "BOSS/TEST");
     EXPECT_FLOAT_EQ(bar.m_bar->m_fillAmount, 1.0f);
     fixture.Frames(1);
@@ -220,15 +223,16 @@ TEST(HealthBar, TheTrailingBarFallsSteadilyToTheHealthAndTheBarHidesWithItsEntit
     EXPECT_FALSE(bar.GetObject().IsActiveSelf());
 }
 
-TEST(NewWeaponLabel, ShowsTheNameWithoutItsWeaponPrefixes) {
+TEST(NewWeaponLabel, ShowsTheWeaponsDisplayNameInTheLanguageShown) {
     RoundFixture fixture;
     fixture.Frames(1);
-    auto* label = fixture.Scene().m_newWeaponLabel.Get();
-    for (const auto& [name, shown] : std::vector<std::pair<std::string, std::string>>{
-             {"Weapon_Auto", "Auto"}, {"Auto", "Auto"}, {"Big_Weapon_Gun_Weapon_", "Big_Gun_"}}) {
-        label->Show(name);
-        EXPECT_EQ(fixture.WeaponLabelText().m_text, shown);
-    }
+    const game::WeaponData& weapons = *fixture.Manager().m_weaponData;
+    const auto* spread = game::FindEntry(weapons, "Weapon_Spread");
+    ASSERT_NE(spread, nullptr);
+    fixture.Scene().m_newWeaponLabel->Show(spread->m_displayName);
+    EXPECT_EQ(fixture.WeaponLabelText().m_text, "Spread");
+    fixture.World().GetSystem<engine::Strings>()->SetLanguage("zh-Hans");
+    EXPECT_EQ(fixture.WeaponLabelText().m_text, "散射枪") << "the shown label follows the language";
 }
 
 } // namespace

@@ -73,6 +73,38 @@ INSTANTIATE_TEST_SUITE_P(Scores, BossDue,
                                  "threshold {} score {}", tested.param.threshold, tested.param.score));
                          });
 
+TEST(BossSpawning, TheFirstLevelOfANormalRunHoldsItsBossBackForItsDelay) {
+    struct Case {
+        const char* name;
+        bool hard;
+        int32_t startLevel;
+        bool bossAtOnce;
+    };
+    const Case cases[] = {
+        {"normal, first level: a box until the delay has passed", false, 0, false},
+        {"hard, first level: the boss at once", true, 0, true},
+        {"normal, second level: the boss at once", false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoundFixture fixture({.startLevel = c.startLevel,
+                              .bossThreshold = 5,
+                              .hardMode = c.hard,
+                              .bosses = {{"A", false, false}}});
+        fixture.Scene().m_firstLevelBossDelay = 1.0f;
+        fixture.Frames(1);
+        const Placed early = SpawnAtScore(fixture, 5);
+        EXPECT_EQ(early.boss, c.bossAtOnce);
+        if (!c.bossAtOnce) {
+            EXPECT_GE(early.distance, 5.0f) << "placed as a box";
+            EXPECT_FALSE(SpawnAtScore(fixture, 6).boss);
+            fixture.Frames(61);
+            EXPECT_FALSE(SpawnAtScore(fixture, 7).boss) << "no boss until one is due";
+            EXPECT_TRUE(SpawnAtScore(fixture, 10).boss) << "the next one due after the delay";
+        }
+    }
+}
+
 TEST(BossSpawning, NoBossNorBoxWhileABossIsAlive) {
     RoundFixture fixture({.bossThreshold = 5, .bosses = {{"A", false, false}}});
     fixture.Frames(1);
@@ -108,7 +140,7 @@ TEST(BossSpawning, BossesAreDrawnLikeCardsAndTheDeckRefillsWhenEmpty) {
 }
 
 TEST(BossSpawning, ABossSetsUpTheBarTheMusicAndTheTarget) {
-    RoundFixture fixture({.bosses = {{"Grallo", false, false}}});
+    RoundFixture fixture({.bosses = {{"Grallo", false, false, engine::TextKey("boss.grallo")}}});
     fixture.Frames(1);
     fixture.Scene().SpawnBoss({3.0f, 4.0f});
     game::HealthBar& bar = fixture.BossBar();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/services/QuitNotice.h"
@@ -74,6 +75,8 @@ TEST_F(Login, WithoutARememberedLoginTheStoreSignInRunsAndTheTitleFollows) {
                                       "login.CurrentAccessToken", "login.LoginWithStoreAccount",
                                       "kit.StartUp store object-7", "kit.CurrentAgeLimit", "kit.EnterGame"}));
     EXPECT_EQ(Component().label, "login Success:Anna");
+    EXPECT_EQ(text.m_text, "log\nSigned in: login Success:Anna");
+    game.World().GetSystem<engine::Strings>()->SetLanguage("zh-Hans");
     EXPECT_EQ(text.m_text, "log\n已登录：login Success:Anna");
     EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
     EXPECT_EQ(Events(game.Game(), "login", "kind"), (std::vector<std::string>{"fresh"}));

@@ -28,7 +28,7 @@ TEST(WeaponMenu, ShowsExactlyTheUnlockedWeaponsAndSilhouettesTheRest) {
         const bool unlocked = weapon.m_name == "Weapon_Pistol" || weapon.m_name == "Weapon_Bone";
         EXPECT_EQ(menu.m_weaponImage->m_sprite, weapon.m_sprite) << weapon.m_name;
         EXPECT_EQ(menu.m_weaponImage->m_color, unlocked ? engine::Color::White() : kBlack) << weapon.m_name;
-        if (menu.m_weaponLabel->m_text != game::WeaponsMenu::kLockedLabel) {
+        if (menu.m_weaponLabel->m_key != game::WeaponsMenu::kLockedLabel) {
             shownNames.push_back(menu.m_weaponLabel->m_text);
         }
         title.Press(SDL_SCANCODE_RIGHT);
