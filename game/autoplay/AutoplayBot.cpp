@@ -40,6 +40,8 @@ constexpr float kShotAvoidWeight = 2.5f;
 constexpr int kLookAheadDirections = 16;
 constexpr int kLookAheadSteps = 6;
 constexpr float kLookAheadStep = 0.1f;
+// Among paths about as safe, the one nearest to where the bot meant to go wins by up to this much.
+constexpr float kIntentWeight = 0.05f;
 // A shot nearer than this to the player's path counts as a near miss, worse the nearer.
 constexpr float kNearMiss = 0.9f;
 // An enemy's or a boss's body nearer than this to the player's path counts as a near miss.
@@ -266,9 +268,8 @@ engine::Vec2 AutoplayBot::LookAhead(const std::vector<Threat>& threats, const st
             k < kLookAheadDirections
                 ? Utils::DegreesToVector2(360.0f * static_cast<float>(k) / kLookAheadDirections)
                 : engine::Vec2{};
-        // Among equally safe paths, the one nearest to where the bot meant to go.
         const float score = PathRisk(near, lanes, at, velocityOf(direction)) +
-                            0.05f * (1.0f - engine::Vec2::Dot(direction, intent));
+                            kIntentWeight * (1.0f - engine::Vec2::Dot(direction, intent));
         if (score < bestScore) {
             bestScore = score;
             best = direction;
@@ -389,7 +390,8 @@ std::vector<AutoplayBot::Threat> AutoplayBot::EnemyShots() {
         const int layer = instance.GetObject().Layer();
         if (shot != nullptr && shot->m_rb != nullptr &&
             (layer == layers.enemyProjectile || layer == layers.neutralProjectile)) {
-            shots.push_back({instance.GetTransform().Position().XY(), shot->m_rb->Velocity(), kNearMiss});
+            shots.push_back(
+                {instance.GetTransform().Position().XY(), shot->m_rb->Velocity(), kNearMiss, false});
         }
     });
     return shots;
@@ -403,7 +405,7 @@ std::vector<AutoplayBot::Threat> AutoplayBot::Enemies() {
             const bool boss = pool.m_name.starts_with("Boss_");
             enemies.push_back({entity->BodyPosition(),
                                entity->m_rb != nullptr ? entity->m_rb->Velocity() : engine::Vec2{},
-                               boss ? kBossReach : kEnemyReach});
+                               boss ? kBossReach : kEnemyReach, boss});
         }
     });
     return enemies;
@@ -429,7 +431,7 @@ std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::Vec2 from) {
         const float distance = engine::Vec2::Distance(from, enemy.position);
         // The boss first, which ends the fight, unless an enemy comes much closer; shots at an enemy
         // behind a wall only hit the wall.
-        const float rank = enemy.reach == kBossReach ? distance - kBossAimPreference : distance;
+        const float rank = enemy.boss ? distance - kBossAimPreference : distance;
         if (distance < kFireRange && rank < best && InSight(scene->GetWorld(), from, enemy.position)) {
             best = rank;
             nearest = enemy.position;

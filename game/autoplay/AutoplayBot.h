@@ -54,6 +54,7 @@ private:
         engine::Vec2 velocity;
         // Nearer than this to the player's path is a near miss.
         float reach = 0.0f;
+        bool boss = false;
     };
     // Ground about to be swept: a beam's or a charge's line from from along direction up to length,
     // halfWidth either side, or with no direction a disc of radius halfWidth round from.

@@ -3,8 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "game/bosses/BossGrallo.h"
+#include "game/bosses/BossSnowman.h"
+#include "game/bosses/BossTessik.h"
+#include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
 #include "game/ui/HealthBar.h"
+#include "tests/support/EnemyFixture.h"
 #include "tests/support/RoundFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +16,12 @@
 namespace {
 
 using engine::Vec2;
+using testing_support::EnemyFixture;
 using testing_support::RoundFixture;
+
+int Seconds(float seconds) {
+    return static_cast<int>(seconds * 60.0f + 0.5f);
+}
 
 // A stage whose boss table holds the real Grallo.
 struct BossStage {
@@ -90,5 +99,54 @@ TEST(Boss, ItsDeathAdvancesTheLevelDropsABoxAndEndsTheBossFight) {
     EXPECT_EQ(again.m_health, again.m_maxHealth + again.m_additionalHealthPerLevel);
     EXPECT_TRUE(scene.m_bossActive);
 }
+
+TEST(Boss, ALaunchingKillEndsTheFightAtOnce) {
+    BossStage stage;
+    game::GameSceneManager& scene = stage.fixture.Scene();
+    game::BossGrallo& boss = stage.Spawn({3.0f, 4.0f});
+    boss.m_launchable = true;
+    boss.m_spawnProjectileOnLaunch = "Projectile_LaunchedEnemy";
+    stage.fixture.Frames(10);
+    boss.Damage(10000, boss.BodyPosition() + Vec2{0.0f, -1.0f}, true);
+    EXPECT_FALSE(boss.GetObject().IsActiveSelf()) << "flown off within the hit";
+    EXPECT_EQ(scene.m_level, 1);
+    EXPECT_FALSE(scene.m_bossActive);
+    EXPECT_EQ(stage.Events("boss_killed").size(), 1u);
+    stage.fixture.Frames(Seconds(4.0f));
+    EXPECT_FALSE(boss.GetObject().IsActiveSelf()) << "its stopped routine never brings it back";
+}
+
+// A run that ends while a boss attacks: the attack plays out, then the boss starts no other.
+struct GameOverCase {
+    const char* name;
+    const char* pool;
+    float attackStarts; // seconds after the spawn
+    const char* shot;   // what the attack fires
+    size_t shots;       // in the whole attack
+};
+
+class BossAtGameOver : public testing::TestWithParam<GameOverCase> {};
+
+TEST_P(BossAtGameOver, FinishesTheAttackInProgressAndStartsNoOther) {
+    const GameOverCase& run = GetParam();
+    EnemyFixture fixture({0.0f, -4.0f});
+    fixture.GetPlayer().m_invincible = true;
+    auto& boss = fixture.Combat().SpawnAs<game::Boss>(run.pool, {0.0f, 4.0f});
+    boss.m_moveSpeed = 0.0f;
+    fixture.Frames(Seconds(run.attackStarts) - 2);
+    auto shots = fixture.FramesRecordingShots(Seconds(0.3f), run.shot);
+    ASSERT_FALSE(shots.empty()) << "the attack has begun";
+    fixture.SetGameOver(true);
+    const auto rest = fixture.FramesRecordingShots(Seconds(10.0f), run.shot);
+    shots.insert(shots.end(), rest.begin(), rest.end());
+    EXPECT_EQ(shots.size(), run.shots);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bosses, BossAtGameOver,
+    testing::Values(GameOverCase{"GralloSpiral", "Boss_Grallo", 2.5f, "Projectile_02", 60},
+                    GameOverCase{"SnowmanStreams", "Boss_Snowman", 1.5f, "Projectile_02", 25},
+                    GameOverCase{"TessikLasers", "Boss_Tessik", 1.6f, "Laser_Boss", 3}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace

@@ -22,20 +22,41 @@ int Seconds(float seconds) {
     return static_cast<int>(seconds * 60.0f + 0.5f);
 }
 
-TEST(Snowman, AimedStreamsAreVolleysOfBulletsOnOneHeadingAtRisingSpeeds) {
+struct StreamCase {
+    const char* name;
+    bool hard;
+    size_t streams; // volleys, and bullets in each
+    float spread;   // the most a later volley turns off the player, in degrees
+};
+
+class SnowmanStreams : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(SnowmanStreams, AreVolleysOfBulletsOnOneHeadingAtRisingSpeeds) {
+    const StreamCase& streams = GetParam();
     EnemyFixture fixture({0.0f, -4.0f});
+    fixture.SetHardMode(streams.hard);
     fixture.GetPlayer().m_invincible = true;
     auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {0.0f, 4.0f});
-    fixture.Frames(Seconds(1.5f) - 2);
+    fixture.Frames(Seconds(1.5f / boss.m_fireRateMult) - 2);
     const auto shots = fixture.FramesRecordingShots(Seconds(1.6f), boss.m_projectile);
-    ASSERT_EQ(shots.size(), 25u);
-    for (size_t i = 0; i < 5; ++i) {
-        EXPECT_NEAR(shots[i].speed, 2.4f + 1.2f * static_cast<float>(i), 1e-3f);
-        EXPECT_NEAR(shots[i].degrees, shots[0].degrees, 1e-3f) << "the first volley is one line";
-        EXPECT_NEAR(shots[i].degrees, -90.0f, 8.0f) << "straight at the player below";
+    ASSERT_EQ(shots.size(), streams.streams * streams.streams);
+    for (size_t volley = 0; volley < streams.streams; ++volley) {
+        const auto& first = shots[volley * streams.streams];
+        EXPECT_NEAR(first.degrees, -90.0f, volley == 0 ? 8.0f : streams.spread + 8.0f)
+            << "volley " << volley << (volley == 0 ? ": straight at the player below" : "");
+        for (size_t i = 0; i < streams.streams; ++i) {
+            const auto& shot = shots[volley * streams.streams + i];
+            EXPECT_NEAR(shot.speed, 2.4f + 1.2f * static_cast<float>(i), 1e-3f);
+            EXPECT_NEAR(shot.degrees, first.degrees, 1e-3f) << "a volley is one line";
+        }
     }
     EXPECT_EQ(boss.m_pattern, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SnowmanStreams,
+                         testing::Values(StreamCase{"Normal", false, 5, 20.0f},
+                                         StreamCase{"Hard", true, 7, 30.0f}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 struct WarningCase {
     float distance;
@@ -94,6 +115,48 @@ TEST(Snowman, AChargeThatStartsAgainstAWallLeavesIt) {
     EXPECT_EQ(boss.m_state, State::Charging) << "still running";
     EXPECT_GT(Vec2::Distance(boss.BodyPosition(), start), 4.0f);
     EXPECT_EQ(fixture.Combat().ActiveCount("Smoke_Big"), 0) << "no burst at the start";
+}
+
+TEST(Snowman, AHardChargeOpensWithARingShedsATrailAndEndsInASprayAndARing) {
+    EnemyFixture fixture({0.0f, 3.0f});
+    fixture.SetHardMode(true);
+    fixture.GetPlayer().m_invincible = true;
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {-6.0f, 3.0f});
+    boss.m_pattern = 1;
+    fixture.Frames(Seconds(1.5f / 1.5f) + 2);
+    ASSERT_EQ(boss.m_state, State::None) << "winding up";
+    fixture.GetPlayer().GetTransform().SetPosition(Vec2{0.0f, -5.0f});
+    size_t last = 0;
+    int frames = 0;
+    while (boss.m_state != State::Charging && frames++ < Seconds(1.0f)) {
+        EXPECT_EQ(last, 0u) << "nothing while winding up";
+        last = fixture.FramesRecordingShots(1, boss.m_projectile).size();
+    }
+    ASSERT_EQ(boss.m_state, State::Charging);
+    EXPECT_EQ(last, 15u) << "the opening ring";
+    int trail = 0;
+    int charging = 0;
+    while (boss.m_state == State::Charging && charging++ < Seconds(2.5f)) {
+        last = fixture.FramesRecordingShots(1, boss.m_projectile).size();
+        trail += boss.m_state == State::Charging ? static_cast<int>(last) : 0;
+    }
+    EXPECT_EQ(last, 24u + 15u) << "the wall burst: a random spray and a ring";
+    const float seconds = static_cast<float>(charging) / 60.0f;
+    EXPECT_NEAR(static_cast<float>(trail), seconds / 0.125f, 1.5f) << "one trail bullet every 0.125 s";
+    EXPECT_GT(boss.BodyPosition().x, 6.0f) << "ran across to the east wall";
+}
+
+TEST(Snowman, AChargeThroughThePlayerHurtsThemAndRunsOn) {
+    EnemyFixture fixture({0.0f, 3.0f});
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>("Boss_Snowman", {-6.0f, 3.0f});
+    boss.m_pattern = 1;
+    fixture.Frames(Seconds(2.5f) + 2);
+    ASSERT_EQ(boss.m_state, State::Charging);
+    const int32_t lives = fixture.GetPlayer().m_health;
+    fixture.Frames(Seconds(0.3f)); // 6 units: through the player's spot
+    EXPECT_EQ(fixture.GetPlayer().m_health, lives - 1);
+    EXPECT_EQ(boss.m_state, State::Charging) << "the player is no wall";
+    EXPECT_EQ(fixture.Combat().ActiveCount("Smoke_Big"), 0);
 }
 
 TEST(Snowman, KilledWhileChargingItStopsWithTheWeaponLowered) {

@@ -32,6 +32,9 @@ TEST(AutoplayBot, StepsOffTheLineOfAShotComingAtThePlayer) {
     fixture.Scene().m_target = nullptr;
     const Vec2 dodge = bot.MoveDirection(fixture.Scene(), fixture.Player());
     EXPECT_LT(dodge.y, -0.3f) << "away from the line, on the side the player is";
+    game::AutoplayBot novice(1, game::AutoplayBot::Skill::Novice);
+    EXPECT_LT(novice.MoveDirection(fixture.Scene(), fixture.Player()).Length(), 0.01f)
+        << "a newcomer does not see it coming";
 }
 
 TEST(AutoplayBot, LeavesAChargingBossLaneAndTheSpotWhereALeapLands) {
