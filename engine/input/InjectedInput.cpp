@@ -27,6 +27,12 @@ void InjectedInput::MouseMove(Vec2 position) {
     m_queue.push_back(event);
 }
 
+void InjectedInput::PointerPlaced(Vec2 position) {
+    InputEvent event = InputEvent::Of(Kind::PointerPlaced);
+    event.position = position;
+    m_queue.push_back(event);
+}
+
 void InjectedInput::MouseButton(int button, bool down) {
     m_queue.push_back(InputEvent::Of(Kind::MouseButton, button, 0, down));
 }

@@ -19,6 +19,8 @@ public:
     // Down and up within one frame.
     void Tap(SDL_Scancode key);
     void MouseMove(Vec2 position);
+    // The window moved or resized under a resting pointer, which is now at position in it.
+    void PointerPlaced(Vec2 position);
     void MouseButton(int button, bool down);
     // Moves the mouse there and clicks (down and up in one frame).
     void Click(Vec2 position, int button = 0);

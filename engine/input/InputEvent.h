@@ -23,6 +23,7 @@ struct InputEvent {
         GamepadAxis,    // id; code: SDL_GameControllerAxis; value -1..1
         FocusLost,      // the window lost the keyboard: everything held is released
         Text,           // text: characters typed, UTF-8, after the keyboard layout
+        PointerPlaced,  // position: the resting pointer's new place after the window moved or resized
     };
     enum class Phase { Began, Moved, Ended };
 

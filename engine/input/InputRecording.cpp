@@ -35,9 +35,10 @@ constexpr KindInfo kKinds[] = {
     {Kind::GamepadAxis, "GamepadAxis", true, true, false, true, false, false, false},
     {Kind::FocusLost, "FocusLost", false, false, false, false, false, false, false},
     {Kind::Text, "Text", false, false, false, false, false, false, true},
+    {Kind::PointerPlaced, "PointerPlaced", false, false, false, false, true, false, false},
 };
-static_assert(std::size(kKinds) == static_cast<size_t>(Kind::Text) + 1 &&
-              kKinds[std::size(kKinds) - 1].kind == Kind::Text);
+static_assert(std::size(kKinds) == static_cast<size_t>(Kind::PointerPlaced) + 1 &&
+              kKinds[std::size(kKinds) - 1].kind == Kind::PointerPlaced);
 constexpr const char* kPhases[] = {"Began", "Moved", "Ended"};
 
 const KindInfo& InfoOf(Kind kind) {

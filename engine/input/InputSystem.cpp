@@ -181,6 +181,11 @@ void InputSystem::Apply(const InputEvent& event) {
         m_text += event.text;
         m_lastDevice = Device::Keyboard;
         break;
+    case Kind::PointerPlaced:
+        // The player did not move the mouse: nothing under it is hovered into a selection and the
+        // aim does not change hands, but the pointer is where it now is in the window.
+        m_mousePosition = event.position;
+        break;
     }
 }
 

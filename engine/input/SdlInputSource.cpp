@@ -70,7 +70,13 @@ void SdlInputSource::Translate(const SDL_Event& event, std::vector<InputEvent>& 
     }
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            InputEvent move = InputEvent::Of(Kind::MouseMove);
+            // A window that moves or resizes under a resting pointer (full screen in and out) moves
+            // the pointer in window coordinates too; only a change on the desktop is the player's.
+            std::array<int, 2> desktop{};
+            SDL_GetGlobalMouseState(&desktop[0], &desktop[1]);
+            const bool byPlayer = desktop != m_desktopPointer;
+            m_desktopPointer = desktop;
+            InputEvent move = InputEvent::Of(byPlayer ? Kind::MouseMove : Kind::PointerPlaced);
             move.position = ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             events.push_back(move);
         }

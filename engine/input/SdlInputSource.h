@@ -3,8 +3,10 @@
 #include "engine/input/InputEvent.h"
 
 #include <SDL.h>
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace engine {
@@ -42,6 +44,8 @@ private:
     float m_pixelScale;
     WindowHandler m_windowHandler;
     std::map<SDL_JoystickID, SDL_GameController*> m_pads;
+    // Where the pointer was on the desktop at the last motion (none seen yet: off every screen).
+    std::array<int, 2> m_desktopPointer{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
 };
 
 } // namespace engine

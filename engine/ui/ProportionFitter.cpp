@@ -2,11 +2,14 @@
 
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void ProportionFitter::DeclareFields(ComponentFields<ProportionFitter>& fields) {
     fields.Field("m_aspectMode", &ProportionFitter::m_aspectMode)
-        .Field("m_aspectRatio", &ProportionFitter::m_aspectRatio);
+        .Field("m_aspectRatio", &ProportionFitter::m_aspectRatio)
+        .Field("m_maxSize", &ProportionFitter::m_maxSize);
 }
 
 void ProportionFitter::Fit(RectTransform& rect, const Rect& parentRect) const {
@@ -37,8 +40,12 @@ void ProportionFitter::Fit(RectTransform& rect, const Rect& parentRect) const {
         }
         const bool parentWider = parentWidth / parentHeight > m_aspectRatio;
         const bool byHeight = (m_aspectMode == AspectMode::FitInParent) == parentWider;
-        const Vec2 size = byHeight ? Vec2{parentHeight * m_aspectRatio, parentHeight}
-                                   : Vec2{parentWidth, parentWidth / m_aspectRatio};
+        Vec2 size = byHeight ? Vec2{parentHeight * m_aspectRatio, parentHeight}
+                             : Vec2{parentWidth, parentWidth / m_aspectRatio};
+        if (m_maxSize.x > 0.0f && m_maxSize.y > 0.0f) {
+            const float shrink = std::min({1.0f, m_maxSize.x / size.x, m_maxSize.y / size.y});
+            size = size * shrink;
+        }
         rect.m_anchorMin = {0.5f, 0.5f};
         rect.m_anchorMax = {0.5f, 0.5f};
         rect.m_anchoredPosition = {};

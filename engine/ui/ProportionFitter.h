@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Vec.h"
 #include "engine/data/TypeRegistry.h"
 
 #include <array>
@@ -12,13 +13,15 @@ struct Rect;
 
 // Keeps a UI element at the proportions m_aspectRatio (width / height): its height follows its width,
 // its width follows its height, or it fits inside or covers (envelopes) its parent's rectangle, centred.
-// A picture that must fill the screen without being stretched envelopes its parent.
+// A picture that must fill the screen without being stretched envelopes its parent. m_maxSize (when
+// not zero) caps a fitted element, so that a picture drawn for one size only ever shrinks to fit.
 class ProportionFitter : public Component {
 public:
     enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
 
     AspectMode m_aspectMode = AspectMode::None;
     float m_aspectRatio = 1.0f;
+    Vec2 m_maxSize;
 
     static void DeclareFields(ComponentFields<ProportionFitter>& fields);
 

@@ -4,14 +4,35 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/GameSettings.h"
+#include "game/persistence/InputBindings.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace game {
 
 namespace {
 // The device's controls, a line break, the legend.
 const engine::TextKey kLayout = engine::CodeTextKey("hint.layout");
+
+// The name of a slot's first key or pad button as the player bound it ("?" when it has none). Pad
+// buttons are named as the controller database names them, in capitals ("Y", "START").
+std::string BoundName(const engine::InputMap* map, std::string_view slot, InputBindings::Device device) {
+    const std::optional<int> code =
+        map != nullptr ? InputBindings::Primary(*map, slot, device) : std::nullopt;
+    if (!code) {
+        return "?";
+    }
+    std::string name = InputBindings::CodeName(device, *code);
+    if (device == InputBindings::Device::Pad) {
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    }
+    return name;
+}
 } // namespace
 
 void ControlsHint::DeclareFields(engine::ComponentFields<ControlsHint>& fields) {
@@ -20,13 +41,15 @@ void ControlsHint::DeclareFields(engine::ComponentFields<ControlsHint>& fields) 
         .Field("m_gamepad", &ControlsHint::m_gamepad)
         .Field("m_touch", &ControlsHint::m_touch)
         .Field("m_legend", &ControlsHint::m_legend)
+        .Field("m_moveSlots", &ControlsHint::m_moveSlots)
+        .Field("m_pauseButton", &ControlsHint::m_pauseButton)
         .Field("m_hideButton", &ControlsHint::m_hideButton)
         .Field("m_seconds", &ControlsHint::m_seconds);
 }
 
 void ControlsHint::Start() {
     m_shown = 0.0f;
-    m_shownDevice.reset();
+    m_shownArgs.clear();
     if (GameSettings::m_controlsHint == 0) {
         GetObject().SetActive(false);
     }
@@ -49,13 +72,38 @@ void ControlsHint::Update() {
     }
     const auto device = input != nullptr ? input->LastDevice() : engine::InputSystem::Device::Keyboard;
     engine::Text* text = m_text.Get();
-    if (text != nullptr && device != m_shownDevice) {
-        m_shownDevice = device;
-        const engine::TextKey& controls = device == engine::InputSystem::Device::Gamepad ? m_gamepad
-                                          : device == engine::InputSystem::Device::Touch ? m_touch
-                                                                                         : m_keyboardMouse;
-        text->SetText(kLayout, {controls, m_legend});
+    if (text == nullptr) {
+        return;
     }
+    // Rebuilt every frame: the device may switch and the keys may be rebound while the hint shows.
+    std::vector<engine::TextArg> args = Arguments(device, input != nullptr ? input->Map() : nullptr);
+    if (args != m_shownArgs) {
+        text->SetText(kLayout, args);
+        m_shownArgs = std::move(args);
+    }
+}
+
+std::vector<engine::TextArg> ControlsHint::Arguments(engine::InputSystem::Device device,
+                                                     const engine::InputMap* map) const {
+    using Device = engine::InputSystem::Device;
+    const engine::Strings* strings = GetWorld().GetSystem<engine::Strings>();
+    // The two lines are formatted here, as they take arguments of their own; a language switch
+    // changes them, and Update then shows them again.
+    const auto line = [strings](const engine::TextKey& key, const std::vector<engine::TextArg>& args) {
+        return engine::TextArg(strings != nullptr ? strings->Format(key, args) : key.Name());
+    };
+    const auto hideDevice =
+        device == Device::Gamepad ? InputBindings::Device::Pad : InputBindings::Device::Key;
+    const engine::TextArg legend = line(m_legend, {BoundName(map, m_hideButton, hideDevice)});
+    if (device == Device::Gamepad || device == Device::Touch) {
+        return {line(device == Device::Gamepad ? m_gamepad : m_touch, {}), legend};
+    }
+    std::vector<engine::TextArg> keys;
+    for (const std::string& slot : m_moveSlots) {
+        keys.emplace_back(BoundName(map, slot, InputBindings::Device::Key));
+    }
+    keys.emplace_back(BoundName(map, m_pauseButton, InputBindings::Device::Key));
+    return {line(m_keyboardMouse, keys), legend};
 }
 
 } // namespace game

@@ -11,6 +11,20 @@
 
 namespace game {
 
+namespace {
+void ShowToggle(const engine::Ref<engine::Toggle>& toggle, int32_t setting) {
+    if (engine::Toggle* shown = toggle.Get()) {
+        shown->SetIsOnWithoutNotify(setting == 1);
+    }
+}
+
+void TakeToggle(const engine::Ref<engine::Toggle>& toggle, int32_t& setting) {
+    if (const engine::Toggle* taken = toggle.Get()) {
+        setting = taken->IsOn() ? 1 : 0;
+    }
+}
+} // namespace
+
 void SettingsMenu::DeclareFields(engine::ComponentFields<SettingsMenu>& fields) {
     fields.Field("m_gamepadUI", &SettingsMenu::m_gamepadUI)
         .Field("m_fullscreenUI", &SettingsMenu::m_fullscreenUI)
@@ -59,9 +73,7 @@ void SettingsMenu::Update() {
 }
 
 void SettingsMenu::UpdateSettingsUI() {
-    if (engine::Toggle* gamepad = m_gamepadUI.Get()) {
-        gamepad->SetIsOnWithoutNotify(GameSettings::m_gamepad == 1);
-    }
+    ShowToggle(m_gamepadUI, GameSettings::m_gamepad);
     const engine::Screen* screen = GetWorld().GetSystem<engine::Screen>();
     const bool fullScreen = screen != nullptr && screen->FullScreen();
     if (engine::Toggle* toggle = m_fullscreenUI.Get()) {
@@ -80,29 +92,14 @@ void SettingsMenu::UpdateSettingsUI() {
     if (engine::Slider* slider = m_uiScaleUI.Get()) {
         slider->SetValueWithoutNotify(GameSettings::m_uiScale);
     }
-    const auto showToggle = [](const engine::Ref<engine::Toggle>& toggle, int32_t setting) {
-        if (engine::Toggle* shown = toggle.Get()) {
-            shown->SetIsOnWithoutNotify(setting == 1);
-        }
-    };
-    showToggle(m_shotPaletteUI, GameSettings::m_shotPalette);
-    showToggle(m_controlsHintUI, GameSettings::m_controlsHint);
-    showToggle(m_pauseOnFocusLossUI, GameSettings::m_pauseOnFocusLoss);
+    ShowToggle(m_shotPaletteUI, GameSettings::m_shotPalette);
+    ShowToggle(m_controlsHintUI, GameSettings::m_controlsHint);
+    ShowToggle(m_pauseOnFocusLossUI, GameSettings::m_pauseOnFocusLoss);
 }
 
 void SettingsMenu::UpdateGamepad() {
-    if (const engine::Toggle* gamepad = m_gamepadUI.Get()) {
-        GameSettings::m_gamepad = gamepad->IsOn() ? 1 : 0;
-    }
+    TakeToggle(m_gamepadUI, GameSettings::m_gamepad);
 }
-
-namespace {
-void TakeToggle(const engine::Ref<engine::Toggle>& toggle, int32_t& setting) {
-    if (const engine::Toggle* taken = toggle.Get()) {
-        setting = taken->IsOn() ? 1 : 0;
-    }
-}
-} // namespace
 
 void SettingsMenu::UpdateShotPalette() {
     TakeToggle(m_shotPaletteUI, GameSettings::m_shotPalette);

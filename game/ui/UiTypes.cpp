@@ -9,6 +9,7 @@
 #include "game/ui/Menu.h"
 #include "game/ui/PageOnMove.h"
 #include "game/ui/PlayMenu.h"
+#include "game/ui/ScreenshotTaker.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/VersionDisplay.h"
 #include "game/ui/WeaponsMenu.h"
@@ -25,6 +26,7 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<ControlsRow>("ControlsRow");
     types.Register<PageOnMove>("PageOnMove");
     types.Register<VersionDisplay>("VersionDisplay");
+    types.Register<ScreenshotTaker>("ScreenshotTaker");
     types.Register<LoadingScreen>("LoadingScreen");
     types.Register<Brand>("Brand");
 }

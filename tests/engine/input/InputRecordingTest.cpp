@@ -44,7 +44,9 @@ std::vector<InputEvent> EveryKind() {
     touch.phase = InputEvent::Phase::Ended;
     InputEvent text = InputEvent::Of(Kind::Text);
     text.text = "é中\"";
-    events.insert(events.end(), {move, wheel, axis, touch, text});
+    InputEvent placed = InputEvent::Of(Kind::PointerPlaced);
+    placed.position = {0.3f, 575.9f};
+    events.insert(events.end(), {move, wheel, axis, touch, text, placed});
     return events;
 }
 

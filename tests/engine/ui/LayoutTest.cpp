@@ -137,4 +137,39 @@ TEST(Layout, EnvelopingPictureCoversItsParentKeepingItsProportions) {
     EXPECT_FLOAT_EQ(rect.Size().y, 100.0f);
 }
 
+TEST(Layout, ACappedFitOnlyEverShrinksAPicture) {
+    LayoutFixture fixture; // 200 x 100 units
+    engine::RectTransform& rect = fixture.Element();
+    auto& fitter = rect.GetObject().AddComponent<engine::ProportionFitter>();
+    fitter.m_aspectMode = engine::ProportionFitter::AspectMode::FitInParent;
+    fitter.m_aspectRatio = 2.0f;
+    fitter.m_maxSize = {60, 30};
+    fixture.canvas.Layout();
+    ExpectNear(rect.Size(), {60, 30}, "its own size in a parent with room");
+    fixture.game.World().GetSystem<engine::UiSystem>()->SetUiScale(8.0f); // 16 pixels a unit: 25 x 12.5 units
+    fixture.canvas.Layout();
+    ExpectNear(rect.Size(), {25, 12.5f}, "shrunk to the parent, proportions kept");
+}
+
+TEST(Layout, ThePlayersUiScaleReachesEveryCanvasInWholePixels) {
+    LayoutFixture fixture; // 2 pixels a unit
+    engine::UiSystem& ui = *fixture.game.World().GetSystem<engine::UiSystem>();
+    struct Case {
+        float uiScale;
+        float pixelsPerUnit;
+    };
+    for (const Case c :
+         {Case{1.0f, 2.0f}, Case{1.5f, 3.0f}, Case{0.75f, 2.0f}, Case{1.25f, 3.0f}, Case{0.25f, 1.0f}}) {
+        ui.SetUiScale(c.uiScale);
+        EXPECT_FLOAT_EQ(fixture.canvas.ScaleFactor(), c.pixelsPerUnit) << "UI scale " << c.uiScale;
+        EXPECT_FLOAT_EQ(fixture.canvas.Size().x, 400.0f / c.pixelsPerUnit) << "UI scale " << c.uiScale;
+    }
+    engine::CanvasScaler scaler;
+    scaler.m_uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.m_referenceResolution = {320, 180};
+    scaler.m_matchWidthOrHeight = 1.0f;
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}, 1.5f), 6.0f) << "a 213 x 120 canvas at 1280 x 720";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}, 0.75f), 3.0f);
+}
+
 } // namespace

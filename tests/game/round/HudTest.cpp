@@ -319,6 +319,22 @@ TEST(PauseButton, LosingTheFocusOrUnpluggingThePadInUsePauses) {
     EXPECT_TRUE(scene.m_paused) << "the pad in use went away";
 }
 
+TEST(PauseButton, WithAutoPauseOffLosingTheFocusDoesNotPauseButUnpluggingThePadStillDoes) {
+    const int32_t saved = game::GameSettings::m_pauseOnFocusLoss;
+    game::GameSettings::m_pauseOnFocusLoss = 0;
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.Input().FocusLost();
+    fixture.Frames(1);
+    EXPECT_FALSE(fixture.Scene().m_paused);
+    fixture.Input().GamepadButton(RoundFixture::kPad, SDL_CONTROLLER_BUTTON_A, true);
+    fixture.Frames(1);
+    fixture.Input().GamepadRemoved(RoundFixture::kPad);
+    fixture.Frames(1);
+    EXPECT_TRUE(fixture.Scene().m_paused);
+    game::GameSettings::m_pauseOnFocusLoss = saved;
+}
+
 TEST(PauseButton, CancelPausesAndResumesButNotOnceThePlayerDied) {
     RoundFixture fixture;
     fixture.Frames(1);

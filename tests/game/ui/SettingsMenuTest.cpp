@@ -5,6 +5,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/GameManager.h"
@@ -113,6 +115,42 @@ TEST_F(SettingsMenuOnTheTitle, ResetRestoresTheDefaultsInAWindowAndKeepsTheShake
     EXPECT_EQ(Menu().m_screenShakeUI->Value(), 0.3f);
     EXPECT_EQ(SavedEvents(), 1);
     EXPECT_EQ(engine::Preferences(App().Prefs().File()).GetFloat("screenShake", -1.0f), 0.3f);
+}
+
+TEST_F(SettingsMenuOnTheTitle, TheUiSizeSliderResizesTheCanvasAtOnceAndTheNewRowsAreSaved) {
+    GameSettings::m_uiScale = 1.0f;
+    Open();
+    const engine::Canvas& canvas = *title.World().Find("TitleCanvas")->GetComponent<engine::Canvas>();
+    ASSERT_FLOAT_EQ(canvas.ScaleFactor(), 4.0f) << "320 x 180 units on 1280 x 720";
+    for (int i = 0; i < 3; ++i) {
+        title.Press(SDL_SCANCODE_DOWN);
+    }
+    ASSERT_EQ(title.Selected(), &title.Find("SettingsMenu/Panel/UIScale/Slider"));
+    for (int i = 0; i < 10; ++i) {
+        title.Press(SDL_SCANCODE_RIGHT);
+    }
+    EXPECT_FLOAT_EQ(GameSettings::m_uiScale, 1.5f) << "the slider's end";
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 6.0f);
+    const engine::Vec2 corner = title.Get<engine::RectTransform>("SettingsMenu/Panel").ScreenCorners()[0];
+    EXPECT_GE(corner.x, 0.0f) << "the panel stays on the screen";
+    EXPECT_GE(corner.y, 0.0f);
+
+    title.Click("SettingsMenu/Panel/ShotPalette");
+    title.Click("SettingsMenu/Panel/PauseOnFocusLoss");
+    title.Click("SettingsMenu/Panel/ControlsHint");
+    EXPECT_EQ(GameSettings::m_shotPalette, 1);
+    EXPECT_EQ(GameSettings::m_pauseOnFocusLoss, 0);
+    EXPECT_EQ(GameSettings::m_controlsHint, 0);
+    title.Press(SDL_SCANCODE_ESCAPE);
+    const engine::Preferences stored(App().Prefs().File());
+    EXPECT_EQ(stored.GetFloat("uiScale", 0.0f), 1.5f);
+    EXPECT_EQ(stored.GetInt("shotPalette", -1), 1);
+    EXPECT_EQ(stored.GetInt("pauseOnFocusLoss", -1), 0);
+    EXPECT_EQ(stored.GetInt("controlsHint", -1), 0);
+    GameSettings::m_uiScale = 1.0f;
+    GameSettings::m_shotPalette = 0;
+    GameSettings::m_pauseOnFocusLoss = 1;
+    GameSettings::m_controlsHint = 1;
 }
 
 TEST(FullScreenResolution, IsTheLargestModeWhateverTheOrderAndNothingWithoutModes) {

@@ -117,6 +117,10 @@ TEST_F(TitleMenu, TheMovingMouseSelectsWhatItPointsAtSoOneButtonIsLitAndEnterPre
     EXPECT_EQ(state("Weapons"), State::Selected);
     title.Game().Frames(5);
     EXPECT_EQ(title.SelectedName(), "Weapons") << "a resting mouse does not take the selection back";
+    title.Input().PointerPlaced(
+        testing_support::PresentationGame::CenterOf(title.Find("TitleMenu/Buttons/Quit")));
+    title.Game().Frames(2);
+    EXPECT_EQ(title.SelectedName(), "Weapons") << "nor does a window moving under it (full screen in or out)";
     title.Press(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(title.Find("WeaponsMenu").IsActiveSelf()) << "Enter acts on what is lit";
 }

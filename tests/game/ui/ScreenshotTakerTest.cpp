@@ -1,0 +1,117 @@
+#include "game/ui/ScreenshotTaker.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/TextFile.h"
+#include "tests/support/EnvScope.h"
+#include "tests/support/PresentationGame.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::ScreenshotTaker;
+using testing_support::TempDir;
+
+std::tm At(int year, int month, int day, int hour, int minute, int second) {
+    std::tm time{};
+    time.tm_year = year - 1900;
+    time.tm_mon = month - 1;
+    time.tm_mday = day;
+    time.tm_hour = hour;
+    time.tm_min = minute;
+    time.tm_sec = second;
+    return time;
+}
+
+TEST(ScreenshotName, IsTheTimeAndNeverAFileThatIsThere) {
+    TempDir folder;
+    const std::tm time = At(2026, 3, 4, 5, 6, 7);
+    const auto name = [&] { return ScreenshotTaker::FreeFileName(folder.Path(), "dreamarena", time); };
+    EXPECT_EQ(name(), folder / "dreamarena-20260304-050607.png");
+    folder.Write("dreamarena-20260304-050607.png", "a");
+    EXPECT_EQ(name(), folder / "dreamarena-20260304-050607-2.png");
+    folder.Write("dreamarena-20260304-050607-2.png", "b");
+    std::filesystem::create_symlink(folder / "nowhere", folder / "dreamarena-20260304-050607-3.png");
+    EXPECT_EQ(name(), folder / "dreamarena-20260304-050607-4.png") << "not through a dangling link either";
+    EXPECT_EQ(ScreenshotTaker::FreeFileName(folder.Path(), "dreamarena", At(2026, 12, 31, 23, 59, 58)),
+              folder / "dreamarena-20261231-235958.png");
+}
+
+testing_support::PresentationGame::Options Drawn(bool draw) {
+    testing_support::PresentationGame::Options options;
+    options.draw = draw;
+    return options;
+}
+
+class ScreenshotKey : public ::testing::Test {
+protected:
+    explicit ScreenshotKey(bool draw = true) : game(Drawn(draw)) {
+        game.StartIn("Title");
+        game.Frames(2);
+    }
+    ScreenshotTaker& Taker() {
+        return *game.World().Find("GameManager")->GetComponentInChildren<ScreenshotTaker>(true);
+    }
+    const engine::Text& Message() { return *Taker().m_message; }
+
+    testing_support::PresentationGame game;
+};
+
+TEST_F(ScreenshotKey, F12WritesAPngIntoThePicturesFolderAndSaysWhere) {
+    TempDir home;
+    home.Write(".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Shots\"\n");
+    engine::LogCapture log;
+    {
+        testing_support::EnvScope homeVariable("HOME", home.Path().c_str());
+        testing_support::EnvScope configVariable("XDG_CONFIG_HOME", nullptr);
+        game.Input().KeyDown(SDL_SCANCODE_F12);
+        game.Frames(1);
+        game.Input().KeyUp(SDL_SCANCODE_F12);
+        game.Frames(1);
+    }
+
+    ASSERT_TRUE(std::filesystem::is_directory(home / "Shots")) << "made when missing";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "Shots")) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].filename().string().starts_with("dreamarena-")) << files[0];
+    EXPECT_EQ(engine::ReadTextFile(files[0])->substr(1, 3), "PNG");
+    EXPECT_TRUE(Message().GetObject().IsActiveSelf());
+    EXPECT_EQ(Message().m_text, "Screenshot saved to " + files[0].string());
+    EXPECT_EQ(log.Lines().back().text, "Screenshot saved to " + files[0].string());
+
+    game.Frames(60 * 4 + 2);
+    EXPECT_FALSE(Message().GetObject().IsActiveSelf()) << "gone after a few seconds";
+}
+
+TEST_F(ScreenshotKey, AFolderThatCannotBeMadeSaysWhyAndTheGameGoesOn) {
+    TempDir dir;
+    dir.Write("Pictures", "a file where the folder should be");
+    engine::LogCapture log;
+    EXPECT_FALSE(Taker().TakeInto(dir / "Pictures" / "Shots"));
+    EXPECT_TRUE(log.ContainsError("Screenshot not saved: cannot make the folder"));
+    EXPECT_TRUE(Message().GetObject().IsActiveSelf());
+    EXPECT_TRUE(Message().m_text.starts_with("Screenshot not saved: cannot make the folder"))
+        << Message().m_text;
+    game.Frames(5);
+    EXPECT_FALSE(game.Game().App().QuitRequested());
+}
+
+class ScreenshotKeyHeadless : public ScreenshotKey {
+protected:
+    ScreenshotKeyHeadless() : ScreenshotKey(false) {}
+};
+
+TEST_F(ScreenshotKeyHeadless, NothingDrawnIsAFailureThatTouchesNoFolder) {
+    TempDir dir;
+    engine::LogCapture log;
+    EXPECT_FALSE(Taker().TakeInto(dir / "Pictures"));
+    EXPECT_TRUE(log.ContainsError("Screenshot not saved: nothing is drawn in this run"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Pictures"));
+}
+
+} // namespace
