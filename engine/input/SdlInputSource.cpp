@@ -44,13 +44,32 @@ Vec2 SdlInputSource::ToScreen(float x, float y) const {
 }
 
 void SdlInputSource::Poll(std::vector<InputEvent>& events) {
+    // The frame's events are read first, so that a window change later in the queue still tells
+    // the motion before it apart.
+    m_polled.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (m_windowHandler && m_windowHandler(event)) {
+        m_polled.push_back(event);
+        if (MovesTheWindow(event)) {
+            m_windowMovedAt = SDL_GetTicks64();
+        }
+    }
+    for (const SDL_Event& polled : m_polled) {
+        if (m_windowHandler && m_windowHandler(polled)) {
             continue;
         }
-        Translate(event, events);
+        Translate(polled, events);
     }
+}
+
+bool SdlInputSource::MovesTheWindow(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) {
+        return false;
+    }
+    const auto what = event.window.event;
+    return what == SDL_WINDOWEVENT_MOVED || what == SDL_WINDOWEVENT_RESIZED ||
+           what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_DISPLAY_CHANGED ||
+           what == SDL_WINDOWEVENT_MAXIMIZED || what == SDL_WINDOWEVENT_RESTORED;
 }
 
 void SdlInputSource::Translate(const SDL_Event& event, std::vector<InputEvent>& events) {
@@ -70,13 +89,12 @@ void SdlInputSource::Translate(const SDL_Event& event, std::vector<InputEvent>& 
     }
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            // A window that moves or resizes under a resting pointer (full screen in and out) moves
-            // the pointer in window coordinates too; only a change on the desktop is the player's.
-            std::array<int, 2> desktop{};
-            SDL_GetGlobalMouseState(&desktop[0], &desktop[1]);
-            const bool byPlayer = desktop != m_desktopPointer;
-            m_desktopPointer = desktop;
-            InputEvent move = InputEvent::Of(byPlayer ? Kind::MouseMove : Kind::PointerPlaced);
+            // A window that moves or resizes under a resting pointer (full screen in and out, which
+            // takes several steps) moves the pointer in window coordinates too: the motion that
+            // comes with it, or shortly after, is not the player's.
+            const bool windowMoving =
+                m_windowMovedAt != 0 && SDL_GetTicks64() - m_windowMovedAt < kWindowSettleMs;
+            InputEvent move = InputEvent::Of(windowMoving ? Kind::PointerPlaced : Kind::MouseMove);
             move.position = ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             events.push_back(move);
         }

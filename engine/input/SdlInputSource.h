@@ -3,11 +3,10 @@
 #include "engine/input/InputEvent.h"
 
 #include <SDL.h>
-#include <array>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <map>
+#include <vector>
 
 namespace engine {
 
@@ -44,8 +43,12 @@ private:
     float m_pixelScale;
     WindowHandler m_windowHandler;
     std::map<SDL_JoystickID, SDL_GameController*> m_pads;
-    // Where the pointer was on the desktop at the last motion (none seen yet: off every screen).
-    std::array<int, 2> m_desktopPointer{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    // How long after the window last moved or resized a pointer motion is taken for the window's.
+    static constexpr Uint64 kWindowSettleMs = 250;
+    static bool MovesTheWindow(const SDL_Event& event);
+
+    std::vector<SDL_Event> m_polled;
+    Uint64 m_windowMovedAt = 0;
 };
 
 } // namespace engine
