@@ -250,14 +250,17 @@ bool GameHost::ReadReplay() {
     }
     m_options.seed = m_replay->header.seed;
     m_options.scene = m_replay->header.scene;
+    m_options.hard = m_replay->header.hard;
     return true;
 }
 
 bool GameHost::StartRecording() {
     m_recorder = std::make_unique<engine::InputRecorder>();
     std::string error;
-    if (!m_recorder->Open(*m_options.recordFile,
-                          {DREAMARENA_VERSION, m_options.seed, m_options.scene, kHeadlessFrameTime}, error)) {
+    if (!m_recorder->Open(
+            *m_options.recordFile,
+            {DREAMARENA_VERSION, m_options.seed, m_options.scene, kHeadlessFrameTime, m_options.hard},
+            error)) {
         engine::Log::Error("Cannot record to {}: {}", m_options.recordFile->string(), error);
         return false;
     }

@@ -83,7 +83,7 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
     cli.add_option("--stage", stage, "Start in stage N: short for --scene Dream_N")
         ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()))
         ->excludes(scene);
-    cli.add_flag("--hard", options.hard, "Start the session in hard mode");
+    auto* hard = cli.add_flag("--hard", options.hard, "Start the session in hard mode");
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the shared random source")
                      ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
     cli.add_option("--data-dir", options.dataDir,
@@ -121,10 +121,12 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
         ->check(kNotEmpty);
     cli.add_option(
            "--replay", options.replayFile,
-           "Play a recording back (its seed and scene, the input of each frame), headless or in a window")
+           "Play a recording back (its seed, scene and difficulty, the input of each frame), headless or in "
+           "a window")
         ->check(kNotEmpty)
         ->check(CLI::ExistingFile)
         ->excludes(seed)
+        ->excludes(hard)
         ->excludes(scene)
         ->excludes(autoplay)
         ->excludes(novice)

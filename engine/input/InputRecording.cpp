@@ -208,6 +208,9 @@ Json InputRecording::HeaderToJson(const Header& header) {
         json["scene"] = *header.scene;
     }
     json["frameTime"] = header.frameTime;
+    if (header.hard) {
+        json["hard"] = true;
+    }
     return json;
 }
 
@@ -252,7 +255,7 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
                 reader.Fail(fmt::format("not a Dream Arena replay (the first line must have \"replay\": {})",
                                         kFormat));
             }
-            reader.AllowOnly(json, {"replay", "version", "seed", "scene", "frameTime"});
+            reader.AllowOnly(json, {"replay", "version", "seed", "scene", "frameTime", "hard"});
             const Json& version = reader.Field(json, "version");
             if (!version.is_string()) {
                 reader.Fail("\"version\" must be a text");
@@ -269,6 +272,7 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
             if (!(recording.header.frameTime > 0.0f)) {
                 reader.Fail("\"frameTime\" must be greater than 0");
             }
+            recording.header.hard = json.contains("hard") && reader.Flag(json, "hard");
             continue;
         }
         if (json.contains("end")) {

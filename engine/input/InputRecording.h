@@ -13,10 +13,12 @@
 namespace engine {
 
 // A run's input as the input system received it from its sources, for replays: the version and seed
-// of the run, the scene it started in, and for each frame that had any, its events, its frame time
-// when that was not the fixed one and the screen size when it changed. Frames not listed had no events,
-// the fixed frame time and the screen size before them. Stored as JSON lines (README: "Replays"):
-//   {"replay": 1, "version": "0.1.0", "seed": 3, "scene": "Dream_0", "frameTime": 0.016666668}
+// of the run, the scene it started in, whether it started in hard mode, and for each frame that had any, its
+// events, its frame time when that was not the fixed one and the screen size when it changed. Frames not
+// listed had no events, the fixed frame time and the screen size before them. Stored as JSON lines (README:
+// "Replays"):
+//   {"replay": 1, "version": "0.1.0", "seed": 3, "scene": "Dream_0", "frameTime": 0.016666668,
+//    "hard": true}
 //   {"frame": 0, "screen": [1280, 720], "events": [{"kind": "GamepadAdded", "id": 2147418113}]}
 //   {"frame": 57, "dt": 0.0171, "events": [{"kind": "Key", "code": 26, "down": true}]}
 //   {"end": 6000}
@@ -29,6 +31,8 @@ struct InputRecording {
         uint32_t seed = 0;
         std::optional<std::string> scene;
         float frameTime = 0.0f;
+        // Written only when true.
+        bool hard = false;
     };
     struct Frame {
         uint64_t index = 0;

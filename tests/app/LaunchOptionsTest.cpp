@@ -88,6 +88,9 @@ TEST(LaunchOptions, TheNoviceBotIsABotAndNeverPartOfAReplay) {
     std::string errors;
     EXPECT_EQ(Parse({"--autoplay-novice", "--replay", __FILE__}, &errors).exitCode, 2);
     EXPECT_NE(errors.find("excludes"), std::string::npos) << errors;
+    errors.clear();
+    EXPECT_EQ(Parse({"--hard", "--replay", __FILE__}, &errors).exitCode, 2) << "the recording says how hard";
+    EXPECT_NE(errors.find("excludes"), std::string::npos) << errors;
 }
 
 TEST(LaunchOptions, HelpAndVersionExitZero) {

@@ -20,6 +20,17 @@ tail -n 1 "$work/run.replay" | grep -q '"end":3000' || fail "the recording does 
     2>"$work/replay.log" || fail "the replay exited $?"
 cmp -s "$work/recorded" "$work/replayed" || fail "the replay's events differ: $(diff "$work/recorded" "$work/replayed" | head -n 4)"
 
+# A hard run replays hard: the difficulty travels with the recording.
+# shellcheck disable=SC2046
+"$game" --headless --scene Dream_0 --hard --autoplay --seed 6 --frames 1500 --record "$work/hard.replay" \
+    --events "$work/hard-recorded" $(folders hard-recorded) 2>"$work/hard-record.log" || fail "the hard run exited $?"
+head -n 1 "$work/hard.replay" | grep -q '"hard":true' || fail "the recording does not say the run is hard"
+grep -q '"hard":true' "$work/hard-recorded" || fail "the recorded run was not hard"
+# shellcheck disable=SC2046
+"$game" --headless --replay "$work/hard.replay" --events "$work/hard-replayed" $(folders hard-replayed) \
+    2>"$work/hard-replay.log" || fail "the hard replay exited $?"
+cmp -s "$work/hard-recorded" "$work/hard-replayed" || fail "the hard replay's events differ: $(diff "$work/hard-recorded" "$work/hard-replayed" | head -n 4)"
+
 sed '1s/"version":"[^"]*"/"version":"0.0.0-other"/' "$work/run.replay" >"$work/other.replay"
 # shellcheck disable=SC2046
 "$game" --headless --replay "$work/other.replay" $(folders other) 2>"$work/other.log"

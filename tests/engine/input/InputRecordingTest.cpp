@@ -57,7 +57,7 @@ TEST(InputRecording, WhatIsRecordedReadsBackExactly) {
     {
         engine::InputRecorder recorder;
         std::string error;
-        ASSERT_TRUE(recorder.Open(file, {"1.2.3", 4294967295u, "Dream_1", kFixed}, error)) << error;
+        ASSERT_TRUE(recorder.Open(file, {"1.2.3", 4294967295u, "Dream_1", kFixed, true}, error)) << error;
         recorder.Capture(std::span(events).first(4));
         recorder.Capture(std::span(events).subspan(4));
         recorder.EndFrame(0, kFixed, 1280, 720);
@@ -71,6 +71,7 @@ TEST(InputRecording, WhatIsRecordedReadsBackExactly) {
     EXPECT_EQ(read.header.seed, 4294967295u);
     EXPECT_EQ(read.header.scene, "Dream_1");
     EXPECT_EQ(read.header.frameTime, kFixed);
+    EXPECT_TRUE(read.header.hard);
     EXPECT_EQ(read.length, 10u);
     EXPECT_EQ(read.FramesToReplay(), 10u);
     ASSERT_EQ(read.frames.size(), 3u);
@@ -95,6 +96,7 @@ TEST(InputRecording, AKilledRunReplaysUpToItsLastRecordedFrame) {
     const InputRecording read = InputRecording::Read(folder / "run.replay");
     EXPECT_FALSE(read.length);
     EXPECT_FALSE(read.header.scene);
+    EXPECT_FALSE(read.header.hard) << "a recording without the field is of a normal run";
     EXPECT_EQ(read.FramesToReplay(), 5u);
 }
 
@@ -136,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"seed\" must be a whole number from 0 to 4294967295"},
         BadRecording{"NoFrameTime", R"({"replay": 1, "version": "1", "seed": 2})", "line 1",
                      "missing \"frameTime\""},
+        BadRecording{"HardNotAFlag",
+                     R"({"replay": 1, "version": "1", "seed": 2, "frameTime": 0.02, "hard": 1})", "line 1",
+                     "\"hard\" must be true or false"},
         BadRecording{"TruncatedLine", "HEADER\n{\"frame\": 3, \"events\": [{\"kind\": \"Ke", "line 2",
                      "not a JSON object"},
         BadRecording{"UnknownKind", "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Joystick\"}]}",
