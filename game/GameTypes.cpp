@@ -34,6 +34,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
 void RegisterGameTables(engine::AssetDatabase& assets) {
     RegisterCoreTables(assets);
     RegisterAudioTables(assets);
+    RegisterPersistenceTables(assets);
     assets.AddCheck(GameSceneManager::CheckInputNames);
     assets.AddCheck(engine::CheckCodeTextKeys);
 }

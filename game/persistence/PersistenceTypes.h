@@ -1,11 +1,13 @@
 #pragma once
 
 namespace engine {
+class AssetDatabase;
 class TypeRegistry;
-}
+} // namespace engine
 
 namespace game {
 
 void RegisterPersistenceTypes(engine::TypeRegistry& types);
+void RegisterPersistenceTables(engine::AssetDatabase& assets);
 
 } // namespace game

@@ -2,15 +2,14 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCodecs.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/GameSettings.h"
 #include "game/persistence/InputBindings.h"
-
-#include <algorithm>
-#include <cctype>
+#include "game/persistence/PadButtonNames.h"
 
 namespace game {
 
@@ -18,18 +17,17 @@ namespace {
 // The device's controls, a line break, the legend.
 const engine::TextKey kLayout = engine::CodeTextKey("hint.layout");
 
-// The name of a slot's first key or pad button as the player bound it ("?" when it has none). Pad
-// buttons are named as the controller database names them, in capitals ("Y", "START").
-std::string BoundName(const engine::InputMap* map, std::string_view slot, InputBindings::Device device) {
+// The name of a slot's first key or pad button as the player bound it ("?" when it has none).
+engine::TextArg BoundName(const engine::InputMap* map, std::string_view slot, InputBindings::Device device,
+                          const PadButtonNames* padNames) {
     const std::optional<int> code =
         map != nullptr ? InputBindings::Primary(*map, slot, device) : std::nullopt;
     if (!code) {
         return "?";
     }
     std::string name = InputBindings::CodeName(device, *code);
-    if (device == InputBindings::Device::Pad) {
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (device == InputBindings::Device::Pad && padNames != nullptr) {
+        return padNames->Label(name);
     }
     return name;
 }
@@ -44,6 +42,7 @@ void ControlsHint::DeclareFields(engine::ComponentFields<ControlsHint>& fields) 
         .Field("m_moveSlots", &ControlsHint::m_moveSlots)
         .Field("m_pauseButton", &ControlsHint::m_pauseButton)
         .Field("m_hideButton", &ControlsHint::m_hideButton)
+        .Field("m_padButtonNames", &ControlsHint::m_padButtonNames)
         .Field("m_seconds", &ControlsHint::m_seconds);
 }
 
@@ -94,15 +93,16 @@ std::vector<engine::TextArg> ControlsHint::Arguments(engine::InputSystem::Device
     };
     const auto hideDevice =
         device == Device::Gamepad ? InputBindings::Device::Pad : InputBindings::Device::Key;
-    const engine::TextArg legend = line(m_legend, {BoundName(map, m_hideButton, hideDevice)});
+    const engine::TextArg legend =
+        line(m_legend, {BoundName(map, m_hideButton, hideDevice, m_padButtonNames)});
     if (device == Device::Gamepad || device == Device::Touch) {
         return {line(device == Device::Gamepad ? m_gamepad : m_touch, {}), legend};
     }
     std::vector<engine::TextArg> keys;
     for (const std::string& slot : m_moveSlots) {
-        keys.emplace_back(BoundName(map, slot, InputBindings::Device::Key));
+        keys.emplace_back(BoundName(map, slot, InputBindings::Device::Key, m_padButtonNames));
     }
-    keys.emplace_back(BoundName(map, m_pauseButton, InputBindings::Device::Key));
+    keys.emplace_back(BoundName(map, m_pauseButton, InputBindings::Device::Key, m_padButtonNames));
     return {line(m_keyboardMouse, keys), legend};
 }
 

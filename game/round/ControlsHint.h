@@ -16,6 +16,8 @@ class Text;
 
 namespace game {
 
+struct PadButtonNames;
+
 // A short note on the HUD when a stage starts: how to play with the device used last (keyboard and
 // mouse, gamepad or touch, following a switch while it shows) and what the score and its "!" mean.
 // It shows once per visit of the stage, for m_seconds of play, and not at all once the player turned
@@ -36,6 +38,7 @@ public:
     std::vector<std::string> m_moveSlots;
     std::string m_pauseButton;
     std::string m_hideButton;
+    const PadButtonNames* m_padButtonNames = nullptr;
     float m_seconds = 10.0f;
 
     static void DeclareFields(engine::ComponentFields<ControlsHint>& fields);

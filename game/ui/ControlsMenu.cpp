@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCodecs.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Template.h"
 #include "engine/input/InputSystem.h"
@@ -142,10 +143,8 @@ engine::TextArg ControlsMenu::CodeLabel(Device device, std::optional<int> code) 
         return m_unboundText;
     }
     std::string name = InputBindings::CodeName(device, *code);
-    if (device == Device::Pad) {
-        if (const Label* label = Find(m_padButtonNames, name)) {
-            return label->m_label;
-        }
+    if (device == Device::Pad && m_padButtonNames != nullptr) {
+        return m_padButtonNames->Label(name);
     }
     return name;
 }

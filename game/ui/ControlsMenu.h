@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextKey.h"
 #include "game/persistence/InputBindings.h"
+#include "game/persistence/PadButtonNames.h"
 #include "game/ui/Menu.h"
 
 #include <optional>
@@ -24,7 +25,7 @@ class ControlsRow;
 // and the pad, so the captured key never also acts on the menu.
 class ControlsMenu : public Menu {
 public:
-    // A display text for a name: a slot's label, a pad button's or a reserved key's use.
+    // A display text for a name: a slot's label or a reserved key's use.
     struct Label {
         std::string m_name;
         engine::TextKey m_label;
@@ -36,7 +37,7 @@ public:
     float m_rowSpacing = 10.0f;
     // Row labels, in the order the rows are shown; slots without a label follow, named as in the map.
     std::vector<Label> m_slotLabels;
-    std::vector<Label> m_padButtonNames;
+    const PadButtonNames* m_padButtonNames = nullptr;
     // Keys the game keeps for itself (full screen, screenshots), with what they do.
     std::vector<Label> m_reservedKeys;
     engine::Ref<engine::Text> m_message;

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/FixedJoystick.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Presentation.h"
@@ -22,6 +23,7 @@
 #include "game/ui/HealthBar.h"
 #include "game/ui/NewWeaponLabel.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace testing_support {
@@ -187,6 +189,12 @@ void RoundFixture::BuildMenus() {
     auto& winUnlock = AddObject("NewWeapon", &win);
     m_winMenu->m_NewWeaponDisplay = &winUnlock;
     m_winMenu->m_unlockedWeaponLabel = &text("Name", winUnlock);
+}
+
+int RoundFixture::FlashingPortals() const {
+    return static_cast<int>(std::count_if(m_portals.begin(), m_portals.end(), [](const game::Portal* portal) {
+        return portal->m_flashAnimator->GetBool("flashing");
+    }));
 }
 
 void RoundFixture::BuildStage(const Options& options) {

@@ -77,6 +77,8 @@ public:
     game::Player& Player();
     game::SaveData::Save& Save();
     game::Portal& PortalAt(size_t index) { return *m_portals.at(index); }
+    // How many portals show their warning flash now.
+    int FlashingPortals() const;
     engine::SceneObject& MistAt(size_t index) { return *m_mist.at(index); }
     engine::SceneObject& WinZone() { return *m_winZone; }
     engine::Camera& StageCamera() { return *m_stageCamera; }

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/persistence/GameSettings.h"
 #include "game/persistence/InputBindings.h"
+#include "game/persistence/PadButtonNames.h"
 #include "tests/support/PresentationGame.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ protected:
         hint.m_moveSlots = {"Vertical+", "Horizontal-", "Vertical-", "Horizontal+"};
         hint.m_pauseButton = "Cancel";
         hint.m_hideButton = "HideHint";
+        hint.m_padButtonNames = game.Game().Assets().Find<game::PadButtonNames>("PadButtonNames");
         hint.m_seconds = 1.0f;
         object.SetActive(true);
         return hint;

@@ -153,13 +153,6 @@ TEST(RoundLifecycle, ARetryAfterAGameOverStartsAFreshRunAtTheLevelReached) {
 TEST(RoundLifecycle, ARetryHidesThePointerAndNoPortalFlashesThroughTheResultScreen) {
     RoundFixture fixture;
     fixture.Frames(1);
-    auto flashing = [&] {
-        int count = 0;
-        for (size_t i = 0; i < 2; ++i) {
-            count += fixture.PortalAt(i).m_flashAnimator->GetBool("flashing") ? 1 : 0;
-        }
-        return count;
-    };
     // Runs until the spawn routine warns at the second portal, the one the run's start never stopped.
     for (int frame = 0; frame < 2000 && !fixture.PortalAt(1).m_flashAnimator->GetBool("flashing"); ++frame) {
         fixture.Frames(1);
@@ -168,13 +161,13 @@ TEST(RoundLifecycle, ARetryHidesThePointerAndNoPortalFlashesThroughTheResultScre
     fixture.KillPlayer();
     fixture.Frames(90);
     ASSERT_TRUE(fixture.GameOverScreen().GetObject().IsActiveSelf());
-    EXPECT_EQ(flashing(), 0) << "the warning ends with the spawning";
+    EXPECT_EQ(fixture.FlashingPortals(), 0) << "the warning ends with the spawning";
     const auto* input = fixture.World().GetSystem<engine::InputSystem>();
     EXPECT_TRUE(input->CursorVisible()) << "the result screen needs the pointer";
 
     fixture.Scene().NewRound();
     EXPECT_FALSE(input->CursorVisible()) << "the retried run hides it again";
-    EXPECT_LE(flashing(), 1) << "only the new run's own warning";
+    EXPECT_LE(fixture.FlashingPortals(), 1) << "only the new run's own warning";
 }
 
 TEST(RoundLifecycle, LevelsMoveTheMistOnAndOpenOnePortalEachUpToTheLast) {

@@ -221,17 +221,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, BurstSize,
 TEST(EnemyBursts, APortalFlashesThroughTheIntervalEvenWhenTheBurstIsEmpty) {
     RoundFixture fixture;
     fixture.Frames(60);
-    auto flashing = [&] {
-        int count = 0;
-        for (size_t i = 0; i < 2; ++i) {
-            count += fixture.PortalAt(i).m_flashAnimator->GetBool("flashing") ? 1 : 0;
-        }
-        return count;
-    };
-    EXPECT_EQ(flashing(), 1) << "one of the two open portals warns";
+    EXPECT_EQ(fixture.FlashingPortals(), 1) << "one of the two open portals warns";
     fixture.Frames(104);
     EXPECT_EQ(fixture.ActiveCount("Enemy_Angel"), 0) << "a burst that rounds to 0 releases nothing";
-    EXPECT_EQ(flashing(), 1) << "and the next portal is chosen right after it";
+    EXPECT_EQ(fixture.FlashingPortals(), 1) << "and the next portal is chosen right after it";
 }
 
 TEST(EnemyBursts, EnemiesAreDrawnByWeightAndAppearAtTheirPortal) {

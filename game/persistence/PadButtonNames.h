@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/data/FieldCodec.h"
+#include "engine/ui/TextKey.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+// How pad buttons are named to the player (tables/PadButtonNames.json): the controller database's
+// name of a button ("leftshoulder") and the text shown for it ("LB"). The controls page and the
+// controls hint name buttons through it.
+struct PadButtonNames {
+    struct PadButtonName {
+        std::string m_name;
+        engine::TextKey m_label;
+        static void Declare(engine::RecordFields<PadButtonName>& fields);
+    };
+
+    std::vector<PadButtonName> data;
+
+    static void Declare(engine::RecordFields<PadButtonNames>& fields);
+
+    // The button's text; a button without an entry shows its database name.
+    engine::TextArg Label(std::string_view name) const;
+};
+
+} // namespace game
