@@ -20,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto file = fuzzing::Fresh(game::DesktopProtection::kLedgerFile, text);
     engine::Preferences preferences(file.parent_path() / "preferences.json");
     preferences.SetInt(game::DesktopProtection::kDailyLimitKey, 60);
+    // The kit's reports are left in the queue, which drops them: they belong to the kit.
     game::MainThreadQueue queue;
     {
         game::DesktopProtection kit(preferences, file.parent_path(), queue, [] { return kToday; });
         kit.Initialize(game::ProtectionOptions{}, {}, {});
         kit.StartUp(true, "someone");
     }
-    queue.RunPending();
     int kept = 0;
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
         if (entry.path() != file) {

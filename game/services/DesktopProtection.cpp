@@ -4,6 +4,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/services/MainThreadQueue.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@ namespace game {
 namespace {
 // How often the watch writes the time played down, so that a crash loses at most this much.
 constexpr auto kBookingInterval = std::chrono::seconds(30);
+constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 std::optional<std::string> CheckLedger(const engine::Json& record) {
     if (auto wrong = RecordFile::CheckKey(record, "day", "a date, \"YYYY-MM-DD\"",
@@ -83,7 +85,9 @@ DesktopProtection::Clock::time_point DesktopProtection::RunsOut() const {
     if (m_limitSeconds <= 0.0) {
         return Clock::time_point::max();
     }
-    const double left = std::max(0.0, m_limitSeconds - m_bookedSeconds);
+    // At most a day ahead: the watch works it out again at every booking, and a limit longer than a
+    // day must not overflow the clock.
+    const double left = std::clamp(m_limitSeconds - m_bookedSeconds, 0.0, kSecondsPerDay);
     return m_bookedAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(left));
 }
 

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/stat.h>
 #include <thread>
 #include <tuple>
@@ -155,6 +156,13 @@ TEST_F(Protection, TodaysTimeUsedUpEndsPlayAtOnceOrWhenItRunsOut) {
         << "the watch thread reports it, on the main thread";
 }
 
+TEST_F(Protection, ALimitLongerThanADayNeverRunsOutToday) {
+    SetLimitMinutes(std::numeric_limits<int32_t>::max());
+    Ledger(3600.0);
+    Start();
+    EXPECT_EQ(Messages(300ms), (std::vector<int32_t>{500}));
+}
+
 TEST_F(Protection, TimePlayedIsBookedForTheDayAndAFirstStartIsNotAnUnreadableRecord) {
     SetLimitMinutes(1);
     Start();
@@ -175,7 +183,7 @@ TEST_F(Protection, TimeUsedOnAnEarlierDayDoesNotCountToday) {
     EXPECT_EQ(LedgerRead()["day"], kToday);
     EXPECT_LT(LedgerRead()["seconds"].get<double>(), 30.0);
 
-    // While playing: the time left at the start ran out yesterday, but the day has turned since.
+    // While playing: today's time would run out in 0.3 s, but the day turns first and starts from zero.
     NewKit();
     Ledger(59.7);
     Start();
