@@ -63,7 +63,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void Watch();
-    // When today's time runs out, by the time booked so far; never without a limit. Under m_mutex.
+    // When today's time runs out, by the time booked so far (never, without a limit). Under m_mutex.
     Clock::time_point RunsOut() const;
     void Report(ProtectionMessage message);
     // The seconds played today by the record, or nothing when today's record cannot be read.
