@@ -225,10 +225,12 @@ void FixedJoystick::Update() {
     }
     if (!m_fireButton.empty()) {
         if (!m_firing && input->GetButtonDown(m_fireButton)) {
-            // A click on the UI (a pause button, the stick itself) belongs to the UI.
+            // A click on the UI (a pause button, the stick itself) belongs to the UI, and while time
+            // stands still (a pause) a press from any device belongs to the menus.
             const bool mouseOnUi =
                 input->LastDevice() == InputSystem::Device::Mouse && MouseOverVisibleUi(*input);
-            if (!mouseOnUi) {
+            const bool timeStopped = GetWorld().GetTime().TimeScale() == 0.0f;
+            if (!mouseOnUi && !timeStopped) {
                 PressOthers(true);
             }
         } else if (m_firing && !input->GetButton(m_fireButton)) {
