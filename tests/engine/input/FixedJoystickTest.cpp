@@ -179,6 +179,11 @@ TEST_F(Joystick, TheFireButtonPressesNothingWhileTimeStandsStill) {
         game.World().GetTime().SetTimeScale(1.0f);
         device.press(true);
         game.Frames(1);
+        EXPECT_EQ(counter->downs, downs) << device.name << " in the frame time starts again";
+        device.press(false);
+        game.Frames(1);
+        device.press(true);
+        game.Frames(1);
         EXPECT_EQ(counter->downs, downs + 1) << device.name << " presses once time runs";
         device.press(false);
         game.Frames(1);

@@ -128,6 +128,31 @@ TEST_F(StageControls, ThePadsFireButtonShootsNothingWhilePaused) {
     EXPECT_GT(PlayerShots(), 0) << "once resumed the trigger fires";
 }
 
+TEST_F(StageControls, ClickingResumeShootsNothing) {
+    m_input.MouseMove(PlayerOnScreen() + Vec2{0.0f, 300.0f});
+    m_game.Frames(2);
+    for (const bool quick : {true, false}) {
+        m_input.Tap(SDL_SCANCODE_ESCAPE);
+        m_game.Frames(3);
+        ASSERT_TRUE(Scene()->m_paused);
+        const Vec2 resume = m_game.World()
+                                .Find("Menus")
+                                ->FindChild("PauseMenu/Panel/Resume")
+                                ->GetComponent<engine::RectTransform>()
+                                ->ScreenCenter();
+        m_input.MouseMove(resume);
+        m_game.Frames(2);
+        m_input.MouseButton(0, true);
+        if (!quick) {
+            m_game.Frames(1);
+        }
+        m_input.MouseButton(0, false);
+        m_game.Frames(10);
+        ASSERT_FALSE(Scene()->m_paused) << (quick ? "quick click" : "slow click");
+        EXPECT_EQ(PlayerShots(), 0) << "the click was the button's";
+    }
+}
+
 TEST_F(StageControls, TheOnScreenSticksMoveAndAimUnderAFinger) {
     const Vec2 start = PlayerAt();
     const Vec2 move = StickCenter("Move Joystick");
