@@ -219,16 +219,20 @@ void FixedJoystick::Update() {
     if (input == nullptr) {
         return;
     }
+    const bool timeStopped = GetWorld().GetTime().TimeScale() == 0.0f;
     FollowAimDevice(*input);
     if (m_showOnTouchOnly) {
         ShowPictures(!Hidden(*input));
     }
     if (!m_fireButton.empty()) {
         if (!m_firing && input->GetButtonDown(m_fireButton)) {
-            // A click on the UI (a pause button, the stick itself) belongs to the UI.
+            // A click on the UI (a pause button, the stick itself) belongs to the UI, and while time
+            // stands still (a pause) a press from any device belongs to the menus. So does a press in
+            // the frame time starts again: the click on a resume button may already have closed its
+            // menu when the stick looks.
             const bool mouseOnUi =
                 input->LastDevice() == InputSystem::Device::Mouse && MouseOverVisibleUi(*input);
-            if (!mouseOnUi) {
+            if (!mouseOnUi && !timeStopped && !m_timeStoppedBefore) {
                 PressOthers(true);
             }
         } else if (m_firing && !input->GetButton(m_fireButton)) {
@@ -240,6 +244,7 @@ void FixedJoystick::Update() {
             handle->m_anchoredPosition = Value() * (base->Size().x * 0.5f * m_handleRange);
         }
     }
+    m_timeStoppedBefore = timeStopped;
 }
 
 } // namespace engine

@@ -20,7 +20,8 @@ class RectTransform;
 // object, through the main camera; the screen's centre without one) to the mouse. The mouse aims
 // from the moment it moves or clicks until the stick's own axes or a finger on the stick take over;
 // other keys never take the aim from it. The fire button (a mouse button or a trigger) presses the
-// stick's object like a finger would, so a fire-button listener on it reacts to both.
+// stick's object like a finger would, so a fire-button listener on it reacts to both; it does not
+// while time stands still (time scale 0, a pause) nor in the frame time starts again.
 // m_showOnTouchOnly keeps the stick invisible until the screen has been touched; the first touch on
 // it already works the stick.
 class FixedJoystick : public Component,
@@ -80,6 +81,8 @@ private:
     Vec2 m_dragValue;
     bool m_firing = false;
     bool m_pointerAims = false;
+    // Time stood still at the stick's last frame.
+    bool m_timeStoppedBefore = false;
 };
 
 template <> struct EnumNames<FixedJoystick::AxisOptions> {

@@ -68,8 +68,12 @@ void Boss::OnDeathDisable() {
         events->Write(GetWorld().GetTime().GameTime(), "boss_killed",
                       engine::Json{{"boss", std::string(TableName())}, {"level", scene->m_level}});
     }
-    scene->LevelRefresh();
-    scene->SpawnBox(BodyPosition());
+    // A boss that finishes dying after the player's death has won nothing for the lost run: the
+    // retry would start a level further on.
+    if (!scene->m_gameOver) {
+        scene->LevelRefresh();
+        scene->SpawnBox(BodyPosition());
+    }
     scene->PlayStageBGM();
     scene->m_bossActive = false;
     if (ZoomCamera2D* camera = ZoomCamera2D::Instance.Get()) {

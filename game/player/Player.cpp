@@ -61,16 +61,20 @@ void Player::OnEnable() {
 
 void Player::Update() {
     DamageableEntity::Update();
-    if (ButtonListener* button = fireButton.Get(); button != nullptr && button->isFire) {
+    const engine::Time& time = GetWorld().GetTime();
+    const GameSceneManager* scene = GameScene();
+    // Paused, a held or newly pressed fire button shoots nothing: a shot would hang frozen in the
+    // air, with its sound, flash and shake, until the game goes on.
+    const bool paused = time.TimeScale() == 0.0f || (scene != nullptr && scene->m_paused);
+    if (ButtonListener* button = fireButton.Get(); button != nullptr && button->isFire && !paused) {
         if (Weapon* weapon = m_weapon.Get()) {
             weapon->Fire();
         }
     }
-    const engine::Time& time = GetWorld().GetTime();
     if (InbinsibleTimeCount > 0.0f && time.TimeScale() != 0.0f) {
         InbinsibleTimeCount -= time.DeltaTime();
     }
-    if (const GameSceneManager* scene = GameScene()) {
+    if (scene != nullptr) {
         if (const engine::SceneObject* crosshair = scene->m_crosshair.Get()) {
             Aim(crosshair->GetTransform().Position().XY());
         }

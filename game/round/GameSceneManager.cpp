@@ -183,8 +183,11 @@ void GameSceneManager::NewRound() {
     }
     m_sessionFirstGame = false;
     m_gameOver = false;
-    // Only now: Unpause refuses while the game over stands, which would leave the pointer shown
-    // through the whole retried run.
+    // A retry after a win and a death leaves both result screens behind; the new run is played
+    // under neither.
+    ShowResultScreen(ResultScreen::None);
+    // Only now: Unpause refuses while the game over stands and keeps the pointer for a result
+    // screen, either of which would leave it shown through the whole retried run.
     Unpause();
     m_runRecorded = false;
     m_runStartTime = GetWorld().GetTime().GameTime();
@@ -206,7 +209,7 @@ void GameSceneManager::NewRound() {
     SetComponentObjectActive(m_coolDownIndicator, true);
     SetObjectActive(m_compass, true);
     SetComponentObjectActive(m_bossBar, false);
-    SetObjectActive(m_gameOverMenu, false);
+    WriteEvent("round_started", "level", m_level);
     ProgressionSpawn();
     StopPortalFlashes();
     BuildEnemyPool();
@@ -309,11 +312,15 @@ engine::Routine GameSceneManager::GameOver() {
     StopPortalFlashes();
     WriteEvent("game_over", "score", m_score);
     co_await engine::WaitForSeconds{kGameOverScreenDelay};
-    SetObjectActive(m_gameOverMenu, true);
-    SetPointerVisible(true);
+    // A death after a win replaces the win screen.
+    ShowResultScreen(ResultScreen::GameOver);
 }
 
 engine::Routine GameSceneManager::GameWin() {
+    if (m_gameOver) {
+        // The dying body can still slide into the win zone: a run that is lost is not won.
+        co_return;
+    }
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
     SetComponentObjectActive(m_coolDownIndicator, false);
@@ -325,8 +332,7 @@ engine::Routine GameSceneManager::GameWin() {
     if (m_gameWinMenu && !m_gameWinMenu->IsActiveSelf()) {
         WriteEvent("win", "score", m_score);
     }
-    SetObjectActive(m_gameWinMenu, true);
-    SetPointerVisible(true);
+    ShowResultScreen(ResultScreen::Win);
 }
 
 void GameSceneManager::Pause() {
@@ -345,8 +351,22 @@ void GameSceneManager::Unpause() {
     }
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
-    SetPointerVisible(false);
+    // The win screen stays up under a pause (the run goes on behind it) and needs the pointer.
+    SetPointerVisible(ResultScreenShown());
     SetObjectActive(m_pauseMenu, false);
+}
+
+void GameSceneManager::ShowResultScreen(ResultScreen screen) {
+    SetObjectActive(m_gameOverMenu, screen == ResultScreen::GameOver);
+    SetObjectActive(m_gameWinMenu, screen == ResultScreen::Win);
+    if (screen != ResultScreen::None) {
+        SetPointerVisible(true);
+    }
+}
+
+bool GameSceneManager::ResultScreenShown() const {
+    return (m_gameOverMenu && m_gameOverMenu->IsActiveSelf()) ||
+           (m_gameWinMenu && m_gameWinMenu->IsActiveSelf());
 }
 
 void GameSceneManager::ReturnToTitle() {

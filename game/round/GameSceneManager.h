@@ -185,6 +185,10 @@ private:
     void BuildEnemyPool();
     void SetZoomMode(bool wide);
     void SetPointerVisible(bool visible);
+    enum class ResultScreen { None, GameOver, Win };
+    // Shows the one result screen (with the pointer it needs) and hides the other, or hides both.
+    void ShowResultScreen(ResultScreen screen);
+    bool ResultScreenShown() const;
     void StopPortalFlashes();
     // The first level of a run in normal mode, which gives a newcomer room to learn the controls.
     bool InFirstLevelOfNormalRun() const;

@@ -10,6 +10,7 @@
 #include "engine/ui/StandaloneInputModule.h"
 #include "tests/support/PresentationGame.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +148,46 @@ TEST_F(Joystick, MouseAimsFromTheOriginAndTheFireButtonPresses) {
     game.Frames(1);
     EXPECT_EQ(counter->downs, 2) << "pressed once, by the UI's pointer";
     EXPECT_TRUE(stick->IsHeld());
+}
+
+TEST_F(Joystick, TheFireButtonPressesNothingWhileTimeStandsStill) {
+    stick->m_fireButton = "Fire";
+    constexpr int64_t kPad = 3;
+    game.Input().GamepadAdded(kPad);
+    game.Input().MouseMove({50, 50}); // away from the stick's picture
+    struct Device {
+        const char* name;
+        std::function<void(bool)> press;
+    };
+    const Device devices[] = {
+        {"pad trigger",
+         [&](bool down) {
+             game.Input().GamepadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, down ? 1.0f : 0.0f);
+         }},
+        {"pad shoulder",
+         [&](bool down) { game.Input().GamepadButton(kPad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, down); }},
+        {"mouse", [&](bool down) { game.Input().MouseButton(0, down); }},
+    };
+    for (const Device& device : devices) {
+        const int downs = counter->downs;
+        game.World().GetTime().SetTimeScale(0.0f);
+        device.press(true);
+        game.Frames(3);
+        EXPECT_EQ(counter->downs, downs) << device.name;
+        device.press(false);
+        game.Frames(1);
+        game.World().GetTime().SetTimeScale(1.0f);
+        device.press(true);
+        game.Frames(1);
+        EXPECT_EQ(counter->downs, downs) << device.name << " in the frame time starts again";
+        device.press(false);
+        game.Frames(1);
+        device.press(true);
+        game.Frames(1);
+        EXPECT_EQ(counter->downs, downs + 1) << device.name << " presses once time runs";
+        device.press(false);
+        game.Frames(1);
+    }
 }
 
 TEST_F(Joystick, TheMouseKeepsTheAimUntilTheSticksAxesOrAFingerTakeIt) {

@@ -7,6 +7,7 @@
 #include "game/bosses/BossTessik.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/Portal.h"
 #include "game/ui/HealthBar.h"
 #include "tests/support/EnemyFixture.h"
 #include "tests/support/RoundFixture.h"
@@ -98,6 +99,27 @@ TEST(Boss, ItsDeathAdvancesTheLevelDropsABoxAndEndsTheBossFight) {
     EXPECT_EQ(again.m_pattern, 0);
     EXPECT_EQ(again.m_health, again.m_maxHealth + again.m_additionalHealthPerLevel);
     EXPECT_TRUE(scene.m_bossActive);
+}
+
+TEST(Boss, ADeathThatEndsAfterTheGameOverAdvancesNothing) {
+    BossStage stage;
+    RoundFixture& fixture = stage.fixture;
+    game::GameSceneManager& scene = fixture.Scene();
+    game::BossGrallo& boss = stage.Spawn({3.0f, 4.0f});
+    fixture.Frames(10);
+    boss.Damage(10000, boss.BodyPosition() + Vec2{0.0f, -1.0f}, false);
+    fixture.KillPlayer(); // while the boss is still dying
+    fixture.Frames(90);
+    ASSERT_FALSE(boss.GetObject().IsActiveSelf());
+    EXPECT_EQ(stage.Events("boss_killed").size(), 1u) << "its death plays out";
+    EXPECT_FALSE(scene.m_bossActive);
+    EXPECT_EQ(scene.m_level, 0);
+    EXPECT_TRUE(stage.Events("level_reached").empty());
+    EXPECT_TRUE(fixture.MistAt(0).IsActiveSelf()) << "the mist stays";
+    EXPECT_FALSE(fixture.PortalAt(2).GetObject().IsActiveSelf()) << "no portal opens";
+
+    scene.NewRound();
+    EXPECT_EQ(scene.m_level, 0) << "the retry starts where the lost run was";
 }
 
 TEST(Boss, ALaunchingKillEndsTheFightAtOnce) {

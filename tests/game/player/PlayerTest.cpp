@@ -6,6 +6,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/player/ButtonListener.h"
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
 #include "tests/support/PlayerFixture.h"
@@ -132,6 +133,27 @@ TEST(Player, DoesNotMoveWhilePausedOrDead) {
         fixture.Input().KeyDown(SDL_SCANCODE_W);
         fixture.Frames(20);
         EXPECT_EQ(player.m_rb->Position(), (Vec2{})) << (dead ? "dead" : "paused");
+    }
+}
+
+TEST(Player, AHeldFireButtonShootsNothingWhilePaused) {
+    for (const bool timeStopped : {true, false}) {
+        PlayerFixture fixture;
+        fixture.Frames(1);
+        if (timeStopped) {
+            fixture.World().GetTime().SetTimeScale(0.0f);
+        } else {
+            fixture.Scene().m_paused = true;
+        }
+        fixture.GetPlayer().fireButton->isFire = true; // held, from whatever device
+        fixture.Frames(30);
+        EXPECT_EQ(fixture.MadeCount("Projectile_Player"), 0u) << (timeStopped ? "time stopped" : "paused");
+        EXPECT_TRUE(fixture.Scene().m_cameraShakes.empty()) << "no shake queued for later";
+
+        fixture.World().GetTime().SetTimeScale(1.0f);
+        fixture.Scene().m_paused = false;
+        fixture.Frames(1);
+        EXPECT_EQ(fixture.MadeCount("Projectile_Player"), 1u) << "held on, it fires once the game goes on";
     }
 }
 

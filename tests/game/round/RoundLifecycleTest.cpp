@@ -32,6 +32,22 @@ std::vector<int> EventValues(RoundFixture& fixture, std::string_view name, const
     return values;
 }
 
+// Which result screens are shown: "game over", "win", both, or "none".
+std::string ResultScreens(RoundFixture& fixture) {
+    const bool gameOver = fixture.GameOverScreen().GetObject().IsActiveSelf();
+    const bool win = fixture.WinScreen().GetObject().IsActiveSelf();
+    return gameOver && win ? "both" : gameOver ? "game over" : win ? "win" : "none";
+}
+
+bool PointerShown(RoundFixture& fixture) {
+    return fixture.World().GetSystem<engine::InputSystem>()->CursorVisible();
+}
+
+void WalkIntoTheWinZone(RoundFixture& fixture) {
+    fixture.Player().m_rb->SetPosition(fixture.WinZone().GetTransform().Position().XY());
+    fixture.Frames(10);
+}
+
 void CollectByTouch(RoundFixture& fixture) {
     engine::SceneObject* box = fixture.Boxes().front();
     fixture.Player().m_rb->SetPosition(box->GetTransform().Position().XY());
@@ -88,6 +104,7 @@ TEST(RoundLifecycle, NewRoundDuringARunOnlyUnpauses) {
     EXPECT_EQ(fixture.Scene().m_score, 1);
     ASSERT_EQ(fixture.Boxes().size(), 1u);
     EXPECT_EQ(fixture.Boxes().front(), box);
+    EXPECT_EQ(EventValues(fixture, "round_started", "level"), (std::vector<int>{0})) << "no run started";
 }
 
 TEST(RoundLifecycle, TheGameOverRoutineStopsTheRunAndShowsTheScreenAfterOneSecond) {
@@ -148,6 +165,8 @@ TEST(RoundLifecycle, ARetryAfterAGameOverStartsAFreshRunAtTheLevelReached) {
     const Vec2 at = boxes.front()->GetTransform().Position().XY();
     EXPECT_GE(at.x, RoundFixture::LevelLow(2).x) << "the new box is in level 2's rectangle";
     EXPECT_TRUE(fixture.World().Routines().IsRunning(scene.m_enemySpawnLoopCoroutine));
+    EXPECT_EQ(EventValues(fixture, "round_started", "level"), (std::vector<int>{0, 2}))
+        << "each run's start is written with its level";
 }
 
 TEST(RoundLifecycle, ARetryHidesThePointerAndNoPortalFlashesThroughTheResultScreen) {
@@ -211,6 +230,53 @@ TEST(RoundLifecycle, ReachingTheWinZoneShowsTheWinScreenAndLeavesTheGameRunning)
 
     scene.NewRound();
     EXPECT_EQ(scene.m_score, 1) << "after a win a new round only unpauses";
+    EXPECT_TRUE(PointerShown(fixture)) << "the win screen is still up";
+}
+
+TEST(RoundLifecycle, ADeathAfterAWinSwapsTheWinScreenForTheGameOverScreenAndARetryShowsNeither) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    WalkIntoTheWinZone(fixture);
+    ASSERT_EQ(ResultScreens(fixture), "win");
+    fixture.KillPlayer();
+    fixture.Frames(30);
+    EXPECT_EQ(ResultScreens(fixture), "win") << "until the game-over screen is due";
+    fixture.Frames(40);
+    EXPECT_EQ(ResultScreens(fixture), "game over") << "the win panel would cover its Retry";
+    EXPECT_TRUE(PointerShown(fixture));
+
+    fixture.Scene().NewRound();
+    EXPECT_EQ(ResultScreens(fixture), "none") << "the new run is played under no result screen";
+    EXPECT_FALSE(PointerShown(fixture));
+    EXPECT_EQ(EventValues(fixture, "round_started", "level"), (std::vector<int>{0, 0}));
+}
+
+TEST(RoundLifecycle, PausingAndResumingOnTheWinScreenKeepsItsPointer) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    WalkIntoTheWinZone(fixture);
+    ASSERT_EQ(ResultScreens(fixture), "win");
+    fixture.Input().Tap(SDL_SCANCODE_ESCAPE);
+    fixture.Frames(2);
+    ASSERT_TRUE(fixture.Scene().m_paused) << "the run goes on behind the win screen, so it pauses";
+    fixture.Input().Tap(SDL_SCANCODE_ESCAPE);
+    fixture.Frames(2);
+    ASSERT_FALSE(fixture.Scene().m_paused);
+    EXPECT_EQ(ResultScreens(fixture), "win");
+    EXPECT_TRUE(PointerShown(fixture)) << "its button still needs the pointer";
+}
+
+TEST(RoundLifecycle, ADyingPlayerThatSlidesIntoTheWinZoneWinsNothing) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.Save().m_unlockedStages = {0};
+    fixture.KillPlayer();
+    // Its pickup sensor stays on through the death animation.
+    WalkIntoTheWinZone(fixture);
+    fixture.Frames(70);
+    EXPECT_EQ(ResultScreens(fixture), "game over");
+    EXPECT_TRUE(EventValues(fixture, "win", "score").empty());
+    EXPECT_EQ(fixture.Save().m_unlockedStages, (std::vector<int32_t>{0})) << "the next stage stays locked";
 }
 
 TEST(RoundLifecycle, APortalTheSceneDoesNotListJoinsThePortalsWhenCreated) {

@@ -8,9 +8,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/ObjectPooler.h"
 #include "game/player/Player.h"
+#include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
 #include "tests/support/TestGame.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,67 @@ TEST_F(StageControls, TheLeftStickMovesTheRightStickAimsAndTheTriggerFires) {
     EXPECT_LT(PlayerAt().y - start.y, -1.0f);
     EXPECT_GT(PlayerShots(), 0);
     EXPECT_LT(Scene()->m_crosshair->GetTransform().Position().x, PlayerAt().x - 0.2f) << "aimed left";
+}
+
+TEST_F(StageControls, ThePadsFireButtonShootsNothingWhilePaused) {
+    constexpr int64_t kPad = 3;
+    m_input.GamepadAdded(kPad);
+    m_game.Frames(1);
+    m_input.Tap(SDL_SCANCODE_ESCAPE);
+    m_game.Frames(2);
+    ASSERT_TRUE(Scene()->m_paused);
+    const std::string fireSound = Player().m_weapon->m_sfxName;
+    auto fireSounds = [&] {
+        const auto& plays = m_game.Audio().History();
+        return std::count_if(plays.begin(), plays.end(),
+                             [&](const auto& play) { return play.clip == fireSound; });
+    };
+    const auto soundsBefore = fireSounds();
+    for (const bool trigger : {true, false}) {
+        if (trigger) {
+            m_input.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+        } else {
+            m_input.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+        }
+        m_game.Frames(20);
+        EXPECT_EQ(PlayerShots(), 0) << (trigger ? "trigger" : "shoulder");
+        EXPECT_EQ(fireSounds(), soundsBefore);
+        EXPECT_TRUE(Scene()->m_cameraShakes.empty()) << "no shake waits for the game to go on";
+        m_input.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
+        m_input.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+        m_game.Frames(2);
+    }
+    m_input.Tap(SDL_SCANCODE_ESCAPE);
+    m_game.Frames(2);
+    ASSERT_FALSE(Scene()->m_paused);
+    m_input.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+    m_game.Frames(20);
+    EXPECT_GT(PlayerShots(), 0) << "once resumed the trigger fires";
+}
+
+TEST_F(StageControls, ClickingResumeShootsNothing) {
+    m_input.MouseMove(PlayerOnScreen() + Vec2{0.0f, 300.0f});
+    m_game.Frames(2);
+    for (const bool quick : {true, false}) {
+        m_input.Tap(SDL_SCANCODE_ESCAPE);
+        m_game.Frames(3);
+        ASSERT_TRUE(Scene()->m_paused);
+        const Vec2 resume = m_game.World()
+                                .Find("Menus")
+                                ->FindChild("PauseMenu/Panel/Resume")
+                                ->GetComponent<engine::RectTransform>()
+                                ->ScreenCenter();
+        m_input.MouseMove(resume);
+        m_game.Frames(2);
+        m_input.MouseButton(0, true);
+        if (!quick) {
+            m_game.Frames(1);
+        }
+        m_input.MouseButton(0, false);
+        m_game.Frames(10);
+        ASSERT_FALSE(Scene()->m_paused) << (quick ? "quick click" : "slow click");
+        EXPECT_EQ(PlayerShots(), 0) << "the click was the button's";
+    }
 }
 
 TEST_F(StageControls, TheOnScreenSticksMoveAndAimUnderAFinger) {
