@@ -13,6 +13,7 @@
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
+#include "game/core/GameDataChecks.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,8 +32,8 @@ void Boss::DeclareFields(engine::ComponentFields<Boss>& fields) {
     fields.Field("m_additionalHealthPerLevel", &Boss::m_additionalHealthPerLevel)
         .Field("m_cyclePause", &Boss::m_cyclePause)
         .Field("m_bulletMaxSpeed", &Boss::m_bulletMaxSpeed)
-        .Field("m_chargeSfxName", &Boss::m_chargeSfxName)
-        .Field("m_marker", &Boss::m_marker);
+        .Field("m_chargeSfxName", &Boss::m_chargeSfxName, SoundName)
+        .Field("m_marker", &Boss::m_marker, PoolName);
 }
 
 void Boss::OnEnable() {

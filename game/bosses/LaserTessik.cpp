@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
+#include "game/core/GameDataChecks.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ bool HardMode() {
 } // namespace
 
 void LaserTessik::DeclareFields(engine::ComponentFields<LaserTessik>& fields) {
-    fields.Field("m_ringBullet", &LaserTessik::m_ringBullet)
-        .Field("m_ringSfxName", &LaserTessik::m_ringSfxName)
+    fields.Field("m_ringBullet", &LaserTessik::m_ringBullet, PoolName)
+        .Field("m_ringSfxName", &LaserTessik::m_ringSfxName, SoundName)
         .Field("m_ringBullets", &LaserTessik::m_ringBullets, engine::InRange<0, 1000>)
         .Field("m_ringStep", &LaserTessik::m_ringStep)
         .Field("m_ringStartSpeed", &LaserTessik::m_ringStartSpeed)

@@ -13,6 +13,7 @@
 #include "game/core/ShotPalette.h"
 #include "game/core/Utils.h"
 #include "game/round/GameSceneManager.h"
+#include "game/core/GameDataChecks.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ void AreaOfEffect::DeclareFields(engine::ComponentFields<AreaOfEffect>& fields) 
         .Field("m_faceVelocity", &AreaOfEffect::m_faceVelocity)
         .Field("m_cameraShakeDuration", &AreaOfEffect::m_cameraShakeDuration)
         .Field("m_cameraShakeIntensity", &AreaOfEffect::m_cameraShakeIntensity)
-        .Field("m_sfxName", &AreaOfEffect::m_sfxName);
+        .Field("m_sfxName", &AreaOfEffect::m_sfxName, SoundName);
 }
 
 void AreaOfEffect::OnCreate() {

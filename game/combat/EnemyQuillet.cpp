@@ -2,11 +2,12 @@
 
 #include "engine/core/World.h"
 #include "game/core/GameServices.h"
+#include "game/core/GameDataChecks.h"
 
 namespace game {
 
 void EnemyQuillet::DeclareFields(engine::ComponentFields<EnemyQuillet>& fields) {
-    fields.Field("m_idleSfxName", &EnemyQuillet::m_idleSfxName)
+    fields.Field("m_idleSfxName", &EnemyQuillet::m_idleSfxName, SoundName)
         .Field("m_idleSfxInterval", &EnemyQuillet::m_idleSfxInterval)
         .Field("m_projectileAmount", &EnemyQuillet::m_projectileAmount, engine::InRange<0, 1000>);
 }

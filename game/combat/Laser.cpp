@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
+#include "game/core/GameDataChecks.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void Laser::DeclareFields(engine::ComponentFields<Laser>& fields) {
         .Field("m_continuousUpdate", &Laser::m_continuousUpdate)
         .Field("m_laserSprite", &Laser::m_laserSprite)
         .Field("m_lineRenderer", &Laser::m_lineRenderer)
-        .Field("m_spawnAtHit", &Laser::m_spawnAtHit);
+        .Field("m_spawnAtHit", &Laser::m_spawnAtHit, PoolNames);
 }
 
 float Laser::GetCollisionLength() const {

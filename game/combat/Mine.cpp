@@ -5,11 +5,12 @@
 #include "engine/physics/Collider.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/core/GameServices.h"
+#include "game/core/GameDataChecks.h"
 
 namespace game {
 
 void Mine::DeclareFields(engine::ComponentFields<Mine>& fields) {
-    fields.Field("m_armTime", &Mine::m_armTime).Field("m_armSfxName", &Mine::m_armSfxName);
+    fields.Field("m_armTime", &Mine::m_armTime).Field("m_armSfxName", &Mine::m_armSfxName, SoundName);
 }
 
 void Mine::OnEnable() {

@@ -10,6 +10,7 @@
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
+#include "game/core/GameDataChecks.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void Projectile::DeclareFields(engine::ComponentFields<Projectile>& fields) {
         .Field("m_alignHitSourceWithDirection", &Projectile::m_alignHitSourceWithDirection)
         .Field("m_reflectable", &Projectile::m_reflectable)
         .Field("m_pierceInteraction", &Projectile::m_pierceInteraction)
-        .Field("m_spawnOnDeath", &Projectile::m_spawnOnDeath)
+        .Field("m_spawnOnDeath", &Projectile::m_spawnOnDeath, PoolNames)
         .Field("m_faceVelocity", &Projectile::m_faceVelocity);
 }
 

@@ -6,13 +6,14 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
+#include "game/core/GameDataChecks.h"
 
 #include <string>
 
 namespace game {
 
 void MainMenu::DeclareFields(engine::ComponentFields<MainMenu>& fields) {
-    fields.Field("m_bgmName", &MainMenu::m_bgmName).Field("m_boxCount", &MainMenu::m_boxCount);
+    fields.Field("m_bgmName", &MainMenu::m_bgmName, MusicName).Field("m_boxCount", &MainMenu::m_boxCount);
 }
 
 void MainMenu::DeclareActions(engine::ComponentActions<MainMenu>& actions) {
