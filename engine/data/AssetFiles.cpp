@@ -12,7 +12,8 @@ namespace {
 // The path with every link and "." or ".." resolved, as far as it exists.
 std::filesystem::path Resolved(const std::filesystem::path& path) {
     std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+    std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
     return error ? std::filesystem::absolute(path).lexically_normal() : resolved;
 }
 
@@ -43,13 +44,14 @@ std::string KindOf(const std::filesystem::file_status status) {
 void RequireInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
     if (!Inside(folder, path)) {
         throw DataError(path.string(), "",
-                        "leads outside the asset folder " + folder.string() + " (to " + Resolved(path).string() +
-                            "); data must stay inside its folder");
+                        "leads outside the asset folder " + folder.string() + " (to " +
+                            Resolved(path).string() + "); data must stay inside its folder");
     }
 }
 
-std::vector<std::filesystem::path> ListAssetFiles(const std::filesystem::path& folder, std::string_view subfolder,
-                                                  std::string_view extension, bool recursive) {
+std::vector<std::filesystem::path> ListAssetFiles(const std::filesystem::path& folder,
+                                                  std::string_view subfolder, std::string_view extension,
+                                                  bool recursive) {
     std::vector<std::filesystem::path> files;
     const std::filesystem::path root = folder / subfolder;
     std::error_code error;
@@ -92,8 +94,9 @@ std::vector<std::filesystem::path> ListAssetFiles(const std::filesystem::path& f
     return files;
 }
 
-std::filesystem::path ResolveWrittenPath(const std::filesystem::path& folder, const std::filesystem::path& file,
-                                         const std::string& written, const DecodeContext& context) {
+std::filesystem::path ResolveWrittenPath(const std::filesystem::path& folder,
+                                         const std::filesystem::path& file, const std::string& written,
+                                         const DecodeContext& context) {
     const std::filesystem::path path(written);
     if (written.empty() || path.is_absolute()) {
         context.Fail("\"" + written + "\" must be a path relative to " + file.parent_path().string());

@@ -20,13 +20,15 @@ void RequireInsideFolder(const std::filesystem::path& folder, const std::filesys
 // there is no such subfolder. An entry of that name that is not a regular file (a folder, a FIFO, a
 // device such as a link to /dev/zero, a link to nothing) or that leads outside folder is a DataError
 // naming it: data is never skipped quietly, nor read from elsewhere.
-std::vector<std::filesystem::path> ListAssetFiles(const std::filesystem::path& folder, std::string_view subfolder,
-                                                  std::string_view extension, bool recursive = false);
+std::vector<std::filesystem::path> ListAssetFiles(const std::filesystem::path& folder,
+                                                  std::string_view subfolder, std::string_view extension,
+                                                  bool recursive = false);
 
 // The file a data file names with a path written relative to its own place (an atlas naming its
 // image): written must be relative and lead to a place inside folder, the asset folder the naming
 // file belongs to; otherwise the context fails at its place.
-std::filesystem::path ResolveWrittenPath(const std::filesystem::path& folder, const std::filesystem::path& file,
-                                         const std::string& written, const DecodeContext& context);
+std::filesystem::path ResolveWrittenPath(const std::filesystem::path& folder,
+                                         const std::filesystem::path& file, const std::string& written,
+                                         const DecodeContext& context);
 
 } // namespace engine

@@ -96,7 +96,8 @@ public:
 
 private:
     template <class V, class Owner>
-    ComponentFields& Add(std::string name, V Owner::*member, std::function<void(const V&, DecodeContext&)> check) {
+    ComponentFields& Add(std::string name, V Owner::*member,
+                         std::function<void(const V&, DecodeContext&)> check) {
         static_assert(std::is_base_of_v<Owner, T>);
         m_type.fields.push_back(
             {std::move(name), [member, check](const Json& json, DecodeContext& context) -> FieldApplier {

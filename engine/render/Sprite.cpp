@@ -28,7 +28,8 @@ ImageSize DecodedImageSize(const std::filesystem::path& image) {
     return size;
 }
 
-void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& folder, const std::filesystem::path& file) {
+void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& folder,
+               const std::filesystem::path& file) {
     DecodeContext context(file.string(), &assets);
     const Json json = ReadJsonFile(file);
     if (!json.is_object() || !json.contains("image") || !json.contains("frames")) {

@@ -9,11 +9,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/ZoomCamera2D.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
-#include "game/core/GameDataChecks.h"
 
 #include <algorithm>
 #include <limits>

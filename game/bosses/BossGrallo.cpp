@@ -4,10 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
 #include "game/combat/HomingProjectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
-#include "game/core/GameDataChecks.h"
 
 #include <cmath>
 

@@ -9,9 +9,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/bosses/LandingSpot.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
-#include "game/core/GameDataChecks.h"
 
 #include <algorithm>
 #include <cmath>

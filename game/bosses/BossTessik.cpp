@@ -6,9 +6,9 @@
 #include "engine/physics/Collider.h"
 #include "game/bosses/LandingSpot.h"
 #include "game/bosses/LaserTessik.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
-#include "game/core/GameDataChecks.h"
 
 #include <cmath>
 

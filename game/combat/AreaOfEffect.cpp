@@ -9,11 +9,11 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/ShotPalette.h"
 #include "game/core/Utils.h"
 #include "game/round/GameSceneManager.h"
-#include "game/core/GameDataChecks.h"
 
 #include <algorithm>
 

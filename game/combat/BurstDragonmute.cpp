@@ -5,10 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
-#include "game/core/GameDataChecks.h"
 
 namespace game {
 

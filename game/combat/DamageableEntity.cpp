@@ -7,9 +7,9 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/combat/LaunchedEnemy.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
-#include "game/core/GameDataChecks.h"
 
 #include <algorithm>
 

@@ -13,12 +13,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
-#include "game/core/GameDataChecks.h"
 
 #include <cmath>
 #include <limits>

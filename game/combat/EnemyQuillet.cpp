@@ -1,8 +1,8 @@
 #include "game/combat/EnemyQuillet.h"
 
 #include "engine/core/World.h"
-#include "game/core/GameServices.h"
 #include "game/core/GameDataChecks.h"
+#include "game/core/GameServices.h"
 
 namespace game {
 

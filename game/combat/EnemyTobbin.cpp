@@ -2,8 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
-#include "game/core/GameServices.h"
 #include "game/core/GameDataChecks.h"
+#include "game/core/GameServices.h"
 
 namespace game {
 

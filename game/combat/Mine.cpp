@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/DamageableEntity.h"
-#include "game/core/GameServices.h"
 #include "game/core/GameDataChecks.h"
+#include "game/core/GameServices.h"
 
 namespace game {
 

@@ -7,10 +7,10 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
-#include "game/core/GameDataChecks.h"
 
 namespace game {
 

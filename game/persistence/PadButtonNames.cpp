@@ -21,7 +21,8 @@ void PadButtonNames::Check(const PadButtonNames& names, engine::DecodeContext& c
         auto entry = context.Enter(i);
         auto field = context.Enter("m_name");
         if (engine::InputMap::GamepadButtonFromName(names.data[i].m_name) < 0) {
-            context.Fail("no gamepad button is named \"" + names.data[i].m_name + "\" (names such as \"a\", "
+            context.Fail("no gamepad button is named \"" + names.data[i].m_name +
+                         "\" (names such as \"a\", "
                          "\"leftshoulder\", \"dpup\")");
         }
     }

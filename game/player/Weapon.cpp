@@ -5,10 +5,10 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/round/GameSceneManager.h"
-#include "game/core/GameDataChecks.h"
 
 namespace game {
 

@@ -143,9 +143,10 @@ void GameSceneManager::CheckStageData(const engine::Json& component, engine::Dec
         const engine::Vec2 high =
             engine::FieldCodec<engine::Vec2>::Decode(component["m_boxSpawnBoundsTopRight"][level], context);
         if (high.x < low.x || high.y < low.y) {
-            context.Fail(fmt::format("level {}'s top-right corner ({}, {}) lies below or left of its bottom-left "
-                                     "corner ({}, {})",
-                                     level, high.x, high.y, low.x, low.y));
+            context.Fail(
+                fmt::format("level {}'s top-right corner ({}, {}) lies below or left of its bottom-left "
+                            "corner ({}, {})",
+                            level, high.x, high.y, low.x, low.y));
         }
     }
     if (count("m_portals") < levels + 1) {

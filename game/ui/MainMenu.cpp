@@ -3,10 +3,10 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
-#include "game/core/GameDataChecks.h"
 
 #include <string>
 

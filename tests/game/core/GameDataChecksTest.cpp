@@ -162,33 +162,40 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenGameFile{"NoBossRows", "tables/BossData.json", [](Json& j) { j["data"] = Json::array(); },
                        "tables/BossData.json", "/data", "needs a boss that is neither disabled nor special"},
         BrokenGameFile{"ZeroColliderRadius", "templates/effects/Explosion.json",
-                       [](Json& j) { j["components"][1]["m_radius"] = 0; }, "templates/effects/Explosion.json",
-                       "/components/1/m_radius", "must be greater than 0"},
+                       [](Json& j) { j["components"][1]["m_radius"] = 0; },
+                       "templates/effects/Explosion.json", "/components/1/m_radius",
+                       "must be greater than 0"},
         BrokenGameFile{"NegativeColliderRadius", "templates/effects/Explosion.json",
-                       [](Json& j) { j["components"][1]["m_radius"] = -1; }, "templates/effects/Explosion.json",
-                       "/components/1/m_radius", "must be greater than 0"},
+                       [](Json& j) { j["components"][1]["m_radius"] = -1; },
+                       "templates/effects/Explosion.json", "/components/1/m_radius",
+                       "must be greater than 0"},
         BrokenGameFile{"WallScaledToNothing", "scenes/Dream_0.json",
-                       [](Json& j) { j["objects"][7]["children"][3]["scale"] = {0, 24, 1}; }, "scenes/Dream_0.json",
-                       "/objects/7/children/3/scale", "x and y must not be 0"},
+                       [](Json& j) {
+                           j["objects"][7]["children"][3]["scale"] = {0, 24, 1};
+                       },
+                       "scenes/Dream_0.json", "/objects/7/children/3/scale", "x and y must not be 0"},
         BrokenGameFile{"SpawnRectangleCornersSwapped", "scenes/Dream_0.json",
                        [](Json& j) {
                            Json& stage = StageController(j);
-                           std::swap(stage["m_boxSpawnBoundsBottomLeft"][0], stage["m_boxSpawnBoundsTopRight"][0]);
+                           std::swap(stage["m_boxSpawnBoundsBottomLeft"][0],
+                                     stage["m_boxSpawnBoundsTopRight"][0]);
                        },
                        "scenes/Dream_0.json", "/objects/2/components/1/m_boxSpawnBoundsTopRight/0",
                        "lies below or left of its bottom-left corner"},
         BrokenGameFile{"UnknownPadButtonName", "tables/PadButtonNames.json",
                        [](Json& j) { j["data"][9]["m_name"] = "leftbumper"; }, "tables/PadButtonNames.json",
                        "/data/9/m_name", "no gamepad button is named \"leftbumper\""},
-        BrokenGameFile{"EmptyShotPalette", "tables/ShotPalette.json", [](Json& j) { j["data"] = Json::array(); },
-                       "tables/ShotPalette.json", "/data", "needs a colour for each side of a shot"},
+        BrokenGameFile{"EmptyShotPalette", "tables/ShotPalette.json",
+                       [](Json& j) { j["data"] = Json::array(); }, "tables/ShotPalette.json", "/data",
+                       "needs a colour for each side of a shot"},
         BrokenGameFile{"NoKeyRows", "templates/services/SignInScreen.json",
                        [](Json& j) { j["components"][5]["m_keyRows"] = Json::array(); },
                        "templates/services/SignInScreen.json", "/components/5/m_keyRows",
                        "needs at least one row of keys"},
         BrokenGameFile{"AnEmptyKeyRow", "templates/services/SignInScreen.json",
                        [](Json& j) { j["components"][5]["m_keyRows"][2] = ""; },
-                       "templates/services/SignInScreen.json", "/components/5/m_keyRows", "row 2 has no keys"},
+                       "templates/services/SignInScreen.json", "/components/5/m_keyRows",
+                       "row 2 has no keys"},
         BrokenGameFile{"NegativeNameLength", "templates/services/SignInScreen.json",
                        [](Json& j) { j["components"][5]["m_maxLength"] = -1; },
                        "templates/services/SignInScreen.json", "/components/5/m_maxLength",
@@ -249,15 +256,18 @@ TEST_P(MissingGameData, StopsTheLoadNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingGameData,
-    testing::Values(
-        MissingGameFile{"NoInputMap", "input.json", [](const std::filesystem::path&) {}, "input.json",
-                        "missing from every asset folder"},
-        MissingGameFile{"NoSignInScreen", "templates/services/SignInScreen.json",
-                        [](const std::filesystem::path&) {}, "templates", "no template named \"SignInScreen\""},
-        MissingGameFile{"LanguageLinkedToDevZero", "strings/zh-Hans.json",
-                        [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); },
-                        "strings/zh-Hans.json", "leads outside the asset folder"},
-        MissingGameFile{"TableThatIsAFolder", "tables/BossData.json",
+    testing::Values(MissingGameFile{"NoInputMap", "input.json", [](const std::filesystem::path&) {},
+                                    "input.json", "missing from every asset folder"},
+                    MissingGameFile{"NoSignInScreen", "templates/services/SignInScreen.json",
+                                    [](const std::filesystem::path&) {}, "templates",
+                                    "no template named \"SignInScreen\""},
+                    MissingGameFile{"LanguageLinkedToDevZero", "strings/zh-Hans.json",
+                                    [](const std::filesystem::path& file) {
+                                        std::filesystem::create_symlink("/dev/zero", file);
+                                    },
+                                    "strings/zh-Hans.json", "leads outside the asset folder"},
+                    MissingGameFile{
+                        "TableThatIsAFolder", "tables/BossData.json",
                         [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
                         "tables/BossData.json", "a folder, not a file"}),
     [](const testing::TestParamInfo<MissingGameFile>& param) { return std::string(param.param.name); });
