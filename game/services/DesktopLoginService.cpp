@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Json.h"
-#include "engine/platform/TextFile.h"
 #include "game/services/MainThreadQueue.h"
 #include "game/services/SignInScreen.h"
 
@@ -23,11 +22,30 @@ std::string RandomHex() {
     }
     return text;
 }
+
+bool IsString(const engine::Json& value) {
+    return value.is_string();
+}
+
+bool IsNonEmptyString(const engine::Json& value) {
+    return value.is_string() && !value.get_ref<const std::string&>().empty();
+}
+
+std::optional<std::string> CheckProfile(const engine::Json& record) {
+    if (auto wrong = RecordFile::CheckKey(record, "openId", "a non-empty string", IsNonEmptyString)) {
+        return wrong;
+    }
+    if (auto wrong = RecordFile::CheckKey(record, "name", "a string", IsString)) {
+        return wrong;
+    }
+    return RecordFile::CheckKey(record, "accessToken", "a non-empty string", IsNonEmptyString);
+}
 } // namespace
 
 DesktopLoginService::DesktopLoginService(engine::World& world, std::filesystem::path folder,
                                          MainThreadQueue& mainThread)
-    : m_world(world), m_file(std::move(folder) / kProfileFile), m_mainThread(mainThread) {}
+    : m_world(world), m_file(std::move(folder) / kProfileFile, "The remembered sign-in"),
+      m_mainThread(mainThread) {}
 
 void DesktopLoginService::Initialize(const LoginConfig&) {
     // No store to reach: the registration is only needed where there is one.
@@ -88,34 +106,21 @@ ServiceCallRef<LoginUser> DesktopLoginService::LoginWithStoreAccount() {
     });
 }
 
-std::optional<DesktopLoginService::Profile> DesktopLoginService::ReadProfile() const {
-    const auto text = engine::ReadTextFile(m_file);
-    if (!text) {
+std::optional<DesktopLoginService::Profile> DesktopLoginService::ReadProfile() {
+    const std::optional<engine::Json> json = m_file.Read(CheckProfile);
+    if (m_file.LastState() != RecordFile::State::Valid) {
         return std::nullopt;
     }
-    try {
-        const engine::Json json = engine::ParseJson(*text, m_file.string());
-        Profile profile{json.at("openId").get<std::string>(), json.at("name").get<std::string>(),
-                        json.at("accessToken").get<std::string>()};
-        if (profile.openId.empty() || profile.accessToken.empty()) {
-            throw std::runtime_error("empty open id or token");
-        }
-        return profile;
-    } catch (const std::exception& error) {
-        const auto kept = engine::SetAsideCorruptFile(m_file);
-        engine::Log::Error("The remembered sign-in {} cannot be read ({}); {}, sign in again",
-                           m_file.string(), error.what(),
-                           kept ? "kept as " + kept->string() : std::string("it could not be moved"));
-        return std::nullopt;
-    }
+    return Profile{json->at("openId").get<std::string>(), json->at("name").get<std::string>(),
+                   json->at("accessToken").get<std::string>()};
 }
 
 void DesktopLoginService::Remember(const Profile& profile) const {
     const engine::Json json = {
         {"openId", profile.openId}, {"name", profile.name}, {"accessToken", profile.accessToken}};
-    if (const auto error = engine::WriteFileAtomically(m_file, json.dump(2) + "\n")) {
+    if (const auto error = m_file.Write(json)) {
         engine::Log::Error("The sign-in cannot be remembered in {} ({}); it holds for this run only",
-                           m_file.string(), *error);
+                           m_file.Path().string(), *error);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/services/LoginService.h"
+#include "game/services/RecordFile.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,8 +17,10 @@ class MainThreadQueue;
 // The login on the desktop, where no store exists: the signed-in profile (open id, player name and
 // access token, made up locally at sign-in) is remembered in a file of the persistent-data folder, and
 // the sign-in is the game's own screen (the template "SignInScreen"), shown over the current scene.
-// Nothing leaves the machine. A profile file that cannot be read is kept aside and the player signs
-// in again. Answers arrive on the main thread, at the earliest in the next frame, as a store's would.
+// Nothing leaves the machine. A profile file that does not hold a valid profile is kept aside, one
+// that cannot be read at all is left as it is (a RecordFile), and either is named in the log before
+// the player signs in again; a sign-in that cannot be remembered holds for the run. Answers arrive on
+// the main thread, at the earliest in the next frame, as a store's would.
 class DesktopLoginService final : public LoginService {
 public:
     static constexpr const char* kProfileFile = "profile.json";
@@ -42,12 +45,12 @@ private:
         std::string accessToken;
     };
 
-    std::optional<Profile> ReadProfile() const;
+    std::optional<Profile> ReadProfile();
     void Remember(const Profile& profile) const;
     template <class T, class Answer> ServiceCallRef<T> AnswerLater(Answer answer);
 
     engine::World& m_world;
-    std::filesystem::path m_file;
+    RecordFile m_file;
     MainThreadQueue& m_mainThread;
     bool m_initialized = false;
 };

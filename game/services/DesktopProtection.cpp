@@ -1,11 +1,10 @@
 #include "game/services/DesktopProtection.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/Json.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/TextFile.h"
 #include "game/services/MainThreadQueue.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fmt/format.h>
 
@@ -14,15 +13,34 @@ namespace game {
 namespace {
 // How often the watch writes the time played down, so that a crash loses at most this much.
 constexpr auto kBookingInterval = std::chrono::seconds(30);
+constexpr double kSecondsPerDay = 24 * 60 * 60;
+
+std::optional<std::string> CheckLedger(const engine::Json& record) {
+    if (auto wrong = RecordFile::CheckKey(record, "day", "a date, \"YYYY-MM-DD\"",
+                                          [](const engine::Json& day) { return day.is_string(); })) {
+        return wrong;
+    }
+    return RecordFile::CheckKey(
+        record, "seconds", "the seconds played that day, 0 or more",
+        [](const engine::Json& seconds) { return seconds.is_number() && seconds.get<double>() >= 0.0; });
+}
+
+ProtectionMessage UsedUp(bool timeUnknown) {
+    return {ProtectionMessage::kPlayTimeUsedUp,
+            timeUnknown ? "today's play time cannot be read, so it counts as used up"
+                        : "today's play time is used up",
+            timeUnknown};
+}
 } // namespace
 
 DesktopProtection::DesktopProtection(engine::Preferences& preferences, std::filesystem::path folder,
-                                     MainThreadQueue& mainThread)
-    : m_preferences(preferences), m_ledger(std::move(folder) / kLedgerFile), m_mainThread(mainThread) {}
+                                     MainThreadQueue& mainThread, std::function<std::string()> today)
+    : m_preferences(preferences), m_mainThread(mainThread), m_today(std::move(today)),
+      m_ledger(std::move(folder) / kLedgerFile, "The play-time record") {}
 
 DesktopProtection::~DesktopProtection() {
     StopWatch();
-    if (m_started) {
+    if (m_counting) {
         const std::lock_guard lock(m_mutex);
         BookPlayTime(false);
     }
@@ -46,43 +64,56 @@ void DesktopProtection::StartUp(bool, const std::string&) {
     }
     m_started = true;
     const int32_t limitMinutes = m_options.useTimeLimit ? m_preferences.GetInt(kDailyLimitKey, 0) : 0;
-    Clock::time_point runsOut = Clock::time_point::max();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_day = Today();
-        m_bookedSeconds = SecondsPlayedToday();
-        m_bookedAt = Clock::now();
-        if (limitMinutes > 0) {
-            const double left = std::max(0.0, limitMinutes * 60.0 - m_bookedSeconds);
-            runsOut =
-                m_bookedAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(left));
-        }
-    }
-    m_watch = std::thread([this, runsOut] { Watch(runsOut); });
-}
-
-void DesktopProtection::Watch(Clock::time_point runsOut) {
-    std::unique_lock lock(m_mutex);
-    if (Clock::now() >= runsOut) {
-        Report(ProtectionMessage::kPlayTimeUsedUp, "today's play time is used up");
+    const std::lock_guard lock(m_mutex);
+    m_limitSeconds = limitMinutes > 0 ? limitMinutes * 60.0 : 0.0;
+    m_day = m_today();
+    const std::optional<double> played = ReadSecondsPlayedToday();
+    if (!played && m_limitSeconds > 0.0) {
+        engine::Log::Error("Today's play time is unknown while {} cannot be read: with a daily limit set, "
+                           "today counts as used up",
+                           m_ledger.Path().string());
+        Report(UsedUp(true));
         return;
     }
-    Report(ProtectionMessage::kPlayAllowed, "play may go on");
+    m_bookedSeconds = played.value_or(0.0);
+    m_bookedAt = Clock::now();
+    m_counting = true;
+    m_watch = std::thread([this] { Watch(); });
+}
+
+DesktopProtection::Clock::time_point DesktopProtection::RunsOut() const {
+    if (m_limitSeconds <= 0.0) {
+        return Clock::time_point::max();
+    }
+    // At most a day ahead: the watch works it out again at every booking, and a limit longer than a
+    // day must not overflow the clock.
+    const double left = std::clamp(m_limitSeconds - m_bookedSeconds, 0.0, kSecondsPerDay);
+    return m_bookedAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(left));
+}
+
+void DesktopProtection::Watch() {
+    std::unique_lock lock(m_mutex);
+    if (Clock::now() >= RunsOut()) {
+        Report(UsedUp(false));
+        return;
+    }
+    Report({ProtectionMessage::kPlayAllowed, "play may go on"});
     while (!m_stop) {
-        const auto next = std::min(runsOut, Clock::now() + kBookingInterval);
+        const auto next = std::min(RunsOut(), Clock::now() + kBookingInterval);
         if (m_wake.wait_until(lock, next, [this] { return m_stop; })) {
             return;
         }
+        // A new day starts from zero, so the time left is worked out again after every booking.
         BookPlayTime(true);
-        if (Clock::now() >= runsOut) {
-            Report(ProtectionMessage::kPlayTimeUsedUp, "today's play time is used up");
+        if (Clock::now() >= RunsOut()) {
+            Report(UsedUp(false));
             return;
         }
     }
 }
 
-void DesktopProtection::Report(int32_t code, std::string text) {
-    m_mainThread.Post([this, message = ProtectionMessage{code, std::move(text)}] {
+void DesktopProtection::Report(ProtectionMessage message) {
+    m_mainThread.Post([this, message = std::move(message)] {
         if (m_onMessage) {
             m_onMessage(message);
         }
@@ -97,29 +128,31 @@ void DesktopProtection::EnterGame() {
     // The time counts from the start of the checks; entering the game again changes nothing.
 }
 
-double DesktopProtection::SecondsPlayedToday() {
-    const auto text = engine::ReadTextFile(m_ledger);
-    if (!text) {
+std::optional<double> DesktopProtection::ReadSecondsPlayedToday() {
+    const std::optional<engine::Json> record = m_ledger.Read(CheckLedger);
+    switch (m_ledger.LastState()) {
+    case RecordFile::State::Missing:
         return 0.0;
+    case RecordFile::State::Valid:
+        return record->at("day") == m_day ? record->at("seconds").get<double>() : 0.0;
+    case RecordFile::State::Unreadable:
+        return std::nullopt;
+    case RecordFile::State::Broken:
+        break;
     }
-    try {
-        const engine::Json json = engine::ParseJson(*text, m_ledger.string());
-        if (json.at("day").get<std::string>() != m_day) {
+    // A broken record of an earlier day says nothing about today.
+    if (record && record->is_object()) {
+        const auto day = record->find("day");
+        if (day != record->end() && day->is_string() && *day != m_day) {
             return 0.0;
         }
-        return std::max(0.0, json.at("seconds").get<double>());
-    } catch (const std::exception& error) {
-        const auto kept = engine::SetAsideCorruptFile(m_ledger);
-        engine::Log::Error("The play-time record {} cannot be read ({}); {}, today starts at zero",
-                           m_ledger.string(), error.what(),
-                           kept ? "kept as " + kept->string() : std::string("it could not be moved"));
-        return 0.0;
     }
+    return std::nullopt;
 }
 
 void DesktopProtection::BookPlayTime(bool fromWatch) {
     const auto now = Clock::now();
-    const std::string today = Today();
+    const std::string today = m_today();
     if (today != m_day) {
         m_day = today;
         m_bookedSeconds = 0.0;
@@ -127,9 +160,12 @@ void DesktopProtection::BookPlayTime(bool fromWatch) {
         m_bookedSeconds += std::chrono::duration<double>(now - m_bookedAt).count();
     }
     m_bookedAt = now;
+    if (!m_ledger.Writable()) {
+        return; // said once, when the record was read
+    }
     const engine::Json json = {{"day", m_day}, {"seconds", m_bookedSeconds}};
-    if (auto error = engine::WriteFileAtomically(m_ledger, json.dump() + "\n")) {
-        auto log = [file = m_ledger.string(), error = std::move(*error)] {
+    if (auto error = m_ledger.Write(json)) {
+        auto log = [file = m_ledger.Path().string(), error = std::move(*error)] {
             engine::Log::Error("The play time cannot be written to {}: {}", file, error);
         };
         // The log belongs to the main thread.

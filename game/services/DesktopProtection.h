@@ -2,11 +2,14 @@
 
 #include "game/services/ProtectionKit.h"
 #include "game/services/ProtectionSdk.h"
+#include "game/services/RecordFile.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace engine {
@@ -19,10 +22,12 @@ class MainThreadQueue;
 
 // Minor protection on the desktop, for both stores' services: a daily play-time limit in minutes,
 // set in the stored preferences under "dailyPlayMinutes" (0 or absent: no limit), and the age limit
-// under "ageLimit". The time played today is kept in a small file of the persistent-data folder. Once
-// the kit is started it reports 500 when play may go on, and 9002 at once when today's time is used
-// up, or later, from its own watch thread, the moment it runs out; reports reach the game through the
-// main-thread queue. The second store's service reports its user as ready; it has no activities here.
+// under "ageLimit". The time played today is kept in a small file of the persistent-data folder (a
+// RecordFile: one that cannot be read is never written over). Once the kit is started it reports 500
+// when play may go on, and 9002 at once when today's time is used up, or later, from its own watch
+// thread, the moment it runs out; reports reach the game through the main-thread queue. While a daily
+// limit is set and today's record cannot be read, the time played today is unknown and the day counts
+// as used up. The second store's service reports its user as ready; it has no activities here.
 class DesktopProtection final : public ProtectionKit, public ProtectionSdk {
 public:
     static constexpr const char* kLedgerFile = "playtime.json";
@@ -30,8 +35,9 @@ public:
     static constexpr const char* kAgeLimitKey = "ageLimit";
     static constexpr int32_t kDefaultAgeLimit = 18;
 
+    // today: the local date the record counts for (Today, unless a test moves the clock on).
     DesktopProtection(engine::Preferences& preferences, std::filesystem::path folder,
-                      MainThreadQueue& mainThread);
+                      MainThreadQueue& mainThread, std::function<std::string()> today = &Today);
     ~DesktopProtection() override;
     DesktopProtection(const DesktopProtection&) = delete;
     DesktopProtection& operator=(const DesktopProtection&) = delete;
@@ -56,25 +62,32 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void Watch(Clock::time_point runsOut);
-    void Report(int32_t code, std::string text);
-    double SecondsPlayedToday();
+    void Watch();
+    // When today's time runs out, by the time booked so far (never, without a limit). Under m_mutex.
+    Clock::time_point RunsOut() const;
+    void Report(ProtectionMessage message);
+    // The seconds played today by the record, or nothing when today's record cannot be read.
+    std::optional<double> ReadSecondsPlayedToday();
     // Adds the time since the last booking and writes the ledger; fromWatch: on the watch thread.
     void BookPlayTime(bool fromWatch);
     void StopWatch();
 
     engine::Preferences& m_preferences;
-    std::filesystem::path m_ledger;
     MainThreadQueue& m_mainThread;
+    std::function<std::string()> m_today;
     ProtectionOptions m_options;
     MessageHandler m_onMessage;
     Listener m_listener;
     bool m_started = false;
+    // Set while the time played is counted and booked (not when the day counts as used up unread).
+    bool m_counting = false;
 
     // Shared with the watch thread.
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
+    RecordFile m_ledger;
+    double m_limitSeconds = 0.0; // 0: no limit
     std::string m_day;
     double m_bookedSeconds = 0.0;
     Clock::time_point m_bookedAt;

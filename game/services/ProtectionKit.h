@@ -23,6 +23,9 @@ struct ProtectionMessage {
 
     int32_t code = 0;
     std::string text;
+    // With kPlayTimeUsedUp: the time played today is unknown (its record cannot be read), so the day
+    // counts as used up.
+    bool timeUnknown = false;
 };
 
 // The store's minor-protection kit. Its handlers are called on the main thread.

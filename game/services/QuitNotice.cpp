@@ -7,7 +7,8 @@
 namespace game {
 
 void QuitNotice::DeclareFields(engine::ComponentFields<QuitNotice>& fields) {
-    fields.Field("m_quitAfterSeconds", &QuitNotice::m_quitAfterSeconds)
+    fields.Field("m_reason", &QuitNotice::m_reason)
+        .Field("m_quitAfterSeconds", &QuitNotice::m_quitAfterSeconds)
         .Field("m_readSeconds", &QuitNotice::m_readSeconds);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
+#include "game/services/QuitNotice.h"
 #include "game/services/StoreServices.h"
 #include "game/ui/LoadingScreen.h"
 
@@ -17,6 +18,8 @@ namespace game {
 namespace {
 // The test line's text, a line break, then the signed-in note with the login's label.
 const engine::TextKey kSignedIn = engine::CodeTextKey("login.signed_in");
+// The play-time notice's reason when today's time could not be read.
+const engine::TextKey kPlayTimeUnknown = engine::CodeTextKey("playtime.unreadable");
 
 template <class T> engine::WaitUntil Answer(const ServiceCallRef<T>& call) {
     return engine::WaitUntil{[call] { return call->Done(); }};
@@ -53,8 +56,15 @@ void StoreLogin::OnCreate() {
         return;
     }
     m_services = GetWorld().GetSystem<StoreServices>();
-    if (m_services == nullptr || m_services->m_skipLogin) {
-        engine::Log::Info("Store login skipped");
+    if (m_services == nullptr) {
+        engine::Log::Info("Store login skipped: no store services");
+        return;
+    }
+    if (m_services->m_skipLogin) {
+        // A daily play-time limit holds however the game was started.
+        engine::Log::Info("Store login skipped; the play-time check runs all the same");
+        InitializeKit();
+        StartKit();
         return;
     }
     StartRoutine(Init());
@@ -72,6 +82,12 @@ engine::Routine StoreLogin::InitLoginSdk() {
 }
 
 engine::Routine StoreLogin::InitProtection() {
+    InitializeKit();
+    co_await engine::WaitForSeconds{1.0f};
+    OnLoginClicked();
+}
+
+void StoreLogin::InitializeKit() {
     ProtectionOptions options{gameIdentifier.empty() ? m_services->Registration().login.clientId
                                                      : gameIdentifier,
                               useTimeLimit, usePaymentLimit, showSwitchAccount};
@@ -84,8 +100,13 @@ engine::Routine StoreLogin::InitProtection() {
             }
         },
         [](const std::string&) {});
-    co_await engine::WaitForSeconds{1.0f};
-    OnLoginClicked();
+}
+
+void StoreLogin::StartKit() {
+    if (!m_kitStarted) {
+        m_services->Kit().StartUp(useStoreLogin, userIdentifier);
+        m_kitStarted = true;
+    }
 }
 
 void StoreLogin::OnLoginClicked() {
@@ -146,11 +167,8 @@ void StoreLogin::StartProtection() {
     if (m_services == nullptr) {
         return;
     }
+    StartKit();
     ProtectionKit& kit = m_services->Kit();
-    if (!m_kitStarted) {
-        kit.StartUp(useStoreLogin, userIdentifier);
-        m_kitStarted = true;
-    }
     age = std::to_string(kit.CurrentAgeLimit());
     kit.EnterGame();
     GameManager* manager = GameManager::m_game.Get();
@@ -181,10 +199,17 @@ void StoreLogin::OnKitMessage(const ProtectionMessage& message) {
             return;
         }
         m_noticeShown = true;
-        engine::Log::Info("The play time for today is used up; the game ends");
+        engine::Log::Info("The play time for today {}; the game ends",
+                          message.timeUnknown ? "cannot be read and counts as used up" : "is used up");
         if (m_playTimeNotice != nullptr) {
             // It outlives a scene change under way and quits the game itself.
-            GetWorld().MarkPersistent(GetWorld().Instantiate(*m_playTimeNotice));
+            engine::SceneObject& notice = GetWorld().Instantiate(*m_playTimeNotice);
+            GetWorld().MarkPersistent(notice);
+            const QuitNotice* quit = notice.GetComponent<QuitNotice>();
+            engine::Text* reason = quit != nullptr ? quit->m_reason.Get() : nullptr;
+            if (message.timeUnknown && reason != nullptr) {
+                reason->SetText(kPlayTimeUnknown);
+            }
         } else if (GetWorld().HasApplication()) {
             GetWorld().App().Quit();
         }

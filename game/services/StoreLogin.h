@@ -21,7 +21,8 @@ class StoreServices;
 // the kit for that account and loads the title through the loading screen. A failed login (the
 // sign-in cancelled, or any error on the way) logs its reason and quits. The kit may end the game at
 // any time (its play-time code): the game says why on screen (m_playTimeNotice), then quits.
-// Without store services, or when the game was started straight into a scene, the login is skipped.
+// Without store services, or when the game was started straight into a scene, the login is skipped;
+// in the second case the kit is still started, so that a daily play-time limit holds.
 class StoreLogin : public engine::Component {
 public:
     static constexpr const char* kTitleScene = "Title";
@@ -56,6 +57,9 @@ private:
     engine::Routine InitLoginSdk();
     engine::Routine InitProtection();
     engine::Routine LoginSequence();
+    void InitializeKit();
+    // Starts the kit's checks once, for the account known by now.
+    void StartKit();
     void OnKitMessage(const ProtectionMessage& message);
     void Fail(const ServiceError& error);
     void WriteLoginEvent(const char* kind);

@@ -1,5 +1,7 @@
 #include "tests/support/NotAFile.h"
 
+#include "engine/platform/TextFile.h"
+
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -26,6 +28,11 @@ const NotAFile kKinds[] = {
          std::filesystem::permissions(path, std::filesystem::perms::none);
      },
      "Permission denied"},
+    {"TooLarge",
+     [](const auto& path) {
+         std::ofstream(path, std::ios::binary) << std::string(engine::kMaxTextFileSize + 1024 * 1024, ' ');
+     },
+     "larger than"},
 };
 } // namespace
 

@@ -9,7 +9,8 @@ namespace testing_support {
 
 // Things that can sit where the game expects one of its files and must not be read: reading a link
 // to /dev/zero would fill the memory, opening a FIFO would wait for a writer for ever, a folder or a
-// file without read permission cannot be read at all.
+// file without read permission cannot be read at all, and a file far larger than any of the game's is
+// refused before it is read.
 struct NotAFile {
     const char* name;
     void (*make)(const std::filesystem::path& path);

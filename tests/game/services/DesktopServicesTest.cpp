@@ -10,13 +10,21 @@
 #include "game/services/StoreLogin.h"
 #include "game/services/StoreRegistration.h"
 #include "game/services/StoreServices.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/PresentationGame.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <fmt/format.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <sys/stat.h>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -68,34 +76,61 @@ TEST(StoreRegistration, TheShippedFileHoldsValidPlaceholders) {
     EXPECT_NO_THROW(game::StoreRegistration::Load(file));
 }
 
+// The kit's clock stands at kToday unless a test moves it on; the record of kYesterday is an earlier
+// day's.
+constexpr const char* kYesterday = "2030-04-30";
+constexpr const char* kToday = "2030-05-01";
+constexpr const char* kTomorrow = "2030-05-02";
+
 class Protection : public ::testing::Test {
 protected:
-    void Ledger(double seconds) {
-        engine::WriteFileAtomically(
-            folder.Path() / game::DesktopProtection::kLedgerFile,
-            engine::Json{{"day", game::DesktopProtection::Today()}, {"seconds", seconds}}.dump());
+    std::filesystem::path LedgerFile() const { return folder.Path() / game::DesktopProtection::kLedgerFile; }
+    void Ledger(double seconds, const char* day = kToday) {
+        engine::WriteFileAtomically(LedgerFile(), engine::Json{{"day", day}, {"seconds", seconds}}.dump());
     }
-    // Runs the queue until a message came or the time is up.
+    engine::Json LedgerRead() const {
+        return engine::ParseJson(*engine::ReadTextFile(LedgerFile()), "ledger");
+    }
+    void SetLimitMinutes(int32_t minutes) {
+        preferences.SetInt(game::DesktopProtection::kDailyLimitKey, minutes);
+    }
+    // Runs the queue until two messages came or the time is up; their codes.
     std::vector<int32_t> Messages(std::chrono::milliseconds wait) {
         const auto end = std::chrono::steady_clock::now() + wait;
-        while (std::chrono::steady_clock::now() < end && codes.size() < 2) {
+        while (std::chrono::steady_clock::now() < end && messages.size() < 2) {
             queue.RunPending();
             std::this_thread::sleep_for(5ms);
         }
+        std::vector<int32_t> codes;
+        for (const auto& message : messages) {
+            codes.push_back(message.code);
+        }
         return codes;
+    }
+    void NewKit() {
+        messages.clear();
+        kit = std::make_unique<game::DesktopProtection>(preferences, folder.Path(), queue,
+                                                        [this] { return *currentDay.load(); });
+    }
+    void Start() {
+        kit->Initialize(game::ProtectionOptions{},
+                        [this](const game::ProtectionMessage& m) { messages.push_back(m); }, {});
+        kit->StartUp(true, "someone");
     }
 
     testing_support::TempDir folder;
     engine::Preferences preferences{folder.Path() / "prefs.json"};
     game::MainThreadQueue queue;
-    std::vector<int32_t> codes;
-    std::unique_ptr<game::DesktopProtection> kit =
-        std::make_unique<game::DesktopProtection>(preferences, folder.Path(), queue);
+    std::vector<game::ProtectionMessage> messages;
+    // Read on the watch thread.
+    std::atomic<const std::string*> currentDay;
+    const std::string today = kToday;
+    const std::string tomorrow = kTomorrow;
+    std::unique_ptr<game::DesktopProtection> kit;
 
-    void Start() {
-        kit->Initialize(game::ProtectionOptions{},
-                        [this](const game::ProtectionMessage& m) { codes.push_back(m.code); }, {});
-        kit->StartUp(true, "someone");
+    void SetUp() override {
+        currentDay = &today;
+        NewKit();
     }
 };
 
@@ -108,32 +143,201 @@ TEST_F(Protection, WithoutALimitPlayMayGoOnAndTheAgeLimitComesFromThePreferences
 }
 
 TEST_F(Protection, TodaysTimeUsedUpEndsPlayAtOnceOrWhenItRunsOut) {
-    preferences.SetInt(game::DesktopProtection::kDailyLimitKey, 1);
+    SetLimitMinutes(1);
     Ledger(60.0);
     Start();
     EXPECT_EQ(Messages(300ms), (std::vector<int32_t>{9002}));
+    EXPECT_FALSE(messages[0].timeUnknown);
 
-    codes.clear();
-    kit = std::make_unique<game::DesktopProtection>(preferences, folder.Path(), queue);
+    NewKit();
     Ledger(59.8);
     Start();
     EXPECT_EQ(Messages(3s), (std::vector<int32_t>{500, 9002}))
         << "the watch thread reports it, on the main thread";
 }
 
-TEST_F(Protection, TimePlayedIsBookedForTheDayAndABrokenRecordStartsAtZero) {
-    preferences.SetInt(game::DesktopProtection::kDailyLimitKey, 1);
-    engine::WriteFileAtomically(folder.Path() / game::DesktopProtection::kLedgerFile, "{not json");
-    engine::LogCapture log;
+TEST_F(Protection, ALimitLongerThanADayNeverRunsOutToday) {
+    SetLimitMinutes(std::numeric_limits<int32_t>::max());
+    Ledger(3600.0);
+    Start();
+    EXPECT_EQ(Messages(300ms), (std::vector<int32_t>{500}));
+}
+
+TEST_F(Protection, TimePlayedIsBookedForTheDayAndAFirstStartIsNotAnUnreadableRecord) {
+    SetLimitMinutes(1);
     Start();
     EXPECT_EQ(Messages(200ms), (std::vector<int32_t>{500}));
-    EXPECT_FALSE(log.Errors().empty());
     kit.reset();
-    const auto ledger =
-        engine::ParseJson(*engine::ReadTextFile(folder.Path() / game::DesktopProtection::kLedgerFile), "");
-    EXPECT_EQ(ledger["day"], game::DesktopProtection::Today());
+    const auto ledger = LedgerRead();
+    EXPECT_EQ(ledger["day"], kToday);
     EXPECT_GT(ledger["seconds"].get<double>(), 0.0);
 }
+
+TEST_F(Protection, TimeUsedOnAnEarlierDayDoesNotCountToday) {
+    SetLimitMinutes(1);
+    // At the start: yesterday's full record leaves today's time whole.
+    Ledger(3600.0, kYesterday);
+    Start();
+    EXPECT_EQ(Messages(300ms), (std::vector<int32_t>{500}));
+    kit.reset();
+    EXPECT_EQ(LedgerRead()["day"], kToday);
+    EXPECT_LT(LedgerRead()["seconds"].get<double>(), 30.0);
+
+    // While playing: today's time would run out in 0.3 s, but the day turns first and starts from zero.
+    NewKit();
+    Ledger(59.7);
+    Start();
+    currentDay = &tomorrow;
+    EXPECT_EQ(Messages(1500ms), (std::vector<int32_t>{500}));
+    kit.reset();
+    EXPECT_EQ(LedgerRead()["day"], kTomorrow);
+    EXPECT_LT(LedgerRead()["seconds"].get<double>(), 30.0);
+}
+
+// How a path looks on disk, to tell that a file was left byte for byte as it was.
+std::string Snapshot(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    switch (fs::symlink_status(path).type()) {
+    case fs::file_type::not_found:
+        return "nothing";
+    case fs::file_type::symlink:
+        return "a link to " + fs::read_symlink(path).string();
+    case fs::file_type::fifo:
+        return "a FIFO";
+    case fs::file_type::directory: {
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(path)) {
+            entries.push_back(entry.path().filename().string() + " (" + Snapshot(entry.path()) + ")");
+        }
+        std::sort(entries.begin(), entries.end());
+        std::string text = "a folder of";
+        for (const auto& entry : entries) {
+            text += " " + entry;
+        }
+        return text;
+    }
+    case fs::file_type::regular: {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return fmt::format("a file of {} bytes, mode {:o}, changed {}.{}, contents #{:x}", info.st_size,
+                           info.st_mode, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+                           std::hash<std::string>{}(bytes));
+    }
+    default:
+        return "something else";
+    }
+}
+
+// The files kept aside beside a record.
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& record) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(record.parent_path())) {
+        if (entry.path().filename().string().starts_with(record.filename().string() + ".corrupt-")) {
+            kept.push_back(entry.path());
+        }
+    }
+    return kept;
+}
+
+// What can sit where a record is expected: a thing that cannot be read at all (left in place), or a
+// file that reads but is not a valid record (moved aside).
+struct BadRecord {
+    std::string name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string reason;     // a part of what the log says is wrong
+    bool setAside = false;  // moved aside rather than left in place
+    bool todaysTime = true; // it might have held today's time
+    bool canMake = true;
+};
+
+std::vector<BadRecord> BadRecords(std::vector<BadRecord> broken) {
+    std::vector<BadRecord> rows;
+    for (const auto& kind : testing_support::NotAFileKinds()) {
+        rows.push_back({kind.name, kind.make, kind.reason, false, true, kind.CanMake()});
+    }
+    for (auto& row : broken) {
+        row.setAside = true;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+BadRecord Holding(std::string name, std::string text, std::string reason, bool todaysTime = true) {
+    return {std::move(name),
+            [text](const std::filesystem::path& path) { engine::WriteFileAtomically(path, text); },
+            std::move(reason), true, todaysTime};
+}
+
+void PrintTo(const BadRecord& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// Checks that the log says in words what is wrong with the record and names it, and that the record
+// was left as it was, or moved aside whole.
+void ExpectKept(const BadRecord& row, const std::filesystem::path& path, const std::string& before,
+                const engine::LogCapture& log) {
+    EXPECT_TRUE(log.ContainsError(path.string()));
+    EXPECT_TRUE(log.ContainsError(row.reason)) << ::testing::PrintToString(log.Errors());
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find("json.exception"), std::string::npos) << line.text;
+    }
+    if (!row.setAside) {
+        EXPECT_EQ(Snapshot(path), before) << "left as it was";
+        EXPECT_TRUE(KeptAside(path).empty());
+        return;
+    }
+    const auto kept = KeptAside(path);
+    ASSERT_EQ(kept.size(), 1u);
+    // The move keeps the file itself; only its name changes.
+    EXPECT_EQ(Snapshot(kept[0]), before);
+    EXPECT_TRUE(log.ContainsError(kept[0].string()));
+}
+
+class BadLedger : public Protection, public ::testing::WithParamInterface<std::tuple<BadRecord, bool>> {};
+
+TEST_P(BadLedger, IsKeptAndTodayCountsAsUsedUpOnlyUnderALimit) {
+    const auto& [row, limited] = GetParam();
+    if (!row.canMake) {
+        GTEST_SKIP() << "permissions do not stop root";
+    }
+    if (limited) {
+        SetLimitMinutes(60);
+    }
+    row.make(LedgerFile());
+    const std::string before = Snapshot(LedgerFile());
+    engine::LogCapture log;
+    Start();
+    const bool usedUp = limited && row.todaysTime;
+    EXPECT_EQ(Messages(300ms), (std::vector<int32_t>{usedUp ? 9002 : 500}));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].timeUnknown, usedUp) << "the notice says the record cannot be read";
+    EXPECT_EQ(log.ContainsError("today counts as used up"), usedUp);
+    kit.reset();
+    ExpectKept(row, LedgerFile(), before, log);
+    if (row.setAside) {
+        // Out of the way now: today's time is counted afresh, unless it was not counted at all.
+        EXPECT_EQ(Snapshot(LedgerFile()) == "nothing", usedUp);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BadLedger,
+    ::testing::Combine(
+        ::testing::ValuesIn(BadRecords({
+            Holding("NotJson", "{not json", "not valid JSON (line 1, column 3)"),
+            Holding("SecondsNotANumber", R"({"day": "2030-05-01", "seconds": "lots"})",
+                    "\"seconds\" should be the seconds played that day, 0 or more, found a string"),
+            Holding("NotAnObject", "[60]", "expected an object of keys, found an array"),
+            Holding("EarlierDayBroken", R"({"day": "2030-04-30", "seconds": -5})",
+                    "\"seconds\" should be the seconds played that day, 0 or more, found -5", false),
+        })),
+        ::testing::Bool()),
+    [](const auto& tested) {
+        return std::get<0>(tested.param).name +
+               (std::get<1>(tested.param) ? "_WithALimit" : "_WithoutALimit");
+    });
 
 // The real desktop services in the real start-up scene, signed in through the sign-in screen by
 // injected input.
@@ -174,17 +378,44 @@ TEST_F(DesktopLogin, TheSignInIsRememberedAndNoRegistrationValueIsLogged) {
     }
 }
 
-TEST_F(DesktopLogin, ABrokenProfileIsKeptAsideAndTheSignInShows) {
-    engine::WriteFileAtomically(ProfileFile(), R"({"openId": 5})");
-    game.Frames(90);
-    EXPECT_NE(Screen(), nullptr);
-    EXPECT_FALSE(log.Errors().empty());
-    bool kept = false;
-    for (const auto& entry : std::filesystem::directory_iterator(ProfileFile().parent_path())) {
-        kept |= entry.path().filename().string().starts_with("profile.json.corrupt-");
+class BadProfile : public DesktopLogin, public ::testing::WithParamInterface<BadRecord> {};
+
+TEST_P(BadProfile, IsNamedInTheLogBeforeTheSignInShowsAndLosesNothing) {
+    const BadRecord& row = GetParam();
+    if (!row.canMake) {
+        GTEST_SKIP() << "permissions do not stop root";
     }
-    EXPECT_TRUE(kept);
+    row.make(ProfileFile());
+    const std::string before = Snapshot(ProfileFile());
+    int frames = 0;
+    while (Screen() == nullptr && frames++ < 200) {
+        game.Frames(1);
+    }
+    ASSERT_NE(Screen(), nullptr) << "the player signs in again";
+    EXPECT_TRUE(log.ContainsError(ProfileFile().string())) << "named before the sign-in shows";
+
+    game.Input().Text("Anna");
+    game.Frames(1);
+    game.Input().Tap(SDL_SCANCODE_RETURN);
+    game.Frames(90);
+    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
+    ExpectKept(row, ProfileFile(), before, log);
+    if (row.setAside) {
+        EXPECT_EQ(engine::ParseJson(*engine::ReadTextFile(ProfileFile()), "profile")["name"], "Anna");
+    } else {
+        EXPECT_TRUE(log.ContainsError("it holds for this run only"));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadProfile,
+                         ::testing::ValuesIn(BadRecords({
+                             Holding("NotJson", R"({"openId": )", "not valid JSON (line 1, column 12)"),
+                             Holding("OpenIdNotAString", R"({"openId": 5})",
+                                     "\"openId\" should be a non-empty string, found 5"),
+                             Holding("NoToken", R"({"openId": "a1", "name": "Anna"})",
+                                     "\"accessToken\" is missing (it should be a non-empty string)"),
+                         })),
+                         [](const auto& tested) { return tested.param.name; });
 
 TEST_F(DesktopLogin, TheSignInScreenTakesKeysPadAndPointer) {
     game.Frames(90);

@@ -126,11 +126,21 @@ TEST_F(Login, TestModeLoadsTheTitleAtOnceWithoutTouchingTheServices) {
     EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
 }
 
-TEST_F(Login, StartedStraightIntoASceneTheLoginIsSkipped) {
+TEST_F(Login, StartedStraightIntoASceneTheLoginIsSkippedButTheDailyLimitHolds) {
     fakes.services->m_skipLogin = true;
     Start();
-    EXPECT_TRUE(fakes.log.calls.empty());
+    EXPECT_EQ(fakes.log.calls,
+              (Calls{"kit.Initialize abcdefghij01234567", "kit.StartUp guest 玩家的唯一标识"}));
     EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "StartUp");
+
+    fakes.kit->onMessage({game::ProtectionMessage::kPlayTimeUsedUp, "", true});
+    game.Frames(2);
+    const auto* notice = game.World().FindComponent<game::QuitNotice>();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(notice->m_reason.Get(), nullptr);
+    EXPECT_EQ(notice->m_reason->m_key.Name(), "playtime.unreadable") << "the notice says the time is unknown";
+    game.Frames(1000);
+    EXPECT_TRUE(Quit());
 }
 
 TEST_F(Login, KitMessagesAfterTheTitle) {
@@ -149,7 +159,9 @@ TEST_F(Login, KitMessagesAfterTheTitle) {
 
     fakes.kit->onMessage({game::ProtectionMessage::kPlayTimeUsedUp, ""});
     game.Frames(2);
-    EXPECT_NE(game.World().FindComponent<game::QuitNotice>(), nullptr) << "the game says why";
+    const auto* notice = game.World().FindComponent<game::QuitNotice>();
+    ASSERT_NE(notice, nullptr) << "the game says why";
+    EXPECT_EQ(notice->m_reason->m_key.Name(), "playtime.reason");
     EXPECT_FALSE(Quit()) << "not before the notice could be read";
     game.Frames(1000);
     EXPECT_TRUE(Quit());
