@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetFiles.h"
 #include "engine/data/DataError.h"
 
 #include <cstdint>
@@ -92,16 +93,9 @@ std::unique_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::f
 void LoadAudioClips(AssetDatabase& assets) {
     for (const auto& folder : assets.Folders()) {
         for (const char* kind : {"sounds", "music"}) {
-            const auto root = folder / kind;
-            std::error_code error;
-            if (!std::filesystem::is_directory(root, error)) {
-                continue;
-            }
-            for (const auto& entry : std::filesystem::directory_iterator(root)) {
-                if (entry.is_regular_file() && entry.path().extension() == ".wav") {
-                    const std::string name = entry.path().stem().string();
-                    assets.AddNamed(name, AudioClip::FromWavFile(name, entry.path()));
-                }
+            for (const auto& file : ListAssetFiles(folder, kind, ".wav")) {
+                const std::string name = file.stem().string();
+                assets.AddNamed(name, AudioClip::FromWavFile(name, file));
             }
         }
     }

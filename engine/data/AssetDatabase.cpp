@@ -1,5 +1,6 @@
 #include "engine/data/AssetDatabase.h"
 
+#include "engine/data/AssetFiles.h"
 #include "engine/platform/TextFile.h"
 
 #include <algorithm>
@@ -87,7 +88,9 @@ std::optional<std::filesystem::path> AssetDatabase::FindFile(const std::filesyst
     for (const auto& folder : m_folders) {
         const auto candidate = folder / relative;
         std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) {
+        // Whatever sits there takes the place: reading it says what is wrong with a folder or a FIFO.
+        if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error))) {
+            RequireInsideFolder(folder, candidate);
             return candidate;
         }
     }
@@ -119,6 +122,10 @@ void AssetDatabase::LoadAll() {
     for (auto& [name, entry] : m_templates) {
         DecodeTemplate(*entry);
     }
+    for (const auto& folder : m_folders) {
+        // Refuses what SceneNames passes over: a scene file that is not a file or leads elsewhere.
+        ListAssetFiles(folder, "scenes", ".json");
+    }
     for (const std::string& scene : SceneNames(m_folders)) {
         Scene(scene);
     }
@@ -149,19 +156,7 @@ void AssetDatabase::LoadTable(std::string_view name, const Json& json, const std
 
 void AssetDatabase::ListTemplates() {
     for (const auto& folder : m_folders) {
-        const auto root = folder / "templates";
-        std::error_code error;
-        if (!std::filesystem::is_directory(root, error)) {
-            continue;
-        }
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
+        for (const auto& file : ListAssetFiles(folder, "templates", ".json", true)) {
             const std::string name = file.stem().string();
             const auto existing = m_templates.find(name);
             if (existing != m_templates.end()) {
@@ -255,6 +250,11 @@ NodeData AssetDatabase::DecodeNode(const Json& json, DecodeContext& context) {
     read("position", node.position, FieldCodec<Vec3>::Decode);
     read("rotation", node.rotation, FieldCodec<float>::Decode);
     read("scale", node.scale, FieldCodec<Vec3>::Decode);
+    if (node.scale && (node.scale->x == 0.0f || node.scale->y == 0.0f)) {
+        // Flattened to nothing, the object and everything below it would be invisible and untouchable.
+        auto scope = context.Enter("scale");
+        context.Fail("x and y must not be 0");
+    }
     if (json.contains("layer")) {
         auto scope = context.Enter("layer");
         const auto name = FieldCodec<std::string>::Decode(json["layer"], context);

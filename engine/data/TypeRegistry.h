@@ -66,14 +66,26 @@ public:
     explicit ComponentFields(ComponentType& type) : m_type(type) {}
 
     template <class V, class Owner> ComponentFields& Field(std::string name, V Owner::*member) {
-        return Add<V, Owner>(std::move(name), member, nullptr);
+        return Add<V, Owner>(std::move(name), member, {});
     }
     // A field whose value must pass a check: check returns what is wrong with a value read from a
     // file, or an empty string for a good one; a bad value is a load error at the field's place.
     template <class V, class Owner>
     requires std::is_same_v<typename FieldCodec<V>::Stored, V> ComponentFields&
     Field(std::string name, V Owner::*member, std::type_identity_t<std::string (*)(const V&)> check) {
-        return Add<V, Owner>(std::move(name), member, check);
+        return Add<V, Owner>(std::move(name), member, [check](const V& value, DecodeContext& context) {
+            if (const std::string problem = check(value); !problem.empty()) {
+                context.Fail(problem);
+            }
+        });
+    }
+    // A field whose value must name something the loaded data holds (an entry of a data table):
+    // lookup fails through the context, at the field's place, when it names nothing.
+    template <class V, class Owner>
+    requires std::is_same_v<typename FieldCodec<V>::Stored, V> ComponentFields&
+    Field(std::string name, V Owner::*member,
+          std::type_identity_t<void (*)(const V&, DecodeContext&)> lookup) {
+        return Add<V, Owner>(std::move(name), member, lookup);
     }
     // A rule that spans fields or other data files (a level count that two lists must agree on, an
     // index into a table); see ComponentType::checks.
@@ -84,16 +96,15 @@ public:
 
 private:
     template <class V, class Owner>
-    ComponentFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&)) {
+    ComponentFields& Add(std::string name, V Owner::*member,
+                         std::function<void(const V&, DecodeContext&)> check) {
         static_assert(std::is_base_of_v<Owner, T>);
         m_type.fields.push_back(
             {std::move(name), [member, check](const Json& json, DecodeContext& context) -> FieldApplier {
                  auto stored = FieldCodec<V>::Decode(json, context);
                  if constexpr (std::is_same_v<typename FieldCodec<V>::Stored, V>) {
-                     if (check != nullptr) {
-                         if (const std::string problem = check(stored); !problem.empty()) {
-                             context.Fail(problem);
-                         }
+                     if (check) {
+                         check(stored, context);
                      }
                  } else {
                      (void)check; // only plain values have checks

@@ -56,6 +56,26 @@ int MouseButton(const std::string& name) {
     return name == "middle" ? 2 : -1;
 }
 
+// Given, the list names at least one context, each by a name: an action without contexts leaves
+// "contexts" out.
+std::vector<std::string> DecodeContexts(const Json& json, DecodeContext& context) {
+    if (!json.contains("contexts")) {
+        return {};
+    }
+    auto scope = context.Enter("contexts");
+    auto contexts = FieldCodec<std::vector<std::string>>::Decode(json["contexts"], context);
+    if (contexts.empty()) {
+        context.Fail("names no context; leave \"contexts\" out for an action read everywhere");
+    }
+    for (size_t i = 0; i < contexts.size(); ++i) {
+        if (contexts[i].empty()) {
+            auto element = context.Enter(i);
+            context.Fail("a context needs a name, such as \"menu\" or \"play\"");
+        }
+    }
+    return contexts;
+}
+
 InputMap::Axis DecodeAxis(const Json& json, DecodeContext& context) {
     if (!json.is_object()) {
         context.Fail("expected an axis object");
@@ -81,10 +101,7 @@ InputMap::Axis DecodeAxis(const Json& json, DecodeContext& context) {
         auto scope = context.Enter("invert");
         axis.invert = FieldCodec<bool>::Decode(json["invert"], context);
     }
-    if (json.contains("contexts")) {
-        auto scope = context.Enter("contexts");
-        axis.contexts = FieldCodec<std::vector<std::string>>::Decode(json["contexts"], context);
-    }
+    axis.contexts = DecodeContexts(json, context);
     if (json.contains("deadZone")) {
         auto scope = context.Enter("deadZone");
         axis.deadZone = FieldCodec<float>::Decode(json["deadZone"], context);
@@ -105,10 +122,7 @@ InputMap::Button DecodeButton(const Json& json, DecodeContext& context) {
     button.mouse = Names<int>(json, "mouse", "mouse button", MouseButton, context);
     button.gamepad = Names<int>(json, "gamepad", "gamepad button", PadButton, context);
     button.gamepadAxes = Names<int>(json, "gamepadAxes", "gamepad axis", PadAxis, context);
-    if (json.contains("contexts")) {
-        auto scope = context.Enter("contexts");
-        button.contexts = FieldCodec<std::vector<std::string>>::Decode(json["contexts"], context);
-    }
+    button.contexts = DecodeContexts(json, context);
     return button;
 }
 } // namespace

@@ -121,7 +121,7 @@ void AddPolygon(const SceneObject& object, std::string_view kind, const std::vec
 
 void BoxCollider::DeclareFields(ComponentFields<BoxCollider>& fields) {
     DeclareColliderFields(fields);
-    fields.Field("m_size", &BoxCollider::m_size);
+    fields.Field("m_size", &BoxCollider::m_size, Positive);
 }
 
 void BoxCollider::BuildShapes(const PointMap& toBody, Vec2, const std::function<void(const b2Shape&)>& add) {
@@ -134,7 +134,7 @@ void BoxCollider::BuildShapes(const PointMap& toBody, Vec2, const std::function<
 
 void CircleCollider::DeclareFields(ComponentFields<CircleCollider>& fields) {
     DeclareColliderFields(fields);
-    fields.Field("m_radius", &CircleCollider::m_radius);
+    fields.Field("m_radius", &CircleCollider::m_radius, Positive);
 }
 
 float CircleCollider::ScaledRadius(Vec2 scale) const {

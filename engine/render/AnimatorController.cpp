@@ -1,6 +1,7 @@
 #include "engine/render/AnimatorController.h"
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetFiles.h"
 #include "engine/data/FieldCodec.h"
 
 #include <algorithm>
@@ -332,19 +333,7 @@ int AnimatorController::FindParameter(std::string_view parameterName) const {
 
 void LoadAnimatorControllers(AssetDatabase& assets) {
     for (const auto& folder : assets.Folders()) {
-        const auto root = folder / "animators";
-        std::error_code error;
-        if (!std::filesystem::is_directory(root, error)) {
-            continue;
-        }
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(root)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
+        for (const auto& file : ListAssetFiles(folder, "animators", ".json")) {
             const std::string name = file.stem().string();
             DecodeContext context(file.string(), &assets);
             if (assets.Find<AnimatorController>(name) != nullptr) {

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetFiles.h"
 #include "engine/data/FieldCodec.h"
 
 #include <SDL.h>
@@ -27,7 +28,8 @@ ImageSize DecodedImageSize(const std::filesystem::path& image) {
     return size;
 }
 
-void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& file) {
+void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& folder,
+               const std::filesystem::path& file) {
     DecodeContext context(file.string(), &assets);
     const Json json = ReadJsonFile(file);
     if (!json.is_object() || !json.contains("image") || !json.contains("frames")) {
@@ -47,13 +49,15 @@ void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& file) {
         }
     }
     ImageSize size{};
+    std::filesystem::path imageFile;
     {
         auto scope = context.Enter("image");
+        imageFile = ResolveWrittenPath(folder, file, image, context);
         std::error_code error;
-        if (!std::filesystem::is_regular_file(file.parent_path() / image, error)) {
+        if (!std::filesystem::is_regular_file(imageFile, error)) {
             context.Fail("no image file \"" + image + "\" beside the atlas");
         }
-        size = DecodedImageSize(file.parent_path() / image);
+        size = DecodedImageSize(imageFile);
     }
     auto framesScope = context.Enter("frames");
     const Json& frames = json["frames"];
@@ -67,7 +71,7 @@ void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& file) {
         }
         auto sprite = std::make_unique<Sprite>();
         sprite->name = name;
-        sprite->image = file.parent_path() / image;
+        sprite->image = imageFile;
         sprite->pixelsPerUnit = pixelsPerUnit;
         auto read = [&context, &frame = frame](const char* key, int& out) {
             auto keyScope = context.Enter(key);
@@ -98,20 +102,8 @@ void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& file) {
 
 void LoadSpriteAtlases(AssetDatabase& assets) {
     for (const auto& folder : assets.Folders()) {
-        const auto root = folder / "atlases";
-        std::error_code error;
-        if (!std::filesystem::is_directory(root, error)) {
-            continue;
-        }
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(root)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            LoadAtlas(assets, file);
+        for (const auto& file : ListAssetFiles(folder, "atlases", ".json")) {
+            LoadAtlas(assets, folder, file);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/StringTables.h"
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/AssetFiles.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Json.h"
 #include "engine/ui/TextKey.h"
@@ -175,11 +176,8 @@ void LoadStringTables(AssetDatabase& assets) {
     // The first folder that has a file of a name wins, as for every other asset.
     std::map<std::string, std::filesystem::path> files;
     for (const auto& folder : assets.Folders()) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder / StringTables::kFolder, error)) {
-            if (entry.path().extension() == ".json" && entry.is_regular_file(error)) {
-                files.emplace(entry.path().stem().string(), entry.path());
-            }
+        for (const auto& file : ListAssetFiles(folder, StringTables::kFolder, ".json")) {
+            files.emplace(file.stem().string(), file);
         }
     }
     if (files.empty()) {

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/ZoomCamera2D.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
@@ -31,8 +32,8 @@ void Boss::DeclareFields(engine::ComponentFields<Boss>& fields) {
     fields.Field("m_additionalHealthPerLevel", &Boss::m_additionalHealthPerLevel)
         .Field("m_cyclePause", &Boss::m_cyclePause)
         .Field("m_bulletMaxSpeed", &Boss::m_bulletMaxSpeed)
-        .Field("m_chargeSfxName", &Boss::m_chargeSfxName)
-        .Field("m_marker", &Boss::m_marker);
+        .Field("m_chargeSfxName", &Boss::m_chargeSfxName, SoundName)
+        .Field("m_marker", &Boss::m_marker, PoolName);
 }
 
 void Boss::OnEnable() {

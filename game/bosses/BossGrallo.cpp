@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
 #include "game/combat/HomingProjectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
@@ -13,7 +14,7 @@
 namespace game {
 
 void BossGrallo::DeclareFields(engine::ComponentFields<BossGrallo>& fields) {
-    fields.Field("m_minion", &BossGrallo::m_minion)
+    fields.Field("m_minion", &BossGrallo::m_minion, PoolName)
         .Field("m_minions", &BossGrallo::m_minions, engine::InRange<0, 100>)
         .Field("m_minionsPerLevel", &BossGrallo::m_minionsPerLevel, engine::InRange<0, 10>)
         .Field("m_minionInterval", &BossGrallo::m_minionInterval)

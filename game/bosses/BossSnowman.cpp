@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/bosses/LandingSpot.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
@@ -53,7 +54,7 @@ void BossSnowman::DeclareFields(engine::ComponentFields<BossSnowman>& fields) {
         .Field("m_warningSpacing", &BossSnowman::m_warningSpacing, engine::Positive)
         .Field("m_maxWarningSparkles", &BossSnowman::m_maxWarningSparkles, engine::InRange<1, 1000>)
         .Field("m_warningInterval", &BossSnowman::m_warningInterval)
-        .Field("m_sparkle", &BossSnowman::m_sparkle)
+        .Field("m_sparkle", &BossSnowman::m_sparkle, PoolName)
         .Field("m_leapWindUp", &BossSnowman::m_leapWindUp)
         .Field("m_leapTime", &BossSnowman::m_leapTime, engine::Positive)
         .Field("m_leapHeight", &BossSnowman::m_leapHeight)
@@ -69,7 +70,7 @@ void BossSnowman::DeclareFields(engine::ComponentFields<BossSnowman>& fields) {
         .Field("m_spraySpeed", &BossSnowman::m_spraySpeed)
         .Field("m_spraySpeedHard", &BossSnowman::m_spraySpeedHard)
         .Field("m_spraySpeedVariation", &BossSnowman::m_spraySpeedVariation)
-        .Field("m_smoke", &BossSnowman::m_smoke)
+        .Field("m_smoke", &BossSnowman::m_smoke, PoolName)
         .Field("m_loweredWeaponAngle", &BossSnowman::m_loweredWeaponAngle);
 }
 

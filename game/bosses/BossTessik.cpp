@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/bosses/LandingSpot.h"
 #include "game/bosses/LaserTessik.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
@@ -18,7 +19,7 @@ BossTessik::BossTessik() {
 }
 
 void BossTessik::DeclareFields(engine::ComponentFields<BossTessik>& fields) {
-    fields.Field("m_laser", &BossTessik::m_laser)
+    fields.Field("m_laser", &BossTessik::m_laser, PoolName)
         .Field("m_lasersPerAttack", &BossTessik::m_lasersPerAttack, engine::InRange<0, 100>)
         .Field("m_laserInterval", &BossTessik::m_laserInterval)
         .Field("m_afterLasers", &BossTessik::m_afterLasers)
@@ -29,8 +30,8 @@ void BossTessik::DeclareFields(engine::ComponentFields<BossTessik>& fields) {
         .Field("m_teleportMinFromBoss", &BossTessik::m_teleportMinFromBoss)
         .Field("m_teleportMinFromPlayer", &BossTessik::m_teleportMinFromPlayer)
         .Field("m_teleportClearance", &BossTessik::m_teleportClearance, engine::Positive)
-        .Field("m_teleportLight", &BossTessik::m_teleportLight)
-        .Field("m_teleportSfxName", &BossTessik::m_teleportSfxName)
+        .Field("m_teleportLight", &BossTessik::m_teleportLight, PoolName)
+        .Field("m_teleportSfxName", &BossTessik::m_teleportSfxName, SoundName)
         .Field("m_ringDelay", &BossTessik::m_ringDelay)
         .Field("m_ringDelayHard", &BossTessik::m_ringDelayHard)
         .Field("m_ringBullets", &BossTessik::m_ringBullets, engine::InRange<0, 1000>)

@@ -5,6 +5,7 @@
 #include "engine/data/FieldCodec.h"
 #include "game/bosses/BossTessik.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
@@ -19,8 +20,8 @@ bool HardMode() {
 } // namespace
 
 void LaserTessik::DeclareFields(engine::ComponentFields<LaserTessik>& fields) {
-    fields.Field("m_ringBullet", &LaserTessik::m_ringBullet)
-        .Field("m_ringSfxName", &LaserTessik::m_ringSfxName)
+    fields.Field("m_ringBullet", &LaserTessik::m_ringBullet, PoolName)
+        .Field("m_ringSfxName", &LaserTessik::m_ringSfxName, SoundName)
         .Field("m_ringBullets", &LaserTessik::m_ringBullets, engine::InRange<0, 1000>)
         .Field("m_ringStep", &LaserTessik::m_ringStep)
         .Field("m_ringStartSpeed", &LaserTessik::m_ringStartSpeed)

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/ShotPalette.h"
 #include "game/core/Utils.h"
@@ -35,7 +36,7 @@ void AreaOfEffect::DeclareFields(engine::ComponentFields<AreaOfEffect>& fields) 
         .Field("m_faceVelocity", &AreaOfEffect::m_faceVelocity)
         .Field("m_cameraShakeDuration", &AreaOfEffect::m_cameraShakeDuration)
         .Field("m_cameraShakeIntensity", &AreaOfEffect::m_cameraShakeIntensity)
-        .Field("m_sfxName", &AreaOfEffect::m_sfxName);
+        .Field("m_sfxName", &AreaOfEffect::m_sfxName, SoundName);
 }
 
 void AreaOfEffect::OnCreate() {

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
@@ -12,7 +13,7 @@
 namespace game {
 
 void BurstDragonmute::DeclareFields(engine::ComponentFields<BurstDragonmute>& fields) {
-    fields.Field("m_projectile", &BurstDragonmute::m_projectile)
+    fields.Field("m_projectile", &BurstDragonmute::m_projectile, PoolName)
         .Field("m_shots", &BurstDragonmute::m_shots)
         .Field("m_shotsHard", &BurstDragonmute::m_shotsHard)
         .Field("m_shotSpeed", &BurstDragonmute::m_shotSpeed)

@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/combat/LaunchedEnemy.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
@@ -26,12 +27,12 @@ void DamageableEntity::DeclareFields(engine::ComponentFields<DamageableEntity>& 
         .Field("m_animator", &DamageableEntity::m_animator)
         .Field("m_spriteRenderer", &DamageableEntity::m_spriteRenderer)
         .Field("m_hitMask", &DamageableEntity::m_hitMask)
-        .Field("m_hitSFX", &DamageableEntity::m_hitSFX)
-        .Field("m_deathSFX", &DamageableEntity::m_deathSFX)
+        .Field("m_hitSFX", &DamageableEntity::m_hitSFX, SoundName)
+        .Field("m_deathSFX", &DamageableEntity::m_deathSFX, SoundNames)
         .Field("m_deathAnimationTime", &DamageableEntity::m_deathAnimationTime)
         .Field("m_deathVelocity", &DamageableEntity::m_deathVelocity)
-        .Field("m_spawnOnDeath", &DamageableEntity::m_spawnOnDeath)
-        .Field("m_spawnProjectileOnLaunch", &DamageableEntity::m_spawnProjectileOnLaunch);
+        .Field("m_spawnOnDeath", &DamageableEntity::m_spawnOnDeath, PoolNames)
+        .Field("m_spawnProjectileOnLaunch", &DamageableEntity::m_spawnProjectileOnLaunch, PoolName);
 }
 
 void DamageableEntity::DeclareActions(engine::ComponentActions<DamageableEntity>& actions) {

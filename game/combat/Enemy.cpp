@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Projectile.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
@@ -26,7 +27,7 @@ namespace game {
 
 void Enemy::DeclareFields(engine::ComponentFields<Enemy>& fields) {
     fields.Field("m_enemyBehaviour", &Enemy::m_enemyBehaviour)
-        .Field("m_projectile", &Enemy::m_projectile)
+        .Field("m_projectile", &Enemy::m_projectile, PoolName)
         .Field("m_sources", &Enemy::m_sources)
         .Field("m_flashes", &Enemy::m_flashes)
         .Field("m_minFireRange", &Enemy::m_minFireRange)
@@ -36,7 +37,7 @@ void Enemy::DeclareFields(engine::ComponentFields<Enemy>& fields) {
         .Field("m_fireIntervalVariation", &Enemy::m_fireIntervalVariation)
         .Field("m_projectileSpeed", &Enemy::m_projectileSpeed)
         .Field("m_projectileSpeedHardModeMult", &Enemy::m_projectileSpeedHardModeMult)
-        .Field("m_fireSfxName", &Enemy::m_fireSfxName)
+        .Field("m_fireSfxName", &Enemy::m_fireSfxName, SoundName)
         .Field("m_bounceDeviation", &Enemy::m_bounceDeviation)
         .Field("m_flippableSprite", &Enemy::m_flippableSprite)
         .Field("m_contactInvulnerability", &Enemy::m_contactInvulnerability)

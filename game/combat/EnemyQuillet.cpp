@@ -1,12 +1,13 @@
 #include "game/combat/EnemyQuillet.h"
 
 #include "engine/core/World.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 
 namespace game {
 
 void EnemyQuillet::DeclareFields(engine::ComponentFields<EnemyQuillet>& fields) {
-    fields.Field("m_idleSfxName", &EnemyQuillet::m_idleSfxName)
+    fields.Field("m_idleSfxName", &EnemyQuillet::m_idleSfxName, SoundName)
         .Field("m_idleSfxInterval", &EnemyQuillet::m_idleSfxInterval)
         .Field("m_projectileAmount", &EnemyQuillet::m_projectileAmount, engine::InRange<0, 1000>);
 }

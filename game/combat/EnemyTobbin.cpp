@@ -2,13 +2,14 @@
 
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 
 namespace game {
 
 void EnemyTobbin::DeclareFields(engine::ComponentFields<EnemyTobbin>& fields) {
-    fields.Field("m_deathShine", &EnemyTobbin::m_deathShine)
-        .Field("m_ringProjectile", &EnemyTobbin::m_ringProjectile)
+    fields.Field("m_deathShine", &EnemyTobbin::m_deathShine, PoolName)
+        .Field("m_ringProjectile", &EnemyTobbin::m_ringProjectile, PoolName)
         .Field("m_ringShots", &EnemyTobbin::m_ringShots)
         .Field("m_ringShotSpeed", &EnemyTobbin::m_ringShotSpeed);
 }

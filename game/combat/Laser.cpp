@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 
@@ -17,7 +18,7 @@ void Laser::DeclareFields(engine::ComponentFields<Laser>& fields) {
         .Field("m_continuousUpdate", &Laser::m_continuousUpdate)
         .Field("m_laserSprite", &Laser::m_laserSprite)
         .Field("m_lineRenderer", &Laser::m_lineRenderer)
-        .Field("m_spawnAtHit", &Laser::m_spawnAtHit);
+        .Field("m_spawnAtHit", &Laser::m_spawnAtHit, PoolNames);
 }
 
 float Laser::GetCollisionLength() const {

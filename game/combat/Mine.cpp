@@ -4,12 +4,13 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/DamageableEntity.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 
 namespace game {
 
 void Mine::DeclareFields(engine::ComponentFields<Mine>& fields) {
-    fields.Field("m_armTime", &Mine::m_armTime).Field("m_armSfxName", &Mine::m_armSfxName);
+    fields.Field("m_armTime", &Mine::m_armTime).Field("m_armSfxName", &Mine::m_armSfxName, SoundName);
 }
 
 void Mine::OnEnable() {

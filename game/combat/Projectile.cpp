@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
@@ -30,7 +31,7 @@ void Projectile::DeclareFields(engine::ComponentFields<Projectile>& fields) {
         .Field("m_alignHitSourceWithDirection", &Projectile::m_alignHitSourceWithDirection)
         .Field("m_reflectable", &Projectile::m_reflectable)
         .Field("m_pierceInteraction", &Projectile::m_pierceInteraction)
-        .Field("m_spawnOnDeath", &Projectile::m_spawnOnDeath)
+        .Field("m_spawnOnDeath", &Projectile::m_spawnOnDeath, PoolNames)
         .Field("m_faceVelocity", &Projectile::m_faceVelocity);
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/PoolableObject.h"
 #include "game/core/ShotPalette.h"
 
+#include <fmt/format.h>
 #include <set>
 
 namespace game {
@@ -26,12 +27,37 @@ void CheckWeapons(const WeaponData& weapons, engine::DecodeContext& context) {
     if (weapons.data.empty()) {
         context.Fail("needs at least one weapon: entry 0 is the weapon every run starts with");
     }
+    std::set<std::string> names;
     for (size_t i = 0; i < weapons.data.size(); ++i) {
         auto entry = context.Enter(i);
         if (weapons.data[i].m_prefab == nullptr) {
             context.Fail("weapon \"" + weapons.data[i].m_name + "\" has no m_prefab");
         }
+        if (!names.insert(weapons.data[i].m_name).second) {
+            auto field = context.Enter("m_name");
+            context.Fail("weapon name \"" + weapons.data[i].m_name +
+                         "\" is used twice; the save file keeps unlocked weapons by name");
+        }
         RequireDisplayName(weapons.data[i], "weapon", context);
+    }
+}
+
+void CheckEnemies(const EnemyData& enemies, engine::DecodeContext& context) {
+    auto scope = context.Enter("data");
+    bool canSpawn = false;
+    for (size_t i = 0; i < enemies.data.size(); ++i) {
+        auto entry = context.Enter(i);
+        const auto& enemy = enemies.data[i];
+        if (enemy.m_spawnMin > enemy.m_spawnMax) {
+            auto field = context.Enter("m_spawnMin");
+            context.Fail(fmt::format("is above m_spawnMax ({} > {})", enemy.m_spawnMin, enemy.m_spawnMax));
+        }
+        // A weight of 0 or a disabled entry switches one enemy off; the pool needs one that is on.
+        canSpawn = canSpawn || (!enemy.m_disabled && enemy.m_weight > 0);
+    }
+    if (!canSpawn) {
+        context.Fail("no enemy can spawn: every entry is disabled or has m_weight 0, and every burst draws "
+                     "from the enabled entries by weight");
     }
 }
 
@@ -57,9 +83,16 @@ void CheckStages(const StageData& stages, engine::DecodeContext& context) {
 
 void CheckBosses(const BossData& bosses, engine::DecodeContext& context) {
     auto scope = context.Enter("data");
+    bool drawable = false;
     for (size_t i = 0; i < bosses.data.size(); ++i) {
         auto entry = context.Enter(i);
         RequireDisplayName(bosses.data[i], "boss", context);
+        drawable = drawable || (!bosses.data[i].m_disabled && !bosses.data[i].m_specialBoss);
+    }
+    if (!drawable) {
+        // Only a killed boss opens the next level: without one a run could never get past level 0.
+        context.Fail("needs a boss that is neither disabled nor special: no other boss is ever drawn, "
+                     "and only a killed boss opens the next level");
     }
 }
 
@@ -87,11 +120,12 @@ void RegisterCoreTypes(engine::TypeRegistry& types) {
 void RegisterCoreTables(engine::AssetDatabase& assets) {
     assets.RegisterTable<WeaponData>("WeaponData", CheckWeapons);
     assets.RegisterTable<StageData>("StageData", CheckStages);
-    assets.RegisterTable<EnemyData>("EnemyData");
+    assets.RegisterTable<EnemyData>("EnemyData", CheckEnemies);
     assets.RegisterTable<BossData>("BossData", CheckBosses);
     assets.RegisterTable<ObjectPoolData>("ObjectPoolData", CheckPools);
     assets.RegisterTable<ShotPalette>("ShotPalette", ShotPalette::Check);
     assets.AddCheck(CheckTableReferences);
+    assets.AddCheck(CheckRequiredAssets);
 }
 
 } // namespace game

@@ -17,7 +17,7 @@ void WeaponData::Declare(engine::RecordFields<WeaponData>& fields) {
 
 void EnemyData::EnemyDataEntry::Declare(engine::RecordFields<EnemyDataEntry>& fields) {
     fields.Field("m_name", &EnemyDataEntry::m_name)
-        .Field("m_weight", &EnemyDataEntry::m_weight, engine::InRange<-1000, 1000>)
+        .Field("m_weight", &EnemyDataEntry::m_weight, engine::InRange<0, 1000>)
         .Field("m_spawnMin", &EnemyDataEntry::m_spawnMin, engine::InRange<0, 100>)
         .Field("m_spawnMax", &EnemyDataEntry::m_spawnMax, engine::InRange<0, 100>)
         .Field("m_spawnMultiplierPerLevel", &EnemyDataEntry::m_spawnMultiplierPerLevel,

@@ -22,6 +22,10 @@ void ShotPalette::Declare(engine::RecordFields<ShotPalette>& fields) {
 
 void ShotPalette::Check(const ShotPalette& palette, engine::DecodeContext& context) {
     auto scope = context.Enter("data");
+    if (palette.data.empty()) {
+        context.Fail("needs a colour for each side of a shot (PlayerProjectile, EnemyProjectile...); the "
+                     "colour-blind-safe palette setting would change nothing");
+    }
     std::set<std::string> seen;
     for (size_t i = 0; i < palette.data.size(); ++i) {
         auto entry = context.Enter(i);

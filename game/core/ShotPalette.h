@@ -28,7 +28,7 @@ struct ShotPalette {
     std::vector<ShotPaletteEntry> data;
 
     static void Declare(engine::RecordFields<ShotPalette>& fields);
-    // Every entry names a layer of the layer table, once.
+    // At least one entry; every entry names a layer of the layer table, once.
     static void Check(const ShotPalette& palette, engine::DecodeContext& context);
 
     // Draws the shot's sprite in its side's colour while the setting is on, and in its own colours

@@ -125,12 +125,18 @@ std::optional<StoredChoice> ReadChoice(const InputMap& defaults, const engine::P
         problem = "the game has no action \"" + choice.slot + "\"";
         return std::nullopt;
     }
-    const std::string name = preferences.GetString(preference).value_or("");
+    const std::optional<std::string> stored = preferences.GetString(preference);
+    const char* what = choice.device == Device::Key ? "key" : "pad button";
+    if (!stored) {
+        problem = std::string("it holds a number, not the name of a ") + what + " (such as \"" +
+                  (choice.device == Device::Key ? "Space" : "a") + "\")";
+        return std::nullopt;
+    }
+    const std::string& name = *stored;
     choice.code =
         choice.device == Device::Key ? InputMap::KeyFromName(name) : InputMap::GamepadButtonFromName(name);
     if (choice.code < 0) {
-        problem = std::string("there is no ") + (choice.device == Device::Key ? "key" : "pad button") +
-                  " named \"" + name + "\"";
+        problem = std::string("there is no ") + what + " named \"" + name + "\"";
         return std::nullopt;
     }
     return choice;

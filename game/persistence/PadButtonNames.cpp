@@ -1,5 +1,8 @@
 #include "game/persistence/PadButtonNames.h"
 
+#include "engine/data/DecodeContext.h"
+#include "engine/input/InputMap.h"
+
 #include <algorithm>
 
 namespace game {
@@ -10,6 +13,19 @@ void PadButtonNames::PadButtonName::Declare(engine::RecordFields<PadButtonName>&
 
 void PadButtonNames::Declare(engine::RecordFields<PadButtonNames>& fields) {
     fields.Field("data", &PadButtonNames::data);
+}
+
+void PadButtonNames::Check(const PadButtonNames& names, engine::DecodeContext& context) {
+    auto scope = context.Enter("data");
+    for (size_t i = 0; i < names.data.size(); ++i) {
+        auto entry = context.Enter(i);
+        auto field = context.Enter("m_name");
+        if (engine::InputMap::GamepadButtonFromName(names.data[i].m_name) < 0) {
+            context.Fail("no gamepad button is named \"" + names.data[i].m_name +
+                         "\" (names such as \"a\", "
+                         "\"leftshoulder\", \"dpup\")");
+        }
+    }
 }
 
 engine::TextArg PadButtonNames::Label(std::string_view name) const {

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class DecodeContext;
+}
+
 namespace game {
 
 // How pad buttons are named to the player (tables/PadButtonNames.json): the controller database's
@@ -22,6 +26,8 @@ struct PadButtonNames {
     std::vector<PadButtonName> data;
 
     static void Declare(engine::RecordFields<PadButtonNames>& fields);
+    // Every entry names a button of the controller database ("a", "leftshoulder"...).
+    static void Check(const PadButtonNames& names, engine::DecodeContext& context);
 
     // The button's text; a button without an entry shows its database name.
     engine::TextArg Label(std::string_view name) const;

@@ -14,7 +14,7 @@ void RegisterPersistenceTypes(engine::TypeRegistry& types) {
 }
 
 void RegisterPersistenceTables(engine::AssetDatabase& assets) {
-    assets.RegisterTable<PadButtonNames>("PadButtonNames");
+    assets.RegisterTable<PadButtonNames>("PadButtonNames", PadButtonNames::Check);
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
 #include "game/round/GameSceneManager.h"
@@ -18,7 +19,7 @@ std::string PositiveFireRate(const float& rate) {
 } // namespace
 
 void Weapon::DeclareFields(engine::ComponentFields<Weapon>& fields) {
-    fields.Field("m_projectile", &Weapon::m_projectile)
+    fields.Field("m_projectile", &Weapon::m_projectile, PoolName)
         .Field("m_sources", &Weapon::m_sources)
         .Field("m_flashes", &Weapon::m_flashes)
         .Field("m_fireRate", &Weapon::m_fireRate, PositiveFireRate)
@@ -30,7 +31,7 @@ void Weapon::DeclareFields(engine::ComponentFields<Weapon>& fields) {
         .Field("m_rotate", &Weapon::m_rotate)
         .Field("m_cameraShakeDuration", &Weapon::m_cameraShakeDuration)
         .Field("m_cameraShakeIntensity", &Weapon::m_cameraShakeIntensity)
-        .Field("m_sfxName", &Weapon::m_sfxName);
+        .Field("m_sfxName", &Weapon::m_sfxName, SoundName);
 }
 
 void Weapon::DeclareActions(engine::ComponentActions<Weapon>& actions) {

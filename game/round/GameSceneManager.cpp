@@ -135,6 +135,20 @@ void GameSceneManager::CheckStageData(const engine::Json& component, engine::Dec
                         "each, at least one level ({} and {} given)",
                         levels, count("m_boxSpawnBoundsTopRight")));
     }
+    for (size_t level = 0; level < levels; ++level) {
+        auto field = context.Enter("m_boxSpawnBoundsTopRight");
+        auto corner = context.Enter(level);
+        const engine::Vec2 low =
+            engine::FieldCodec<engine::Vec2>::Decode(component["m_boxSpawnBoundsBottomLeft"][level], context);
+        const engine::Vec2 high =
+            engine::FieldCodec<engine::Vec2>::Decode(component["m_boxSpawnBoundsTopRight"][level], context);
+        if (high.x < low.x || high.y < low.y) {
+            context.Fail(
+                fmt::format("level {}'s top-right corner ({}, {}) lies below or left of its bottom-left "
+                            "corner ({}, {})",
+                            level, high.x, high.y, low.x, low.y));
+        }
+    }
     if (count("m_portals") < levels + 1) {
         auto field = context.Enter("m_portals");
         context.Fail(fmt::format("needs one portal more than there are levels ({} levels, {} portals)",

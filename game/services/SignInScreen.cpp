@@ -5,7 +5,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace game {
 
@@ -26,6 +28,16 @@ std::vector<std::string> Characters(std::string_view text) {
     return characters;
 }
 
+// The on-screen keys are the one way to type a name with a gamepad or a touch.
+std::string KeyRowsProblem(const std::vector<std::string>& rows) {
+    if (rows.empty()) {
+        return "needs at least one row of keys";
+    }
+    const auto empty = std::find(rows.begin(), rows.end(), std::string());
+    return empty == rows.end() ? std::string()
+                               : "row " + std::to_string(empty - rows.begin()) + " has no keys";
+}
+
 bool Printable(const std::string& character) {
     const auto lead = static_cast<unsigned char>(character[0]);
     return lead >= 0x80 || (lead >= 0x20 && lead != 0x7F);
@@ -37,11 +49,11 @@ void SignInScreen::DeclareFields(engine::ComponentFields<SignInScreen>& fields) 
         .Field("m_placeholder", &SignInScreen::m_placeholder)
         .Field("m_keyboard", &SignInScreen::m_keyboard)
         .Field("m_keyTemplate", &SignInScreen::m_keyTemplate)
-        .Field("m_keyRows", &SignInScreen::m_keyRows)
+        .Field("m_keyRows", &SignInScreen::m_keyRows, KeyRowsProblem)
         .Field("m_keyPitch", &SignInScreen::m_keyPitch)
         .Field("m_confirmButton", &SignInScreen::m_confirmButton)
         .Field("m_cancelButton", &SignInScreen::m_cancelButton)
-        .Field("m_maxLength", &SignInScreen::m_maxLength)
+        .Field("m_maxLength", &SignInScreen::m_maxLength, engine::InRange<1, 64>)
         .Field("m_caretBlinkSeconds", &SignInScreen::m_caretBlinkSeconds);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
@@ -12,7 +13,7 @@
 namespace game {
 
 void MainMenu::DeclareFields(engine::ComponentFields<MainMenu>& fields) {
-    fields.Field("m_bgmName", &MainMenu::m_bgmName).Field("m_boxCount", &MainMenu::m_boxCount);
+    fields.Field("m_bgmName", &MainMenu::m_bgmName, MusicName).Field("m_boxCount", &MainMenu::m_boxCount);
 }
 
 void MainMenu::DeclareActions(engine::ComponentActions<MainMenu>& actions) {

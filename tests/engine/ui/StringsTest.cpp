@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTable{"OtherPlaceholders",
                     R"({"texts": {"hello": "Bonjour", "score": "{0} points", "weapon": "É", "got": "{0}"}})",
                     "strings/fr.json", "other placeholders"},
+        BrokenTable{"SamePlaceholderCountOtherNumbers",
+                    R"({"texts": {"hello": "Bonjour", "score": "{1} : {2}", "weapon": "É", "got": "{0}"}})",
+                    "strings/fr.json", "other placeholders"},
         BrokenTable{
             "TwoDefaults",
             R"({"default": true, "texts": {"hello": "B", "score": "{0}{1}", "weapon": "É", "got": "{0}"}})",

@@ -9,13 +9,26 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 namespace {
 
 using engine::Json;
 
-// One of the game's own data files with one mistake in it, put in a folder searched before the
-// game's, so that it takes the real file's place.
+// A copy of the game's own data, loaded as the game loads it.
+class GameDataCopy {
+public:
+    GameDataCopy() {
+        std::filesystem::copy(DREAMARENA_ASSET_DIR, m_copy.Path(), std::filesystem::copy_options::recursive);
+    }
+    const std::filesystem::path& Path() const { return m_copy.Path(); }
+    void Load() const { testing_support::TestGame game({m_copy.Path(), DREAMARENA_GENERATED_DIR}); }
+
+private:
+    testing_support::TempDir m_copy;
+};
+
+// One of the game's own data files with one mistake in it, in a copy of the game's data.
 struct BrokenGameFile {
     const char* name;
     const char* file; // below the asset folder
@@ -47,14 +60,12 @@ class BrokenGameData : public testing::TestWithParam<BrokenGameFile> {};
 
 TEST_P(BrokenGameData, StopsTheLoadNamingTheFileAndThePlace) {
     const BrokenGameFile& c = GetParam();
-    testing_support::TempDir overrides;
-    Json json = engine::ReadJsonFile(std::filesystem::path(DREAMARENA_ASSET_DIR) / c.file);
+    const GameDataCopy data;
+    Json json = engine::ReadJsonFile(data.Path() / c.file);
     c.breakIt(json);
-    overrides.Write(c.file, json.dump(2));
-    auto folders = testing_support::TestGame::GameAssetFolders();
-    folders.insert(folders.begin(), overrides.Path());
+    ASSERT_FALSE(engine::WriteFileAtomically(data.Path() / c.file, json.dump(2)));
     try {
-        testing_support::TestGame game(folders);
+        data.Load();
         FAIL() << "no error for " << c.name;
     } catch (const engine::DataError& error) {
         EXPECT_TRUE(error.File().ends_with(c.errorFile)) << error.what();
@@ -114,6 +125,98 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenGameFile{"WeaponWithoutADisplayName", "tables/WeaponData.json",
                        [](Json& j) { j["data"][1].erase("m_displayName"); }, "tables/WeaponData.json",
                        "/data/1", "has no m_displayName"},
+        BrokenGameFile{"NegativeEnemyWeight", "tables/EnemyData.json",
+                       [](Json& j) { j["data"][3]["m_weight"] = -1; }, "tables/EnemyData.json",
+                       "/data/3/m_weight", "must be between 0 and 1000, found -1"},
+        BrokenGameFile{"SpawnMinimumAboveMaximum", "tables/EnemyData.json",
+                       [](Json& j) { j["data"][1]["m_spawnMin"] = 4; }, "tables/EnemyData.json",
+                       "/data/1/m_spawnMin", "is above m_spawnMax (4 > 3)"},
+        BrokenGameFile{"EveryEnemyWeightZero", "tables/EnemyData.json",
+                       [](Json& j) {
+                           for (Json& enemy : j["data"]) {
+                               enemy["m_weight"] = 0;
+                           }
+                       },
+                       "tables/EnemyData.json", "/data", "no enemy can spawn"},
+        BrokenGameFile{"EveryEnemyDisabledOrWeightZero", "tables/EnemyData.json",
+                       [](Json& j) {
+                           for (Json& enemy : j["data"]) {
+                               enemy["m_disabled"] = true;
+                           }
+                           j["data"][0]["m_disabled"] = false;
+                           j["data"][0]["m_weight"] = 0;
+                       },
+                       "tables/EnemyData.json", "/data", "no enemy can spawn"},
+        BrokenGameFile{"WeaponNameTwice", "tables/WeaponData.json",
+                       [](Json& j) { j["data"][3]["m_name"] = j["data"][1]["m_name"]; },
+                       "tables/WeaponData.json", "/data/3/m_name", "is used twice"},
+        BrokenGameFile{"EveryBossDisabledOrSpecial", "tables/BossData.json",
+                       [](Json& j) {
+                           for (Json& boss : j["data"]) {
+                               boss["m_disabled"] = true;
+                           }
+                           j["data"][2]["m_disabled"] = false;
+                           j["data"][2]["m_specialBoss"] = true;
+                       },
+                       "tables/BossData.json", "/data", "needs a boss that is neither disabled nor special"},
+        BrokenGameFile{"NoBossRows", "tables/BossData.json", [](Json& j) { j["data"] = Json::array(); },
+                       "tables/BossData.json", "/data", "needs a boss that is neither disabled nor special"},
+        BrokenGameFile{"ZeroColliderRadius", "templates/effects/Explosion.json",
+                       [](Json& j) { j["components"][1]["m_radius"] = 0; },
+                       "templates/effects/Explosion.json", "/components/1/m_radius",
+                       "must be greater than 0"},
+        BrokenGameFile{"NegativeColliderRadius", "templates/effects/Explosion.json",
+                       [](Json& j) { j["components"][1]["m_radius"] = -1; },
+                       "templates/effects/Explosion.json", "/components/1/m_radius",
+                       "must be greater than 0"},
+        BrokenGameFile{"WallScaledToNothing", "scenes/Dream_0.json",
+                       [](Json& j) {
+                           j["objects"][7]["children"][3]["scale"] = {0, 24, 1};
+                       },
+                       "scenes/Dream_0.json", "/objects/7/children/3/scale", "x and y must not be 0"},
+        BrokenGameFile{"SpawnRectangleCornersSwapped", "scenes/Dream_0.json",
+                       [](Json& j) {
+                           Json& stage = StageController(j);
+                           std::swap(stage["m_boxSpawnBoundsBottomLeft"][0],
+                                     stage["m_boxSpawnBoundsTopRight"][0]);
+                       },
+                       "scenes/Dream_0.json", "/objects/2/components/1/m_boxSpawnBoundsTopRight/0",
+                       "lies below or left of its bottom-left corner"},
+        BrokenGameFile{"UnknownPadButtonName", "tables/PadButtonNames.json",
+                       [](Json& j) { j["data"][9]["m_name"] = "leftbumper"; }, "tables/PadButtonNames.json",
+                       "/data/9/m_name", "no gamepad button is named \"leftbumper\""},
+        BrokenGameFile{"EmptyShotPalette", "tables/ShotPalette.json",
+                       [](Json& j) { j["data"] = Json::array(); }, "tables/ShotPalette.json", "/data",
+                       "needs a colour for each side of a shot"},
+        BrokenGameFile{"NoKeyRows", "templates/services/SignInScreen.json",
+                       [](Json& j) { j["components"][5]["m_keyRows"] = Json::array(); },
+                       "templates/services/SignInScreen.json", "/components/5/m_keyRows",
+                       "needs at least one row of keys"},
+        BrokenGameFile{"AnEmptyKeyRow", "templates/services/SignInScreen.json",
+                       [](Json& j) { j["components"][5]["m_keyRows"][2] = ""; },
+                       "templates/services/SignInScreen.json", "/components/5/m_keyRows",
+                       "row 2 has no keys"},
+        BrokenGameFile{"NegativeNameLength", "templates/services/SignInScreen.json",
+                       [](Json& j) { j["components"][5]["m_maxLength"] = -1; },
+                       "templates/services/SignInScreen.json", "/components/5/m_maxLength",
+                       "must be between 1 and 64, found -1"},
+        BrokenGameFile{"NoInputContexts", "input.json",
+                       [](Json& j) { j["buttons"]["Submit"]["contexts"] = Json::array(); }, "input.json",
+                       "/buttons/Submit/contexts", "names no context"},
+        BrokenGameFile{"AnInputContextWithoutAName", "input.json",
+                       [](Json& j) { j["axes"]["Horizontal"]["contexts"][1] = ""; }, "input.json",
+                       "/axes/Horizontal/contexts/1", "a context needs a name"},
+        BrokenGameFile{"NoTitleMusic", "tables/BGMData.json", [](Json& j) { j["data"].erase(0); },
+                       "scenes/Title.json", "/objects/2/children/2/components/1/m_bgmName",
+                       "no music track named \"Title\" in BGMData"},
+        BrokenGameFile{"UnknownDeathSound", "templates/bosses/Boss_Ombrin.json",
+                       [](Json& j) { j["components"][2]["m_deathSFX"][0] = "Boss_Deth"; },
+                       "templates/bosses/Boss_Ombrin.json", "/components/2/m_deathSFX/0",
+                       "no sound named \"Boss_Deth\" in SFXData"},
+        BrokenGameFile{"UnknownSpawnTemplate", "templates/combat/Projectile_LaunchedEnemy.json",
+                       [](Json& j) { j["components"][2]["m_spawnOnDeath"][1] = "Particle_Enemy_Dead"; },
+                       "templates/combat/Projectile_LaunchedEnemy.json", "/components/2/m_spawnOnDeath/1",
+                       "no pool named \"Particle_Enemy_Dead\" in ObjectPoolData"},
         BrokenGameFile{
             "SceneTextNotInTheTables", "scenes/Title.json",
             [](Json& j) {
@@ -121,6 +224,62 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "scenes/Title.json", "/objects/0/components/", "no text \"title.nope\""}),
     [](const testing::TestParamInfo<BrokenGameFile>& param) { return std::string(param.param.name); });
+
+// The game's data with one file taken away or replaced by something that is not a file.
+struct MissingGameFile {
+    const char* name;
+    const char* file; // below the asset folder
+    void (*replace)(const std::filesystem::path& file);
+    const char* errorFile;
+    const char* message;
+};
+
+void PrintTo(const MissingGameFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MissingGameData : public testing::TestWithParam<MissingGameFile> {};
+
+TEST_P(MissingGameData, StopsTheLoadNamingTheFile) {
+    const MissingGameFile& c = GetParam();
+    const GameDataCopy data;
+    std::filesystem::remove(data.Path() / c.file);
+    c.replace(data.Path() / c.file);
+    try {
+        data.Load();
+        FAIL() << "no error for " << c.name;
+    } catch (const engine::DataError& error) {
+        EXPECT_TRUE(error.File().ends_with(c.errorFile)) << error.what();
+        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingGameData,
+    testing::Values(MissingGameFile{"NoInputMap", "input.json", [](const std::filesystem::path&) {},
+                                    "input.json", "missing from every asset folder"},
+                    MissingGameFile{"NoSignInScreen", "templates/services/SignInScreen.json",
+                                    [](const std::filesystem::path&) {}, "templates",
+                                    "no template named \"SignInScreen\""},
+                    MissingGameFile{"LanguageLinkedToDevZero", "strings/zh-Hans.json",
+                                    [](const std::filesystem::path& file) {
+                                        std::filesystem::create_symlink("/dev/zero", file);
+                                    },
+                                    "strings/zh-Hans.json", "leads outside the asset folder"},
+                    MissingGameFile{
+                        "TableThatIsAFolder", "tables/BossData.json",
+                        [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
+                        "tables/BossData.json", "a folder, not a file"}),
+    [](const testing::TestParamInfo<MissingGameFile>& param) { return std::string(param.param.name); });
+
+TEST(GameData, AZeroWeightSwitchesOneEnemyOffAndTheRestStillLoad) {
+    const GameDataCopy data;
+    Json enemies = engine::ReadJsonFile(data.Path() / "tables/EnemyData.json");
+    enemies["data"][0]["m_weight"] = 0;
+    enemies["data"][1]["m_disabled"] = true;
+    ASSERT_FALSE(engine::WriteFileAtomically(data.Path() / "tables/EnemyData.json", enemies.dump(2)));
+    EXPECT_NO_THROW(data.Load());
+}
 
 TEST(GameTexts, AKeyOnlyTheCodeUsesMissingFromBothTablesStopsTheLoadNamingTheTableAndTheKey) {
     testing_support::TempDir overrides;

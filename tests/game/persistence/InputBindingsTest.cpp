@@ -171,7 +171,8 @@ TEST(StoredBindings, BadOnesAreLoggedAndIgnoredAndTheFileIsKept) {
     EXPECT_TRUE(capture.ContainsError("\"binding.Jump.key\" ignored: the game has no action \"Jump\""));
     EXPECT_TRUE(capture.ContainsError("\"binding.Fire.key\" ignored: there is no key named \"No Such Key\""));
     EXPECT_TRUE(capture.ContainsError("\"binding.Fire.paddle\" ignored"));
-    EXPECT_TRUE(capture.ContainsError("\"binding.HideHint.pad\" ignored: there is no pad button named \"\""));
+    EXPECT_TRUE(capture.ContainsError(
+        "\"binding.HideHint.pad\" ignored: it holds a number, not the name of a pad button (such as \"a\")"));
     EXPECT_TRUE(capture.ContainsError("\"binding.Submit.key\" ignored: W is already used by \"Vertical+\""));
     EXPECT_EQ(capture.Errors().size(), 5u);
     EXPECT_EQ(InputBindings::Primary(map, "Cancel", Device::Pad), SDL_CONTROLLER_BUTTON_BACK)
