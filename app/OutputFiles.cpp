@@ -1,9 +1,9 @@
 #include "app/OutputFiles.h"
 
 #include "app/GameHost.h"
+#include "engine/core/OutputFile.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/OutputFile.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/DesktopLoginService.h"
 #include "game/services/DesktopProtection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/OutputFile.h"
 #include "engine/data/Json.h"
-#include "engine/platform/OutputFile.h"
 
 #include <filesystem>
 #include <optional>

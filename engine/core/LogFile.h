@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
-#include "engine/platform/OutputFile.h"
+#include "engine/core/OutputFile.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/OutputFile.h"
 #include "engine/input/InputRecording.h"
-#include "engine/platform/OutputFile.h"
 
 #include <optional>
 #include <span>

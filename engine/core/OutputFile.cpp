@@ -1,4 +1,4 @@
-#include "engine/platform/OutputFile.h"
+#include "engine/core/OutputFile.h"
 
 #include <cerrno>
 #include <cstring>
