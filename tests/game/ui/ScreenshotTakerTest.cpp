@@ -7,7 +7,10 @@
 #include "tests/support/PresentationGame.h"
 #include "tests/support/TempDir.h"
 
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -99,6 +102,44 @@ TEST_F(ScreenshotKey, AFolderThatCannotBeMadeSaysWhyAndTheGameGoesOn) {
         << Message().m_text;
     game.Frames(5);
     EXPECT_FALSE(game.Game().App().QuitRequested());
+}
+
+// Until it ends, no file of this process may grow beyond a few bytes, as on a full disk: a write
+// past that fails (with EFBIG) instead of stopping the process.
+class FileSizeLimit {
+public:
+    FileSizeLimit() {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_old;
+        tiny.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(ScreenshotKey, AWriteThatFailsIsSaidOnScreenAndLeavesNoFile) {
+    TempDir dir;
+    engine::LogCapture log;
+    std::optional<std::filesystem::path> written;
+    {
+        FileSizeLimit full;
+        written = Taker().TakeInto(dir.Path());
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(Message().GetObject().IsActiveSelf());
+    EXPECT_TRUE(Message().m_text.starts_with("Screenshot not saved: ")) << Message().m_text;
+    EXPECT_NE(Message().m_text.find(std::strerror(EFBIG)), std::string::npos) << Message().m_text;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "no part of a picture is left";
 }
 
 TEST_F(ScreenshotKey, AFailureShowsAShortenedNameAndLogsItWhole) {
