@@ -39,13 +39,6 @@ std::filesystem::path Resolved(const std::filesystem::path& path) {
     return resolved.lexically_normal();
 }
 
-bool IsDevNull(const std::filesystem::path& path) {
-    struct stat info {};
-    struct stat null {};
-    return ::stat(path.c_str(), &info) == 0 && ::stat("/dev/null", &null) == 0 && S_ISCHR(info.st_mode) &&
-           info.st_rdev == null.st_rdev;
-}
-
 std::string Describe(const NamedFile& file) {
     return fmt::format("{} \"{}\"", file.role, file.path.string());
 }
@@ -108,7 +101,7 @@ std::optional<std::string> CheckOutputFiles(const LaunchOptions& options) {
     }
     for (const auto& [output, kind] : outputs) {
         // Anything can be thrown away into /dev/null at once.
-        if (!IsDevNull(output.path)) {
+        if (!engine::IsDevNull(output.path)) {
             for (const NamedFile& other : taken) {
                 if (SameFile(output.path, other.path)) {
                     return fmt::format("{} is the same file as {}; give another file", Describe(output),

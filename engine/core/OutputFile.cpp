@@ -53,6 +53,11 @@ std::optional<std::string> FolderProblem(const std::filesystem::path& path) {
 }
 } // namespace
 
+bool IsDevNull(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && IsDevNull(info);
+}
+
 std::optional<std::string> OutputProblem(const std::filesystem::path& path, OutputKind kind) {
     if (path.empty()) {
         return "the name is empty";

@@ -16,6 +16,9 @@ enum class OutputKind {
     Whole,
 };
 
+// Whether path is (or links to) /dev/null, where anything can go at once.
+bool IsDevNull(const std::filesystem::path& path);
+
 // Why path cannot be written as an output of this kind, or nothing when it can: its folder must exist
 // and be writable, and an existing path must be a regular file, never a folder, a FIFO (writing would
 // wait for a reader), a socket or a device. Links are followed. Nothing is opened or changed.
