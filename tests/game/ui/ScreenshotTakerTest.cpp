@@ -4,13 +4,12 @@
 #include "engine/core/World.h"
 #include "engine/platform/TextFile.h"
 #include "tests/support/EnvScope.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PresentationGame.h"
 #include "tests/support/TempDir.h"
 
-#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -104,35 +103,12 @@ TEST_F(ScreenshotKey, AFolderThatCannotBeMadeSaysWhyAndTheGameGoesOn) {
     EXPECT_FALSE(game.Game().App().QuitRequested());
 }
 
-// Until it ends, no file of this process may grow beyond a few bytes, as on a full disk: a write
-// past that fails (with EFBIG) instead of stopping the process.
-class FileSizeLimit {
-public:
-    FileSizeLimit() {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_old;
-        tiny.rlim_cur = 16;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST_F(ScreenshotKey, AWriteThatFailsIsSaidOnScreenAndLeavesNoFile) {
     TempDir dir;
     engine::LogCapture log;
     std::optional<std::filesystem::path> written;
     {
-        FileSizeLimit full;
+        testing_support::FileSizeLimit full;
         written = Taker().TakeInto(dir.Path());
     }
     EXPECT_FALSE(written);
