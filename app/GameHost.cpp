@@ -119,7 +119,7 @@ bool GameHost::Start() {
 
     KeepAutoplayAwayFromThePlayersFiles();
     m_application = std::make_unique<engine::Application>(
-        DREAMARENA_VERSION, engine::AppPaths::Resolve("dreamarena", m_options.dataDir, m_options.configDir));
+        DREAMARENA_VERSION, engine::AppPaths::Resolve(kAppName, m_options.dataDir, m_options.configDir));
 
     if (m_options.eventsFile) {
         std::string error;
@@ -206,7 +206,7 @@ bool GameHost::OpenPresentation() {
     if (m_window) {
         m_presentation->render.SetDevice(&m_window->Device());
         engine::Window* window = m_window.get();
-        const auto mappings = m_application->ConfigPath() / "gamecontrollerdb.txt";
+        const auto mappings = m_application->ConfigPath() / kGamepadMappingsFile;
         m_input = std::make_unique<engine::SdlInputSource>(
             window->Native(), m_presentation->screen, window->PixelScale(), mappings,
             [window](const SDL_Event& event) { return window->HandleEvent(event); });
@@ -348,8 +348,12 @@ int GameHost::Run() {
                                  m_presentation->screen.Height());
         }
     }
+    bool written = true;
     if (m_recorder) {
-        m_recorder->Finish(frame);
+        written = Closed(*m_options.recordFile, m_recorder->Finish(frame)) && written;
+    }
+    if (m_options.eventsFile) {
+        written = Closed(*m_options.eventsFile, m_events.Close()) && written;
     }
     m_application->Prefs().Flush();
     if (const auto& failure = m_application->Failure()) {
@@ -359,7 +363,14 @@ int GameHost::Run() {
     if (m_options.screenshot && !WriteScreenshot()) {
         return 1;
     }
-    return 0;
+    return written ? 0 : 1;
+}
+
+bool GameHost::Closed(const std::filesystem::path& file, const std::optional<std::string>& failure) {
+    if (failure) {
+        engine::Log::Error("{} was not written whole: {}", file.string(), *failure);
+    }
+    return !failure;
 }
 
 } // namespace app

@@ -30,6 +30,10 @@ namespace app {
 // screenshot, in memory with the same renderer code.
 class GameHost {
 public:
+    // The name of the game's own folders (see engine::AppPaths).
+    static constexpr const char* kAppName = "dreamarena";
+    // Extra gamepad mappings, read from the configuration folder when there.
+    static constexpr const char* kGamepadMappingsFile = "gamecontrollerdb.txt";
     // A default start begins with the consent scene; --scene starts from the start-up scene's objects.
     static constexpr const char* kFirstScene = "Privacy";
     static constexpr const char* kStartScene = "StartUp";
@@ -47,8 +51,9 @@ public:
     // Builds everything and loads the first scene; false (with the reason logged) when the game's
     // data cannot be loaded or the window cannot open.
     bool Start();
-    // Runs frames until the game quits or the frame limit is reached, then writes the screenshot if
-    // one was asked for; returns the exit code.
+    // Runs frames until the game quits or the frame limit is reached, closes the recording and the
+    // events, then writes the screenshot if one was asked for; returns the exit code (1 when any of
+    // these could not be written whole).
     int Run();
     // One frame at the headless frame time, for workloads that drive a headless game frame by frame.
     void RunHeadlessFrame();
@@ -64,6 +69,8 @@ private:
     // Applies a display size asked for by the game to a headless run's screen.
     void FollowHeadlessDisplay();
     bool WriteScreenshot();
+    // Says when an output file ended with a failed write; whether it was written whole.
+    static bool Closed(const std::filesystem::path& file, const std::optional<std::string>& failure);
     // A bot or a replay must not touch the player's save or settings: without --data-dir and
     // --config-dir it plays in a fresh temporary folder (said in the log), removed when the game ends.
     void KeepAutoplayAwayFromThePlayersFiles();

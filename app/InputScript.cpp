@@ -3,6 +3,7 @@
 #include "engine/platform/TextFile.h"
 
 #include <SDL_keyboard.h>
+#include <charconv>
 #include <fmt/format.h>
 #include <sstream>
 
@@ -23,10 +24,20 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
         }
         std::istringstream words(line);
         Step step;
+        std::string frame;
         std::string action;
         std::string argument;
-        if (words >> step.frame >> action) {
+        if (words >> frame >> action) {
             std::getline(words >> std::ws, argument);
+        }
+        // Plain digits: a stream would read "-5" as a frame far beyond any run.
+        const char* frameEnd = frame.data() + frame.size();
+        const auto parsed = std::from_chars(frame.data(), frameEnd, step.frame);
+        if (frame.empty() || frame.find_first_not_of("0123456789") != std::string::npos ||
+            parsed.ec != std::errc{} || parsed.ptr != frameEnd) {
+            error = fmt::format("{} line {}: \"{}\" is not a frame number (a whole number from 0)",
+                                file.string(), number, frame);
+            return std::nullopt;
         }
         const bool ordered = script.m_steps.empty() || script.m_steps.back().frame <= step.frame;
         if (action == "key" && !argument.empty()) {

@@ -1,5 +1,6 @@
 #include "app/LaunchOptions.h"
 
+#include "app/OutputFiles.h"
 #include "engine/data/AssetDatabase.h"
 
 #include <CLI/CLI.hpp>
@@ -33,6 +34,34 @@ CLI::Validator WholeNumber(uint64_t min, uint64_t max) {
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "the name is empty" : std::string(); }, "",
     "NOT EMPTY");
+
+// A file the game reads whole: a device or a FIFO would never end or never start, so it must be a
+// regular file.
+const CLI::Validator kRegularFile(
+    [](std::string& text) -> std::string {
+        std::error_code error;
+        const auto status = std::filesystem::status(text, error);
+        using Type = std::filesystem::file_type;
+        switch (status.type()) {
+        case Type::regular:
+            return {};
+        case Type::not_found:
+            return fmt::format("\"{}\" does not exist", text);
+        case Type::directory:
+            return fmt::format("\"{}\" is a folder, not a file", text);
+        case Type::character:
+        case Type::block:
+            return fmt::format("\"{}\" is a device, not a regular file", text);
+        case Type::fifo:
+            return fmt::format("\"{}\" is a FIFO (named pipe), not a regular file", text);
+        case Type::socket:
+            return fmt::format("\"{}\" is a socket, not a regular file", text);
+        default:
+            return fmt::format("\"{}\" cannot be read: {}", text,
+                               error ? error.message() : std::string("not a regular file"));
+        }
+    },
+    "FILE", "REGULAR FILE");
 
 // A scene is named from the game's scene list, never given as a path.
 void CheckScene(const LaunchOptions& options) {
@@ -80,9 +109,9 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
         "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
             fmt::format("{}", fmt::join(engine::AssetDatabase::SceneNames(options.AssetFolders()), ", ")));
     std::optional<uint32_t> stage;
-    cli.add_option("--stage", stage, "Start in stage N: short for --scene Dream_N")
-        ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()))
-        ->excludes(scene);
+    auto* stageOption = cli.add_option("--stage", stage, "Start in stage N: short for --scene Dream_N")
+                            ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()))
+                            ->excludes(scene);
     auto* hard = cli.add_flag("--hard", options.hard, "Start the session in hard mode");
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the shared random source")
                      ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()));
@@ -103,11 +132,11 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
                        "Play input from this file through the game's input path (\"FRAME key NAME\" or "
                        "\"FRAME text CHARACTERS\" a line)")
             ->check(kNotEmpty)
-            ->check(CLI::ExistingFile);
+            ->check(kRegularFile);
     cli.add_option("--font", options.font,
                    "Font file for the UI's text (default: a Chinese-capable font found by fontconfig)")
         ->check(kNotEmpty)
-        ->check(CLI::ExistingFile);
+        ->check(kRegularFile);
     cli.add_option("--assets", options.assetDirs,
                    "Asset folders to read, in order (default: the built-in ones)")
         ->check(kNotEmpty)
@@ -124,10 +153,11 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
            "Play a recording back (its seed, scene and difficulty, the input of each frame), headless or in "
            "a window")
         ->check(kNotEmpty)
-        ->check(CLI::ExistingFile)
+        ->check(kRegularFile)
         ->excludes(seed)
         ->excludes(hard)
         ->excludes(scene)
+        ->excludes(stageOption)
         ->excludes(autoplay)
         ->excludes(novice)
         ->excludes(input);
@@ -140,6 +170,9 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
             options.scene = fmt::format("Dream_{}", *stage);
         }
         CheckScene(options);
+        if (auto problem = CheckOutputFiles(options)) {
+            throw CLI::ValidationError(std::move(*problem));
+        }
     } catch (const CLI::ParseError& error) {
         const int code = cli.exit(error);
         return {std::nullopt, code == 0 ? 0 : 2};

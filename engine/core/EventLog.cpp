@@ -1,24 +1,13 @@
 #include "engine/core/EventLog.h"
 
-#include <cerrno>
+#include "engine/core/Log.h"
+
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 
 bool EventLog::Open(const std::filesystem::path& file, std::string& error) {
-    m_file = std::fopen(file.c_str(), "w");
-    if (m_file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-EventLog::~EventLog() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-    }
+    return m_file.Open(file, error);
 }
 
 void EventLog::Write(double gameTime, std::string_view event, const Json& fields) {
@@ -29,13 +18,19 @@ void EventLog::Write(double gameTime, std::string_view event, const Json& fields
     for (const auto& [key, value] : fields.items()) {
         line[key] = value;
     }
-    if (m_file != nullptr) {
-        const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
-        std::fprintf(m_file, "%s\n", text.c_str());
-        std::fflush(m_file);
-    } else {
+    if (!m_file.IsOpen()) {
         m_lines.push_back(std::move(line));
+        return;
     }
+    const bool failedBefore = m_file.Failure().has_value();
+    if (!m_file.Write(line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n") && !failedBefore) {
+        Log::Error("Cannot write events to {}: {}; no more events are written", m_file.Path().string(),
+                   *m_file.Failure());
+    }
+}
+
+std::optional<std::string> EventLog::Close() {
+    return m_file.Close();
 }
 
 } // namespace engine

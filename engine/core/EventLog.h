@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/core/OutputFile.h"
 #include "engine/data/Json.h"
 
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,23 +13,26 @@ namespace engine {
 
 // Game events worth watching from outside (tests, tools): one JSON object per line,
 // {"t": <seconds of game time>, "event": <name>, ...fields}. Writes to a file, or keeps the lines in
-// memory when opened without one.
+// memory when opened without one. A write that fails is said in the log once; later lines are dropped
+// and Close reports the failure.
 class EventLog {
 public:
     EventLog() = default;
-    // Opens (truncates) the file; returns false with the reason in error when it cannot.
+    // Opens (truncates) the file; returns false with the reason in error when it cannot (see
+    // OutputFile::Open).
     bool Open(const std::filesystem::path& file, std::string& error);
-    ~EventLog();
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
     void Write(double gameTime, std::string_view event, const Json& fields = Json::object());
+    // Flushes and closes the file; the reason when a write failed. Nothing when kept in memory.
+    std::optional<std::string> Close();
 
     // The lines written so far, when kept in memory.
     const std::vector<Json>& Lines() const { return m_lines; }
 
 private:
-    std::FILE* m_file = nullptr;
+    OutputFile m_file;
     std::vector<Json> m_lines;
 };
 

@@ -1,25 +1,19 @@
 #include "engine/input/InputRecorder.h"
 
-#include <cerrno>
-#include <cstring>
+#include "engine/core/Log.h"
 
 namespace engine {
 
-InputRecorder::~InputRecorder() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-    }
-}
-
 bool InputRecorder::Open(const std::filesystem::path& file, const InputRecording::Header& header,
                          std::string& error) {
-    m_file = std::fopen(file.c_str(), "w");
-    if (m_file == nullptr) {
-        error = std::strerror(errno);
+    if (!m_file.Open(file, error)) {
         return false;
     }
     m_fixedFrameTime = header.frameTime;
-    WriteLine(InputRecording::HeaderToJson(header));
+    if (!m_file.Write(InputRecording::HeaderToJson(header).dump() + "\n")) {
+        error = *m_file.Close();
+        return false;
+    }
     return true;
 }
 
@@ -44,17 +38,20 @@ void InputRecorder::EndFrame(uint64_t index, float frameTime, int screenWidth, i
     }
 }
 
-void InputRecorder::Finish(uint64_t frames) {
+std::optional<std::string> InputRecorder::Finish(uint64_t frames) {
     WriteLine({{"end", frames}});
+    return m_file.Close();
 }
 
 void InputRecorder::WriteLine(const Json& json) {
-    if (m_file == nullptr) {
+    if (!m_file.IsOpen()) {
         return;
     }
-    const std::string line = json.dump() + "\n";
-    std::fwrite(line.data(), 1, line.size(), m_file);
-    std::fflush(m_file);
+    const bool failedBefore = m_file.Failure().has_value();
+    if (!m_file.Write(json.dump() + "\n") && !failedBefore) {
+        Log::Error("Cannot record to {}: {}; the recording stops here", m_file.Path().string(),
+                   *m_file.Failure());
+    }
 }
 
 } // namespace engine

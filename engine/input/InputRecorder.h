@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/core/OutputFile.h"
 #include "engine/input/InputRecording.h"
 
-#include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -10,28 +11,30 @@ namespace engine {
 
 // Writes an InputRecording while the run goes: the header at once, then one line per frame that has
 // something to record, each written out as the frame ends, so that a run that is killed leaves a
-// recording of every frame it finished.
+// recording of every frame it finished. A write that fails is said in the log once; the recording
+// stops there and Finish reports the failure.
 class InputRecorder {
 public:
     InputRecorder() = default;
-    ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // Opens (truncates) the file and writes the header; false with the reason in error.
+    // Opens (truncates) the file and writes the header; false with the reason in error (see
+    // OutputFile::Open).
     bool Open(const std::filesystem::path& file, const InputRecording::Header& header, std::string& error);
 
     // The events the input system received this frame, in order (its event tap).
     void Capture(std::span<const InputEvent> events);
     // Ends the frame: writes what it had that a replay needs.
     void EndFrame(uint64_t index, float frameTime, int screenWidth, int screenHeight);
-    // Writes the end line: the run lasted this many frames.
-    void Finish(uint64_t frames);
+    // Writes the end line (the run lasted this many frames) and closes the file; the reason when a
+    // write failed.
+    std::optional<std::string> Finish(uint64_t frames);
 
 private:
     void WriteLine(const Json& json);
 
-    std::FILE* m_file = nullptr;
+    OutputFile m_file;
     float m_fixedFrameTime = 0.0f;
     std::array<int, 2> m_screen{};
     std::vector<InputEvent> m_events;

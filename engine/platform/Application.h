@@ -19,6 +19,9 @@ public:
         bool operator==(const DisplayMode&) const = default;
     };
 
+    // The stored preferences' file in the configuration folder.
+    static constexpr const char* kPreferencesFile = "preferences.json";
+
     Application(std::string version, AppPaths paths);
 
     const std::string& Version() const { return m_version; }

@@ -51,7 +51,8 @@ std::optional<std::filesystem::path> UserDirs::Parse(std::string_view text, std:
             continue;
         }
         const std::optional<std::string> value = Unquoted(Trimmed(line.substr(equals + 1)));
-        if (!value) {
+        // A NUL byte would cut the name short where the system reads it: no path can hold one.
+        if (!value || value->find('\0') != std::string::npos) {
             continue;
         }
         constexpr std::string_view kHome = "$HOME";

@@ -14,7 +14,7 @@ namespace engine {
 // where a value is "$HOME/..." or an absolute path, in double quotes, with \" \\ and \$ escaped.
 struct UserDirs {
     // The folder a line of text sets for name ("XDG_PICTURES_DIR"); none when no line sets it or its
-    // value is neither below $HOME nor absolute (the rules allow nothing else).
+    // value is neither below $HOME nor absolute (the rules allow nothing else) or holds a NUL byte.
     static std::optional<std::filesystem::path> Parse(std::string_view text, std::string_view name,
                                                       const std::filesystem::path& home);
     // The pictures folder: from user-dirs.dirs, else ~/Pictures. Reads HOME and XDG_CONFIG_HOME.

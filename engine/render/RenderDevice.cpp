@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/TextFile.h"
 
 #include <SDL_image.h>
 #include <algorithm>
@@ -21,6 +22,37 @@ void InitImageLoading() {
         return true;
     }();
     (void)ready;
+}
+
+// An SDL stream that appends what is written to a string: a PNG is encoded in memory first, so that
+// only a whole file is ever put in place.
+SDL_RWops* StringWriter(std::string& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        // Writing only appends; asking where the end is is all an encoder may do.
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        return (whence == RW_SEEK_END || whence == RW_SEEK_CUR) && offset == 0 ? size
+                                                                               : SDL_SetError("not seekable");
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
 }
 
 std::string NameOf(SDL_Renderer* renderer) {
@@ -329,6 +361,7 @@ bool RenderDevice::SavePng(const std::filesystem::path& file, std::string& error
         error = SDL_GetError();
         return false;
     }
+    std::string png;
     bool saved =
         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (saved) {
@@ -340,12 +373,19 @@ bool RenderDevice::SavePng(const std::filesystem::path& file, std::string& error
                 pixels[y * (shot->pitch / 4) + x] |= 0xff000000u;
             }
         }
-        saved = IMG_SavePNG(shot, file.c_str()) == 0;
+        SDL_RWops* stream = StringWriter(png);
+        saved = stream != nullptr && IMG_SavePNG_RW(shot, stream, 1) == 0;
     }
     if (!saved) {
         error = SDL_GetError();
     }
     SDL_FreeSurface(shot);
+    if (saved) {
+        if (auto failure = WriteFileAtomically(file, png)) {
+            error = std::move(*failure);
+            return false;
+        }
+    }
     return saved;
 }
 

@@ -75,7 +75,8 @@ public:
                     const std::function<void()>& content);
 
     void Present();
-    // Writes what is on the output now to a PNG file; false with the reason in error.
+    // Writes what is on the output now to a PNG file, through WriteFileAtomically (a failed write
+    // leaves no part of a picture behind); false with the reason in error.
     bool SavePng(const std::filesystem::path& file, std::string& error);
 
     SDL_Renderer* Native() const { return m_renderer; }

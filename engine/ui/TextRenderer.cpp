@@ -34,7 +34,8 @@ TextRenderer::TextRenderer(std::optional<FontFace> face) : m_face(std::move(face
     if (m_face) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(m_face->file, error)) {
-            Log::Error("The font {} does not exist; the UI shows no text", m_face->file.string());
+            Log::Error("The font {} is {}; the UI shows no text", m_face->file.string(),
+                       std::filesystem::exists(m_face->file, error) ? "not a regular file" : "missing");
             m_face.reset();
         } else {
             Log::Info("UI font: {} (face {})", m_face->file.string(), m_face->index);
@@ -86,6 +87,34 @@ int TextRenderer::LineHeight(int pixelSize) {
     return font != nullptr ? TTF_FontLineSkip(font) : pixelSize;
 }
 
+size_t TextRenderer::FittingStart(std::string_view text, int pixelSize, int wrapWidth) {
+    // Where each character ends, found as far as the search needs.
+    std::vector<size_t> ends;
+    const auto endAfter = [&](size_t characters) {
+        while (ends.size() < characters && (ends.empty() ? 0 : ends.back()) < text.size()) {
+            ends.push_back(NextCharacter(text, ends.empty() ? 0 : ends.back()));
+        }
+        return ends.size() >= characters ? ends[characters - 1] : text.size();
+    };
+    const auto fits = [&](size_t characters) {
+        return Measure(text.substr(0, endAfter(characters)), pixelSize) <= wrapWidth;
+    };
+    // Doubling, then halving: the work follows the length of one line, not of the whole text.
+    size_t fitting = 0;
+    size_t tooLong = 1;
+    for (; fits(tooLong); tooLong *= 2) {
+        if (endAfter(tooLong) == text.size()) {
+            return text.size();
+        }
+        fitting = tooLong;
+    }
+    while (tooLong - fitting > 1) {
+        const size_t middle = fitting + (tooLong - fitting) / 2;
+        (fits(middle) ? fitting : tooLong) = middle;
+    }
+    return fitting == 0 ? 0 : endAfter(fitting);
+}
+
 std::vector<std::string> TextRenderer::BreakLines(std::string_view text, int pixelSize, int wrapWidth) {
     std::vector<std::string> lines;
     size_t paragraphStart = 0;
@@ -94,24 +123,19 @@ std::vector<std::string> TextRenderer::BreakLines(std::string_view text, int pix
         const size_t paragraphEnd = newline == std::string_view::npos ? text.size() : newline;
         std::string_view paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
         bool broken = false;
-        while (wrapWidth > 0 && !paragraph.empty() && Measure(paragraph, pixelSize) > wrapWidth) {
+        // One measure settles the usual paragraph, which fits.
+        const bool fitsWhole =
+            wrapWidth <= 0 || paragraph.empty() || Measure(paragraph, pixelSize) <= wrapWidth;
+        while (!fitsWhole && !paragraph.empty()) {
             // The longest start of the paragraph that fits, ending at a space when there is one.
-            size_t fits = 0;
-            size_t lastSpace = std::string_view::npos;
-            for (size_t at = 0; at < paragraph.size();) {
-                const size_t next = NextCharacter(paragraph, at);
-                if (Measure(paragraph.substr(0, next), pixelSize) > wrapWidth) {
-                    break;
-                }
-                if (paragraph[at] == ' ') {
-                    lastSpace = at;
-                }
-                fits = next;
-                at = next;
+            size_t fits = FittingStart(paragraph, pixelSize, wrapWidth);
+            if (fits == paragraph.size()) {
+                break;
             }
             if (fits == 0) {
                 fits = NextCharacter(paragraph, 0); // one character wider than the line still goes on it
             }
+            const size_t lastSpace = paragraph.substr(0, fits).rfind(' ');
             size_t cut = fits;
             size_t resume = fits;
             if (lastSpace != std::string_view::npos && fits < paragraph.size() && paragraph[fits] != ' ') {

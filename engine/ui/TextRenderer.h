@@ -56,6 +56,9 @@ private:
     };
 
     TTF_Font* Font(int pixelSize, int outline);
+    // The bytes of the longest start of text, whole characters, that fits wrapWidth (0: not even the
+    // first character does).
+    size_t FittingStart(std::string_view text, int pixelSize, int wrapWidth);
     void DropTextures();
 
     std::optional<FontFace> m_face;

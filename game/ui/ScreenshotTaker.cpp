@@ -9,12 +9,38 @@
 #include "engine/render/RenderSystem.h"
 
 #include <fmt/format.h>
+#include <vector>
 
 namespace game {
 
 namespace {
 // Screenshots taken within one second get numbers up to this; more is a runaway key.
 constexpr int kMostPerSecond = 99;
+
+// The most characters of a message the screen shows: a folder's name can be far longer than a
+// screen (the log keeps it whole).
+constexpr size_t kMostShownCharacters = 160;
+
+bool StartsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u;
+}
+
+// The text, or its start and end around "…" when it has more than kMostShownCharacters characters.
+std::string ShownOnScreen(std::string text) {
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (StartsCharacter(text[at])) {
+            starts.push_back(at);
+        }
+    }
+    if (starts.size() <= kMostShownCharacters) {
+        return text;
+    }
+    // The end says most: the file's or the folder's own name and the reason.
+    const size_t head = kMostShownCharacters / 3;
+    const size_t tail = kMostShownCharacters - head - 1;
+    return text.substr(0, starts[head]) + "\u2026" + text.substr(starts[starts.size() - tail]);
+}
 } // namespace
 
 void ScreenshotTaker::DeclareFields(engine::ComponentFields<ScreenshotTaker>& fields) {
@@ -57,7 +83,7 @@ void ScreenshotTaker::Say(const engine::TextKey& key, std::string detail) {
     if (message == nullptr) {
         return;
     }
-    message->SetText(key, {engine::TextArg(std::move(detail))});
+    message->SetText(key, {engine::TextArg(ShownOnScreen(std::move(detail)))});
     message->GetObject().SetActive(true);
     m_shownFor = 0.0f;
 }
@@ -71,6 +97,10 @@ std::optional<std::filesystem::path> ScreenshotTaker::TakeInto(const std::filesy
     engine::RenderSystem* render = GetWorld().GetSystem<engine::RenderSystem>();
     if (render == nullptr || render->Device() == nullptr) {
         return fail("nothing is drawn in this run");
+    }
+    // The system would read the name only up to the NUL: a different folder.
+    if (folder.native().find('\0') != std::string::npos) {
+        return fail("the pictures folder's name holds a NUL byte");
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -41,7 +41,11 @@ TEST(InputScript, ABadLineIsNamedByItsNumber) {
              {"1 key Return\nx key A\n", "line 2"},
              {"1 key NoSuchKey\n", "no key is named \"NoSuchKey\""},
              {"5 key A\n3 key B\n", "line 2: the frames must not go back"},
-             {"1 jump\n", "line 1"}}) {
+             {"1 jump\n", "line 1"},
+             // A frame that a stream would wrap round to a run's far future, never pressed.
+             {"-5 key W\n", "line 1: \"-5\" is not a frame number"},
+             {"+5 key W\n", "line 1: \"+5\" is not a frame number"},
+             {"99999999999999999999 key W\n", "is not a frame number"}}) {
         std::string error;
         EXPECT_FALSE(Load(text, error));
         EXPECT_NE(error.find(message), std::string::npos) << error;

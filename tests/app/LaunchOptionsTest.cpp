@@ -64,7 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"SceneFileName", {"--scene", "Title.json"}, "no scene named \"Title.json\""},
         BadOption{"SceneInsideTheScenesFolder", {"--scene", "../scenes/Title"}, "no scene named"},
         BadOption{"SceneEmpty", {"--scene", ""}, "no scene named \"\""},
-        BadOption{"WindowedAndFullScreen", {"--windowed", "--fullscreen"}, "excludes"}),
+        BadOption{"WindowedAndFullScreen", {"--windowed", "--fullscreen"}, "excludes"},
+        // The recording names its start scene, as it does with --scene.
+        BadOption{"ReplayWithAStage", {"--replay", __FILE__, "--stage", "1"}, "excludes"},
+        BadOption{"FontIsADevice",
+                  {"--font", "/dev/zero"},
+                  "--font: \"/dev/zero\" is a device, not a regular file"},
+        BadOption{"InputIsAFolder", {"--input", "/"}, "--input: \"/\" is a folder, not a file"},
+        BadOption{"ReplayMissing", {"--replay", "/no/such.rec"}, "--replay: \"/no/such.rec\" does not exist"},
+        // Output mistakes stop the program before anything runs, as bad options do.
+        BadOption{"LogInAMissingFolder", {"--log", "/no/such/x.log"}, "the folder /no/such does not exist"},
+        BadOption{"EventsIntoAFolder",
+                  {"--events", "/"},
+                  "--events: \"/\" cannot be written: a folder, not a file"}),
     [](const testing::TestParamInfo<BadOption>& tested) { return std::string(tested.param.name); });
 
 TEST(LaunchOptions, AcceptsTheBoundsAndTheSceneList) {

@@ -11,7 +11,7 @@
 namespace {
 
 struct DirsCase {
-    const char* text;
+    std::string_view text;
     // Below the home folder (empty: the home folder itself), or absolute with a leading "/"; none:
     // the line does not count.
     std::optional<std::string> expected;
@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DirsCase{"XDG_PICTURES_DIR=$HOME/Pictures", std::nullopt},
                     DirsCase{"#XDG_PICTURES_DIR=\"$HOME/Pictures\"", std::nullopt},
                     DirsCase{"XDG_PICTURES_DIR=\"$HOMEWORK/x\"", std::nullopt},
-                    DirsCase{"XDG_PICTURESQUE_DIR=\"$HOME/x\"", std::nullopt}, DirsCase{"", std::nullopt}),
+                    DirsCase{"XDG_PICTURESQUE_DIR=\"$HOME/x\"", std::nullopt}, DirsCase{"", std::nullopt},
+                    // The system would read the name only up to the NUL.
+                    DirsCase{std::string_view("XDG_PICTURES_DIR=\"$HOME/a\0b\"", 28), std::nullopt}),
     [](const auto& tested) { return "Case" + std::to_string(tested.index); });
 
 TEST(PicturesFolder, ComesFromTheUserDirsFileElseTheHomesPictures) {

@@ -52,6 +52,28 @@ TEST_F(TextLines, NewlinesAndOverlongWords) {
     EXPECT_EQ(text.BreakLines("W", kSize, 1), (std::vector<std::string>{"W"})) << "one character always fits";
 }
 
+TEST_F(TextLines, ALongPathBreaksIntoFullLinesThatKeepEveryCharacter) {
+    // A folder's name: long, with no space, so every line is cut between characters.
+    std::string path;
+    for (int part = 0; path.size() < 3000; ++part) {
+        path += "/folder" + std::to_string(part);
+    }
+    const int width = text.Measure("/folder0/folder1/folder2", kSize);
+    const auto lines = text.BreakLines(path, kSize, width);
+    ASSERT_GT(lines.size(), 100u);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        joined += lines[i];
+        EXPECT_LE(text.Measure(lines[i], kSize), width) << i;
+        if (i + 1 < lines.size()) {
+            // Full: the next character would not have fitted.
+            const std::string longer = lines[i] + lines[i + 1].substr(0, 1);
+            EXPECT_GT(text.Measure(longer, kSize), width) << i;
+        }
+    }
+    EXPECT_EQ(joined, path);
+}
+
 // Where the drawn pixels of a text are, on a 200 x 100 screen cleared black.
 struct InkBox {
     int minX = 1000, maxX = -1, minY = 1000, maxY = -1;

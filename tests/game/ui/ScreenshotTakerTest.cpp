@@ -4,9 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/TextFile.h"
 #include "tests/support/EnvScope.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PresentationGame.h"
 #include "tests/support/TempDir.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +101,45 @@ TEST_F(ScreenshotKey, AFolderThatCannotBeMadeSaysWhyAndTheGameGoesOn) {
         << Message().m_text;
     game.Frames(5);
     EXPECT_FALSE(game.Game().App().QuitRequested());
+}
+
+TEST_F(ScreenshotKey, AWriteThatFailsIsSaidOnScreenAndLeavesNoFile) {
+    TempDir dir;
+    engine::LogCapture log;
+    std::optional<std::filesystem::path> written;
+    {
+        testing_support::FileSizeLimit full;
+        written = Taker().TakeInto(dir.Path());
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(Message().GetObject().IsActiveSelf());
+    EXPECT_TRUE(Message().m_text.starts_with("Screenshot not saved: ")) << Message().m_text;
+    EXPECT_NE(Message().m_text.find(std::strerror(EFBIG)), std::string::npos) << Message().m_text;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "no part of a picture is left";
+}
+
+TEST_F(ScreenshotKey, AFailureShowsAShortenedNameAndLogsItWhole) {
+    TempDir dir;
+    dir.Write("Pictures", "a file where the folder should be");
+    const std::filesystem::path folder = dir / "Pictures" / std::string(100'000, 'a') / "Shots";
+    engine::LogCapture log;
+    EXPECT_FALSE(Taker().TakeInto(folder));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(folder.string()), std::string::npos) << "the log keeps the whole name";
+    const std::string& shown = Message().m_text;
+    EXPECT_LT(shown.size(), 300u);
+    EXPECT_TRUE(shown.starts_with("Screenshot not saved: cannot make the folder /")) << shown;
+    EXPECT_NE(shown.find("\u2026aaaa"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("aaaa/Shots ("), std::string::npos)
+        << "the end of the name and the reason: " << shown;
+    game.Frames(2);
+}
+
+TEST_F(ScreenshotKey, AFolderNameWithANulByteIsSaidSo) {
+    TempDir dir;
+    engine::LogCapture log;
+    EXPECT_FALSE(Taker().TakeInto(dir.Path().string() + std::string("/a\0b", 4)));
+    EXPECT_TRUE(log.ContainsError("the pictures folder's name holds a NUL byte"));
 }
 
 class ScreenshotKeyHeadless : public ScreenshotKey {

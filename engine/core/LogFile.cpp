@@ -1,0 +1,37 @@
+#include "engine/core/LogFile.h"
+
+#include <fmt/format.h>
+
+namespace engine {
+
+LogFile::~LogFile() {
+    Close();
+}
+
+bool LogFile::Open(const std::filesystem::path& path, std::string& error) {
+    Close();
+    if (!m_file.Open(path, error)) {
+        return false;
+    }
+    auto console = Log::StderrSink();
+    m_previous = Log::SetSink([this, console](LogLevel level, std::string_view text) {
+        console(level, text);
+        const bool failedBefore = m_file.Failure().has_value();
+        if (!m_file.Write(fmt::format("{} {}\n", level == LogLevel::Error ? "error:" : "info: ", text)) &&
+            !failedBefore) {
+            console(LogLevel::Error, fmt::format("Cannot write the log to {}: {}; the log goes on only here",
+                                                 m_file.Path().string(), *m_file.Failure()));
+        }
+    });
+    return true;
+}
+
+std::optional<std::string> LogFile::Close() {
+    if (m_file.IsOpen()) {
+        Log::SetSink(std::move(m_previous));
+        m_previous = nullptr;
+    }
+    return m_file.Close();
+}
+
+} // namespace engine

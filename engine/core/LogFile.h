@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// While it lives, the log goes to stderr and to a file as well. A write to the file that fails is said
+// once on stderr and the file gets no more lines; Close reports the failure.
+class LogFile {
+public:
+    LogFile() = default;
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // Opens (truncates) the file and sends the log to it; false with the reason in error (see
+    // OutputFile::Open), and the log stays as it was.
+    bool Open(const std::filesystem::path& path, std::string& error);
+    // Gives the log back to stderr alone and closes the file; the reason when a write failed.
+    std::optional<std::string> Close();
+
+private:
+    OutputFile m_file;
+    Log::Sink m_previous;
+};
+
+} // namespace engine
