@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +28,13 @@ public:
 
     // The lines written so far, when kept in memory.
     const std::vector<Json>& Lines() const { return m_lines; }
+    // Whether an event of this name has been written.
+    bool Written(std::string_view event) const { return m_written.contains(event); }
 
 private:
     std::FILE* m_file = nullptr;
     std::vector<Json> m_lines;
+    std::set<std::string, std::less<>> m_written;
 };
 
 } // namespace engine
