@@ -63,7 +63,7 @@ const char* KindName(size_t kind) {
     }
 }
 
-// "(an object, true or false)", for messages that say what an action takes.
+// "(the path of an object, true or false)", for messages that say what an action takes.
 std::string Signature(const ActionDecl& action) {
     std::string text = "(";
     for (size_t i = 0; i < action.parameters.size(); ++i) {
@@ -89,11 +89,14 @@ void DecodeValue(const Json& json, size_t parameter, size_t kind, bool objectsAl
         return;
     default:
         if (!objectsAllowed) {
-            context.Fail("an object cannot be passed from here");
+            context.Fail("an object cannot be passed here: this call belongs to no file of objects");
         }
         std::string path = FieldCodec<std::string>::Decode(json, context);
-        context.AddReferenceCheck(path.empty() ? "." : path, typeid(SceneObject), "an object");
-        out.objectPaths.emplace_back(parameter, path.empty() ? "." : std::move(path));
+        if (path.empty()) {
+            path = ".";
+        }
+        context.AddReferenceCheck(path, typeid(SceneObject), "an object");
+        out.objectPaths.emplace_back(parameter, std::move(path));
         out.values.emplace_back();
         return;
     }
