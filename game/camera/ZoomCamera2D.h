@@ -57,7 +57,8 @@ public:
 
     static void DeclareFields(engine::ComponentFields<ZoomCamera2D>& fields);
     // QuickLook (an object), ObjectZoomIn (an object, a bool) and CameraShake (a whole number, a
-    // number), for buttons and animation events in scene data.
+    // number), for calls in scene data such as buttons; animation events, which name no objects, can
+    // call CameraShake.
     static void DeclareActions(engine::ComponentActions<ZoomCamera2D>& actions);
 
     void OnCreate() override;
