@@ -313,7 +313,8 @@ int GameHost::Run() {
     std::array<int, 2> replayScreen{m_presentation->screen.Width(), m_presentation->screen.Height()};
     uint64_t frame = 0;
     for (; !limit || frame < *limit; ++frame) {
-        if (m_application->QuitRequested()) {
+        if (m_application->QuitRequested() ||
+            (m_options.untilEvent && m_events.Written(*m_options.untilEvent))) {
             break;
         }
         float frameTime = kHeadlessFrameTime;

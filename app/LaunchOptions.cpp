@@ -122,8 +122,13 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
                    "Folder of the stored preferences (default: $XDG_CONFIG_HOME/dreamarena)")
         ->check(kNotEmpty);
     cli.add_option("--log", options.logFile, "Also write the log to this file")->check(kNotEmpty);
-    cli.add_option("--events", options.eventsFile, "Write game events to this file, one JSON object per line")
-        ->check(kNotEmpty);
+    auto* events = cli.add_option("--events", options.eventsFile,
+                                  "Write game events to this file, one JSON object per line")
+                       ->check(kNotEmpty);
+    cli.add_option("--until-event", options.untilEvent,
+                   "End the run with the frame in which the game writes this event (for example boss_killed)")
+        ->check(kNotEmpty)
+        ->needs(events);
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame to this PNG file (also headless)")
         ->check(kNotEmpty);

@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> configDir;
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> eventsFile;
+    // The run ends with the frame in which the game writes this event (with eventsFile).
+    std::optional<std::string> untilEvent;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> inputScript;
     std::optional<std::filesystem::path> font;

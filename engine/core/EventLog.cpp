@@ -11,6 +11,7 @@ bool EventLog::Open(const std::filesystem::path& file, std::string& error) {
 }
 
 void EventLog::Write(double gameTime, std::string_view event, const Json& fields) {
+    m_written.emplace(event);
     Json line = Json::object();
     // Millisecond resolution keeps the lines short and stable across runs.
     line["t"] = std::round(gameTime * 1000.0) / 1000.0;

@@ -4,7 +4,9 @@
 #include "engine/data/Json.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +32,13 @@ public:
 
     // The lines written so far, when kept in memory.
     const std::vector<Json>& Lines() const { return m_lines; }
+    // Whether an event of this name has been written.
+    bool Written(std::string_view event) const { return m_written.contains(event); }
 
 private:
     OutputFile m_file;
     std::vector<Json> m_lines;
+    std::set<std::string, std::less<>> m_written;
 };
 
 } // namespace engine

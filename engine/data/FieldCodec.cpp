@@ -29,6 +29,10 @@ std::string DescribeOutOfRange(double value, double min, double max) {
     return fmt::format("must be between {} and {}, found {}", Readable(min), Readable(max), Readable(value));
 }
 
+std::string DescribeNotWhole(double value) {
+    return fmt::format("expected a whole number, found {}", Readable(value));
+}
+
 std::string DescribeNotPositive(double value) {
     return fmt::format("must be greater than 0, found {}", Readable(value));
 }

@@ -50,17 +50,23 @@ inline constexpr double kMaxFieldMagnitude = 1e6;
 std::string DescribeOutOfRange(double value, double min, double max);
 std::string DescribeNotPositive(double value);
 [[noreturn]] void FailOutOfRange(double value, double min, double max, DecodeContext& context);
+// "expected a whole number, found <value>"
+std::string DescribeNotWhole(double value);
 
 template <> struct FieldCodec<int32_t> : ValueCodec<int32_t> {
     static int32_t Decode(const Json& json, DecodeContext& context) {
-        if (!json.is_number_integer()) {
+        if (!json.is_number()) {
             context.Fail("expected a whole number, found " + JsonTypeName(json));
         }
+        // 7.0 is a whole number too, as some tools write one; 7.5 is not.
         const double value = json.get<double>();
+        if (std::trunc(value) != value) {
+            context.Fail(DescribeNotWhole(value));
+        }
         if (std::abs(value) > kMaxFieldMagnitude) {
             FailOutOfRange(value, -kMaxFieldMagnitude, kMaxFieldMagnitude, context);
         }
-        return static_cast<int32_t>(json.get<int64_t>());
+        return static_cast<int32_t>(value);
     }
 };
 
@@ -136,10 +142,10 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : V
             }
             context.Fail("unknown value \"" + text + "\"");
         }
-        if (json.is_number_integer()) {
-            const auto value = json.get<int64_t>();
-            if (value >= 0 && static_cast<size_t>(value) < names.size()) {
-                return static_cast<E>(value);
+        if (json.is_number()) {
+            const std::optional<int64_t> value = WholeNumber<int64_t>(json);
+            if (value && *value >= 0 && static_cast<size_t>(*value) < names.size()) {
+                return static_cast<E>(*value);
             }
             context.Fail("value out of range");
         }

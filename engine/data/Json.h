@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -28,5 +32,34 @@ Json ReadJsonFile(const std::filesystem::path& path);
 
 // A short name for a JSON value's type, for error messages.
 std::string JsonTypeName(const Json& value);
+
+// The whole number in T's range that a number holds: one without a fractional part. None for a
+// fraction, an infinity or NaN, or a value outside T.
+template <std::integral T> std::optional<T> WholeNumber(double number) {
+    // Exclusive upper bound 2^digits: the largest T is not exact as a double for 64-bit types.
+    const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    const double lowest = std::is_signed_v<T> ? -limit : 0.0;
+    if (!std::isfinite(number) || std::trunc(number) != number || number < lowest || number >= limit) {
+        return std::nullopt;
+    }
+    return static_cast<T>(number);
+}
+
+// The same for a JSON value: an integer, or a number written with a zero fraction (7.0, as some tools
+// and hand edits write a whole number). None for anything that is not a number.
+template <std::integral T> std::optional<T> WholeNumber(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<uint64_t>();
+        return std::in_range<T>(number) ? std::optional<T>(static_cast<T>(number)) : std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<int64_t>();
+        return std::in_range<T>(number) ? std::optional<T>(static_cast<T>(number)) : std::nullopt;
+    }
+    if (value.is_number_float()) {
+        return WholeNumber<T>(value.get<double>());
+    }
+    return std::nullopt;
+}
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,17 +24,40 @@ struct ComponentFieldDecl {
     std::function<FieldApplier(const Json&, DecodeContext&)> decode;
 };
 
-// A value handed to an action: nothing, or one bool, integer, float or string.
-using ActionArgument = std::variant<std::monostate, bool, int32_t, float, std::string>;
+// A value handed to an action: nothing, or one bool, integer, float, string or object.
+using ActionArgument = std::variant<std::monostate, bool, int32_t, float, std::string, Ref<SceneObject>>;
+// The values of one call, one per parameter of its action.
+using ActionArguments = std::vector<ActionArgument>;
+
+namespace detail {
+template <class V, class Variant> struct AlternativeIndex;
+template <class V, class... Ts> struct AlternativeIndex<V, std::variant<Ts...>> {
+    static constexpr size_t value = [] {
+        constexpr bool same[] = {std::is_same_v<V, Ts>...};
+        for (size_t i = 0; i < sizeof...(Ts); ++i) {
+            if (same[i]) {
+                return i;
+            }
+        }
+        return sizeof...(Ts);
+    }();
+    static_assert(value < sizeof...(Ts), "an action parameter of a kind data files cannot give");
+};
+} // namespace detail
+
+// The ActionArgument alternative that holds a parameter of type V.
+template <class V>
+inline constexpr size_t kActionArgumentKind = detail::AlternativeIndex<V, ActionArgument>::value;
 
 // One operation of a component type that data files may call by name: button and toggle handlers,
 // a menu's open and return events, animation events.
 struct ActionDecl {
     std::string name;
-    size_t argumentIndex = 0; // which alternative of ActionArgument it takes; 0 for none
+    // The ActionArgument alternative of each parameter, in order; empty for none.
+    std::vector<size_t> parameters;
     // Calls the action on the object's component of the declaring type; false, doing nothing, when
-    // the object has none.
-    std::function<bool(SceneObject&, const ActionArgument&)> invoke;
+    // the object has none. A call whose object argument is gone is dropped.
+    std::function<bool(SceneObject&, const ActionArguments&)> invoke;
 };
 
 // What the loader knows about a component type that data files may name: how to add it to an
@@ -139,32 +163,58 @@ template <class T> class ComponentActions {
 public:
     explicit ComponentActions(ComponentType& type) : m_type(type) {}
 
-    template <class Owner, class A> ComponentActions& Action(std::string name, void (Owner::*method)(A)) {
+    // A method of no parameters or of bool, int32_t, float, string (by value, view or reference) and
+    // SceneObject& parameters, in any number.
+    template <class Owner, class... A>
+    ComponentActions& Action(std::string name, void (Owner::*method)(A...)) {
         static_assert(std::is_base_of_v<Owner, T>);
-        using Value = std::conditional_t<std::is_same_v<std::decay_t<A>, std::string_view>, std::string,
-                                         std::decay_t<A>>;
-        return Add(std::move(name), ActionArgument(Value{}).index(),
-                   [method](T& target, const ActionArgument& argument) {
-                       (target.*method)(std::get<Value>(argument));
-                   });
-    }
-    template <class Owner> ComponentActions& Action(std::string name, void (Owner::*method)()) {
-        static_assert(std::is_base_of_v<Owner, T>);
-        return Add(std::move(name), 0, [method](T& target, const ActionArgument&) { (target.*method)(); });
+        m_type.actions.push_back({std::move(name),
+                                  {kActionArgumentKind<Value<A>>...},
+                                  [method](SceneObject& object, const ActionArguments& arguments) {
+                                      T* target = object.GetComponent<T>();
+                                      if (target == nullptr) {
+                                          return false;
+                                      }
+                                      if (arguments.size() == sizeof...(A) &&
+                                          Holds<A...>(arguments, std::index_sequence_for<A...>{})) {
+                                          Call(*target, method, arguments, std::index_sequence_for<A...>{});
+                                      }
+                                      return true;
+                                  }});
+        return *this;
     }
 
 private:
-    ComponentActions& Add(std::string name, size_t argumentIndex,
-                          std::function<void(T&, const ActionArgument&)> call) {
-        m_type.actions.push_back(
-            {std::move(name), argumentIndex, [call](SceneObject& object, const ActionArgument& argument) {
-                 T* target = object.GetComponent<T>();
-                 if (target != nullptr) {
-                     call(*target, argument);
-                 }
-                 return target != nullptr;
-             }});
-        return *this;
+    // How a parameter's value is held: strings as strings, objects by reference.
+    template <class A>
+    using Value = std::conditional_t<
+        std::is_same_v<std::decay_t<A>, std::string_view>, std::string,
+        std::conditional_t<std::is_same_v<std::decay_t<A>, SceneObject>, Ref<SceneObject>, std::decay_t<A>>>;
+
+    // Whether every argument holds its parameter's kind and every object argument still exists.
+    template <class... A, size_t... I>
+    static bool Holds([[maybe_unused]] const ActionArguments& arguments, std::index_sequence<I...>) {
+        return (Present<Value<A>>(arguments[I]) && ...);
+    }
+    template <class V> static bool Present(const ActionArgument& argument) {
+        const V* value = std::get_if<V>(&argument);
+        if constexpr (std::is_same_v<V, Ref<SceneObject>>) {
+            return value != nullptr && value->Get() != nullptr;
+        } else {
+            return value != nullptr;
+        }
+    }
+    template <class V> static decltype(auto) Unwrap(const ActionArgument& argument) {
+        if constexpr (std::is_same_v<V, Ref<SceneObject>>) {
+            return *std::get<V>(argument).Get();
+        } else {
+            return std::get<V>(argument);
+        }
+    }
+    template <class Owner, class... A, size_t... I>
+    static void Call(T& target, void (Owner::*method)(A...),
+                     [[maybe_unused]] const ActionArguments& arguments, std::index_sequence<I...>) {
+        (target.*method)(Unwrap<Value<A>>(arguments[I])...);
     }
 
     ComponentType& m_type;

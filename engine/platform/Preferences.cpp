@@ -88,10 +88,15 @@ void Preferences::Load() {
 
 int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) const {
     const auto it = m_values.find(key);
-    if (it == m_values.end() || !std::holds_alternative<int32_t>(it->second)) {
+    if (it == m_values.end()) {
         return defaultValue;
     }
-    return std::get<int32_t>(it->second);
+    if (const auto* number = std::get_if<float>(&it->second)) {
+        // A file may hold a whole number as 1.0 (a hand edit, another tool); a fraction is no integer.
+        return WholeNumber<int32_t>(static_cast<double>(*number)).value_or(defaultValue);
+    }
+    const auto* number = std::get_if<int32_t>(&it->second);
+    return number != nullptr ? *number : defaultValue;
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) const {

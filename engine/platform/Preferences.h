@@ -25,6 +25,8 @@ public:
     // preferences object (the reason in error).
     static std::optional<Preferences> FromJsonText(std::string_view text, std::string& error);
 
+    // The integer under key, also one stored as a whole-valued float (1.0); the default when the key
+    // is absent or holds a fraction or a string.
     int32_t GetInt(std::string_view key, int32_t defaultValue) const;
     float GetFloat(std::string_view key, float defaultValue) const;
     // The string stored under key; nothing when the key is absent or holds a number.

@@ -149,7 +149,7 @@ void Animator::Enter(int state) {
 
 void Animator::Fire(const AnimatorController::ClipEvent& event) {
     for (SceneObject* object = &GetObject(); object != nullptr;) {
-        if (event.action->invoke(*object, event.argument)) {
+        if (event.action->invoke(*object, event.arguments)) {
             return;
         }
         Transform* parent = object->GetTransform().Parent();

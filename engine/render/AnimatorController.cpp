@@ -117,7 +117,7 @@ AnimatorController::State DecodeState(AssetDatabase& assets, const Json& json, D
             if (!event.is_object() || !event.contains("time") || !event.contains("call")) {
                 context.Fail("expected {\"time\": seconds, \"call\": \"Type.Action\"}");
             }
-            CheckKeys(event, {"time", "call", "arg"}, context);
+            CheckKeys(event, {"time", "call", "arg", "args"}, context);
             AnimatorController::ClipEvent clipEvent;
             {
                 auto key = context.Enter("time");
@@ -129,13 +129,12 @@ AnimatorController::State DecodeState(AssetDatabase& assets, const Json& json, D
                 clipEvent.action = &ActionRegistry::Resolve(
                     FieldCodec<std::string>::Decode(event["call"], context), context, type);
             }
-            if (event.contains("arg")) {
-                auto key = context.Enter("arg");
-                clipEvent.argument =
-                    DecodeActionArgument(event["arg"], clipEvent.action->argumentIndex, context);
-            } else if (clipEvent.action->argumentIndex != 0) {
-                context.Fail("\"" + clipEvent.action->name + "\" needs an \"arg\"");
+            DecodedArguments arguments = DecodeActionArguments(event, *clipEvent.action, false, context);
+            if (arguments.missing) {
+                context.Fail("\"" + clipEvent.action->name + "\" needs " +
+                             (clipEvent.action->parameters.size() == 1 ? "an \"arg\"" : "its \"args\""));
             }
+            clipEvent.arguments = std::move(arguments.values);
             state.events.push_back(std::move(clipEvent));
         }
         std::stable_sort(state.events.begin(), state.events.end(),

@@ -42,7 +42,7 @@ struct AnimatorController {
     struct ClipEvent {
         float time = 0.0f;
         const ActionDecl* action = nullptr;
-        ActionArgument argument;
+        ActionArguments arguments;
     };
     struct State {
         std::string name;

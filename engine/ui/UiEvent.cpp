@@ -14,7 +14,7 @@ std::vector<StoredCall> DecodeCalls(const Json& json, size_t eventValueIndex, De
             context.Fail("expected {\"target\": path, \"call\": \"Type.Action\"}");
         }
         for (const auto& [key, value] : entry.items()) {
-            if (key != "target" && key != "call" && key != "arg") {
+            if (key != "target" && key != "call" && key != "arg" && key != "args") {
                 context.Fail("unknown key \"" + key + "\"");
             }
         }
@@ -40,19 +40,31 @@ std::vector<StoredCall> DecodeCalls(const Json& json, size_t eventValueIndex, De
                 context.AddReferenceCheck(call.path, typeid(SceneObject), "an object");
             }
         }
-        if (entry.contains("arg")) {
-            auto key = context.Enter("arg");
-            call.argument = DecodeActionArgument(entry["arg"], call.action->argumentIndex, context);
-        } else if (call.action->argumentIndex != 0) {
-            if (call.action->argumentIndex != eventValueIndex) {
+        call.arguments = DecodeActionArguments(entry, *call.action, true, context);
+        if (call.arguments.missing) {
+            const std::vector<size_t>& parameters = call.action->parameters;
+            if (parameters.size() != 1 || parameters[0] != eventValueIndex) {
                 auto key = context.Enter("call");
-                context.Fail("\"" + call.action->name + "\" needs an \"arg\"");
+                context.Fail("\"" + call.action->name + "\" needs " +
+                             (parameters.size() == 1 ? "an \"arg\"" : "its \"args\""));
             }
             call.takesEventValue = true;
         }
         calls.push_back(std::move(call));
     }
     return calls;
+}
+
+std::optional<ActionArguments> ResolveArguments(const StoredCall& call, const InstanceContext& instance) {
+    ActionArguments arguments = call.arguments.values;
+    for (const auto& [parameter, path] : call.arguments.objectPaths) {
+        SceneObject* object = instance.Resolve(path);
+        if (object == nullptr) {
+            return std::nullopt;
+        }
+        arguments[parameter] = Ref<SceneObject>(object);
+    }
+    return arguments;
 }
 
 } // namespace engine::detail

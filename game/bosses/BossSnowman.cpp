@@ -186,7 +186,8 @@ engine::Routine BossSnowman::PatternLoop() {
 engine::Vec2 BossSnowman::LandingPoint() {
     LandingSpot search{PlayerPosition(), m_landingRadius, m_landingRadiusGrowth, m_landingClearance};
     search.tryCentreFirst = true;
-    // Without a free spot near the player, the boss comes down where it took off.
+    // Only when no spot of the player's side of the arena is free does the boss come down where it
+    // took off.
     return search.Find(GetWorld(), GameScene()).value_or(BodyPosition());
 }
 

@@ -63,7 +63,9 @@ public:
     // The leap: m_leapWindUp seconds (divided by the rate), m_leapTime seconds up to m_leapHeight,
     // m_markerTime seconds on the marker, m_leapTime seconds down. It comes down where the player is
     // when the rise ends or, when that spot is blocked, within m_landingRadius of them (growing by
-    // m_landingRadiusGrowth while blocked), on a spot whose m_landingClearance box is free.
+    // m_landingRadiusGrowth while blocked), on a spot whose m_landingClearance box is free, anywhere
+    // the player can reach (every level up to the current one); failing that, on the free spot
+    // nearest the player.
     float m_leapWindUp = 0.75f;
     float m_leapTime = 1.5f;
     float m_leapHeight = 50.0f;

@@ -30,7 +30,9 @@ public:
     // The teleport after every m_attacksPerTeleport-th laser attack, in steps of m_teleportStep
     // seconds. It lands within m_teleportReach of the player (growing by m_teleportReachGrowth while
     // the spot is blocked), at least m_teleportMinFromBoss from where it stood and
-    // m_teleportMinFromPlayer from the player, on a spot whose m_teleportClearance box is free.
+    // m_teleportMinFromPlayer from the player, on a spot whose m_teleportClearance box is free,
+    // anywhere the player can reach (every level up to the current one); failing that, on the
+    // nearest such spot to the player.
     int32_t m_attacksPerTeleport = 2;
     float m_teleportStep = 0.333f;
     float m_teleportReach = 20.0f;

@@ -5,18 +5,40 @@
 #include "game/round/GameSceneManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace game {
 
-bool LandingSpot::InCurrentLevel(const GameSceneManager* scene, engine::Vec2 point) {
+namespace {
+struct Area {
+    engine::Vec2 low;
+    engine::Vec2 high;
+};
+
+// The spawn rectangles of the levels up to the current one; none without a stage.
+std::vector<Area> ReachableAreas(const GameSceneManager* scene) {
+    std::vector<Area> areas;
     if (scene == nullptr || scene->LevelCount() == 0 ||
         scene->m_boxSpawnBoundsTopRight.size() != scene->m_boxSpawnBoundsBottomLeft.size()) {
-        return true;
+        return areas;
     }
-    const auto level = static_cast<size_t>(std::clamp(scene->m_level, 0, scene->LevelCount() - 1));
-    const engine::Vec2 low = scene->m_boxSpawnBoundsBottomLeft[level];
-    const engine::Vec2 high = scene->m_boxSpawnBoundsTopRight[level];
-    return point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y;
+    const auto current = static_cast<size_t>(std::clamp(scene->m_level, 0, scene->LevelCount() - 1));
+    for (size_t level = 0; level <= current; ++level) {
+        areas.push_back({scene->m_boxSpawnBoundsBottomLeft[level], scene->m_boxSpawnBoundsTopRight[level]});
+    }
+    return areas;
+}
+
+bool Inside(const Area& area, engine::Vec2 point) {
+    return point.x >= area.low.x && point.x <= area.high.x && point.y >= area.low.y && point.y <= area.high.y;
+}
+} // namespace
+
+bool LandingSpot::InReach(const GameSceneManager* scene, engine::Vec2 point) {
+    const std::vector<Area> areas = ReachableAreas(scene);
+    return areas.empty() ||
+           std::any_of(areas.begin(), areas.end(), [&](const Area& area) { return Inside(area, point); });
 }
 
 std::optional<engine::Vec2> LandingSpot::Find(engine::World& world, const GameSceneManager* scene,
@@ -28,7 +50,7 @@ std::optional<engine::Vec2> LandingSpot::Find(engine::World& world, const GameSc
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const engine::Vec2 candidate =
             attempt == 0 && tryCentreFirst ? centre : centre + random.InsideUnitCircle() * reach;
-        if (!InCurrentLevel(scene, candidate) || (accept && !accept(candidate))) {
+        if (!InReach(scene, candidate) || (accept && !accept(candidate))) {
             continue;
         }
         if (!physics.OverlapBox(candidate, clearance, 0.0f, blocking).empty()) {
@@ -37,7 +59,40 @@ std::optional<engine::Vec2> LandingSpot::Find(engine::World& world, const GameSc
         }
         return candidate;
     }
-    return std::nullopt;
+    return NearestFree(physics, blocking, scene, accept);
+}
+
+std::optional<engine::Vec2> LandingSpot::NearestFree(const engine::PhysicsWorld& physics, uint16_t blocking,
+                                                     const GameSceneManager* scene,
+                                                     const std::function<bool(engine::Vec2)>& accept) const {
+    std::vector<Area> areas = ReachableAreas(scene);
+    if (areas.empty()) {
+        // Without a stage, the square the radius spans around the centre.
+        const float half = std::max({radius, clearance.x, clearance.y});
+        areas.push_back({centre - engine::Vec2{half, half}, centre + engine::Vec2{half, half}});
+    }
+    const float step = std::max(0.25f, 0.5f * std::min(clearance.x, clearance.y));
+    std::vector<engine::Vec2> spots;
+    for (const Area& area : areas) {
+        const auto columns = static_cast<int>(std::floor((area.high.x - area.low.x) / step));
+        const auto rows = static_cast<int>(std::floor((area.high.y - area.low.y) / step));
+        for (int column = 0; column <= columns; ++column) {
+            for (int row = 0; row <= rows; ++row) {
+                const engine::Vec2 spot = area.low + engine::Vec2{step * static_cast<float>(column),
+                                                                  step * static_cast<float>(row)};
+                if (!accept || accept(spot)) {
+                    spots.push_back(spot);
+                }
+            }
+        }
+    }
+    std::stable_sort(spots.begin(), spots.end(), [&](engine::Vec2 a, engine::Vec2 b) {
+        return engine::Vec2::Distance(a, centre) < engine::Vec2::Distance(b, centre);
+    });
+    const auto free = std::find_if(spots.begin(), spots.end(), [&](engine::Vec2 spot) {
+        return physics.OverlapBox(spot, clearance, 0.0f, blocking).empty();
+    });
+    return free != spots.end() ? std::optional(*free) : std::nullopt;
 }
 
 } // namespace game

@@ -2,23 +2,28 @@
 
 #include "engine/core/Vec.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 namespace engine {
+class PhysicsWorld;
 class World;
-}
+} // namespace engine
 
 namespace game {
 
 class GameSceneManager;
 
-// Where a teleporting or leaping boss may come down. Candidates are drawn around a centre by a
-// radius; one is taken when it lies inside the current level's spawn rectangle (so never outside
-// the arena or beyond a mist that has not lifted), its box touches no wall or bound (closed gates
-// are bounds) and the caller's own test accepts it. A candidate whose box is blocked widens the
-// radius by radiusGrowth; one outside the level or refused by the caller is drawn again. The search
-// gives up after kAttempts candidates, so a level with no free floor cannot hang the boss.
+// Where a teleporting or leaping boss may come down. The area it may use is the part of the arena the
+// player can reach: the spawn rectangles of every level up to the current one (the mists of earlier
+// levels have lifted; the current level's mist closes off the rest). Candidates are drawn around a
+// centre by a radius; one is taken when it lies in that area, its box touches no wall or bound (closed
+// gates are bounds) and the caller's own test accepts it. A candidate whose box is blocked widens the
+// radius by radiusGrowth; one outside the area or refused by the caller is drawn again. After
+// kAttempts candidates the search stops drawing and takes the free, accepted spot of the area nearest
+// the centre, looked for on a grid of half the clearance; there is none only when no spot of the
+// area fits, so a level with no free floor cannot hang the boss.
 struct LandingSpot {
     static constexpr int kAttempts = 200;
 
@@ -29,11 +34,18 @@ struct LandingSpot {
     // Draws the first candidate at the centre itself instead of around it.
     bool tryCentreFirst = false;
 
-    // The spot found, or none after kAttempts candidates.
+    // The spot found, or none when no spot of the area fits.
     std::optional<engine::Vec2> Find(engine::World& world, const GameSceneManager* scene,
                                      const std::function<bool(engine::Vec2)>& accept = {}) const;
-    // Whether the point lies inside the current level's spawn rectangle (true without a stage).
-    static bool InCurrentLevel(const GameSceneManager* scene, engine::Vec2 point);
+    // Whether the point lies in the spawn rectangle of the current level or of one before it (true
+    // without a stage).
+    static bool InReach(const GameSceneManager* scene, engine::Vec2 point);
+
+private:
+    // The free, accepted grid spot of the area nearest the centre.
+    std::optional<engine::Vec2> NearestFree(const engine::PhysicsWorld& physics, uint16_t blocking,
+                                            const GameSceneManager* scene,
+                                            const std::function<bool(engine::Vec2)>& accept) const;
 };
 
 } // namespace game

@@ -62,6 +62,12 @@ void ZoomCamera2D::DeclareFields(engine::ComponentFields<ZoomCamera2D>& fields) 
         .Field("m_boundsTopRight", &ZoomCamera2D::m_boundsTopRight);
 }
 
+void ZoomCamera2D::DeclareActions(engine::ComponentActions<ZoomCamera2D>& actions) {
+    actions.Action("QuickLook", &ZoomCamera2D::QuickLook)
+        .Action("ObjectZoomIn", &ZoomCamera2D::ObjectZoomIn)
+        .Action("CameraShake", &ZoomCamera2D::CameraShake);
+}
+
 void ZoomCamera2D::OnCreate() {
     if (!ClaimSoleInstance(Instance, *this)) {
         m_duplicate = true;

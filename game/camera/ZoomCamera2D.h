@@ -35,8 +35,12 @@ public:
     float OutRangeTargetDis = 0.0f;
     float CameraMoveSpeed = 0.0f;
     float MaxZoomSize = 3.5f;
-    // Multiplies every goal size (and the speed the size eases at): the sizes above suit a world
-    // whose characters are a fraction of a unit tall, ours are drawn a unit tall at 16 pixels a unit.
+    // Multiplies every goal size (and the speed the size eases at). The mode sizes (2.7, 2.2, 1.8,
+    // MaxZoomSize) suit a world whose characters are about a third of a unit tall; ours are drawn a
+    // unit tall (16-pixel sprites at 16 pixels a unit), so the stage cameras set 3 to show as much of
+    // the arena, in characters, as those sizes mean to: Normal at 16:9 settles at 2.7 x 0.75 x 3 =
+    // 6.075 rather than 2.025, Wide at 7.875 rather than 2.625. At 1 the view would hold only a few
+    // characters' height of the arena.
     float m_worldScale = 1.0f;
     // The arena's lower-left and upper-right corners, which the view stays inside; an empty rectangle
     // (the default) leaves the view free.
@@ -52,6 +56,10 @@ public:
     static engine::Ref<ZoomCamera2D> Instance;
 
     static void DeclareFields(engine::ComponentFields<ZoomCamera2D>& fields);
+    // QuickLook (an object), ObjectZoomIn (an object, a bool) and CameraShake (a whole number, a
+    // number), for calls in scene data such as buttons; animation events, which name no objects, can
+    // call CameraShake.
+    static void DeclareActions(engine::ComponentActions<ZoomCamera2D>& actions);
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -26,15 +26,13 @@ bool ReadString(const Json& value, std::string& out) {
     return true;
 }
 
+// A whole number in range; one written as 7.0 is whole too.
 bool ReadInt(const Json& value, int32_t& out) {
-    if (!value.is_number_integer()) {
+    const std::optional<int32_t> number = engine::WholeNumber<int32_t>(value);
+    if (!number) {
         return false;
     }
-    const auto number = value.get<int64_t>();
-    if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
-        return false;
-    }
-    out = static_cast<int32_t>(number);
+    out = *number;
     return true;
 }
 

@@ -76,17 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"LogInAMissingFolder", {"--log", "/no/such/x.log"}, "the folder /no/such does not exist"},
         BadOption{"EventsIntoAFolder",
                   {"--events", "/"},
-                  "--events: \"/\" cannot be written: a folder, not a file"}),
+                  "--events: \"/\" cannot be written: a folder, not a file"},
+        BadOption{"UntilEventWithoutEvents", {"--until-event", "boss_killed"}, "requires --events"},
+        BadOption{
+            "UntilEventEmpty", {"--events", "e", "--until-event", ""}, "--until-event: the name is empty"}),
     [](const testing::TestParamInfo<BadOption>& tested) { return std::string(tested.param.name); });
 
 TEST(LaunchOptions, AcceptsTheBoundsAndTheSceneList) {
     const auto result = Parse({"--frames", "1000000000", "--seed", "4294967295", "--scene", "Dream_1",
-                               "--data-dir", "d", "--headless"});
+                               "--data-dir", "d", "--headless", "--events", "e", "--until-event", "win"});
     ASSERT_TRUE(result.options);
     EXPECT_EQ(result.options->frames, 1'000'000'000u);
     EXPECT_EQ(result.options->seed, 4294967295u);
     EXPECT_EQ(result.options->scene, "Dream_1");
     EXPECT_EQ(result.options->dataDir, std::filesystem::path("d"));
+    EXPECT_EQ(result.options->untilEvent, "win");
 }
 
 TEST(LaunchOptions, TheNoviceBotIsABotAndNeverPartOfAReplay) {

@@ -25,8 +25,13 @@ public:
     engine::Ref<Mover> m_partner;
     const engine::Template* m_spawn = nullptr;
     engine::UiEvent<> m_onArrive;
+    // What the actions of several arguments were called with.
+    std::vector<std::pair<std::string, bool>> m_aims;
+    std::vector<std::pair<int32_t, float>> m_shakes;
 
     void Stop() { m_speed = 0.0f; }
+    void AimAt(engine::SceneObject& target, bool quick) { m_aims.emplace_back(target.Name(), quick); }
+    void Shake(int32_t count, float size) { m_shakes.emplace_back(count, size); }
 
     static void DeclareFields(engine::ComponentFields<Mover>& fields) {
         fields.Field("m_speed", &Mover::m_speed)
@@ -40,7 +45,7 @@ public:
             .Field("m_onArrive", &Mover::m_onArrive);
     }
     static void DeclareActions(engine::ComponentActions<Mover>& actions) {
-        actions.Action("Stop", &Mover::Stop);
+        actions.Action("Stop", &Mover::Stop).Action("AimAt", &Mover::AimAt).Action("Shake", &Mover::Shake);
     }
 };
 
@@ -97,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"wrong value type", R"({"components": [{"type": "Mover", "m_speed": "fast"}]})",
                   "/components/0/m_speed", "expected a number"},
         ErrorCase{"float for an integer", R"({"components": [{"type": "Mover", "m_count": 1.5}]})",
-                  "/components/0/m_count", "whole number"},
+                  "/components/0/m_count", "expected a whole number, found 1.5"},
+        ErrorCase{"too large a whole number", R"({"components": [{"type": "Mover", "m_count": 3e9}]})",
+                  "/components/0/m_count", "must be between"},
         ErrorCase{"bad element", R"({"components": [{"type": "Mover", "m_steps": [1, true]}]})",
                   "/components/0/m_steps/1", "expected a number"},
         ErrorCase{"short vector", R"({"components": [{"type": "Mover", "m_direction": [1]}]})",
@@ -132,7 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{
             "action missing its argument",
             R"({"components": [{"type": "FastMover", "m_onArrive": [{"target": ".", "call": "FastMover.Boost"}]}]})",
-            "/components/0/m_onArrive/0/call", "needs an \"arg\""}),
+            "/components/0/m_onArrive/0/call", "needs an \"arg\""},
+        ErrorCase{
+            "several arguments missing",
+            R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Shake"}]}]})",
+            "/components/0/m_onArrive/0/call", "needs its \"args\""},
+        ErrorCase{"one argument for several",
+                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Shake",
+                                                                       "arg": 3}]}]})",
+                  "/components/0/m_onArrive/0/arg", "takes 2 arguments (a whole number, a number)"},
+        ErrorCase{"too few arguments",
+                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Shake",
+                                                                       "args": [3]}]}]})",
+                  "/components/0/m_onArrive/0/args", "found 1"},
+        ErrorCase{"argument of the wrong kind",
+                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Shake",
+                                                                       "args": [3.5, 1]}]}]})",
+                  "/components/0/m_onArrive/0/args/0", "expected a whole number, found 3.5"},
+        ErrorCase{"arguments for an action without parameters",
+                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.Stop",
+                                                                       "args": []}]}]})",
+                  "/components/0/m_onArrive/0/args", "takes no argument"},
+        ErrorCase{"object argument leading nowhere",
+                  R"({"components": [{"type": "Mover", "m_onArrive": [{"target": ".", "call": "Mover.AimAt",
+                                                                       "args": ["Gun", true]}]}]})",
+                  "/components/0/m_onArrive/0/args/0", "no object at \"Gun\""}),
     [](const testing::TestParamInfo<ErrorCase>& param) {
         std::string name = param.param.name;
         for (char& ch : name) {
@@ -173,6 +204,14 @@ TEST(TemplateLoading, FieldsReferencesAndInheritedFieldsReachTheInstance) {
     EXPECT_EQ(second.GetComponent<FastMover>()->m_target.Get(), second.FindChild("Gun/Muzzle"));
 }
 
+TEST(TemplateLoading, AWholeNumberWrittenWithAZeroFractionLoads) {
+    Fixture f;
+    const auto& original = f.assets.AddTemplate(
+        "Counted", Json::parse(R"({"components": [{"type": "Mover", "m_count": 7.0}]})"));
+    engine::World world;
+    EXPECT_EQ(world.Instantiate(original, {}, 0.0f, nullptr).GetComponent<Mover>()->m_count, 7);
+}
+
 TEST(TemplateLoading, ActionsOfTheTypeAndItsBasesReachTheInstance) {
     Fixture f;
     const auto& original = f.assets.AddTemplate("Ship", Json::parse(R"({
@@ -185,6 +224,32 @@ TEST(TemplateLoading, ActionsOfTheTypeAndItsBasesReachTheInstance) {
     mover->m_onArrive.Invoke();
     EXPECT_FLOAT_EQ(mover->m_speed, 0.0f) << "the base's action, called through the derived type";
     EXPECT_TRUE(mover->m_boost);
+}
+
+TEST(TemplateLoading, ActionsTakeSeveralArgumentsAndObjectsOfTheirOwnInstance) {
+    Fixture f;
+    const auto& original = f.assets.AddTemplate("Ship", Json::parse(R"({
+        "components": [{"type": "Mover",
+                        "m_onArrive": [{"target": ".", "call": "Mover.AimAt", "args": ["Gun", true]},
+                                       {"target": ".", "call": "Mover.AimAt", "args": [".", false]},
+                                       {"target": ".", "call": "Mover.Shake", "args": [3, 0.5]}]}],
+        "children": [{"name": "Gun"}]
+    })"));
+    engine::World world;
+    world.Instantiate(original);
+    auto& second = world.Instantiate(original);
+    auto* mover = second.GetComponent<Mover>();
+    mover->m_onArrive.Invoke();
+    using Aims = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(mover->m_aims, (Aims{{"Gun", true}, {"Ship", false}}));
+    EXPECT_EQ(mover->m_shakes, (std::vector<std::pair<int32_t, float>>{{3, 0.5f}}));
+    ASSERT_EQ(second.GetTransform().Children().size(), 1u);
+    world.Destroy(*second.GetTransform().Children()[0]);
+    world.RunFrame(0.02f);
+    mover->m_onArrive.Invoke();
+    EXPECT_EQ(mover->m_aims, (Aims{{"Gun", true}, {"Ship", false}, {"Ship", false}}))
+        << "the call whose object is gone is skipped, the others run";
+    EXPECT_EQ(mover->m_shakes.size(), 2u);
 }
 
 TEST(TemplateLoading, NestedInstanceWithOverrides) {

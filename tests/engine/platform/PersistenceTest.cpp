@@ -117,6 +117,18 @@ TEST(Preferences, RoundTripKeepsTypesAndShortFloats) {
     EXPECT_EQ(prefs.KeysStartingWith("binding."), std::vector<std::string>{"binding.Fire.key"});
 }
 
+TEST(Preferences, AWholeNumberWrittenWithAZeroFractionReadsAsAnInteger) {
+    std::string error;
+    const auto prefs = engine::Preferences::FromJsonText(
+        R"({"gamepad": 1.0, "fullScreen": 0.5, "screenShake": 3e9, "firstLoad": -2.0})", error);
+    ASSERT_TRUE(prefs) << error;
+    EXPECT_EQ(prefs->GetInt("gamepad", 0), 1);
+    EXPECT_EQ(prefs->GetInt("firstLoad", 0), -2);
+    EXPECT_EQ(prefs->GetInt("fullScreen", 7), 7) << "a fraction is no integer";
+    EXPECT_EQ(prefs->GetInt("screenShake", 7), 7) << "out of an integer's range";
+    EXPECT_EQ(prefs->GetFloat("gamepad", 0.0f), 1.0f) << "and still reads as the float it is";
+}
+
 TEST(Preferences, NonFiniteFloatsAreRefused) {
     engine::LogCapture capture;
     engine::Preferences prefs;

@@ -165,7 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{
             "ActionNeedsArgument",
             R"({"states": [{"name": "A", "events": [{"time": 0, "call": "GameObject.SetActive"}]}]})",
-            "/states/0/events/0", "needs an \"arg\""}),
+            "/states/0/events/0", "needs an \"arg\""},
+        BadController{
+            "EventNamingAnObject",
+            R"({"states": [{"name": "A", "events": [{"time": 0, "call": "ZoomCamera2D.QuickLook", "arg": "Player"}]}]})",
+            "/states/0/events/0/arg", "an object cannot be passed here"},
+        BadController{"EventWithTooFewArguments",
+                      R"({"states": [{"name": "A", "events": [{"time": 0, "call": "ZoomCamera2D.CameraShake",
+                                                              "args": [3]}]}]})",
+                      "/states/0/events/0/args", "takes 2 arguments"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -82,11 +82,11 @@ protected:
     engine::SceneObject* root = nullptr;
     engine::EventSystem* events = nullptr;
     std::map<std::string, int> clicks;
-    engine::ActionDecl countClick{"Count", 0,
-                                  [this](engine::SceneObject& object, const engine::ActionArgument&) {
-                                      ++clicks[object.Name()];
-                                      return true;
-                                  }};
+    engine::ActionDecl countClick{
+        "Count", {}, [this](engine::SceneObject& object, const engine::ActionArguments&) {
+            ++clicks[object.Name()];
+            return true;
+        }};
 };
 
 TEST_F(EventSystemTest, ArrowsMoveTheSelectionToTheNearestControlInThatDirection) {

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/bosses/BossUmbrella.h"
 #include "game/player/Player.h"
+#include "game/round/GameSceneManager.h"
 #include "tests/support/EnemyFixture.h"
 #include "tests/support/PhysicsFixtures.h"
 
@@ -211,5 +212,23 @@ TEST(Snowman, ALeapComesDownClearOfWallsForItsWholeBody) {
     EXPECT_LT(Vec2::Distance(boss.BodyPosition(), marked), 0.05f) << "it stays where it came down";
     EXPECT_LE(boss.BodyPosition().y + 1.05f, kBlockFace + 0.01f) << "its body clears the block";
 }
+
+class LeapingBoss : public testing::TestWithParam<const char*> {};
+
+TEST_P(LeapingBoss, ComesDownOnThePlayerInALevelBeforeTheCurrentOne) {
+    // The player went back to the first level (its mist long lifted); the boss is in the second.
+    EnemyFixture fixture({-7.0f, 7.0f});
+    fixture.GetPlayer().m_invincible = true;
+    game::GameSceneManager& scene = fixture.Combat().Scene();
+    scene.m_boxSpawnBoundsBottomLeft = {{-9.0f, -9.0f}, {1.0f, -9.0f}};
+    scene.m_boxSpawnBoundsTopRight = {{-1.0f, 9.0f}, {9.0f, 9.0f}};
+    scene.m_level = 1;
+    auto& boss = fixture.Combat().SpawnAs<BossSnowman>(GetParam(), {7.0f, -7.0f});
+    fixture.Frames(Seconds(1.5f + 0.75f + 1.5f + 2.5f) + 7);
+    ASSERT_EQ(boss.m_state, State::Aiming) << "landed";
+    EXPECT_EQ(boss.BodyPosition(), (Vec2{-7.0f, 7.0f}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, LeapingBoss, testing::Values("Boss_Snowman", "Boss_Umbrella"));
 
 } // namespace

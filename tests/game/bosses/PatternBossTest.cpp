@@ -147,7 +147,8 @@ TEST(Tessik, TeleportsAfterEverySecondLaserAttackFarFromBothAndInsideTheLevel) {
     EXPECT_EQ(boss.m_pattern, 0);
     EXPECT_GE(Vec2::Distance(landing, start), 10.0f);
     EXPECT_GE(Vec2::Distance(landing, {0.0f, -3.0f}), 6.0f);
-    EXPECT_TRUE(game::LandingSpot::InCurrentLevel(&fixture.Combat().Scene(), landing));
+    EXPECT_TRUE(landing.x >= -9.0f && landing.x <= 9.0f && landing.y >= -9.0f && landing.y <= 9.0f)
+        << "inside the level: " << landing.x << ", " << landing.y;
     fixture.Frames(Seconds(0.4f));
     EXPECT_TRUE(boss.m_collider->IsEnabled());
 }
@@ -218,19 +219,71 @@ TEST(LaserTessik, StillWarningItWithdrawsWhenItsBossIsGoneOrNeverSet) {
 
 TEST(LandingSpot, StaysInsideTheLevelAndClearOfWallsAndGivesUpWhenNothingFits) {
     EnemyFixture fixture;
-    SetLevelArea(fixture, {-9.0f, -9.0f}, {0.0f, 9.0f});
+    SetLevelArea(fixture, {-9.0f, -9.0f}, {0.0f, 5.0f});
     testing_support::AddWall(fixture.World(), "Block", {-5.0f, 0.0f}, {4.0f, 4.0f});
-    testing_support::AddWall(fixture.World(), "Gate", {-5.0f, 6.0f}, {8.0f, 1.0f}, "Bound");
+    testing_support::AddWall(fixture.World(), "Gate", {-5.0f, 4.0f}, {8.0f, 1.0f}, "Bound");
     const game::GameSceneManager* scene = &fixture.Combat().Scene();
     const game::LandingSpot search{{-5.0f, 0.0f}, 20.0f};
     for (int i = 0; i < 50; ++i) {
         const auto spot = search.Find(fixture.World(), scene);
         ASSERT_TRUE(spot.has_value());
-        EXPECT_TRUE(game::LandingSpot::InCurrentLevel(scene, *spot)) << spot->x << ", " << spot->y;
+        EXPECT_TRUE(spot->x >= -9.0f && spot->x <= 0.0f) << "x inside the level: " << spot->x;
+        EXPECT_TRUE(spot->y >= -9.0f && spot->y <= 5.0f) << "y inside the level: " << spot->y;
         EXPECT_FALSE(std::abs(spot->x + 5.0f) < 2.5f && std::abs(spot->y) < 2.5f) << "inside the block";
-        EXPECT_FALSE(std::abs(spot->y - 6.0f) < 1.0f && spot->x > -9.5f && spot->x < -0.5f) << "on the gate";
+        EXPECT_FALSE(std::abs(spot->y - 4.0f) < 1.0f && spot->x > -9.5f && spot->x < -0.5f) << "on the gate";
     }
     EXPECT_FALSE(search.Find(fixture.World(), scene, [](Vec2) { return false; }).has_value());
+}
+
+// Three levels side by side, of different heights, the second one current.
+void SetThreeLevels(EnemyFixture& fixture) {
+    game::GameSceneManager& scene = fixture.Combat().Scene();
+    scene.m_boxSpawnBoundsBottomLeft = {{-9.0f, -4.0f}, {1.0f, -8.0f}, {11.0f, -8.0f}};
+    scene.m_boxSpawnBoundsTopRight = {{-1.0f, 4.0f}, {9.0f, 8.0f}, {19.0f, 8.0f}};
+    scene.m_level = 1;
+}
+
+TEST(LandingSpot, ReachesEveryLevelUpToTheCurrentOneOnBothAxes) {
+    EnemyFixture fixture;
+    SetThreeLevels(fixture);
+    const struct {
+        Vec2 point;
+        bool inReach;
+        const char* what;
+    } cases[] = {
+        {{-5.0f, 0.0f}, true, "an earlier level"},
+        {{-1.0f, 4.0f}, true, "an earlier level's corner"},
+        {{-5.0f, 6.0f}, false, "above an earlier level, though within the current one's height"},
+        {{-5.0f, -4.5f}, false, "below an earlier level"},
+        {{-9.5f, 0.0f}, false, "left of the first level"},
+        {{0.0f, 0.0f}, false, "between two levels"},
+        {{5.0f, 7.5f}, true, "the current level"},
+        {{5.0f, 8.5f}, false, "above the current level"},
+        {{15.0f, 0.0f}, false, "a level beyond the mist"},
+    };
+    for (const auto& tested : cases) {
+        EXPECT_EQ(game::LandingSpot::InReach(&fixture.Combat().Scene(), tested.point), tested.inReach)
+            << tested.what;
+    }
+}
+
+TEST(LandingSpot, WhereNoCandidateFitsItTakesTheFreeSpotNearestTheCentre) {
+    EnemyFixture fixture;
+    SetThreeLevels(fixture);
+    testing_support::AddWall(fixture.World(), "Block", {-2.0f, 0.0f}, {2.0f, 2.0f});
+    // Every candidate falls between the first two levels. Of the two nearest spots of the area, the
+    // first level's edge is blocked; the second level's is free.
+    const game::LandingSpot search{{0.0f, 0.0f}, 0.5f, 0.0f};
+    const auto spot = search.Find(fixture.World(), &fixture.Combat().Scene());
+    ASSERT_TRUE(spot.has_value());
+    EXPECT_NEAR(spot->x, 1.0f, 1e-4f);
+    EXPECT_NEAR(spot->y, 0.0f, 1e-4f);
+    // Refused by the caller near the centre, the nearest accepted free spot is taken.
+    const auto far = search.Find(fixture.World(), &fixture.Combat().Scene(),
+                                 [](Vec2 candidate) { return candidate.x <= -5.0f; });
+    ASSERT_TRUE(far.has_value());
+    EXPECT_NEAR(far->x, -5.0f, 1e-4f);
+    EXPECT_NEAR(far->y, 0.0f, 1e-4f);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "tests/support/TestGame.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -198,6 +200,43 @@ TEST(ZoomCamera2D, OneLiveCameraPerScene) {
     rig.world.Destroy(rig.camera);
     rig.Seconds(1.0f / 60.0f);
     EXPECT_FALSE(ZoomCamera2D::Instance);
+}
+
+TEST(ZoomCamera2D, SceneDataCallsItsOperationsWithTheirArguments) {
+    testing_support::TestGame game;
+    const auto& stage = game.Assets().AddTemplate("CameraStage", engine::Json::parse(R"({
+        "children": [
+            {"name": "StageCamera", "position": [0, 0, -10],
+             "components": [{"type": "Camera"}, {"type": "ZoomCamera2D"}]},
+            {"name": "Sign", "position": [-4, 6, 0]},
+            {"name": "Far", "position": [9, -3, 0]},
+            {"name": "ZoomButton", "components": [{"type": "Button", "m_onClick": [
+                {"target": "StageCamera", "call": "ZoomCamera2D.ObjectZoomIn", "args": ["Sign", true]}]}]},
+            {"name": "LookButton", "components": [{"type": "Button", "m_onClick": [
+                {"target": "StageCamera", "call": "ZoomCamera2D.QuickLook", "arg": "Far"},
+                {"target": "StageCamera", "call": "ZoomCamera2D.CameraShake", "args": [3, 0.5]}]}]}
+        ]
+    })"));
+    engine::SceneObject& root = game.World().Instantiate(stage);
+    auto* zoom = root.GetComponentInChildren<ZoomCamera2D>();
+    ASSERT_NE(zoom, nullptr);
+    const auto button = [&](std::string_view name) -> engine::Button& {
+        return *game.World().Find(name)->GetComponent<engine::Button>();
+    };
+
+    button("ZoomButton").m_onClick.Invoke();
+    EXPECT_EQ(zoom->zoommode, Mode::ObjectZoom);
+    EXPECT_EQ(zoom->ZoomTargerObj.Get(), game.World().Find("Sign"));
+    EXPECT_EQ(zoom->GetTransform().Position().XY(), (engine::Vec2{-4.0f, 6.0f})) << "a quick zoom";
+    EXPECT_EQ(zoom->ShakeCount, 0);
+
+    button("LookButton").m_onClick.Invoke();
+    EXPECT_EQ(zoom->ShakeCount, 1) << "the shake started";
+    const engine::Vec2 jolt = root.GetTransform().Position().XY();
+    EXPECT_EQ(std::max(std::abs(jolt.x), std::abs(jolt.y)), 0.5f) << "its first step moved the rig";
+    EXPECT_EQ(zoom->GetTransform().Position().XY(), (engine::Vec2{9.0f, -3.0f} + jolt))
+        << "on the object, which the rig carries too";
+    ZoomCamera2D::Instance.Reset();
 }
 
 } // namespace

@@ -80,6 +80,23 @@ TEST(SaveData, AnotherVersionClearsHiScoresOnly) {
     }
 }
 
+TEST(SaveData, WholeNumbersWrittenWithAFractionOfZeroLoadAndAreWrittenBackPlain) {
+    StartUp s;
+    s.WriteSave(R"({"m_saveVersion":")" DREAMARENA_VERSION R"(","m_boxesCollected":42.0,)"
+                R"("m_unlockedWeapons":["Weapon_Pistol"],"m_unlockedStages":[0,1.0],)"
+                R"("m_stageRecords":[{"m_name":"Dream Garden","m_hiScore":7.0,"m_hiScoreHard":-0.0},)"
+                R"({"m_name":"Night Market","m_hiScore":1e1,"m_hiScoreHard":0},)"
+                R"({"m_name":"Sky Palace","m_hiScore":0,"m_hiScoreHard":0}]})");
+    engine::LogCapture capture;
+    s.Start();
+    EXPECT_TRUE(capture.Errors().empty()) << capture.Errors()[0];
+    EXPECT_EQ(s.ReadSave(), R"({"m_saveVersion":")" DREAMARENA_VERSION R"(","m_boxesCollected":42,)"
+                            R"("m_unlockedWeapons":["Weapon_Pistol"],"m_unlockedStages":[0,1],)"
+                            R"("m_stageRecords":[{"m_name":"Dream Garden","m_hiScore":7,"m_hiScoreHard":0},)"
+                            R"({"m_name":"Night Market","m_hiScore":10,"m_hiScoreHard":0},)"
+                            R"({"m_name":"Sky Palace","m_hiScore":0,"m_hiScoreHard":0}]})");
+}
+
 TEST(SaveData, WeaponNamesAreCaseSensitive) {
     SaveData::Save save;
     save.m_unlockedWeapons = {"Weapon_Pistol"};
@@ -113,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CorruptSave,
     testing::Values("", "not json at all", R"({"m_saveVersion":"0.1.0","m_boxesCollected":4)", "null", "[]",
                     R"({"m_boxesCollected":"many"})", R"({"m_boxesCollected":1.5})",
+                    R"({"m_unlockedStages":[0,7.5]})", R"({"m_boxesCollected":2147483648.0})",
                     R"({"m_boxesCollected":99999999999})", R"({"m_unlockedWeapons":["a",3]})",
                     R"({"m_unlockedStages":"0"})", R"({"m_stageRecords":[{"m_name":"x","m_hiScore":null}]})"),
     [](const auto& tested) {

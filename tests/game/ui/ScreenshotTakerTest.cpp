@@ -65,6 +65,8 @@ TEST_F(ScreenshotKey, F12WritesAPngIntoThePicturesFolderAndSaysWhere) {
     TempDir home;
     home.Write(".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Shots\"\n");
     engine::LogCapture log;
+    // A short showing, so that watching it end takes few drawn frames.
+    Taker().m_seconds = 0.5f;
     {
         testing_support::EnvScope homeVariable("HOME", home.Path().c_str());
         testing_support::EnvScope configVariable("XDG_CONFIG_HOME", nullptr);
@@ -86,8 +88,10 @@ TEST_F(ScreenshotKey, F12WritesAPngIntoThePicturesFolderAndSaysWhere) {
     EXPECT_EQ(Message().m_text, "Screenshot saved to " + files[0].string());
     EXPECT_EQ(log.Lines().back().text, "Screenshot saved to " + files[0].string());
 
-    game.Frames(60 * 4 + 2);
-    EXPECT_FALSE(Message().GetObject().IsActiveSelf()) << "gone after a few seconds";
+    game.Frames(26);
+    EXPECT_TRUE(Message().GetObject().IsActiveSelf()) << "still shown 0.45 s after";
+    game.Frames(4);
+    EXPECT_FALSE(Message().GetObject().IsActiveSelf()) << "gone once its time is up";
 }
 
 TEST_F(ScreenshotKey, AFolderThatCannotBeMadeSaysWhyAndTheGameGoesOn) {
