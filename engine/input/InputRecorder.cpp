@@ -52,7 +52,9 @@ void InputRecorder::WriteLine(const Json& json) {
     if (m_file == nullptr) {
         return;
     }
-    const std::string line = json.dump() + "\n";
+    // Text that is not UTF-8 (which the input system never passes on) is written with U+FFFD in place
+    // of its bad bytes rather than throwing and ending the recording without its end line.
+    const std::string line = json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     std::fwrite(line.data(), 1, line.size(), m_file);
     std::fflush(m_file);
 }

@@ -113,7 +113,8 @@ std::optional<DesktopLoginService::Profile> DesktopLoginService::ReadProfile() c
 void DesktopLoginService::Remember(const Profile& profile) const {
     const engine::Json json = {
         {"openId", profile.openId}, {"name", profile.name}, {"accessToken", profile.accessToken}};
-    if (const auto error = engine::WriteFileAtomically(m_file, json.dump(2) + "\n")) {
+    if (const auto error = engine::WriteFileAtomically(
+            m_file, json.dump(2, ' ', false, engine::Json::error_handler_t::replace) + "\n")) {
         engine::Log::Error("The sign-in cannot be remembered in {} ({}); it holds for this run only",
                            m_file.string(), *error);
     }

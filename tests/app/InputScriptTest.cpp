@@ -41,7 +41,8 @@ TEST(InputScript, ABadLineIsNamedByItsNumber) {
              {"1 key Return\nx key A\n", "line 2"},
              {"1 key NoSuchKey\n", "no key is named \"NoSuchKey\""},
              {"5 key A\n3 key B\n", "line 2: the frames must not go back"},
-             {"1 jump\n", "line 1"}}) {
+             {"1 jump\n", "line 1"},
+             {"1 text ok\n2 text caf\xe9\n", "line 2: the text is not valid UTF-8"}}) {
         std::string error;
         EXPECT_FALSE(Load(text, error));
         EXPECT_NE(error.find(message), std::string::npos) << error;
