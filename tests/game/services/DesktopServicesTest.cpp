@@ -255,7 +255,7 @@ TEST(SignInScreen, TypingKeepsToTheRules) {
     };
     for (const Case& c :
          {Case{{"  Al", "\x01x"}, 0, "Alx"}, Case{{"abcdef"}, 0, "abcd"}, Case{{"玩家"}, 1, "玩"},
-          Case{{"ab"}, 3, ""}, Case{{"a\xff", "\xe7\x8e", "b"}, 0, "ab"}}) {
+          Case{{"a\xff", "\xe7\x8e", "b"}, 0, "ab"}, Case{{"ab"}, 3, ""}}) {
         while (!screen.Name().empty()) {
             screen.Backspace();
         }
