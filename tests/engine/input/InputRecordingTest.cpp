@@ -246,7 +246,9 @@ TEST(InputRecording, AFileAboveTheSizeBoundIsRefusedUnread) {
     std::filesystem::resize_file(folder / "big.replay", InputRecording::kMaxFileSize + 1);
     const auto refusal = RefusalOf(folder / "big.replay");
     ASSERT_TRUE(refusal) << "read without complaint";
-    EXPECT_NE(std::string(refusal->what()).find("larger than 67108864 bytes"), std::string::npos)
+    EXPECT_NE(
+        std::string(refusal->what()).find(fmt::format("larger than {} bytes", InputRecording::kMaxFileSize)),
+        std::string::npos)
         << refusal->what();
 }
 
