@@ -28,8 +28,6 @@ public:
     // Closes the touches that ended in the frame before.
     void NewFrame();
 
-    size_t Count() const { return m_touches.size(); }
-
 private:
     struct Open {
         int64_t id;
