@@ -27,10 +27,11 @@ namespace engine {
 struct InputRecording {
     static constexpr int kFormat = 1;
     // What a replay may hold, so that no file can make it run for ever or fill the memory: a day at
-    // 120 frames a second, and about two hours of window play with both sticks moving every frame
-    // (some 150 MB an hour)...
+    // 120 frames a second, and a file of about an hour of window play with both sticks moving every
+    // frame (some 150 MB an hour at 120 frames a second; read, the events of a file take up to three
+    // and a half times its size in memory)...
     static constexpr uint64_t kMaxFrames = 24ull * 60 * 60 * 120;
-    static constexpr size_t kMaxFileSize = 256 * 1024 * 1024;
+    static constexpr size_t kMaxFileSize = 128 * 1024 * 1024;
     // ...whose lines each hold one frame: room for its most events (InputBounds.h) of the longest kind.
     static constexpr size_t kMaxLineLength = 16 * 1024 * 1024;
 
