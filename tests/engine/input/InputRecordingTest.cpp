@@ -122,7 +122,7 @@ struct BadRecording {
     std::string message;
 };
 
-// count pieces, the i-th made by piece(i).
+// piece(0) to piece(count - 1), joined by separator.
 std::string Repeated(const std::function<std::string(size_t)>& piece, size_t count, const char* separator) {
     std::string text;
     for (size_t i = 0; i < count; ++i) {
