@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/platform/TextFile.h"
 
 #include <SDL_keyboard.h>
@@ -48,6 +49,10 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
                 return std::nullopt;
             }
         } else if (action == "text" && !argument.empty()) {
+            if (!engine::IsValidUtf8(argument)) {
+                error = fmt::format("{} line {}: the text is not valid UTF-8", file.string(), number);
+                return std::nullopt;
+            }
             step.text = argument;
         } else {
             error = fmt::format("{} line {}: expected \"FRAME key NAME\" or \"FRAME text CHARACTERS\"",

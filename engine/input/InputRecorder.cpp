@@ -47,8 +47,10 @@ void InputRecorder::WriteLine(const Json& json) {
     if (!m_file.IsOpen()) {
         return;
     }
+    // Text that is not UTF-8 (which the input system never passes on) is written with U+FFFD in place
+    // of its bad bytes rather than throwing and ending the recording without its end line.
     const bool failedBefore = m_file.Failure().has_value();
-    if (!m_file.Write(json.dump() + "\n") && !failedBefore) {
+    if (!m_file.Write(json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n") && !failedBefore) {
         Log::Error("Cannot record to {}: {}; the recording stops here", m_file.Path().string(),
                    *m_file.Failure());
     }

@@ -1,11 +1,12 @@
 #include "engine/input/InputRecording.h"
 
 #include "engine/data/DataError.h"
+#include "engine/input/InputBounds.h"
+#include "engine/platform/TextFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <string_view>
@@ -82,6 +83,17 @@ public:
                              std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
         }
         return value.get<T>();
+    }
+    uint64_t Bounded(const Json& json, const char* key, uint64_t max) const {
+        const Json& value = Field(json, key);
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<uint64_t>() <= max
+                              : value.is_number_integer() && value.get<int64_t>() >= 0 &&
+                                    static_cast<uint64_t>(value.get<int64_t>()) <= max;
+        if (!fits) {
+            Fail(fmt::format("\"{}\" must be a whole number from 0 to {}", key, max));
+        }
+        return value.get<uint64_t>();
     }
     float Number(const Json& json, const char* key) const {
         const Json& value = Field(json, key);
@@ -234,22 +246,34 @@ Json InputRecording::FrameToJson(const Frame& frame) {
 
 InputRecording InputRecording::Read(const std::filesystem::path& file) {
     LineReader reader(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        reader.Fail("cannot be read");
+    const FileText contents = ReadFileText(file, kMaxFileSize);
+    if (contents.status == FileText::Status::Missing) {
+        reader.Fail("missing");
+    }
+    if (contents.status == FileText::Status::NotReadable) {
+        reader.Fail("cannot be read: " + contents.reason);
     }
     InputRecording recording;
-    std::string text;
+    OpenTouches touches;
+    std::string_view rest = contents.text;
     size_t line = 0;
-    while (std::getline(in, text)) {
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        const std::string_view text = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         reader.SetLine(++line);
         if (recording.length) {
             reader.Fail("nothing may follow the end line");
         }
-        const Json json = Json::parse(text, nullptr, false);
-        if (json.is_discarded() || !json.is_object()) {
+        if (text.size() > kMaxLineLength) {
+            reader.Fail(fmt::format("the line is longer than {} bytes", kMaxLineLength));
+        }
+        std::string problem;
+        const std::optional<Json> parsed = ParseJsonText(text, problem);
+        if (!parsed || !parsed->is_object()) {
             reader.Fail("not a JSON object");
         }
+        const Json& json = *parsed;
         if (line == 1) {
             if (!json.contains("replay") || json["replay"] != kFormat) {
                 reader.Fail(fmt::format("not a Dream Arena replay (the first line must have \"replay\": {})",
@@ -277,7 +301,7 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
         }
         if (json.contains("end")) {
             reader.AllowOnly(json, {"end"});
-            recording.length = reader.Whole<uint64_t>(json, "end");
+            recording.length = reader.Bounded(json, "end", kMaxFrames);
             if (!recording.frames.empty() && *recording.length <= recording.frames.back().index) {
                 reader.Fail("the end comes before the last recorded frame");
             }
@@ -285,7 +309,7 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
         }
         reader.AllowOnly(json, {"frame", "dt", "screen", "events"});
         Frame frame;
-        frame.index = reader.Whole<uint64_t>(json, "frame");
+        frame.index = reader.Bounded(json, "frame", kMaxFrames - 1);
         if (!recording.frames.empty() && frame.index <= recording.frames.back().index) {
             reader.Fail("frames must come in increasing order");
         }
@@ -310,8 +334,16 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
             if (!events.is_array()) {
                 reader.Fail("\"events\" must be a list");
             }
+            if (events.size() > kMaxEventsPerFrame) {
+                reader.Fail(fmt::format("a frame may have at most {} events, this one has {}",
+                                        kMaxEventsPerFrame, events.size()));
+            }
+            touches.NewFrame();
             for (const Json& event : events) {
                 frame.events.push_back(reader.Event(event));
+                if (frame.events.back().kind == Kind::Touch && !touches.Admit(frame.events.back())) {
+                    reader.Fail(fmt::format("more than {} touches at once", OpenTouches::kMaxTouches));
+                }
             }
         }
         recording.frames.push_back(std::move(frame));

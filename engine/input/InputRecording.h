@@ -4,6 +4,7 @@
 #include "engine/input/InputEvent.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,6 +26,14 @@ namespace engine {
 // The end line is missing when the recorded run was killed.
 struct InputRecording {
     static constexpr int kFormat = 1;
+    // What a replay may hold, so that no file can make it run for ever or fill the memory: a day at
+    // 120 frames a second, and a file of about an hour of window play with both sticks moving every
+    // frame (some 150 MB an hour at 120 frames a second; read, the events of a file take up to three
+    // and a half times its size in memory)...
+    static constexpr uint64_t kMaxFrames = 24ull * 60 * 60 * 120;
+    static constexpr size_t kMaxFileSize = 128 * 1024 * 1024;
+    // ...whose lines each hold one frame: room for its most events (InputBounds.h) of the longest kind.
+    static constexpr size_t kMaxLineLength = 16 * 1024 * 1024;
 
     struct Header {
         std::string version;
@@ -48,7 +57,9 @@ struct InputRecording {
     // The number of frames a replay runs: the recorded length, or up to the last recorded frame.
     uint64_t FramesToReplay() const;
 
-    // Reads a recording; throws DataError naming the file, the line and what is wrong with it.
+    // Reads a recording, never blocking (a FIFO or a device is refused); throws DataError naming the
+    // file, the line and what is wrong with it, also when it goes past the bounds above, has more
+    // events in a frame or more touches at once than the input system takes in.
     static InputRecording Read(const std::filesystem::path& file);
 
     static Json HeaderToJson(const Header& header);

@@ -1,5 +1,8 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,6 +78,7 @@ void InputSystem::BeginFrame(World&) {
     m_padRemoved = false;
     m_focusLost = false;
     std::erase_if(m_touches, [](const Touch& touch) { return touch.phase == InputEvent::Phase::Ended; });
+    m_openTouches.NewFrame();
     for (Touch& touch : m_touches) {
         touch.delta = {};
         touch.phase = InputEvent::Phase::Moved;
@@ -87,12 +91,47 @@ void InputSystem::BeginFrame(World&) {
     for (InputSource* source : m_sources) {
         source->Poll(m_events);
     }
+    Admit();
     if (m_tap) {
         m_tap(m_events);
     }
     for (const InputEvent& event : m_events) {
         Apply(event);
     }
+}
+
+void InputSystem::Admit() {
+    if (m_events.size() > kMaxEventsPerFrame) {
+        Log::Error("{} input events came in one frame; the {} after the first {} are dropped",
+                   m_events.size(), m_events.size() - kMaxEventsPerFrame, kMaxEventsPerFrame);
+        m_events.resize(kMaxEventsPerFrame);
+    }
+    size_t kept = 0;
+    for (InputEvent& event : m_events) {
+        // A number that is not finite would spoil every position and aim worked out from it, and a
+        // recording cannot hold it (JSON has no NaN).
+        if (!std::isfinite(event.value) || !std::isfinite(event.position.x) ||
+            !std::isfinite(event.position.y)) {
+            continue;
+        }
+        if (event.kind == Kind::Touch && !m_openTouches.Admit(event)) {
+            continue;
+        }
+        if (event.kind == Kind::Text && !IsValidUtf8(event.text)) {
+            // A keyboard layout or a script that sends other bytes must not reach the name field, the
+            // profile or a recording: only its valid characters are typed.
+            Log::Error("Typed text that is not UTF-8 was received; its invalid bytes are dropped");
+            event.text = ValidUtf8Only(event.text);
+            if (event.text.empty()) {
+                continue;
+            }
+        }
+        if (&m_events[kept] != &event) {
+            m_events[kept] = std::move(event);
+        }
+        ++kept;
+    }
+    m_events.resize(kept);
 }
 
 void InputSystem::Apply(const InputEvent& event) {

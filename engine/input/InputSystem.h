@@ -2,6 +2,7 @@
 
 #include "engine/core/Vec.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/input/InputBounds.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputMap.h"
 
@@ -22,7 +23,9 @@ namespace engine {
 // mouse (position in screen pixels from the bottom-left corner, buttons 0 left, 1 right, 2 middle),
 // touches, gamepads (any number, hot-plugged), and the named axes and buttons of the input map. At
 // the start of each frame it polls its sources; "down" and "up" mean during this frame. Tests and
-// bots drive it through an InjectedInput source like any other.
+// bots drive it through an InjectedInput source like any other. It takes in only what it can use
+// safely: finite numbers, text that is valid UTF-8 (other bytes are dropped), and no more touches and
+// events than InputBounds.h allows.
 class InputSystem final : public WorldSystem {
 public:
     enum class Device { Keyboard, Mouse, Gamepad, Touch };
@@ -42,7 +45,8 @@ public:
 
     void AddSource(InputSource& source);
     void RemoveSource(InputSource& source);
-    // Sees each frame's events from all sources, in order, before they are applied (recording).
+    // Sees each frame's events from all sources, in order, as they are taken in and before they are
+    // applied (recording).
     void SetEventTap(std::function<void(std::span<const InputEvent>)> tap) { m_tap = std::move(tap); }
     void BeginFrame(World& world) override;
 
@@ -134,6 +138,8 @@ private:
     };
 
     static bool Valid(int button) { return button >= 0 && button < 3; }
+    // Drops from this frame's events what the system does not take in.
+    void Admit();
     void Apply(const InputEvent& event);
     Pad* FindPad(int64_t id);
     // Held, went down, went up, for one named button.
@@ -151,6 +157,7 @@ private:
     std::string m_text;
     bool m_mouseMoved = false;
     std::vector<Touch> m_touches;
+    OpenTouches m_openTouches;
     std::vector<Pad> m_pads;
     bool m_padRemoved = false;
     bool m_focusLost = false;

@@ -1,5 +1,6 @@
 #include "game/services/SignInScreen.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
@@ -12,17 +13,17 @@
 namespace game {
 
 namespace {
-// The UTF-8 sequences of a text, one per character.
+// The characters of a text, each as its UTF-8 sequence; bytes that are not part of a valid character
+// are left out, so that the name is always valid UTF-8.
 std::vector<std::string> Characters(std::string_view text) {
     std::vector<std::string> characters;
     for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80           ? 1
-                              : (lead >> 5) == 0x6  ? 2
-                              : (lead >> 4) == 0xE  ? 3
-                              : (lead >> 3) == 0x1E ? 4
-                                                    : 1;
-        characters.emplace_back(text.substr(i, std::min(length, text.size() - i)));
+        const size_t length = engine::Utf8CharacterLength(text, i);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        characters.emplace_back(text.substr(i, length));
         i += length;
     }
     return characters;

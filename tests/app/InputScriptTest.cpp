@@ -45,7 +45,8 @@ TEST(InputScript, ABadLineIsNamedByItsNumber) {
              // A frame that a stream would wrap round to a run's far future, never pressed.
              {"-5 key W\n", "line 1: \"-5\" is not a frame number"},
              {"+5 key W\n", "line 1: \"+5\" is not a frame number"},
-             {"99999999999999999999 key W\n", "is not a frame number"}}) {
+             {"99999999999999999999 key W\n", "is not a frame number"},
+             {"1 text ok\n2 text caf\xe9\n", "line 2: the text is not valid UTF-8"}}) {
         std::string error;
         EXPECT_FALSE(Load(text, error));
         EXPECT_NE(error.find(message), std::string::npos) << error;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A recorded bot run replays, headless, to the same game events; a recording of another version or a
-# broken one is refused with a message.
+# A recorded bot run replays, headless, to the same game events, with the frame times it holds; a
+# recording of another version, a broken one, one past the bounds or a file that is not a regular
+# file is refused at once with a message naming the file and the line.
 set -uo pipefail
 game="$1"
 work=$(mktemp -d)
@@ -31,6 +32,15 @@ grep -q '"hard":true' "$work/hard-recorded" || fail "the recorded run was not ha
     2>"$work/hard-replay.log" || fail "the hard replay exited $?"
 cmp -s "$work/hard-recorded" "$work/hard-replayed" || fail "the hard replay's events differ: $(diff "$work/hard-recorded" "$work/hard-replayed" | head -n 4)"
 
+# Frame times travel with the recording: the same input with longer frames is another game (had "dt"
+# been ignored, the events would match the plain replay's, which match the recorded run's above).
+sed 's/^{"frame":\([0-9]*\),/{"frame":\1,"dt":0.025,/' "$work/run.replay" >"$work/slow.replay"
+grep -q '"dt":0.025' "$work/slow.replay" || fail "no frame line took a frame time"
+# shellcheck disable=SC2046
+"$game" --headless --replay "$work/slow.replay" --events "$work/slow-replayed" $(folders slow) \
+    2>"$work/slow-replay.log" || fail "the replay with frame times exited $?"
+! cmp -s "$work/replayed" "$work/slow-replayed" || fail "the recorded frame times were ignored"
+
 sed '1s/"version":"[^"]*"/"version":"0.0.0-other"/' "$work/run.replay" >"$work/other.replay"
 # shellcheck disable=SC2046
 "$game" --headless --replay "$work/other.replay" $(folders other) 2>"$work/other.log"
@@ -44,4 +54,36 @@ head -c 300 "$work/run.replay" >"$work/broken.replay"
 code=$?
 [ $code -ne 0 ] && [ $code -lt 128 ] || fail "a broken replay exited $code"
 grep -Eq 'broken.replay at line [0-9]+: not a JSON object' "$work/broken.log" || fail "the message does not name the line: $(cat "$work/broken.log")"
+# Refused at once, whatever the file holds: a link to /dev/zero is never read into memory, a FIFO
+# without a writer never waits, and no frame count can run for ever, wrap or pile up open touches.
+ln -s /dev/zero "$work/zero.replay"
+mkfifo "$work/fifo.replay"
+header=$(head -n 1 "$work/run.replay")
+printf '%s\n{"end":18446744073709551615}\n' "$header" >"$work/endless.replay"
+printf '%s\n{"frame":18446744073709551615}\n' "$header" >"$work/wrapping.replay"
+{
+    echo "$header"
+    for i in $(seq 0 2999); do
+        echo "{\"frame\":$i,\"events\":[{\"kind\":\"Touch\",\"id\":$i,\"position\":[1,1],\"phase\":\"Began\"}]}"
+    done
+} >"$work/touches.replay"
+awk -v header="$header" 'BEGIN {
+    printf "%s\n{\"frame\":0,\"events\":[", header
+    for (i = 0; i < 100000; i++) printf "%s{\"kind\":\"Touch\",\"id\":%d,\"position\":[1,1],\"phase\":\"Began\"}", (i ? "," : ""), i
+    print "]}"
+}' >"$work/crowd.replay"
+while IFS='|' read -r name message; do
+    # shellcheck disable=SC2046
+    timeout 60 "$game" --headless --replay "$work/$name.replay" $(folders "$name") 2>"$work/$name.log"
+    code=$?
+    [ $code -ne 0 ] && [ $code -lt 124 ] || fail "$name.replay exited $code"
+    grep -qF -- "$name.replay$message" "$work/$name.log" || fail "$name.replay: $(cat "$work/$name.log")"
+done <<'CASES'
+zero|: cannot be read: not a regular file
+fifo|: cannot be read: not a regular file
+endless| at line 2: "end" must be a whole number from 0 to 10368000
+wrapping| at line 2: "frame" must be a whole number from 0 to 10367999
+touches| at line 34: more than 32 touches at once
+crowd| at line 2: a frame may have at most 65536 events, this one has 100000
+CASES
 echo "ok"

@@ -1,14 +1,19 @@
 #include "engine/input/InputRecording.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataError.h"
 #include "engine/input/InjectedInput.h"
+#include "engine/input/InputBounds.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ReplayInputSource.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"
 
+#include <fmt/format.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,12 +105,35 @@ TEST(InputRecording, AKilledRunReplaysUpToItsLastRecordedFrame) {
     EXPECT_EQ(read.FramesToReplay(), 5u);
 }
 
+// Why reading the file was refused; nothing when it was read.
+std::optional<engine::DataError> RefusalOf(const std::filesystem::path& file) {
+    try {
+        InputRecording::Read(file);
+    } catch (const engine::DataError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
 struct BadRecording {
     const char* name;
-    const char* text;
-    const char* place;
-    const char* message;
+    std::string text;
+    std::string place;
+    std::string message;
 };
+
+// piece(0) to piece(count - 1), joined by separator.
+std::string Repeated(const std::function<std::string(size_t)>& piece, size_t count, const char* separator) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) {
+        text += (i == 0 ? "" : separator) + piece(i);
+    }
+    return text;
+}
+
+std::string TouchBegan(size_t id) {
+    return fmt::format(R"({{"kind": "Touch", "id": {}, "position": [1, 1], "phase": "Began"}})", id);
+}
 
 class MalformedRecording : public testing::TestWithParam<BadRecording> {};
 
@@ -117,13 +145,10 @@ TEST_P(MalformedRecording, IsRefusedNamingTheLine) {
         text.replace(at, 6, header);
     }
     folder.Write("bad.replay", text);
-    try {
-        InputRecording::Read(folder / "bad.replay");
-        FAIL() << "read without complaint";
-    } catch (const engine::DataError& error) {
-        EXPECT_EQ(error.Path(), GetParam().place);
-        EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();
-    }
+    const auto refusal = RefusalOf(folder / "bad.replay");
+    ASSERT_TRUE(refusal) << "read without complaint";
+    EXPECT_EQ(refusal->Path(), GetParam().place);
+    EXPECT_NE(std::string(refusal->what()).find(GetParam().message), std::string::npos) << refusal->what();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,8 +189,121 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"EndBeforeTheLastFrame", "HEADER\n{\"frame\": 9}\n{\"end\": 9}", "line 3",
                      "end comes before"},
         BadRecording{"LinesAfterTheEnd", "HEADER\n{\"end\": 9}\n{\"frame\": 10}", "line 3",
-                     "nothing may follow"}),
+                     "nothing may follow"},
+        // Bounds: no recording replays for ever, wraps its frame count or makes a frame's work grow
+        // without end.
+        BadRecording{"EndBeyondADay", "HEADER\n{\"end\": 18446744073709551615}", "line 2",
+                     "\"end\" must be a whole number from 0 to 10368000"},
+        BadRecording{"FrameThatWouldWrapTheCount", "HEADER\n{\"frame\": 18446744073709551615}", "line 2",
+                     "\"frame\" must be a whole number from 0 to 10367999"},
+        BadRecording{"FrameAtTheBound", "HEADER\n{\"frame\": 10368000}", "line 2", "\"frame\""},
+        BadRecording{"NewTouchEveryFrameNeverEnded",
+                     "HEADER\n" + Repeated(
+                                      [](size_t i) {
+                                          return fmt::format(R"({{"frame": {}, "events": [{}]}})", i,
+                                                             TouchBegan(i));
+                                      },
+                                      40, "\n"),
+                     "line 34", "more than 32 touches at once"},
+        BadRecording{"ManyTouchesInOneFrame",
+                     "HEADER\n{\"frame\": 0, \"events\": [" + Repeated(TouchBegan, 100, ",") + "]}", "line 2",
+                     "more than 32 touches at once"},
+        BadRecording{"TooManyEventsInAFrame",
+                     "HEADER\n{\"frame\": 0, \"events\": [" +
+                         Repeated([](size_t) { return R"({"kind":"FocusLost"})"; },
+                                  engine::kMaxEventsPerFrame + 1, ",") +
+                         "]}",
+                     "line 2", "a frame may have at most 65536 events, this one has 65537"},
+        BadRecording{"LineTooLong",
+                     "HEADER\n{\"frame\": 0, \"pad\": \"" + std::string(InputRecording::kMaxLineLength, 'a') +
+                         "\"}",
+                     "line 2", "longer than 16777216 bytes"},
+        BadRecording{"TextNotUtf8",
+                     "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Text\", \"text\": \"caf\xe9\"}]}",
+                     "line 2", "not a JSON object"}),
     [](const testing::TestParamInfo<BadRecording>& tested) { return std::string(tested.param.name); });
+
+class UnreadableRecording : public testing::TestWithParam<testing_support::NotAFile> {};
+
+TEST_P(UnreadableRecording, IsRefusedWithoutBlockingOrReadingIt) {
+    if (!GetParam().CanMake()) {
+        GTEST_SKIP() << "cannot be made as this user";
+    }
+    testing_support::TempDir folder;
+    GetParam().make(folder / "run.replay");
+    const auto refusal = RefusalOf(folder / "run.replay");
+    ASSERT_TRUE(refusal) << "read without complaint";
+    EXPECT_EQ(refusal->File(), (folder / "run.replay").string());
+    EXPECT_NE(std::string(refusal->what()).find(GetParam().reason), std::string::npos) << refusal->what();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableRecording, testing::ValuesIn(testing_support::NotAFileKinds()),
+                         [](const auto& param) { return testing_support::NotAFileName(param.param); });
+
+TEST(InputRecording, AFileAboveTheSizeBoundIsRefusedUnread) {
+    testing_support::TempDir folder;
+    folder.Write("big.replay", R"({"replay": 1, "version": "1", "seed": 2, "frameTime": 0.02})");
+    std::filesystem::resize_file(folder / "big.replay", InputRecording::kMaxFileSize + 1);
+    const auto refusal = RefusalOf(folder / "big.replay");
+    ASSERT_TRUE(refusal) << "read without complaint";
+    EXPECT_NE(
+        std::string(refusal->what()).find(fmt::format("larger than {} bytes", InputRecording::kMaxFileSize)),
+        std::string::npos)
+        << refusal->what();
+}
+
+TEST(InputRecording, TheBoundsThemselvesAreRead) {
+    testing_support::TempDir folder;
+    std::string text = R"({"replay": 1, "version": "1", "seed": 2, "frameTime": 0.02})"
+                       "\n{\"frame\": 0, \"events\": [" +
+                       Repeated(TouchBegan, engine::OpenTouches::kMaxTouches, ",") +
+                       R"(, {"kind": "Touch", "id": 0, "position": [1, 1], "phase": "Ended"}]})";
+    // The ended touch makes room from the next frame on.
+    text += fmt::format("\n{{\"frame\": 1, \"events\": [{}]}}", TouchBegan(99));
+    text += fmt::format("\n{{\"frame\": {}}}\n{{\"end\": {}}}\n", InputRecording::kMaxFrames - 1,
+                        InputRecording::kMaxFrames);
+    folder.Write("bounds.replay", text);
+    const InputRecording read = InputRecording::Read(folder / "bounds.replay");
+    EXPECT_EQ(read.FramesToReplay(), InputRecording::kMaxFrames);
+    EXPECT_EQ(read.frames.size(), 3u);
+}
+
+// Whatever reaches the input system, what it takes in is recorded and reads back: a recording the
+// game writes is never refused for the bounds.
+TEST(InputRecording, WhatTheInputSystemTakesInReadsBack) {
+    testing_support::TestGame game;
+    testing_support::TempDir folder;
+    engine::InjectedInput device;
+    engine::InputSystem input;
+    input.AddSource(device);
+    engine::InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(folder / "run.replay", {"1", 2, std::nullopt, kFixed}, error)) << error;
+    std::vector<std::vector<InputEvent>> taken;
+    input.SetEventTap([&](std::span<const InputEvent> events) {
+        recorder.Capture(events);
+        taken.emplace_back(events.begin(), events.end());
+    });
+    engine::LogCapture log;
+    for (uint64_t frame = 0; frame < 3; ++frame) {
+        for (int64_t finger = 0; finger < 40; ++finger) {
+            device.Touch(finger * 3 + static_cast<int64_t>(frame), {1, 1}, InputEvent::Phase::Began);
+        }
+        device.Touch(static_cast<int64_t>(frame), {1, 1}, InputEvent::Phase::Ended);
+        device.Text("a\xff");
+        input.BeginFrame(game.World());
+        recorder.EndFrame(frame, kFixed, 1280, 720);
+    }
+    recorder.Finish(3);
+    const InputRecording read = InputRecording::Read(folder / "run.replay");
+    ASSERT_EQ(read.frames.size(), taken.size());
+    for (size_t frame = 0; frame < taken.size(); ++frame) {
+        ASSERT_EQ(read.frames[frame].events.size(), taken[frame].size());
+        for (size_t i = 0; i < taken[frame].size(); ++i) {
+            EXPECT_TRUE(Same(read.frames[frame].events[i], taken[frame][i])) << frame << ", " << i;
+        }
+    }
+}
 
 TEST(ReplayInputSource, DeliversEachFramesEventsThroughTheInputSystemAndDropsTheDevices) {
     testing_support::TestGame game;

@@ -1,12 +1,15 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataError.h"
 #include "engine/input/InjectedInput.h"
 #include "engine/input/InputMap.h"
 #include "tests/support/TestGame.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -159,6 +162,84 @@ TEST_F(Input, TouchesBeginMoveAndEnd) {
     Frame();
     EXPECT_TRUE(input.Touches().empty());
     EXPECT_TRUE(input.TouchSeen());
+}
+
+// What the system takes in is what a recording sees (its event tap) and what components read.
+class InputTakenIn : public Input {
+protected:
+    InputTakenIn() {
+        input.SetEventTap([this](std::span<const engine::InputEvent> events) {
+            tapped.assign(events.begin(), events.end());
+        });
+    }
+    size_t TappedTouches() const {
+        return static_cast<size_t>(
+            std::count_if(tapped.begin(), tapped.end(), [](const engine::InputEvent& e) {
+                return e.kind == engine::InputEvent::Kind::Touch;
+            }));
+    }
+    std::vector<engine::InputEvent> tapped;
+};
+
+TEST_F(InputTakenIn, TextKeepsOnlyItsValidUtf8) {
+    engine::LogCapture log;
+    injected.Text("o\xffk\xc3\xa9");
+    injected.Text("\xed\xa0\x80"); // a surrogate: nothing valid is left of it
+    Frame();
+    EXPECT_EQ(input.TextTyped(), "ok\xc3\xa9");
+    ASSERT_EQ(tapped.size(), 1u);
+    EXPECT_EQ(tapped[0].text, "ok\xc3\xa9");
+    EXPECT_FALSE(log.Errors().empty());
+}
+
+TEST_F(InputTakenIn, NumbersThatAreNotFiniteAreDropped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    injected.MouseMove({5, 5});
+    injected.MouseMove({nan, 1});
+    injected.Touch(1, {1, -inf}, engine::InputEvent::Phase::Began);
+    injected.MouseWheel(inf);
+    injected.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_LEFTX, nan);
+    Frame();
+    EXPECT_EQ(tapped.size(), 1u);
+    EXPECT_EQ(input.MousePosition(), (engine::Vec2{5, 5}));
+    EXPECT_TRUE(input.Touches().empty());
+    EXPECT_EQ(input.MouseWheel(), 0.0f);
+    EXPECT_EQ(input.GamepadAxis(SDL_CONTROLLER_AXIS_LEFTX), 0.0f);
+}
+
+TEST_F(InputTakenIn, ATouchBeyondTheBoundIsIgnoredUntilAnotherHasEnded) {
+    constexpr int64_t kMax = engine::OpenTouches::kMaxTouches;
+    for (int64_t finger = 0; finger <= kMax; ++finger) {
+        injected.Touch(finger, {1, 1}, engine::InputEvent::Phase::Began);
+    }
+    Frame();
+    EXPECT_EQ(input.Touches().size(), static_cast<size_t>(kMax));
+    EXPECT_EQ(TappedTouches(), static_cast<size_t>(kMax));
+    // An ended touch holds its place through the frame it ended in.
+    injected.Touch(0, {1, 1}, engine::InputEvent::Phase::Ended);
+    injected.Touch(kMax, {2, 2}, engine::InputEvent::Phase::Moved);
+    Frame();
+    EXPECT_EQ(TappedTouches(), 1u);
+    injected.Touch(kMax, {3, 3}, engine::InputEvent::Phase::Moved);
+    Frame();
+    ASSERT_EQ(input.Touches().size(), static_cast<size_t>(kMax));
+    EXPECT_EQ(input.Touches().back().id, kMax);
+    EXPECT_EQ(input.Touches().back().phase, engine::InputEvent::Phase::Began);
+}
+
+TEST_F(InputTakenIn, AFrameTakesTheFirstEventsUpToTheBound) {
+    engine::LogCapture log;
+    injected.KeyDown(SDL_SCANCODE_A);
+    for (size_t i = 1; i < engine::kMaxEventsPerFrame; ++i) {
+        injected.MouseWheel(1.0f);
+    }
+    injected.KeyDown(SDL_SCANCODE_B);
+    Frame();
+    EXPECT_EQ(tapped.size(), engine::kMaxEventsPerFrame);
+    EXPECT_TRUE(input.GetKey(SDL_SCANCODE_A));
+    EXPECT_FALSE(input.GetKey(SDL_SCANCODE_B));
+    EXPECT_FALSE(log.Errors().empty());
 }
 
 TEST_F(Input, CursorStateReachesTheSources) {

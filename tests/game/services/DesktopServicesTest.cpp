@@ -378,6 +378,21 @@ TEST_F(DesktopLogin, TheSignInIsRememberedAndNoRegistrationValueIsLogged) {
     }
 }
 
+TEST_F(DesktopLogin, TypedBytesThatAreNotUtf8AreDroppedAndTheProfileIsWritten) {
+    game.Frames(90);
+    ASSERT_NE(Screen(), nullptr);
+    // A lone Latin-1 byte, a cut-off sequence, a surrogate and an overlong "/" around valid letters.
+    game.Input().Text("A\xe9n\xe4\xb8n\xed\xa0\x80\xc0\xaf"
+                      "a\xc3\xa9");
+    game.Frames(1);
+    EXPECT_EQ(Screen()->Name(), "Anna\xc3\xa9");
+    game.Input().Tap(SDL_SCANCODE_RETURN);
+    game.Frames(90);
+    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
+    const auto profile = engine::ParseJson(*engine::ReadTextFile(ProfileFile()), "profile");
+    EXPECT_EQ(profile["name"], "Anna\xc3\xa9");
+}
+
 class BadProfile : public DesktopLogin, public ::testing::WithParamInterface<BadRecord> {};
 
 TEST_P(BadProfile, IsNamedInTheLogBeforeTheSignInShowsAndLosesNothing) {
@@ -469,8 +484,9 @@ TEST(SignInScreen, TypingKeepsToTheRules) {
         int backspaces;
         std::string name;
     };
-    for (const Case& c : {Case{{"  Al", "\x01x"}, 0, "Alx"}, Case{{"abcdef"}, 0, "abcd"},
-                          Case{{"玩家"}, 1, "玩"}, Case{{"ab"}, 3, ""}}) {
+    for (const Case& c :
+         {Case{{"  Al", "\x01x"}, 0, "Alx"}, Case{{"abcdef"}, 0, "abcd"}, Case{{"玩家"}, 1, "玩"},
+          Case{{"a\xff", "\xe7\x8e", "b"}, 0, "ab"}, Case{{"ab"}, 3, ""}}) {
         while (!screen.Name().empty()) {
             screen.Backspace();
         }

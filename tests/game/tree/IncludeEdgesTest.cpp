@@ -20,7 +20,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"engine/audio", {"engine/core", "engine/data"}},
     {"engine/core", {"engine/data", "engine/routines", "engine/scene"}},
     {"engine/data", {"engine/core", "engine/platform"}},
-    {"engine/input", {"engine/core", "engine/data", "engine/render", "engine/ui"}},
+    {"engine/input", {"engine/core", "engine/data", "engine/platform", "engine/render", "engine/ui"}},
     {"engine/navigation", {"engine/core", "engine/data", "engine/physics"}},
     {"engine/physics", {"engine/core", "engine/data"}},
     {"engine/platform", {"engine/core", "engine/data"}},
