@@ -52,7 +52,8 @@ TEST(Arsenal, EveryWeaponShootsAPooledShotAndPlaysAKnownSound) {
     for (size_t i = 0; i < weapons.size(); ++i) {
         fixture.GetPlayer().EquipWeapon(static_cast<int32_t>(i), false);
         const game::Weapon& weapon = *fixture.GetPlayer().m_weapon;
-        EXPECT_TRUE(Holds(pools, weapon.m_projectile)) << weapons[i].m_name << " fires " << weapon.m_projectile;
+        EXPECT_TRUE(Holds(pools, weapon.m_projectile))
+            << weapons[i].m_name << " fires " << weapon.m_projectile;
         EXPECT_TRUE(Holds(sounds, weapon.m_sfxName)) << weapons[i].m_name << " sounds " << weapon.m_sfxName;
         EXPECT_FALSE(weapon.m_sources.empty()) << weapons[i].m_name;
     }
@@ -66,7 +67,8 @@ TEST(Arsenal, TheSwordsSwingSendsAnEnemyShotBackAtTheEnemy) {
     sword.Fire();
     fixture.Frames(6);
     ASSERT_TRUE(shot.GetObject().IsActiveInHierarchy());
-    EXPECT_EQ(shot.GetObject().Layer(), LayerIndex(fixture.World(), "PlayerProjectile")) << "the player's now";
+    EXPECT_EQ(shot.GetObject().Layer(), LayerIndex(fixture.World(), "PlayerProjectile"))
+        << "the player's now";
     EXPECT_GT(shot.m_rb->Velocity().x, 3.9f) << "back the way it came, at its own speed";
     EXPECT_EQ(fixture.GetPlayer().m_health, fixture.GetPlayer().m_maxHealth);
     fixture.Frames(90);
