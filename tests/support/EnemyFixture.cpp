@@ -22,7 +22,7 @@ namespace testing_support {
 namespace {
 const char* const kEnemySounds[] = {"General_Hit",   "Fire_Enemy",    "Quillet_Idle", "Enemy_Death_1",
                                     "Enemy_Death_2", "Enemy_Death_3", "Player_Hurt",  "Charge",
-                                    "Teleport",      "Boss_Death",    "Laser_Fire"};
+                                    "Teleport",      "Boss_Death",    "Laser_Fire",   "Dragonmute_Burst"};
 } // namespace
 
 EnemyFixture::EnemyFixture(engine::Vec2 playerPosition) {

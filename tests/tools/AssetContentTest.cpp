@@ -56,15 +56,17 @@ TEST_F(ShippedArt, ProvidesEverySpriteTheGameUses) {
         // game: characters
         "Player_Down_0", "Player_Up_0", "Player_Right_0", "Player_Left_0", "Angel_0", "Devil_0", "Fireball_0",
         "Pellik_0", "Listener_0", "Octopus_0", "Tobbin_0", "Quillet_0", "Chaser_0", "Grallo_0", "Ombrin_0",
-        "Tessik_0", "Snowman_0", "Umbrella_0",
+        "Tessik_0", "Snowman_0", "Umbrella_0", "Dragonmute_0",
         // game: shots and effects
-        "Bullet_Player", "Bullet_Enemy", "Orb_Enemy", "Shot_Piercing", "Shot_Bouncing", "Bone", "Explosion_0",
-        "Swing_Arc", "Laser_Beam", "Laser_Warning", "Mine_Unarmed", "Mine_Armed_0", "Box_0", "Portal_0",
-        "Mist", "Particle_Shine", "Particle_Spark", "Particle_Smoke", "Particle_Teleport", "Particle_Reflect",
+        "Bullet_Player", "Bullet_Enemy", "Orb_Enemy", "Shot_Piercing", "Shot_Bouncing", "Shot_Slug", "Bone",
+        "Explosion_0", "Swing_Arc", "Laser_Beam", "Laser_Warning", "Mine_Unarmed", "Mine_Armed_0", "Box_0",
+        "Portal_0", "Mist", "Particle_Shine", "Particle_Spark", "Particle_Smoke", "Particle_Teleport",
+        "Particle_Reflect",
         // game: stages and pickups
         "Wall_Stage_0", "Wall_Stage_1", "Wall_Stage_2", "Floor_Stage_0_0", "Floor_Stage_1_0",
         "Floor_Stage_2_0", "Thumb_Stage_0", "Thumb_Stage_1", "Thumb_Stage_2", "Weapon_Pistol", "Weapon_Auto",
-        "Weapon_Spread", "Weapon_Magnifier", "Weapon_Bone", "Weapon_Bomb", "Weapon_Mine"};
+        "Weapon_Spread", "Weapon_Magnifier", "Weapon_Bone", "Weapon_Bomb", "Weapon_Mine", "Weapon_Sword",
+        "Weapon_Cannon", "Weapon_Ricochet"};
     for (const char* name : required) {
         EXPECT_TRUE(index.count(name)) << name;
     }

@@ -96,6 +96,39 @@ TEST(EnemyTobbinDeath, TheRingTakesItsSizeAndSpeedFromTheData) {
     }
 }
 
+struct DragonmuteCase {
+    const char* name;
+    bool hard;
+    bool launch;
+    size_t shots;
+};
+
+class DragonmuteDeath : public testing::TestWithParam<DragonmuteCase> {};
+
+TEST_P(DragonmuteDeath, ReleasesItsBurstWhereItEnds) {
+    const DragonmuteCase& death = GetParam();
+    EnemyFixture fixture({0.0f, 12.5f}); // out of the burst's way
+    fixture.SetHardMode(death.hard);
+    game::Enemy& dragonmute = fixture.Spawn("Dragonmute", {-2.0f, 1.0f});
+    dragonmute.Damage(dragonmute.m_health, {-3.0f, 1.0f}, death.launch);
+    const auto burst =
+        death.launch ? fixture.ActiveShots(kRingShot) : fixture.FramesRecordingShots(40, kRingShot);
+    EXPECT_FALSE(dragonmute.GetObject().IsActiveInHierarchy());
+    ASSERT_EQ(burst.size(), death.shots);
+    const Vec2 centre = dragonmute.BodyPosition();
+    EXPECT_GT(centre.x, death.launch ? -2.01f : -1.0f) << "the burst leaves from where the body ended";
+    for (const auto& shot : burst) {
+        EXPECT_NEAR(Vec2::Distance(shot.position, centre), 1.0f, 1e-3f);
+        EXPECT_NEAR(Utils::Vector2ToDegrees(shot.position - centre), shot.degrees, 1e-2f) << "flies outward";
+    }
+    EXPECT_EQ(fixture.Played("Dragonmute_Burst"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DragonmuteDeath,
+                         testing::Values(DragonmuteCase{"Normal", false, false, 12},
+                                         DragonmuteCase{"HardLaunched", true, true, 16}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
 class LaunchedEnemyLook : public testing::TestWithParam<bool> {};
 
 TEST_P(LaunchedEnemyLook, TheThrownBodyLooksLikeTheVictimAndFlashesWhiteForATenthOfASecond) {

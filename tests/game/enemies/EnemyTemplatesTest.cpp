@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EnemyTemplates,
                                          KindCase{"Octopus", Is<game::EnemyOctopus>, true},
                                          KindCase{"Tobbin", Is<game::EnemyTobbin>, false},
                                          KindCase{"Quillet", Is<game::EnemyQuillet>, true},
-                                         KindCase{"Chaser", Is<Enemy>, false}),
+                                         KindCase{"Chaser", Is<Enemy>, false},
+                                         KindCase{"Dragonmute", Is<Enemy>, false}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(EnemyTemplates, EveryEnabledTableEntryHasATemplate) {
