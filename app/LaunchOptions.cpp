@@ -1,14 +1,18 @@
 #include "app/LaunchOptions.h"
 
 #include "app/OutputFiles.h"
+#include "engine/core/FileKind.h"
 #include "engine/data/AssetDatabase.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <sys/stat.h>
 
 namespace app {
 
@@ -39,27 +43,15 @@ const CLI::Validator kNotEmpty(
 // regular file.
 const CLI::Validator kRegularFile(
     [](std::string& text) -> std::string {
-        std::error_code error;
-        const auto status = std::filesystem::status(text, error);
-        using Type = std::filesystem::file_type;
-        switch (status.type()) {
-        case Type::regular:
-            return {};
-        case Type::not_found:
-            return fmt::format("\"{}\" does not exist", text);
-        case Type::directory:
-            return fmt::format("\"{}\" is a folder, not a file", text);
-        case Type::character:
-        case Type::block:
-            return fmt::format("\"{}\" is a device, not a regular file", text);
-        case Type::fifo:
-            return fmt::format("\"{}\" is a FIFO (named pipe), not a regular file", text);
-        case Type::socket:
-            return fmt::format("\"{}\" is a socket, not a regular file", text);
-        default:
-            return fmt::format("\"{}\" cannot be read: {}", text,
-                               error ? error.message() : std::string("not a regular file"));
+        struct stat info {};
+        if (::stat(text.c_str(), &info) != 0) {
+            return errno == ENOENT ? fmt::format("\"{}\" does not exist", text)
+                                   : fmt::format("\"{}\" cannot be read: {}", text, std::strerror(errno));
         }
+        if (S_ISREG(info.st_mode)) {
+            return {};
+        }
+        return fmt::format("\"{}\" is {}", text, engine::NotARegularFile(info.st_mode));
     },
     "FILE", "REGULAR FILE");
 

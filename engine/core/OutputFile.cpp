@@ -1,5 +1,7 @@
 #include "engine/core/OutputFile.h"
 
+#include "engine/core/FileKind.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,19 +22,7 @@ std::optional<std::string> KindProblem(const struct stat& info, OutputKind kind)
     if (S_ISREG(info.st_mode) || (kind == OutputKind::Stream && IsDevNull(info))) {
         return std::nullopt;
     }
-    if (S_ISDIR(info.st_mode)) {
-        return "a folder, not a file";
-    }
-    if (S_ISFIFO(info.st_mode)) {
-        return "a FIFO (named pipe), not a regular file";
-    }
-    if (S_ISSOCK(info.st_mode)) {
-        return "a socket, not a regular file";
-    }
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
-        return "a device, not a regular file";
-    }
-    return "not a regular file";
+    return std::string(NotARegularFile(info.st_mode));
 }
 
 std::optional<std::string> FolderProblem(const std::filesystem::path& path) {
@@ -96,7 +86,7 @@ bool OutputFile::Open(const std::filesystem::path& path, std::string& error) {
     // since the check must not make the open wait for a reader.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
-        error = errno == ENXIO ? "a FIFO (named pipe), not a regular file" : std::strerror(errno);
+        error = errno == ENXIO ? std::string(NotARegularFile(S_IFIFO)) : std::strerror(errno);
         return false;
     }
     struct stat info {};

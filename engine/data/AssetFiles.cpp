@@ -1,5 +1,6 @@
 #include "engine/data/AssetFiles.h"
 
+#include "engine/core/FileKind.h"
 #include "engine/data/DataError.h"
 #include "engine/data/DecodeContext.h"
 
@@ -25,19 +26,9 @@ bool Inside(const std::filesystem::path& folder, const std::filesystem::path& pa
 }
 
 std::string KindOf(const std::filesystem::file_status status) {
-    switch (status.type()) {
-    case std::filesystem::file_type::directory:
-        return "a folder, not a file";
-    case std::filesystem::file_type::not_found:
-        return "a link that leads nowhere";
-    case std::filesystem::file_type::fifo:
-        return "a FIFO, not a regular file";
-    case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block:
-        return "a device, not a regular file";
-    default:
-        return "not a regular file";
-    }
+    return status.type() == std::filesystem::file_type::not_found
+               ? "a link that leads nowhere"
+               : std::string(NotARegularFile(status.type()));
 }
 } // namespace
 

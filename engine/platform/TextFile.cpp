@@ -1,5 +1,7 @@
 #include "engine/platform/TextFile.h"
 
+#include "engine/core/FileKind.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -37,10 +39,7 @@ FileText ReadFileText(const std::filesystem::path& path, size_t maxSize) {
         return notReadable(std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode)) {
-        return notReadable(S_ISDIR(info.st_mode)                            ? "a folder, not a file"
-                           : S_ISFIFO(info.st_mode)                         ? "a FIFO, not a regular file"
-                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device, not a regular file"
-                                                                            : "not a regular file");
+        return notReadable(std::string(NotARegularFile(info.st_mode)));
     }
     const std::string tooLarge = fmt::format("larger than {} bytes", maxSize);
     if (static_cast<uint64_t>(info.st_size) > maxSize) {

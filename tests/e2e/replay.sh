@@ -79,8 +79,8 @@ while IFS='|' read -r name message; do
     [ $code -ne 0 ] && [ $code -lt 124 ] || fail "$name.replay exited $code"
     grep -qF -- "$name.replay$message" "$work/$name.log" || fail "$name.replay: $(cat "$work/$name.log")"
 done <<'CASES'
-zero|: cannot be read: not a regular file
-fifo|: cannot be read: not a regular file
+zero|" is a device, not a regular file
+fifo|" is a FIFO (named pipe), not a regular file
 endless| at line 2: "end" must be a whole number from 0 to 10368000
 wrapping| at line 2: "frame" must be a whole number from 0 to 10367999
 touches| at line 34: more than 32 touches at once

@@ -92,60 +92,58 @@ TEST_P(AssetsOutsideTheirFolder, AreRefusedNamingTheFileAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssetsOutsideTheirFolder,
-    testing::Values(AssetPathCase{"AtlasImageByAbsolutePath",
-                                  [](const Folders& f) {
-                                      f.root.Write("assets/atlases/pics.json",
-                                                   Atlas((f.outside / "secret.png").string()));
-                                  },
-                                  "atlases/pics.json", "/image", "must be a path relative to"},
-                    AssetPathCase{"AtlasImageClimbingOut",
-                                  [](const Folders& f) {
-                                      f.root.Write("assets/atlases/pics.json",
-                                                   Atlas("../../elsewhere/secret.png"));
-                                  },
-                                  "atlases/pics.json", "/image", "leads outside the asset folder"},
-                    AssetPathCase{"AtlasImageThroughALinkOut",
-                                  [](const Folders& f) {
-                                      f.Link(f.outside, "atlases/away");
-                                      f.root.Write("assets/atlases/pics.json", Atlas("away/secret.png"));
-                                  },
-                                  "atlases/pics.json", "/image", "leads outside the asset folder"},
-                    AssetPathCase{"TemplateLinkedFromOutside",
-                                  [](const Folders& f) {
-                                      f.Link(f.outside / "Outside.json", "templates/enemies/Outside.json");
-                                  },
-                                  "templates/enemies/Outside.json", "", "leads outside the asset folder"},
-                    AssetPathCase{"TemplateFolderLinkedFromOutside",
-                                  [](const Folders& f) { f.Link(f.outside, "templates/more"); },
-                                  "templates/more", "", "leads outside the asset folder"},
-                    AssetPathCase{
-                        "SceneLinkedFromOutside",
-                        [](const Folders& f) { f.Link(f.outside / "Outside.json", "scenes/Arena.json"); },
-                        "scenes/Arena.json", "", "leads outside the asset folder"},
-                    AssetPathCase{"TableLinkedFromOutside",
-                                  [](const Folders& f) {
-                                      fs::remove(f.assets / "tables/Spawns.json");
-                                      f.Link(f.outside / "Outside.json", "tables/Spawns.json");
-                                  },
-                                  "tables/Spawns.json", "", "leads outside the asset folder"},
-                    AssetPathCase{"TableThatIsAFolder",
-                                  [](const Folders& f) {
-                                      fs::remove(f.assets / "tables/Spawns.json");
-                                      fs::create_directories(f.assets / "tables/Spawns.json");
-                                  },
-                                  "tables/Spawns.json", "", "cannot be read: a folder, not a file"},
-                    AssetPathCase{"TableThatIsAFifo",
-                                  [](const Folders& f) {
-                                      fs::remove(f.assets / "tables/Spawns.json");
-                                      ASSERT_EQ(::mkfifo((f.assets / "tables/Spawns.json").c_str(), 0644), 0);
-                                  },
-                                  "tables/Spawns.json", "", "cannot be read: a FIFO, not a regular file"},
-                    AssetPathCase{"SceneThatIsAFifo",
-                                  [](const Folders& f) {
-                                      fs::create_directories(f.assets / "scenes");
-                                      ASSERT_EQ(::mkfifo((f.assets / "scenes/Arena.json").c_str(), 0644), 0);
-                                  },
-                                  "scenes/Arena.json", "", "cannot be read: a FIFO, not a regular file"}),
+    testing::Values(
+        AssetPathCase{"AtlasImageByAbsolutePath",
+                      [](const Folders& f) {
+                          f.root.Write("assets/atlases/pics.json",
+                                       Atlas((f.outside / "secret.png").string()));
+                      },
+                      "atlases/pics.json", "/image", "must be a path relative to"},
+        AssetPathCase{"AtlasImageClimbingOut",
+                      [](const Folders& f) {
+                          f.root.Write("assets/atlases/pics.json", Atlas("../../elsewhere/secret.png"));
+                      },
+                      "atlases/pics.json", "/image", "leads outside the asset folder"},
+        AssetPathCase{"AtlasImageThroughALinkOut",
+                      [](const Folders& f) {
+                          f.Link(f.outside, "atlases/away");
+                          f.root.Write("assets/atlases/pics.json", Atlas("away/secret.png"));
+                      },
+                      "atlases/pics.json", "/image", "leads outside the asset folder"},
+        AssetPathCase{
+            "TemplateLinkedFromOutside",
+            [](const Folders& f) { f.Link(f.outside / "Outside.json", "templates/enemies/Outside.json"); },
+            "templates/enemies/Outside.json", "", "leads outside the asset folder"},
+        AssetPathCase{"TemplateFolderLinkedFromOutside",
+                      [](const Folders& f) { f.Link(f.outside, "templates/more"); }, "templates/more", "",
+                      "leads outside the asset folder"},
+        AssetPathCase{"SceneLinkedFromOutside",
+                      [](const Folders& f) { f.Link(f.outside / "Outside.json", "scenes/Arena.json"); },
+                      "scenes/Arena.json", "", "leads outside the asset folder"},
+        AssetPathCase{"TableLinkedFromOutside",
+                      [](const Folders& f) {
+                          fs::remove(f.assets / "tables/Spawns.json");
+                          f.Link(f.outside / "Outside.json", "tables/Spawns.json");
+                      },
+                      "tables/Spawns.json", "", "leads outside the asset folder"},
+        AssetPathCase{"TableThatIsAFolder",
+                      [](const Folders& f) {
+                          fs::remove(f.assets / "tables/Spawns.json");
+                          fs::create_directories(f.assets / "tables/Spawns.json");
+                      },
+                      "tables/Spawns.json", "", "cannot be read: a folder, not a file"},
+        AssetPathCase{"TableThatIsAFifo",
+                      [](const Folders& f) {
+                          fs::remove(f.assets / "tables/Spawns.json");
+                          ASSERT_EQ(::mkfifo((f.assets / "tables/Spawns.json").c_str(), 0644), 0);
+                      },
+                      "tables/Spawns.json", "", "cannot be read: a FIFO (named pipe), not a regular file"},
+        AssetPathCase{"SceneThatIsAFifo",
+                      [](const Folders& f) {
+                          fs::create_directories(f.assets / "scenes");
+                          ASSERT_EQ(::mkfifo((f.assets / "scenes/Arena.json").c_str(), 0644), 0);
+                      },
+                      "scenes/Arena.json", "", "cannot be read: a FIFO (named pipe), not a regular file"}),
     [](const testing::TestParamInfo<AssetPathCase>& param) { return std::string(param.param.name); });
 
 TEST(AssetPaths, LinksAndRelativePathsThatStayInsideTheFolderLoad) {

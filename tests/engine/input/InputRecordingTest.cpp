@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -237,7 +239,19 @@ TEST_P(UnreadableRecording, IsRefusedWithoutBlockingOrReadingIt) {
     EXPECT_NE(std::string(refusal->what()).find(GetParam().reason), std::string::npos) << refusal->what();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableRecording, testing::ValuesIn(testing_support::NotAFileKinds()),
+// Recordings have a size bound of their own, far above other files' (see the test below), so the
+// shared oversized file is no refusal for them.
+std::vector<testing_support::NotAFile> KindsOtherThanSize() {
+    std::vector<testing_support::NotAFile> kinds;
+    for (const auto& kind : testing_support::NotAFileKinds()) {
+        if (std::string_view(kind.name) != "TooLarge") {
+            kinds.push_back(kind);
+        }
+    }
+    return kinds;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableRecording, testing::ValuesIn(KindsOtherThanSize()),
                          [](const auto& param) { return testing_support::NotAFileName(param.param); });
 
 TEST(InputRecording, AFileAboveTheSizeBoundIsRefusedUnread) {
