@@ -1,6 +1,6 @@
 #include "engine/core/SceneObject.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
-#include "engine/platform/TextFile.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
