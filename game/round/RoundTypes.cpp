@@ -7,10 +7,6 @@
 #include "game/round/Portal.h"
 #include "game/round/TiledSprite.h"
 #include "game/round/WinZone.h"
-#include "game/ui/GameOverMenu.h"
-#include "game/ui/GameWinMenu.h"
-#include "game/ui/HealthBar.h"
-#include "game/ui/NewWeaponLabel.h"
 
 namespace game {
 
@@ -21,10 +17,6 @@ void RegisterRoundTypes(engine::TypeRegistry& types) {
     types.Register<WinZone>("WinZone");
     types.Register<ControlsHint>("ControlsHint");
     types.Register<TiledSprite>("TiledSprite");
-    types.Register<HealthBar>("HealthBar");
-    types.Register<NewWeaponLabel>("NewWeaponLabel");
-    types.Register<GameOverMenu, Menu>("GameOverMenu");
-    types.Register<GameWinMenu, Menu>("GameWinMenu");
 }
 
 } // namespace game
