@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 // The engine, from the bottom up: core (objects, steps, routines, files, log); data (JSON, templates,
 // types, assets); platform (application, user folders, preferences, event log); then audio, physics and
 // scene, each on those; navigation on physics; render on platform; input on render; ui on input and
-// render; the files at the top of engine/ on everything.
+// render; the files at the top of engine/ on everything. The game, from the bottom up: core,
+// persistence, audio, camera, combat, player, round, ui, services, bosses, autoplay, then the files at
+// the top of game/.
 const std::map<std::string, std::set<std::string>> kAllowed = {
     {"engine",
      {"engine/audio", "engine/data", "engine/navigation", "engine/physics", "engine/render", "engine/ui"}},
@@ -54,11 +56,12 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 };
 
 // Edges of the game that still close a cycle, left out of the cycle check until they are broken. Each
-// points down the intended order of the game's folders, from the bottom up: core, persistence, audio,
-// camera, combat, player, round, ui, services, bosses, autoplay, then the files at the top of game/.
+// points up the game's order above, from a lower folder to a higher one.
 const std::set<std::pair<std::string, std::string>> kKnownCycleEdges = {
-    // GameManager.cpp declares its fields of the sound managers, the save data and the login, and
-    // reads the loaded stage for the "scene_loaded" event.
+    // GameManager.cpp declares its fields of the sound managers, the save data and the login, loads the
+    // save and reads the loaded stage for the "scene_loaded" event; GameServices.cpp plays sounds and
+    // music through the managers; GameDataChecks.cpp checks sound and music names against the audio
+    // tables and the sign-in template against SignInScreen; ShotPalette.cpp reads a setting.
     {"game/core", "game/audio"},
     {"game/core", "game/persistence"},
     {"game/core", "game/round"},
@@ -70,7 +73,8 @@ const std::set<std::pair<std::string, std::string>> kKnownCycleEdges = {
     // The player, its weapon and its buttons read the round's pause and crosshair, shake its camera and
     // start its game over.
     {"game/player", "game/round"},
-    // The round drives the health bars, the loading screen, the new-weapon label and the end menus.
+    // The round updates the boss's health bar and the new-weapon label, and leaves for the title
+    // through the loading screen.
     {"game/round", "game/ui"},
 };
 
