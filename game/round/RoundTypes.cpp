@@ -2,7 +2,9 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "game/round/ControlsHint.h"
+#include "game/round/GameOverMenu.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/GameWinMenu.h"
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
 #include "game/round/TiledSprite.h"
@@ -17,6 +19,8 @@ void RegisterRoundTypes(engine::TypeRegistry& types) {
     types.Register<WinZone>("WinZone");
     types.Register<ControlsHint>("ControlsHint");
     types.Register<TiledSprite>("TiledSprite");
+    types.Register<GameOverMenu, Menu>("GameOverMenu");
+    types.Register<GameWinMenu, Menu>("GameWinMenu");
 }
 
 } // namespace game

@@ -4,8 +4,6 @@
 #include "game/ui/Brand.h"
 #include "game/ui/ControlsMenu.h"
 #include "game/ui/ControlsRow.h"
-#include "game/ui/GameOverMenu.h"
-#include "game/ui/GameWinMenu.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MainMenu.h"
@@ -35,8 +33,6 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<Brand>("Brand");
     types.Register<HealthBar>("HealthBar");
     types.Register<NewWeaponLabel>("NewWeaponLabel");
-    types.Register<GameOverMenu, Menu>("GameOverMenu");
-    types.Register<GameWinMenu, Menu>("GameWinMenu");
 }
 
 } // namespace game

@@ -15,11 +15,11 @@
 #include "game/core/GameManager.h"
 #include "game/player/ButtonListener.h"
 #include "game/player/Player.h"
+#include "game/round/GameOverMenu.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/GameWinMenu.h"
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
-#include "game/ui/GameOverMenu.h"
-#include "game/ui/GameWinMenu.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/NewWeaponLabel.h"
 

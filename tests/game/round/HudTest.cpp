@@ -10,8 +10,8 @@
 #include "game/persistence/GameSettings.h"
 #include "game/player/Player.h"
 #include "game/player/Weapon.h"
+#include "game/round/GameOverMenu.h"
 #include "game/round/GameSceneManager.h"
-#include "game/ui/GameOverMenu.h"
 #include "tests/support/RoundFixture.h"
 #include "tests/support/TestName.h"
 

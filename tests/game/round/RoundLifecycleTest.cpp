@@ -8,10 +8,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/player/Player.h"
+#include "game/round/GameOverMenu.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/GameWinMenu.h"
 #include "game/round/Portal.h"
-#include "game/ui/GameOverMenu.h"
-#include "game/ui/GameWinMenu.h"
 #include "tests/support/RoundFixture.h"
 
 #include <gtest/gtest.h>

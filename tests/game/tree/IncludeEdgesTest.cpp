@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // types, assets); platform (application, user folders, preferences, event log); then audio, physics and
 // scene, each on those; navigation on physics; render on platform; input on render; ui on input and
 // render; the files at the top of engine/ on everything. The game, from the bottom up: core,
-// persistence, audio, camera, combat, player, round, ui, services, bosses, autoplay, then the files at
+// persistence, audio, camera, combat, player, ui, round, services, bosses, autoplay, then the files at
 // the top of game/.
 const std::map<std::string, std::set<std::string>> kAllowed = {
     {"engine",
@@ -52,7 +52,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"game/player", {"game/combat", "game/core", "game/persistence", "game/round"}},
     {"game/round", {"game/audio", "game/camera", "game/core", "game/persistence", "game/player", "game/ui"}},
     {"game/services", {"game/core", "game/ui"}},
-    {"game/ui", {"game/audio", "game/combat", "game/core", "game/persistence", "game/round"}},
+    {"game/ui", {"game/audio", "game/combat", "game/core", "game/persistence"}},
 };
 
 // Edges of the game that still close a cycle, left out of the cycle check until they are broken. Each
@@ -73,9 +73,6 @@ const std::set<std::pair<std::string, std::string>> kKnownCycleEdges = {
     // The player, its weapon and its buttons read the round's pause and crosshair, shake its camera and
     // start its game over.
     {"game/player", "game/round"},
-    // The round updates the boss's health bar and the new-weapon label, and leaves for the title
-    // through the loading screen.
-    {"game/round", "game/ui"},
 };
 
 fs::path SourceRoot() {
