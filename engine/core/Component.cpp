@@ -59,9 +59,9 @@ void Component::SetTimer(double seconds) {
 }
 
 void Component::CancelTimer() {
-    if (m_timer != 0) {
+    if (!m_timer.IsNone()) {
         GetWorld().Timers().Cancel(m_timer);
-        m_timer = 0;
+        m_timer = {};
     }
 }
 

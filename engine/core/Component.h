@@ -101,7 +101,7 @@ private:
     SceneObject* m_object = nullptr;
     // Position in each step list, or -1.
     int32_t m_stepIndex[3] = {-1, -1, -1};
-    TimerId m_timer = 0;
+    TimerId m_timer;
     // Tens of thousands of pooled shots carry five components each: the flags take one byte.
     uint8_t m_steps = 0;
     bool m_enabled : 1 = true;

@@ -18,25 +18,42 @@ TimerId TimerQueue::Arm(Component& owner, double seconds) {
     }
     const double due = m_now + seconds;
     const uint32_t order = m_order++;
-    m_timers[place] = {&owner, due, order};
+    Timer& timer = m_timers[place];
+    timer.owner = &owner;
+    timer.due = due;
+    timer.order = order;
     m_heap.push_back({due, order, place});
     std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>{});
-    return place + 1;
+    return {place + 1, timer.generation};
 }
 
 void TimerQueue::Cancel(TimerId id) {
-    if (id == 0) {
-        return;
+    if (Find(id) != nullptr) {
+        Free(id.slot - 1);
     }
-    m_timers[id - 1].owner = nullptr;
-    m_free.push_back(id - 1);
 }
 
 std::optional<double> TimerQueue::Left(TimerId id) const {
-    if (id == 0) {
+    const Timer* timer = Find(id);
+    if (timer == nullptr) {
         return std::nullopt;
     }
-    return m_timers[id - 1].due - m_now;
+    return timer->due - m_now;
+}
+
+TimerQueue::Timer* TimerQueue::Find(TimerId id) {
+    if (id.IsNone() || id.slot > m_timers.size()) {
+        return nullptr;
+    }
+    Timer& timer = m_timers[id.slot - 1];
+    return timer.owner != nullptr && timer.generation == id.generation ? &timer : nullptr;
+}
+
+void TimerQueue::Free(uint32_t place) {
+    Timer& timer = m_timers[place];
+    timer.owner = nullptr;
+    ++timer.generation;
+    m_free.push_back(place);
 }
 
 void TimerQueue::RunDue(double now) {
@@ -52,9 +69,8 @@ void TimerQueue::RunDue(double now) {
             continue; // cancelled
         }
         Component& owner = *timer.owner;
-        timer.owner = nullptr;
-        m_free.push_back(due.place);
-        owner.m_timer = 0;
+        Free(due.place);
+        owner.m_timer = {};
         owner.OnTimer();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/SlotTable.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -7,9 +9,12 @@
 namespace engine {
 
 class Component;
+class TimerQueue;
 
-// A component's pending timer: its place in the queue plus one, or 0 for none.
-using TimerId = uint32_t;
+// Names a pending timer: its place in the queue plus one (zero means none) and the place's generation.
+// A place bumps its generation when its timer runs or is cancelled, so an id kept past that cancels
+// nothing and reads no time left, even once the place holds a newer timer.
+using TimerId = Handle<TimerQueue>;
 
 // The components' timers: each is due at a game time and runs its component's timer step once. A
 // lifetime kept as a timer costs nothing per frame, where a countdown would walk every pooled shot.
@@ -35,6 +40,7 @@ private:
         Component* owner = nullptr;
         double due = 0.0;
         uint32_t order = 0;
+        uint32_t generation = 1;
     };
     // Sixteen bytes: tens of thousands of shots each have one.
     struct Due {
@@ -45,6 +51,11 @@ private:
             return due != other.due ? due > other.due : static_cast<int32_t>(order - other.order) > 0;
         }
     };
+
+    // The pending timer the id names, or none.
+    Timer* Find(TimerId id);
+    const Timer* Find(TimerId id) const { return const_cast<TimerQueue*>(this)->Find(id); }
+    void Free(uint32_t place);
 
     std::vector<Timer> m_timers;
     std::vector<uint32_t> m_free;

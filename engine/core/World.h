@@ -34,9 +34,10 @@ struct WorldContext {
 // The running game: every scene object, the steps and their order, the clocks, the routines, the
 // shared random source and the systems. One frame:
 //   systems' frame start (input); pending scene switch; due start steps; physics steps for the scaled
-//   time accumulated (components' physics step, then the systems: physics world step and contact
-//   dispatch); due timers; per-frame steps; due routines; after-all-updates steps; systems' render;
-//   end-of-frame destruction.
+//   time accumulated (each: due start steps, components' physics step, the systems' body moves
+//   (navigation agents), then the systems' step: physics world step and contact dispatch); due timers;
+//   per-frame steps; due routines; after-all-updates steps; systems' render; end-of-frame destruction;
+//   background scene loads move on.
 class World {
 public:
     explicit World(WorldContext context = {});

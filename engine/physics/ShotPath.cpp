@@ -446,156 +446,192 @@ void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& beg
     }
 }
 
+// What the steps of one shot's move near something share: its kind, its filter and its shape.
+struct ShotPath::Probe {
+    Probe(const Kind& shotKind, uint16_t shotCategory, uint16_t shotMask)
+        : kind(shotKind), category(shotCategory), mask(shotMask) {
+        proxy.Set(&kCentre, 1, kind.radius);
+    }
+
+    const Kind& kind;
+    uint16_t category;
+    uint16_t mask;
+    b2DistanceProxy proxy;
+    float reach = kind.radius + kTouchSlop;
+};
+
 Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
                         std::vector<ContactBegin>& begins) {
     m_hits.clear();
     m_crossed.clear();
-    const Kind& kind = m_kinds[shot.kind];
-    const uint16_t category = Bit(shot.layer);
-    const uint16_t mask = m_layers.Mask(shot.layer);
-    b2DistanceProxy proxy;
-    proxy.Set(&kCentre, 1, kind.radius);
-    const float reach = kind.radius + kTouchSlop;
-    auto gather = [&](Vec2 a, Vec2 b) {
-        m_near.clear();
-        const Vec2 lo = Min(a, b) - Vec2{reach, reach};
-        const Vec2 hi = Max(a, b) + Vec2{reach, reach};
-        auto keep = [&](const ShotGrid::Entry& entry) {
-            if (Filters(category, mask, entry.category, entry.mask)) {
-                m_near.push_back(&entry);
-            }
-        };
-        m_statics.ForEachNear(lo, hi, keep);
-        m_others.ForEachNear(lo, hi, keep);
-    };
-    auto hitBefore = [&](ColliderHandle handle) {
-        return std::any_of(m_hits.begin(), m_hits.end(),
-                           [&](const Hit& hit) { return hit.begin.a == handle; });
-    };
+    const Probe probe(m_kinds[shot.kind], Bit(shot.layer), m_layers.Mask(shot.layer));
+    const Vec2 at = Sweep(probe, shot, from, velocity, step);
+    const uint32_t start = GatherTouches(probe, shot, at, velocity, step);
+    Resolve(shot, start, begins);
+    return at;
+}
 
-    // A solid shape met for the first time this step: the contact as Box2D would report it.
-    auto addHit = [&](const ShotGrid::Entry& entry, const Gap& gap, Vec2 relativeVelocity) {
-        if (hitBefore(entry.handle)) {
-            return;
+void ShotPath::Gather(const Probe& probe, Vec2 a, Vec2 b) {
+    m_near.clear();
+    const Vec2 lo = Min(a, b) - Vec2{probe.reach, probe.reach};
+    const Vec2 hi = Max(a, b) + Vec2{probe.reach, probe.reach};
+    auto keep = [&](const ShotGrid::Entry& entry) {
+        if (Filters(probe.category, probe.mask, entry.category, entry.mask)) {
+            m_near.push_back(&entry);
         }
-        Hit hit;
-        hit.entry = &entry;
-        hit.begin.a = entry.handle;
-        hit.begin.b = shot.handle;
-        hit.begin.pointCount = 1;
-        hit.begin.points[0] = gap.point;
-        hit.begin.normal = gap.normal;
-        hit.begin.relativeVelocity = relativeVelocity;
-        hit.begin.velocityA = entry.velocity;
-        hit.begin.velocityB = velocity; // as it came in, before the response
-
-        m_hits.push_back(hit);
     };
+    m_statics.ForEachNear(lo, hi, keep);
+    m_others.ForEachNear(lo, hi, keep);
+}
 
+bool ShotPath::HitBefore(ColliderHandle other) const {
+    return std::any_of(m_hits.begin(), m_hits.end(), [&](const Hit& hit) { return hit.begin.a == other; });
+}
+
+void ShotPath::AddHit(const Shot& shot, const ShotGrid::Entry& entry, Vec2 point, Vec2 normal,
+                      Vec2 relativeVelocity, Vec2 velocity) {
+    if (HitBefore(entry.handle)) {
+        return;
+    }
+    Hit hit;
+    hit.entry = &entry;
+    hit.begin.a = entry.handle;
+    hit.begin.b = shot.handle;
+    hit.begin.pointCount = 1;
+    hit.begin.points[0] = point;
+    hit.begin.normal = normal;
+    hit.begin.relativeVelocity = relativeVelocity;
+    hit.begin.velocityA = entry.velocity;
+    hit.begin.velocityB = velocity;
+    m_hits.push_back(hit);
+}
+
+Vec2 ShotPath::Sweep(const Probe& probe, const Shot& shot, Vec2 from, Vec2& velocity, float step) {
     Vec2 at = from;
     float elapsed = 0.0f;
     const ShotGrid::Entry* resolved = nullptr;
     for (int pass = 0; pass < kMaxHitsPerStep && elapsed < step; ++pass) {
         const float left = step - elapsed;
         const Vec2 translation = velocity * left;
-        gather(at, at + translation);
-        // The first solid shape on the way.
-        const ShotGrid::Entry* first = nullptr;
-        float firstFraction = 1.0f;
-        for (const ShotGrid::Entry* entry : m_near) {
-            if (entry->sensor || kind.trigger || entry == resolved) {
-                continue;
-            }
-            const b2Transform pose = PoseAt(*entry, elapsed);
-            const Vec2 relative = translation - entry->velocity * left;
-            const Gap gap = Measure(*entry, pose, proxy, at, relative);
-            float fraction = 1.0f;
-            if (gap.distance < 0.0f) {
-                // Already touching. A touch that came about at the end of the last step without a
-                // hit on the way begins now, as Box2D finds such touches at the start of a step.
-                if (pass == 0 && !Touches(shot, entry->handle)) {
-                    addHit(*entry, gap, velocity - entry->velocity);
-                }
-                // Only a move into the surface is stopped.
-                if (Vec2::Dot(relative, gap.normal) < -kInwardTolerance * relative.Length()) {
-                    fraction = 0.0f;
-                } else {
-                    continue;
-                }
-            } else if (!Cast(*entry, elapsed, left, proxy, at, translation, fraction)) {
-                continue;
-            }
-            if (first == nullptr || fraction < firstFraction) {
-                first = entry;
-                firstFraction = fraction;
-            }
-        }
-        // The triggers passed on the way there.
-        for (const ShotGrid::Entry* entry : m_near) {
-            if (!(entry->sensor || kind.trigger) ||
-                std::find(m_crossed.begin(), m_crossed.end(), entry) != m_crossed.end()) {
-                continue;
-            }
-            const b2Transform pose = PoseAt(*entry, elapsed);
-            const float until = left * firstFraction;
-            float fraction = 0.0f;
-            if (Measure(*entry, pose, proxy, at, translation).distance < 0.0f ||
-                Cast(*entry, elapsed, until, proxy, at, translation * firstFraction, fraction)) {
-                m_crossed.push_back(entry);
-            }
-        }
+        Gather(probe, at, at + translation);
+        float fraction = 1.0f;
+        const ShotGrid::Entry* first =
+            FirstSolid(probe, shot, pass == 0, at, velocity, elapsed, left, resolved, fraction);
+        CrossTriggers(probe, at, translation, elapsed, left, fraction);
         if (first == nullptr) {
             at = at + translation;
             break;
         }
-        at = at + translation * firstFraction;
-        elapsed += left * firstFraction;
-        const Gap gap = Measure(*first, PoseAt(*first, elapsed), proxy, at, translation);
+        at = at + translation * fraction;
+        elapsed += left * fraction;
+        const Gap gap = Measure(*first, PoseAt(*first, elapsed), probe.proxy, at, translation);
         const Vec2 relative = velocity - first->velocity;
-        addHit(*first, gap, relative);
-        // Box2D's response against an immovable side: rebound above the threshold speed, friction
-        // limited by the normal impulse.
-        const float normalSpeed = Vec2::Dot(relative, gap.normal);
-        if (normalSpeed < 0.0f) {
-            const b2Fixture& other = *first->fixture;
-            const float threshold = std::min(kind.restitutionThreshold, other.GetRestitutionThreshold());
-            const float restitution =
-                -normalSpeed > threshold ? std::max(kind.restitution, other.GetRestitution()) : 0.0f;
-            const float friction = std::sqrt(kind.friction * other.GetFriction());
-            Vec2 tangent = relative - gap.normal * normalSpeed;
-            const float tangentSpeed = tangent.Length();
-            if (tangentSpeed > 0.0f) {
-                const float cut = std::min(tangentSpeed, friction * (1.0f + restitution) * -normalSpeed);
-                tangent *= 1.0f - cut / tangentSpeed;
-            }
-            velocity = first->velocity + tangent - gap.normal * (restitution * normalSpeed);
-        }
+        AddHit(shot, *first, gap.point, gap.normal, relative, velocity);
+        velocity = Rebound(probe.kind, *first, gap.normal, velocity);
         resolved = first;
     }
+    return at;
+}
 
-    // What the shot touches where it ends.
-    std::vector<Touch>& touches = m_nextTouches;
-    const auto start = static_cast<uint32_t>(touches.size());
-    auto touching = [&](ColliderHandle handle) {
-        return std::any_of(touches.begin() + start, touches.end(),
-                           [&](const Touch& touch) { return touch.other == handle; });
-    };
-    gather(at, at);
+const ShotGrid::Entry* ShotPath::FirstSolid(const Probe& probe, const Shot& shot, bool startOfStep, Vec2 at,
+                                            Vec2 velocity, float elapsed, float left,
+                                            const ShotGrid::Entry* resolved, float& firstFraction) {
+    const Vec2 translation = velocity * left;
+    const ShotGrid::Entry* first = nullptr;
     for (const ShotGrid::Entry* entry : m_near) {
-        if (touching(entry->handle)) {
+        if (entry->sensor || probe.kind.trigger || entry == resolved) {
             continue;
         }
-        const bool trigger = entry->sensor || kind.trigger;
-        const Gap gap = Measure(*entry, PoseAt(*entry, step), proxy, at, velocity);
-        // A solid touch goes on within the slop; one that was not met on the way begins at the start
-        // of the next step.
-        const bool going = !trigger && (hitBefore(entry->handle) || Touches(shot, entry->handle));
+        const b2Transform pose = PoseAt(*entry, elapsed);
+        const Vec2 relative = translation - entry->velocity * left;
+        const Gap gap = Measure(*entry, pose, probe.proxy, at, relative);
+        float fraction = 1.0f;
+        if (gap.distance < 0.0f) {
+            // Already touching. A touch that came about at the end of the last step without a hit on
+            // the way begins now, as Box2D finds such touches at the start of a step.
+            if (startOfStep && !Touches(shot, entry->handle)) {
+                AddHit(shot, *entry, gap.point, gap.normal, velocity - entry->velocity, velocity);
+            }
+            // Only a move into the surface is stopped.
+            if (Vec2::Dot(relative, gap.normal) < -kInwardTolerance * relative.Length()) {
+                fraction = 0.0f;
+            } else {
+                continue;
+            }
+        } else if (!Cast(*entry, elapsed, left, probe.proxy, at, translation, fraction)) {
+            continue;
+        }
+        if (first == nullptr || fraction < firstFraction) {
+            first = entry;
+            firstFraction = fraction;
+        }
+    }
+    return first;
+}
+
+void ShotPath::CrossTriggers(const Probe& probe, Vec2 at, Vec2 translation, float elapsed, float left,
+                             float fraction) {
+    for (const ShotGrid::Entry* entry : m_near) {
+        if (!(entry->sensor || probe.kind.trigger) ||
+            std::find(m_crossed.begin(), m_crossed.end(), entry) != m_crossed.end()) {
+            continue;
+        }
+        const b2Transform pose = PoseAt(*entry, elapsed);
+        const float until = left * fraction;
+        float crossedAt = 0.0f;
+        if (Measure(*entry, pose, probe.proxy, at, translation).distance < 0.0f ||
+            Cast(*entry, elapsed, until, probe.proxy, at, translation * fraction, crossedAt)) {
+            m_crossed.push_back(entry);
+        }
+    }
+}
+
+Vec2 ShotPath::Rebound(const Kind& kind, const ShotGrid::Entry& other, Vec2 normal, Vec2 velocity) {
+    const Vec2 relative = velocity - other.velocity;
+    const float normalSpeed = Vec2::Dot(relative, normal);
+    if (!(normalSpeed < 0.0f)) {
+        return velocity;
+    }
+    const b2Fixture& fixture = *other.fixture;
+    const float threshold = std::min(kind.restitutionThreshold, fixture.GetRestitutionThreshold());
+    const float restitution =
+        -normalSpeed > threshold ? std::max(kind.restitution, fixture.GetRestitution()) : 0.0f;
+    const float friction = std::sqrt(kind.friction * fixture.GetFriction());
+    Vec2 tangent = relative - normal * normalSpeed;
+    const float tangentSpeed = tangent.Length();
+    if (tangentSpeed > 0.0f) {
+        const float cut = std::min(tangentSpeed, friction * (1.0f + restitution) * -normalSpeed);
+        tangent *= 1.0f - cut / tangentSpeed;
+    }
+    return other.velocity + tangent - normal * (restitution * normalSpeed);
+}
+
+bool ShotPath::TouchingNow(uint32_t start, ColliderHandle other) const {
+    return std::any_of(m_nextTouches.begin() + start, m_nextTouches.end(),
+                       [&](const Touch& touch) { return touch.other == other; });
+}
+
+uint32_t ShotPath::GatherTouches(const Probe& probe, const Shot& shot, Vec2 at, Vec2 velocity, float step) {
+    const auto start = static_cast<uint32_t>(m_nextTouches.size());
+    Gather(probe, at, at);
+    for (const ShotGrid::Entry* entry : m_near) {
+        if (TouchingNow(start, entry->handle)) {
+            continue;
+        }
+        const bool trigger = entry->sensor || probe.kind.trigger;
+        const Gap gap = Measure(*entry, PoseAt(*entry, step), probe.proxy, at, velocity);
+        // A solid touch goes on within the slop; one that was not met on the way begins at the start of
+        // the next step.
+        const bool going = !trigger && (HitBefore(entry->handle) || Touches(shot, entry->handle));
         if (gap.distance >= (going ? kTouchSlop : 0.0f) || (!trigger && !going)) {
             continue;
         }
-        touches.push_back({entry->handle, trigger});
+        m_nextTouches.push_back({entry->handle, trigger});
     }
+    return start;
+}
 
+void ShotPath::Resolve(Shot& shot, uint32_t start, std::vector<ContactBegin>& begins) {
     // Begins: solid touches first, in the order they were met, then trigger overlaps, then triggers
     // crossed on the way; each only when it was not going on already.
     for (const Hit& hit : m_hits) {
@@ -611,9 +647,10 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         begin.swept = swept;
         begins.push_back(begin);
     };
-    for (auto touch = touches.begin() + start; touch != touches.end(); ++touch) {
-        if (touch->trigger && !Touches(shot, touch->other)) {
-            beginTrigger(touch->other, false);
+    const std::span<const Touch> touches(m_nextTouches.data() + start, m_nextTouches.size() - start);
+    for (const Touch& touch : touches) {
+        if (touch.trigger && !Touches(shot, touch.other)) {
+            beginTrigger(touch.other, false);
         }
     }
     for (size_t i = 0; i < m_crossed.size(); ++i) {
@@ -621,14 +658,13 @@ Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
         const bool seen =
             std::any_of(m_crossed.begin(), m_crossed.begin() + static_cast<std::ptrdiff_t>(i),
                         [&](const ShotGrid::Entry* earlier) { return earlier->handle == other; });
-        if (!seen && !touching(other) && !Touches(shot, other)) {
+        if (!seen && !TouchingNow(start, other) && !Touches(shot, other)) {
             beginTrigger(other, true);
         }
     }
-    EndTouches(shot, std::span<const Touch>(touches.data() + start, touches.size() - start));
+    EndTouches(shot, touches);
     shot.touchStart = start;
-    shot.touchCount = static_cast<uint16_t>(touches.size() - start);
-    return at;
+    shot.touchCount = static_cast<uint16_t>(touches.size());
 }
 
 } // namespace engine

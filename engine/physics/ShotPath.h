@@ -134,6 +134,36 @@ private:
     // The collision part of a step for a shot near something: sweeps, rebounds and touches.
     Vec2 MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step, std::vector<ContactBegin>& begins);
 
+    // The steps of MoveNear, which share one Probe.
+    struct Probe;
+    // Fills m_near with the shapes the probe's filter meets near the segment from a to b.
+    void Gather(const Probe& probe, Vec2 a, Vec2 b);
+    // Moves the shot from from through the step, rebounding from at most kMaxHitsPerStep solid shapes:
+    // records the hits in m_hits and the triggers crossed in m_crossed, and returns where it ends.
+    Vec2 Sweep(const Probe& probe, const Shot& shot, Vec2 from, Vec2& velocity, float step);
+    // The first solid shape of m_near on the way from at (already touching counts as 0) and its fraction
+    // of the move; touches found at the start of the step become hits.
+    const ShotGrid::Entry* FirstSolid(const Probe& probe, const Shot& shot, bool startOfStep, Vec2 at,
+                                      Vec2 velocity, float elapsed, float left,
+                                      const ShotGrid::Entry* resolved, float& firstFraction);
+    // Adds to m_crossed the triggers of m_near touched within the fraction of the move.
+    void CrossTriggers(const Probe& probe, Vec2 at, Vec2 translation, float elapsed, float left,
+                       float fraction);
+    // Box2D's response against an immovable side: rebound above the threshold speed, friction limited
+    // by the normal impulse.
+    static Vec2 Rebound(const Kind& kind, const ShotGrid::Entry& other, Vec2 normal, Vec2 velocity);
+    // A solid shape met for the first time this step, as Box2D would report the contact; velocity is
+    // the shot's as it came in, before the response.
+    void AddHit(const Shot& shot, const ShotGrid::Entry& entry, Vec2 point, Vec2 normal,
+                Vec2 relativeVelocity, Vec2 velocity);
+    bool HitBefore(ColliderHandle other) const;
+    // Appends to m_nextTouches what the shot touches where it ends; returns where its run starts.
+    uint32_t GatherTouches(const Probe& probe, const Shot& shot, Vec2 at, Vec2 velocity, float step);
+    bool TouchingNow(uint32_t start, ColliderHandle other) const;
+    // Reports the contacts and trigger overlaps that began, ends those that stopped and keeps the
+    // shot's new touches.
+    void Resolve(Shot& shot, uint32_t start, std::vector<ContactBegin>& begins);
+
     const LayerTable& m_layers;
     std::function<void(ColliderHandle, ColliderHandle)> m_onTriggerEnd;
     uint16_t m_shotLayers = 0;

@@ -164,7 +164,7 @@ void Player::EquipWeapon(int32_t index, bool playSFX) {
     }
 }
 
-int32_t Player::EquipRandomAvailableWeapon(bool /*playSFX*/) {
+int32_t Player::EquipRandomAvailableWeapon() {
     // Drawing among the other weapons is the same as drawing again until the weapon differs, and ends.
     std::vector<int32_t> others;
     std::copy_if(m_availableWeaponIndices.begin(), m_availableWeaponIndices.end(), std::back_inserter(others),

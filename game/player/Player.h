@@ -70,7 +70,7 @@ public:
     // Replaces the held weapon with another unlocked one drawn at random and returns the index held
     // afterwards; with fewer than two unlocked weapons besides the first nothing changes. It plays no
     // sound: its caller plays the box's.
-    int32_t EquipRandomAvailableWeapon(bool playSFX);
+    int32_t EquipRandomAvailableWeapon();
 
 protected:
     void OnDeath() override;

@@ -269,7 +269,7 @@ void GameSceneManager::IncrementScore() {
     ShowScore();
     WriteEvent("box_collected", "score", m_score);
     if (Player* player = m_player.Get()) {
-        const int32_t index = player->EquipRandomAvailableWeapon(true);
+        const int32_t index = player->EquipRandomAvailableWeapon();
         const GameManager* manager = GameManager::m_game.Get();
         const WeaponData* weapons = manager != nullptr ? manager->m_weaponData : nullptr;
         if (NewWeaponLabel* label = m_newWeaponLabel.Get();

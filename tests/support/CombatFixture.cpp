@@ -17,9 +17,9 @@
 namespace testing_support {
 
 namespace {
-const char* const kCombatSounds[] = {"General_Hit",   "General_Reflect", "General_Ricochet", "Explosion",
-                                     "Mine_Arm",      "Fire_Laser",      "Laser_Fire",       "Enemy_Death_1",
-                                     "Enemy_Death_2", "Player_Hurt"};
+const char* const kCombatSounds[] = {
+    "General_Hit", "General_Reflect", "General_Ricochet", "Explosion",   "Mine_Arm", "Fire_Laser",
+    "Laser_Fire",  "Enemy_Death_1",   "Enemy_Death_2",    "Player_Hurt", "Relive"};
 } // namespace
 
 CombatFixture::CombatFixture() {

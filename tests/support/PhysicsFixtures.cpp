@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace testing_support {
@@ -73,6 +74,16 @@ void ContactLog::OnTriggerBegin(engine::Collider& other) {
 
 void ContactLog::OnTriggerStay(engine::Collider& other) {
     Record("stay", other.GetObject());
+}
+
+ContactLog& LogContacts(engine::SceneObject& object, std::vector<std::string>& lines) {
+    auto& log = object.AddComponent<ContactLog>();
+    log.m_lines = &lines;
+    return log;
+}
+
+long CountLines(const std::vector<std::string>& lines, std::string_view line) {
+    return std::count(lines.begin(), lines.end(), line);
 }
 
 } // namespace testing_support

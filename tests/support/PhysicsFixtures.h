@@ -54,4 +54,9 @@ private:
     void Record(const char* kind, engine::SceneObject& other);
 };
 
+// Adds a ContactLog to the object that writes into lines.
+ContactLog& LogContacts(engine::SceneObject& object, std::vector<std::string>& lines);
+// How many of the lines are exactly line.
+long CountLines(const std::vector<std::string>& lines, std::string_view line);
+
 } // namespace testing_support

@@ -13,12 +13,12 @@
 #include <map>
 #include <string>
 
-namespace dreamarena::tools {
+namespace tools {
 namespace {
 
-const std::filesystem::path assetDirectory = DREAMARENA_ASSET_DIR;
+const std::filesystem::path kAssetDirectory = DREAMARENA_ASSET_DIR;
 
-std::map<std::string, const AtlasFrame*> frameIndex(const std::vector<AtlasSource>& atlases) {
+std::map<std::string, const AtlasFrame*> FrameIndex(const std::vector<AtlasSource>& atlases) {
     std::map<std::string, const AtlasFrame*> index;
     for (const AtlasSource& atlas : atlases) {
         for (const AtlasFrame& frame : atlas.frames) {
@@ -31,9 +31,9 @@ std::map<std::string, const AtlasFrame*> frameIndex(const std::vector<AtlasSourc
 class ShippedArt : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        atlases = new std::vector<AtlasSource>{loadAtlasDirectory(assetDirectory / "art/ui"),
-                                               loadAtlasDirectory(assetDirectory / "art/game")};
-        requireUniqueNames(*atlases);
+        atlases = new std::vector<AtlasSource>{LoadAtlasDirectory(kAssetDirectory / "art/ui"),
+                                               LoadAtlasDirectory(kAssetDirectory / "art/game")};
+        RequireUniqueNames(*atlases);
     }
     static void TearDownTestSuite() {
         delete atlases;
@@ -46,7 +46,7 @@ protected:
 std::vector<AtlasSource>* ShippedArt::atlases = nullptr;
 
 TEST_F(ShippedArt, ProvidesEverySpriteTheGameUses) {
-    auto index = frameIndex(*atlases);
+    auto index = FrameIndex(*atlases);
     const char* required[] = {
         // ui
         "Button_Normal", "Button_Highlighted", "Button_Pressed", "Button_Disabled", "Panel", "Frame",
@@ -72,29 +72,29 @@ TEST_F(ShippedArt, ProvidesEverySpriteTheGameUses) {
     }
     const AtlasFrame* backdrop = index["Title_Backdrop"];
     ASSERT_NE(backdrop, nullptr);
-    EXPECT_EQ(backdrop->image.width(), 240);
-    EXPECT_EQ(backdrop->image.height(), 108);
+    EXPECT_EQ(backdrop->image.Width(), 240);
+    EXPECT_EQ(backdrop->image.Height(), 108);
     for (const char* boss : {"Grallo_0", "Ombrin_0", "Tessik_0", "Snowman_0", "Umbrella_0"}) {
         ASSERT_TRUE(index.count(boss)) << boss;
-        int side = std::max(index[boss]->image.width(), index[boss]->image.height());
+        int side = std::max(index[boss]->image.Width(), index[boss]->image.Height());
         EXPECT_GE(side, 32) << boss;
         EXPECT_LE(side, 48) << boss;
     }
 }
 
 TEST_F(ShippedArt, TilesAreFullyOpaqueSoTheyTileWithoutGaps) {
-    auto index = frameIndex(*atlases);
+    auto index = FrameIndex(*atlases);
     for (const auto& [name, frame] : index) {
         if (name.rfind("Floor_", 0) != 0 && name.rfind("Wall_", 0) != 0) {
             continue;
         }
-        bool opaque = std::all_of(frame->image.pixels().begin(), frame->image.pixels().end(),
+        bool opaque = std::all_of(frame->image.Pixels().begin(), frame->image.Pixels().end(),
                                   [](const Rgba& p) { return p.a == 255; });
         EXPECT_TRUE(opaque) << name;
     }
 }
 
-std::vector<std::filesystem::path> sources(const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> Sources(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() == ".json") {
@@ -105,12 +105,12 @@ std::vector<std::filesystem::path> sources(const std::filesystem::path& folder) 
     return files;
 }
 
-bool hasSource(const std::vector<std::filesystem::path>& files, const std::string& name) {
+bool HasSource(const std::vector<std::filesystem::path>& files, const std::string& name) {
     return std::any_of(files.begin(), files.end(), [&](const auto& file) { return file.stem() == name; });
 }
 
 TEST(ShippedSounds, EveryEffectIsShortAndPeaksBelowFullScale) {
-    auto files = sources(assetDirectory / "sounds/effects");
+    auto files = Sources(kAssetDirectory / "sounds/effects");
     for (const char* name : {"Box",
                              "Relive",
                              "General_Hit",
@@ -141,13 +141,13 @@ TEST(ShippedSounds, EveryEffectIsShortAndPeaksBelowFullScale) {
                              "Portal_Open",
                              "Win",
                              "Game_Over"}) {
-        EXPECT_TRUE(hasSource(files, name)) << name;
+        EXPECT_TRUE(HasSource(files, name)) << name;
     }
     for (const auto& file : files) {
         std::string name = file.stem().string();
         std::vector<std::int16_t> pcm =
-            renderSoundEffect(parseSoundEffect(readTextFile(file), file.string()), name);
-        double seconds = static_cast<double>(pcm.size()) / sampleRate;
+            RenderSoundEffect(ParseSoundEffect(ReadTextFile(file), file.string()), name);
+        double seconds = static_cast<double>(pcm.size()) / kSampleRate;
         EXPECT_GE(seconds, 0.05) << name;
         EXPECT_LE(seconds, 1.0) << name;
         int peak = 0;
@@ -159,16 +159,16 @@ TEST(ShippedSounds, EveryEffectIsShortAndPeaksBelowFullScale) {
 }
 
 TEST(ShippedSounds, EveryMusicTrackLoopsForTwentyToFortySeconds) {
-    auto files = sources(assetDirectory / "sounds/music");
+    auto files = Sources(kAssetDirectory / "sounds/music");
     for (const char* name : {"Title", "Stage_0", "Stage_1", "Stage_2", "Boss"}) {
-        EXPECT_TRUE(hasSource(files, name)) << name;
+        EXPECT_TRUE(HasSource(files, name)) << name;
     }
     for (const auto& file : files) {
-        MusicTrack track = parseMusicTrack(readTextFile(file), file.string());
-        EXPECT_GE(track.seconds(), 20.0) << file.stem();
-        EXPECT_LE(track.seconds(), 40.0) << file.stem();
+        MusicTrack track = ParseMusicTrack(ReadTextFile(file), file.string());
+        EXPECT_GE(track.Seconds(), 20.0) << file.stem();
+        EXPECT_LE(track.Seconds(), 40.0) << file.stem();
     }
 }
 
 } // namespace
-} // namespace dreamarena::tools
+} // namespace tools

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace dreamarena::tools {
+namespace tools {
 namespace {
 
 // 120 beats per minute, 4 steps per beat: one step is 0.125 s.
-std::string track(const std::string& patterns, const std::string& channels,
+std::string Track(const std::string& patterns, const std::string& channels,
                   const std::string& instruments =
                       R"("lead": {"wave": "square"}, "kick": {"wave": "sine", "frequency": [150, 40]})") {
     return R"({"tempo": 120, "stepsPerBeat": 4, "instruments": {)" + instruments + R"(}, "patterns": {)" +
@@ -20,12 +20,12 @@ std::string track(const std::string& patterns, const std::string& channels,
 
 TEST(MusicTrack, PatternsBecomeNotesWithHoldsRestsAndRepeats) {
     MusicTrack parsed =
-        parseMusicTrack(track(R"("a": "C5 - - . | E5 . x -", "b": "- G5 . .")",
+        ParseMusicTrack(Track(R"("a": "C5 - - . | E5 . x -", "b": "- G5 . .")",
                               R"({"instrument": "kick", "volume": 0.5, "sequence": ["a*2", "b"]})"),
                         "Song.json");
     EXPECT_DOUBLE_EQ(parsed.stepSeconds, 0.125);
     EXPECT_EQ(parsed.steps, 20);
-    EXPECT_DOUBLE_EQ(parsed.seconds(), 2.5);
+    EXPECT_DOUBLE_EQ(parsed.Seconds(), 2.5);
     const auto& notes = parsed.channels.at(0).notes;
     ASSERT_EQ(notes.size(), 7U);
     struct Expected {
@@ -41,7 +41,7 @@ TEST(MusicTrack, PatternsBecomeNotesWithHoldsRestsAndRepeats) {
         EXPECT_EQ(notes[i].length, expected[i].length) << "note " << i;
         if (expected[i].note) {
             ASSERT_TRUE(notes[i].frequency) << "note " << i;
-            EXPECT_DOUBLE_EQ(*notes[i].frequency, *noteFrequency(expected[i].note)) << "note " << i;
+            EXPECT_DOUBLE_EQ(*notes[i].frequency, *NoteFrequency(expected[i].note)) << "note " << i;
         } else {
             EXPECT_FALSE(notes[i].frequency) << "note " << i;
         }
@@ -49,20 +49,20 @@ TEST(MusicTrack, PatternsBecomeNotesWithHoldsRestsAndRepeats) {
 }
 
 TEST(MusicTrack, RendersExactlyOneLoop) {
-    MusicTrack parsed = parseMusicTrack(
-        track(R"("a": "C4 - E4 - G4 - . .")", R"({"instrument": "lead", "sequence": ["a*3"]})"), "Song.json");
-    std::vector<std::int16_t> pcm = renderMusicTrack(parsed, "Song");
+    MusicTrack parsed = ParseMusicTrack(
+        Track(R"("a": "C4 - E4 - G4 - . .")", R"({"instrument": "lead", "sequence": ["a*3"]})"), "Song.json");
+    std::vector<std::int16_t> pcm = RenderMusicTrack(parsed, "Song");
     EXPECT_EQ(pcm.size(), static_cast<std::size_t>(std::lround(24 * 0.125 * 44100)));
-    EXPECT_EQ(pcm, renderMusicTrack(parsed, "Song")) << "deterministic";
+    EXPECT_EQ(pcm, RenderMusicTrack(parsed, "Song")) << "deterministic";
 }
 
 TEST(MusicTrack, TailsPastTheEndOfTheLoopContinueAtItsStart) {
     // A single long-released note on the last step: its release has to be heard at the loop's start.
     MusicTrack parsed =
-        parseMusicTrack(track(R"("a": ". . . . . . . A4")", R"({"instrument": "pad", "sequence": ["a"]})",
+        ParseMusicTrack(Track(R"("a": ". . . . . . . A4")", R"({"instrument": "pad", "sequence": ["a"]})",
                               R"("pad": {"wave": "sine", "envelope": {"attack": 0, "release": 0.3}})"),
                         "Song.json");
-    std::vector<std::int16_t> pcm = renderMusicTrack(parsed, "Song");
+    std::vector<std::int16_t> pcm = RenderMusicTrack(parsed, "Song");
     auto loudness = [&](std::size_t from, std::size_t to) {
         int peak = 0;
         for (std::size_t i = from; i < to; ++i) {
@@ -77,11 +77,11 @@ TEST(MusicTrack, TailsPastTheEndOfTheLoopContinueAtItsStart) {
 
 TEST(MusicTrack, ANewNoteCutsThePreviousTail) {
     // One second of release: when the second note starts, the first is still at about 60%.
-    MusicTrack parsed = parseMusicTrack(
-        track(R"("a": "A4 . . . A4 . . . | . . . . . . . .")", R"({"instrument": "pad", "sequence": ["a"]})",
+    MusicTrack parsed = ParseMusicTrack(
+        Track(R"("a": "A4 . . . A4 . . . | . . . . . . . .")", R"({"instrument": "pad", "sequence": ["a"]})",
               R"("pad": {"wave": "sine", "envelope": {"attack": 0, "release": 1}})"),
         "Song.json");
-    std::vector<std::int16_t> pcm = renderMusicTrack(parsed, "Song");
+    std::vector<std::int16_t> pcm = RenderMusicTrack(parsed, "Song");
     auto loudness = [&](std::size_t from, std::size_t to) {
         int peak = 0;
         for (std::size_t i = from; i < to; ++i) {
@@ -109,7 +109,7 @@ class BadMusicTrack : public testing::TestWithParam<BadTrack> {};
 TEST_P(BadMusicTrack, NamesTheFileThePlaceAndTheProblem) {
     std::vector<std::string> fragments = GetParam().fragments;
     fragments.emplace_back("Boss.json");
-    expectSourceError([&] { parseMusicTrack(GetParam().source, "Boss.json"); }, fragments);
+    ExpectSourceError([&] { ParseMusicTrack(GetParam().source, "Boss.json"); }, fragments);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,33 +117,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadTrack{
             "ChannelsOfDifferentLength",
-            track(
+            Track(
                 R"("a": "C4 . . .", "b": "C4 .")",
                 R"({"instrument": "lead", "sequence": ["a"]}, {"instrument": "lead", "sequence": ["b*3"]})"),
             {"channels[1].sequence", "6 steps", "first one lasts 4"}},
         BadTrack{"BadToken",
-                 track(R"("a": "C4 . Q4 .")", R"({"instrument": "lead", "sequence": ["a"]})"),
+                 Track(R"("a": "C4 . Q4 .")", R"({"instrument": "lead", "sequence": ["a"]})"),
                  {"patterns.a", "step 2", "\"Q4\""}},
         BadTrack{"UnknownPattern",
-                 track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a", "chorus"]})"),
+                 Track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a", "chorus"]})"),
                  {"channels[0].sequence[1]", "no pattern \"chorus\""}},
         BadTrack{"BadRepeat",
-                 track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a*0"]})"),
+                 Track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a*0"]})"),
                  {"channels[0].sequence[0]", "a*0"}},
         BadTrack{"UnknownInstrument",
-                 track(R"("a": "C4")", R"({"instrument": "flute", "sequence": ["a"]})"),
+                 Track(R"("a": "C4")", R"({"instrument": "flute", "sequence": ["a"]})"),
                  {"channels[0].instrument", "\"flute\""}},
         BadTrack{"HoldWithNothingPlaying",
-                 track(R"("a": "C4 . - .")", R"({"instrument": "lead", "sequence": ["a"]})"),
+                 Track(R"("a": "C4 . - .")", R"({"instrument": "lead", "sequence": ["a"]})"),
                  {"channels[0].sequence[0]", "step 2"}},
         BadTrack{"HitOnAnInstrumentWithoutPitch",
-                 track(R"("a": "x . . .")", R"({"instrument": "lead", "sequence": ["a"]})"),
+                 Track(R"("a": "x . . .")", R"({"instrument": "lead", "sequence": ["a"]})"),
                  {"channels[0].sequence[0]", "\"lead\" has no frequency"}},
         BadTrack{"BadOscillatorInInstrument",
-                 track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a"]})",
+                 Track(R"("a": "C4")", R"({"instrument": "lead", "sequence": ["a"]})",
                        R"("lead": {"wave": "pulse"})"),
                  {"instruments.lead.wave", "unknown oscillator \"pulse\""}}),
     [](const testing::TestParamInfo<BadTrack>& testCase) { return std::string(testCase.param.label); });
 
 } // namespace
-} // namespace dreamarena::tools
+} // namespace tools

@@ -6,28 +6,28 @@
 #include <string>
 #include <vector>
 
-namespace dreamarena::tools {
+namespace tools {
 namespace {
 
-Palette testPalette() {
+Palette TestPalette() {
     JsonDocument entries(R"({"r": "#ff0000", "b": "#0000ff", "w": "#ffffff", "k": "#000000"})", "atlas.json");
     Palette palette;
-    palette.add(entries.root());
+    palette.Add(entries.Root());
     return palette;
 }
 
-void draw(Image& canvas, const std::string& shape, std::uint64_t seed = 1) {
+void Draw(Image& canvas, const std::string& shape, std::uint64_t seed = 1) {
     JsonDocument document(shape, "shapes.json");
-    drawShape(document.root(), testPalette(), seed, canvas);
+    DrawShape(document.Root(), TestPalette(), seed, canvas);
 }
 
 // The picture as rows of characters: the palette letter of each opaque pixel, '.' when clear.
-std::vector<std::string> picture(const Image& image) {
+std::vector<std::string> Picture(const Image& image) {
     std::vector<std::string> rows;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < image.Height(); ++y) {
         std::string row;
-        for (int x = 0; x < image.width(); ++x) {
-            Rgba p = image.pixel(x, y);
+        for (int x = 0; x < image.Width(); ++x) {
+            Rgba p = image.Pixel(x, y);
             char c = '?';
             if (p.a == 0) {
                 c = '.';
@@ -51,111 +51,111 @@ using Rows = std::vector<std::string>;
 
 TEST(Shapes, RectCoversExactlyItsPixels) {
     Image canvas(5, 4);
-    draw(canvas, R"({"shape": "rect", "rect": [1, 1, 3, 2], "color": "r"})");
-    EXPECT_EQ(picture(canvas), (Rows{".....", ".rrr.", ".rrr.", "....."}));
+    Draw(canvas, R"({"shape": "rect", "rect": [1, 1, 3, 2], "color": "r"})");
+    EXPECT_EQ(Picture(canvas), (Rows{".....", ".rrr.", ".rrr.", "....."}));
 }
 
 TEST(Shapes, CircleCoversPixelsWhoseCentresAreInside) {
     Image canvas(8, 8);
-    draw(canvas, R"({"shape": "circle", "center": [4, 4], "radius": 2, "color": "r"})");
-    EXPECT_EQ(picture(canvas), (Rows{"........", "........", "...rr...", "..rrrr..", "..rrrr..", "...rr...",
+    Draw(canvas, R"({"shape": "circle", "center": [4, 4], "radius": 2, "color": "r"})");
+    EXPECT_EQ(Picture(canvas), (Rows{"........", "........", "...rr...", "..rrrr..", "..rrrr..", "...rr...",
                                      "........", "........"}));
 }
 
 TEST(Shapes, EllipseTakesTwoRadii) {
     Image canvas(8, 4);
-    draw(canvas, R"({"shape": "circle", "center": [4, 2], "radius": [4, 1], "color": "b"})");
-    EXPECT_EQ(picture(canvas), (Rows{"........", ".bbbbbb.", ".bbbbbb.", "........"}));
+    Draw(canvas, R"({"shape": "circle", "center": [4, 2], "radius": [4, 1], "color": "b"})");
+    EXPECT_EQ(Picture(canvas), (Rows{"........", ".bbbbbb.", ".bbbbbb.", "........"}));
 }
 
 TEST(Shapes, RingArcCoversOnlyItsAngles) {
     Image full(8, 8);
-    draw(full, R"({"shape": "ring", "center": [4, 4], "radius": 4, "width": 1, "color": "r"})");
-    EXPECT_EQ(picture(full), (Rows{"..rrrr..", ".r....r.", "r......r", "r......r", "r......r", "r......r",
+    Draw(full, R"({"shape": "ring", "center": [4, 4], "radius": 4, "width": 1, "color": "r"})");
+    EXPECT_EQ(Picture(full), (Rows{"..rrrr..", ".r....r.", "r......r", "r......r", "r......r", "r......r",
                                    ".r....r.", "..rrrr.."}));
 
     // 0 degrees points right and angles grow counter-clockwise, so 0..90 is the top-right quarter.
     Image quarter(8, 8);
-    draw(
+    Draw(
         quarter,
         R"({"shape": "ring", "center": [4, 4], "radius": 4, "width": 1, "from": 0, "to": 90, "color": "r"})");
-    EXPECT_EQ(picture(quarter), (Rows{"....rr..", "......r.", ".......r", ".......r", "........", "........",
+    EXPECT_EQ(Picture(quarter), (Rows{"....rr..", "......r.", ".......r", ".......r", "........", "........",
                                       "........", "........"}));
 }
 
 TEST(Shapes, PanelHasBorderBevelAndRoundedCorners) {
     Image canvas(6, 5);
-    draw(canvas, R"({"shape": "panel", "rect": [0, 0, 6, 5], "radius": 2, "fill": "b", "border": "k",
+    Draw(canvas, R"({"shape": "panel", "rect": [0, 0, 6, 5], "radius": 2, "fill": "b", "border": "k",
                      "highlight": "w", "shadow": "r"})");
-    EXPECT_EQ(picture(canvas), (Rows{".kkkk.", "kwwwwk", "kbbbbk", "krrrrk", ".kkkk."}));
+    EXPECT_EQ(Picture(canvas), (Rows{".kkkk.", "kwwwwk", "kbbbbk", "krrrrk", ".kkkk."}));
 }
 
 TEST(Shapes, LineOfWidthOneHasNoDoubledPixels) {
     Image canvas(5, 3);
-    draw(canvas, R"({"shape": "line", "from": [0, 0], "to": [4, 2], "color": "w"})");
-    EXPECT_EQ(picture(canvas), (Rows{"w....", ".ww..", "...ww"}))
+    Draw(canvas, R"({"shape": "line", "from": [0, 0], "to": [4, 2], "color": "w"})");
+    EXPECT_EQ(Picture(canvas), (Rows{"w....", ".ww..", "...ww"}))
         << "one pixel per column, symmetric about the middle";
 }
 
 TEST(Shapes, PolygonFillsItsInside) {
     Image canvas(4, 4);
-    draw(canvas, R"({"shape": "polygon", "points": [[0, 0], [4, 0], [0, 4]], "color": "r"})");
-    EXPECT_EQ(picture(canvas), (Rows{"rrr.", "rr..", "r...", "...."}));
+    Draw(canvas, R"({"shape": "polygon", "points": [[0, 0], [4, 0], [0, 4]], "color": "r"})");
+    EXPECT_EQ(Picture(canvas), (Rows{"rrr.", "rr..", "r...", "...."}));
 }
 
 TEST(Shapes, ArrowPointsAtItsTip) {
     Image canvas(8, 5);
-    draw(canvas,
+    Draw(canvas,
          R"({"shape": "arrow", "from": [0, 2.5], "to": [8, 2.5], "width": 1, "head": 3, "headWidth": 5,
                      "color": "w"})");
-    EXPECT_EQ(picture(canvas), (Rows{".....w..", ".....ww.", "wwwwwwww", ".....ww.", ".....w.."}));
+    EXPECT_EQ(Picture(canvas), (Rows{".....w..", ".....ww.", "wwwwwwww", ".....ww.", ".....w.."}));
 }
 
 TEST(Shapes, PixelsStampScaledAndFlipped) {
     Image canvas(5, 4);
-    draw(canvas, R"({"shape": "pixels", "at": [1, 0], "scale": 2, "flip": true, "rows": ["r.", "bw"]})");
-    EXPECT_EQ(picture(canvas), (Rows{"...rr", "...rr", ".wwbb", ".wwbb"}));
+    Draw(canvas, R"({"shape": "pixels", "at": [1, 0], "scale": 2, "flip": true, "rows": ["r.", "bw"]})");
+    EXPECT_EQ(Picture(canvas), (Rows{"...rr", "...rr", ".wwbb", ".wwbb"}));
 }
 
 TEST(Shapes, MirrorCopiesTheLeftHalfOntoTheRight) {
     Image canvas(5, 2);
-    draw(canvas, R"({"shape": "pixels", "rows": ["rb.kw", "w...."]})");
-    draw(canvas, R"({"shape": "mirror"})");
-    EXPECT_EQ(picture(canvas), (Rows{"rb.br", "w...w"}));
+    Draw(canvas, R"({"shape": "pixels", "rows": ["rb.kw", "w...."]})");
+    Draw(canvas, R"({"shape": "mirror"})");
+    EXPECT_EQ(Picture(canvas), (Rows{"rb.br", "w...w"}));
 }
 
 TEST(Shapes, OutlineSurroundsSolidPixels) {
     Image plain(5, 5);
-    draw(plain, R"({"shape": "rect", "rect": [2, 2, 1, 1], "color": "r"})");
+    Draw(plain, R"({"shape": "rect", "rect": [2, 2, 1, 1], "color": "r"})");
     Image withCorners = plain;
-    draw(plain, R"({"shape": "outline", "color": "k"})");
-    EXPECT_EQ(picture(plain), (Rows{".....", "..k..", ".krk.", "..k..", "....."}));
-    draw(withCorners, R"({"shape": "outline", "color": "k", "corners": true})");
-    EXPECT_EQ(picture(withCorners), (Rows{".....", ".kkk.", ".krk.", ".kkk.", "....."}));
+    Draw(plain, R"({"shape": "outline", "color": "k"})");
+    EXPECT_EQ(Picture(plain), (Rows{".....", "..k..", ".krk.", "..k..", "....."}));
+    Draw(withCorners, R"({"shape": "outline", "color": "k", "corners": true})");
+    EXPECT_EQ(Picture(withCorners), (Rows{".....", ".kkk.", ".krk.", ".kkk.", "....."}));
 }
 
 TEST(Shapes, GlowFadesOutFromItsCentre) {
     Image canvas(9, 1);
-    draw(canvas, R"({"shape": "glow", "center": [4.5, 0.5], "radius": 4.5, "color": "w", "steps": 0})");
-    EXPECT_EQ(canvas.pixel(4, 0).a, 255);
+    Draw(canvas, R"({"shape": "glow", "center": [4.5, 0.5], "radius": 4.5, "color": "w", "steps": 0})");
+    EXPECT_EQ(canvas.Pixel(4, 0).a, 255);
     for (int x = 0; x < 4; ++x) {
-        EXPECT_LT(canvas.pixel(x, 0).a, canvas.pixel(x + 1, 0).a) << "at " << x;
-        EXPECT_EQ(canvas.pixel(x, 0), canvas.pixel(8 - x, 0)) << "symmetric at " << x;
+        EXPECT_LT(canvas.Pixel(x, 0).a, canvas.Pixel(x + 1, 0).a) << "at " << x;
+        EXPECT_EQ(canvas.Pixel(x, 0), canvas.Pixel(8 - x, 0)) << "symmetric at " << x;
     }
 }
 
 TEST(Shapes, GradientRunsFromOneColourToTheOther) {
     Image canvas(1, 3);
-    draw(canvas, R"({"shape": "gradient", "from": "k", "to": "w"})");
-    EXPECT_EQ(canvas.pixel(0, 0), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(canvas.pixel(0, 1), (Rgba{128, 128, 128, 255}));
-    EXPECT_EQ(canvas.pixel(0, 2), (Rgba{255, 255, 255, 255}));
+    Draw(canvas, R"({"shape": "gradient", "from": "k", "to": "w"})");
+    EXPECT_EQ(canvas.Pixel(0, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(canvas.Pixel(0, 1), (Rgba{128, 128, 128, 255}));
+    EXPECT_EQ(canvas.Pixel(0, 2), (Rgba{255, 255, 255, 255}));
 }
 
 TEST(Shapes, CheckerAlternatesCellsFromTheRectCorner) {
     Image canvas(6, 4);
-    draw(canvas, R"({"shape": "checker", "rect": [1, 0, 5, 4], "cell": [2, 2], "colors": ["r", "b"]})");
-    EXPECT_EQ(picture(canvas), (Rows{".rrbbr", ".rrbbr", ".bbrrb", ".bbrrb"}));
+    Draw(canvas, R"({"shape": "checker", "rect": [1, 0, 5, 4], "cell": [2, 2], "colors": ["r", "b"]})");
+    EXPECT_EQ(Picture(canvas), (Rows{".rrbbr", ".rrbbr", ".bbrrb", ".bbrrb"}));
 }
 
 TEST(Shapes, NoiseIsFixedBySeed) {
@@ -163,13 +163,13 @@ TEST(Shapes, NoiseIsFixedBySeed) {
     Image first(16, 16);
     Image again(16, 16);
     Image other(16, 16);
-    draw(first, noise, 7);
-    draw(again, noise, 7);
-    draw(other, noise, 8);
-    EXPECT_EQ(picture(first), picture(again));
-    EXPECT_NE(picture(first), picture(other));
+    Draw(first, noise, 7);
+    Draw(again, noise, 7);
+    Draw(other, noise, 8);
+    EXPECT_EQ(Picture(first), Picture(again));
+    EXPECT_NE(Picture(first), Picture(other));
     int painted = 0;
-    for (const Rgba& p : first.pixels()) {
+    for (const Rgba& p : first.Pixels()) {
         painted += p.a != 0 ? 1 : 0;
     }
     EXPECT_GT(painted, 90);
@@ -178,24 +178,24 @@ TEST(Shapes, NoiseIsFixedBySeed) {
 
 TEST(Shapes, BadParametersAreReportedWhereTheyAre) {
     Image canvas(4, 4);
-    expectSourceError(
+    ExpectSourceError(
         [&] {
-            draw(
+            Draw(
                 canvas,
                 R"({"shape": "ring", "center": [2, 2], "radius": 2, "width": 1, "from": 0, "to": 400, "color": "r"})");
         },
         {"shapes.json", "from 0 to 400"});
-    expectSourceError(
-        [&] { draw(canvas, R"({"shape": "polygon", "points": [[0, 0], [1, 1]], "color": "r"})"); },
+    ExpectSourceError(
+        [&] { Draw(canvas, R"({"shape": "polygon", "points": [[0, 0], [1, 1]], "color": "r"})"); },
         {"shapes.json: points", "at least 3 points"});
-    expectSourceError([&] { draw(canvas, R"({"shape": "rect", "rect": [0, 0, 0, 2], "color": "r"})"); },
+    ExpectSourceError([&] { Draw(canvas, R"({"shape": "rect", "rect": [0, 0, 0, 2], "color": "r"})"); },
                       {"shapes.json: rect", "positive"});
-    expectSourceError(
-        [&] { draw(canvas, R"({"shape": "circle", "center": [2, 2], "radius": 1, "colour": "r"})"); },
+    ExpectSourceError(
+        [&] { Draw(canvas, R"({"shape": "circle", "center": [2, 2], "radius": 1, "colour": "r"})"); },
         {"unknown key \"colour\""});
-    expectSourceError([&] { draw(canvas, R"({"shape": "mirror", "copy": "right"})"); },
+    ExpectSourceError([&] { Draw(canvas, R"({"shape": "mirror", "copy": "right"})"); },
                       {"shapes.json: copy", "\"right\""});
 }
 
 } // namespace
-} // namespace dreamarena::tools
+} // namespace tools

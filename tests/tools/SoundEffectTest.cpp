@@ -9,24 +9,24 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-namespace dreamarena::tools {
+namespace tools {
 namespace {
 
-std::uint32_t read32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+std::uint32_t Read32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return bytes[at] | (bytes[at + 1] << 8U) | (bytes[at + 2] << 16U) |
            (static_cast<std::uint32_t>(bytes[at + 3]) << 24U);
 }
 
-std::uint16_t read16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+std::uint16_t Read16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8U));
 }
 
-std::string tag(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+std::string Tag(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                        bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
 }
 
-int peakOf(const std::vector<std::int16_t>& pcm) {
+int PeakOf(const std::vector<std::int16_t>& pcm) {
     int peak = 0;
     for (std::int16_t s : pcm) {
         peak = std::max(peak, std::abs(static_cast<int>(s)));
@@ -34,7 +34,7 @@ int peakOf(const std::vector<std::int16_t>& pcm) {
     return peak;
 }
 
-constexpr const char* layeredZap = R"({"peak": -3, "voices": [
+constexpr const char* kLayeredZap = R"({"peak": -3, "voices": [
     {"wave": "square", "frequency": [1200, 300], "duty": [0.5, 0.2], "duration": 0.15,
      "envelope": {"attack": 0.001, "decay": 0.05, "sustain": 0.4, "release": 0.05}},
     {"wave": "noise", "start": 0.05, "duration": 0.2, "lowpass": [6000, 500], "volume": 0.6}]})";
@@ -46,12 +46,12 @@ TEST(NoteNames, MapToEqualTemperedPitches) {
     };
     for (Case c : {Case{"A4", 440.0}, Case{"A5", 880.0}, Case{"C4", 261.6256}, Case{"C#4", 277.1826},
                    Case{"Db4", 277.1826}, Case{"Bb3", 233.0819}, Case{"E2", 82.4069}, Case{"B0", 30.8677}}) {
-        auto hz = noteFrequency(c.name);
+        auto hz = NoteFrequency(c.name);
         ASSERT_TRUE(hz) << c.name;
         EXPECT_NEAR(*hz, c.hz, 0.001) << c.name;
     }
     for (const char* bad : {"H4", "A", "A#", "C#10", "c4", "4A", ""}) {
-        EXPECT_FALSE(noteFrequency(bad)) << bad;
+        EXPECT_FALSE(NoteFrequency(bad)) << bad;
     }
 }
 
@@ -66,31 +66,31 @@ TEST(Envelope, RisesDecaysSustainsAndReleases) {
                    Case{1.1, 1.0, 0.25}, Case{1.3, 1.0, 0.0},
                    // Released during the attack: the release starts from the level reached so far.
                    Case{0.05, 0.05, 0.5}, Case{0.15, 0.05, 0.25}}) {
-        EXPECT_NEAR(envelope.level(c.t, c.gate), c.level, 1e-9) << "t=" << c.t << " gate=" << c.gate;
+        EXPECT_NEAR(envelope.Level(c.t, c.gate), c.level, 1e-9) << "t=" << c.t << " gate=" << c.gate;
     }
 }
 
 TEST(SoundEffect, WavHasAValidHeaderAndTheLengthOfItsLongestVoice) {
-    SoundEffect effect = parseSoundEffect(layeredZap, "Zap.json");
-    std::vector<std::int16_t> pcm = renderSoundEffect(effect, "Zap");
+    SoundEffect effect = ParseSoundEffect(kLayeredZap, "Zap.json");
+    std::vector<std::int16_t> pcm = RenderSoundEffect(effect, "Zap");
     // The noise voice starts at 0.05 s and lasts 0.2 s.
     EXPECT_EQ(pcm.size(), static_cast<std::size_t>(std::lround(0.25 * 44100)));
 
-    std::vector<std::uint8_t> wav = encodeWav(pcm);
+    std::vector<std::uint8_t> wav = EncodeWav(pcm);
     ASSERT_EQ(wav.size(), 44 + pcm.size() * 2);
-    EXPECT_EQ(tag(wav, 0), "RIFF");
-    EXPECT_EQ(read32(wav, 4), wav.size() - 8);
-    EXPECT_EQ(tag(wav, 8), "WAVE");
-    EXPECT_EQ(tag(wav, 12), "fmt ");
-    EXPECT_EQ(read32(wav, 16), 16U);
-    EXPECT_EQ(read16(wav, 20), 1U) << "PCM";
-    EXPECT_EQ(read16(wav, 22), 1U) << "mono";
-    EXPECT_EQ(read32(wav, 24), 44100U);
-    EXPECT_EQ(read32(wav, 28), 88200U) << "byte rate";
-    EXPECT_EQ(read16(wav, 32), 2U) << "block align";
-    EXPECT_EQ(read16(wav, 34), 16U) << "bits per sample";
-    EXPECT_EQ(tag(wav, 36), "data");
-    EXPECT_EQ(read32(wav, 40), pcm.size() * 2);
+    EXPECT_EQ(Tag(wav, 0), "RIFF");
+    EXPECT_EQ(Read32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(Tag(wav, 8), "WAVE");
+    EXPECT_EQ(Tag(wav, 12), "fmt ");
+    EXPECT_EQ(Read32(wav, 16), 16U);
+    EXPECT_EQ(Read16(wav, 20), 1U) << "PCM";
+    EXPECT_EQ(Read16(wav, 22), 1U) << "mono";
+    EXPECT_EQ(Read32(wav, 24), 44100U);
+    EXPECT_EQ(Read32(wav, 28), 88200U) << "byte rate";
+    EXPECT_EQ(Read16(wav, 32), 2U) << "block align";
+    EXPECT_EQ(Read16(wav, 34), 16U) << "bits per sample";
+    EXPECT_EQ(Tag(wav, 36), "data");
+    EXPECT_EQ(Read32(wav, 40), pcm.size() * 2);
     std::int16_t first = 0;
     std::memcpy(&first, wav.data() + 44, 2);
     EXPECT_EQ(first, pcm[0]);
@@ -98,25 +98,25 @@ TEST(SoundEffect, WavHasAValidHeaderAndTheLengthOfItsLongestVoice) {
 
 TEST(SoundEffect, PeaksAtTheRequestedLevelWithoutClipping) {
     for (double peak : {-3.0, -12.0}) {
-        SoundEffect effect = parseSoundEffect(layeredZap, "Zap.json");
+        SoundEffect effect = ParseSoundEffect(kLayeredZap, "Zap.json");
         effect.peakDecibels = peak;
-        int loudest = peakOf(renderSoundEffect(effect, "Zap"));
+        int loudest = PeakOf(RenderSoundEffect(effect, "Zap"));
         EXPECT_NEAR(loudest, 32767.0 * std::pow(10.0, peak / 20.0), 2.0) << peak << " dBFS";
     }
 }
 
 TEST(SoundEffect, RenderingIsDeterministicAndNoiseIsSeededByName) {
-    SoundEffect effect = parseSoundEffect(layeredZap, "Zap.json");
-    EXPECT_EQ(encodeWav(renderSoundEffect(effect, "Zap")), encodeWav(renderSoundEffect(effect, "Zap")));
-    EXPECT_NE(renderSoundEffect(effect, "Zap"), renderSoundEffect(effect, "Zip"));
+    SoundEffect effect = ParseSoundEffect(kLayeredZap, "Zap.json");
+    EXPECT_EQ(EncodeWav(RenderSoundEffect(effect, "Zap")), EncodeWav(RenderSoundEffect(effect, "Zap")));
+    EXPECT_NE(RenderSoundEffect(effect, "Zap"), RenderSoundEffect(effect, "Zip"));
 }
 
 TEST(SoundEffect, SweepsMoveThePitch) {
     // A rising square sweep crosses zero more often at its end than at its start.
-    SoundEffect effect = parseSoundEffect(
+    SoundEffect effect = ParseSoundEffect(
         R"({"voices": [{"wave": "square", "frequency": ["A3", "A6"], "duration": 0.4, "envelope": {"release": 0}}]})",
         "Rise.json");
-    std::vector<std::int16_t> pcm = renderSoundEffect(effect, "Rise");
+    std::vector<std::int16_t> pcm = RenderSoundEffect(effect, "Rise");
     auto crossings = [&](std::size_t from, std::size_t to) {
         int count = 0;
         for (std::size_t i = from + 1; i < to; ++i) {
@@ -139,7 +139,7 @@ TEST(Tone, SquareWavesOfAnyDutyAverageZero) {
         tone.frequency = Ramp{441.0, 441.0};
         tone.duty = Ramp{duty, duty};
         tone.envelope = Envelope{0.0, 0.0, 1.0, 0.0};
-        std::vector<double> samples = renderTone(tone, std::nullopt, 0.1, 1);
+        std::vector<double> samples = RenderTone(tone, std::nullopt, 0.1, 1);
         double sum = 0.0;
         for (double s : samples) {
             sum += s;
@@ -160,7 +160,7 @@ class BadSoundDefinition : public testing::TestWithParam<BadSound> {};
 TEST_P(BadSoundDefinition, NamesTheFileThePlaceAndTheProblem) {
     std::vector<std::string> fragments = GetParam().fragments;
     fragments.emplace_back("Boom.json");
-    expectSourceError([&] { renderSoundEffect(parseSoundEffect(GetParam().source, "Boom.json"), "Boom"); },
+    ExpectSourceError([&] { RenderSoundEffect(ParseSoundEffect(GetParam().source, "Boom.json"), "Boom"); },
                       fragments);
 }
 
@@ -193,4 +193,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadSound>& testCase) { return std::string(testCase.param.label); });
 
 } // namespace
-} // namespace dreamarena::tools
+} // namespace tools

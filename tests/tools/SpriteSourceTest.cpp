@@ -6,66 +6,66 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace dreamarena::tools {
+namespace tools {
 namespace {
 
-constexpr Rgba red{255, 0, 0, 255};
-constexpr Rgba blue{0, 0, 255, 255};
-constexpr Rgba clear{0, 0, 0, 0};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kClear{0, 0, 0, 0};
 
-std::vector<Sprite> parse(const std::string& text) {
+std::vector<Sprite> Parse(const std::string& text) {
     Palette palette;
     JsonDocument atlasPalette(R"({"r": "#ff0000", "b": "#0000ff"})", "atlas.json");
-    palette.add(atlasPalette.root());
-    return parseSpriteFile(text, "enemies.json", palette, ".");
+    palette.Add(atlasPalette.Root());
+    return ParseSpriteFile(text, "enemies.json", palette, ".");
 }
 
 TEST(SpriteSource, DecodesRowsWithTheAtlasPaletteAndTransparentDots) {
-    auto sprites = parse(R"({"sprites": [{"name": "Dot", "rows": ["r.", " b"]}]})");
+    auto sprites = Parse(R"({"sprites": [{"name": "Dot", "rows": ["r.", " b"]}]})");
     ASSERT_EQ(sprites.size(), 1U);
     const Image& image = sprites[0].frames.at(0);
-    ASSERT_EQ(image.width(), 2);
-    ASSERT_EQ(image.height(), 2);
-    EXPECT_EQ(image.pixel(0, 0), red);
-    EXPECT_EQ(image.pixel(1, 0), clear);
-    EXPECT_EQ(image.pixel(0, 1), clear);
-    EXPECT_EQ(image.pixel(1, 1), blue);
+    ASSERT_EQ(image.Width(), 2);
+    ASSERT_EQ(image.Height(), 2);
+    EXPECT_EQ(image.Pixel(0, 0), kRed);
+    EXPECT_EQ(image.Pixel(1, 0), kClear);
+    EXPECT_EQ(image.Pixel(0, 1), kClear);
+    EXPECT_EQ(image.Pixel(1, 1), kBlue);
     EXPECT_FALSE(sprites[0].animated);
 }
 
 TEST(SpriteSource, FilePaletteExtendsAndOverridesTheAtlasPalette) {
-    auto sprites = parse(R"({"palette": {"r": "#00ff0080", "g": "#0f0"},
+    auto sprites = Parse(R"({"palette": {"r": "#00ff0080", "g": "#0f0"},
                              "sprites": [{"name": "Dot", "rows": ["rgb"]}]})");
     const Image& image = sprites[0].frames.at(0);
-    EXPECT_EQ(image.pixel(0, 0), (Rgba{0, 255, 0, 128}));
-    EXPECT_EQ(image.pixel(1, 0), (Rgba{0, 255, 0, 255}));
-    EXPECT_EQ(image.pixel(2, 0), blue);
+    EXPECT_EQ(image.Pixel(0, 0), (Rgba{0, 255, 0, 128}));
+    EXPECT_EQ(image.Pixel(1, 0), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(image.Pixel(2, 0), kBlue);
 }
 
 TEST(SpriteSource, FramesAreTheBaseLayerWithEachFramesOwnPixelsOnTop) {
-    auto sprites = parse(R"({"sprites": [{"name": "Blink", "rows": ["rr", "rr"],
+    auto sprites = Parse(R"({"sprites": [{"name": "Blink", "rows": ["rr", "rr"],
                              "frames": [{}, {"rows": ["..", ".b"]}]}]})");
     ASSERT_TRUE(sprites[0].animated);
     ASSERT_EQ(sprites[0].frames.size(), 2U);
-    EXPECT_EQ(sprites[0].frames[0].pixel(1, 1), red);
-    EXPECT_EQ(sprites[0].frames[1].pixel(1, 1), blue);
-    EXPECT_EQ(sprites[0].frames[1].pixel(0, 0), red);
+    EXPECT_EQ(sprites[0].frames[0].Pixel(1, 1), kRed);
+    EXPECT_EQ(sprites[0].frames[1].Pixel(1, 1), kBlue);
+    EXPECT_EQ(sprites[0].frames[1].Pixel(0, 0), kRed);
 }
 
 TEST(SpriteSource, AtlasNumbersAnimationFramesAndMirrorsSprites) {
-    auto sprites = parse(R"({"sprites": [
+    auto sprites = Parse(R"({"sprites": [
         {"name": "Walk_Right", "pivot": [0.25, 0.0], "frames": [{"rows": ["r."]}, {"rows": [".r"]}]},
         {"name": "Walk_Left", "mirrorOf": "Walk_Right"},
         {"name": "Still", "rows": ["b"]}]})");
-    AtlasSource atlas = assembleAtlas("game", 16, sprites);
+    AtlasSource atlas = AssembleAtlas("game", 16, sprites);
     std::vector<std::string> names;
     for (const AtlasFrame& frame : atlas.frames) {
         names.push_back(frame.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Walk_Right_0", "Walk_Right_1", "Walk_Left_0", "Walk_Left_1",
                                                "Still"}));
-    EXPECT_EQ(atlas.frames[2].image.pixel(1, 0), red) << "mirrored frame is flipped left to right";
-    EXPECT_EQ(atlas.frames[2].image.pixel(0, 0), clear);
+    EXPECT_EQ(atlas.frames[2].image.Pixel(1, 0), kRed) << "mirrored frame is flipped left to right";
+    EXPECT_EQ(atlas.frames[2].image.Pixel(0, 0), kClear);
     EXPECT_DOUBLE_EQ(atlas.frames[2].pivot[0], 0.75) << "the pivot is mirrored too";
     EXPECT_DOUBLE_EQ(atlas.frames[2].pivot[1], 0.0);
 }
@@ -81,7 +81,7 @@ class BadSpriteSource : public testing::TestWithParam<BadSprite> {};
 TEST_P(BadSpriteSource, NamesTheFileThePlaceAndTheProblem) {
     std::vector<std::string> fragments = GetParam().fragments;
     fragments.emplace_back("enemies.json");
-    expectSourceError([&] { parse(GetParam().source); }, fragments);
+    ExpectSourceError([&] { Parse(GetParam().source); }, fragments);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,22 +125,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadSprite>& testCase) { return std::string(testCase.param.label); });
 
 TEST(SpriteSource, DuplicateNamesWithinAnAtlasNameBothPlaces) {
-    auto twice = parse(
+    auto twice = Parse(
         R"({"sprites": [{"name": "Box", "rows": ["r"]}, {"name": "Box", "frames": [{"rows": ["b"]}]}]})");
-    expectSourceError([&] { assembleAtlas("game", 16, twice); },
+    ExpectSourceError([&] { AssembleAtlas("game", 16, twice); },
                       {"enemies.json: sprites[1]", "\"Box\"", "enemies.json: sprites[0]"});
 
     // An animation's numbered frames clash with a sprite that happens to carry such a name.
-    auto numbered = parse(
+    auto numbered = Parse(
         R"({"sprites": [{"name": "Box", "frames": [{"rows": ["b"]}]}, {"name": "Box_0", "rows": ["b"]}]})");
-    expectSourceError([&] { assembleAtlas("game", 16, numbered); },
+    ExpectSourceError([&] { AssembleAtlas("game", 16, numbered); },
                       {"enemies.json: sprites[1]", "\"Box_0\"", "enemies.json: sprites[0]"});
 }
 
 TEST(SpriteSource, MirrorOfAnUnknownSpriteIsAnError) {
-    auto sprites = parse(R"({"sprites": [{"name": "Left", "mirrorOf": "Right"}]})");
-    expectSourceError([&] { assembleAtlas("game", 16, sprites); }, {"enemies.json: sprites[0]", "\"Right\""});
+    auto sprites = Parse(R"({"sprites": [{"name": "Left", "mirrorOf": "Right"}]})");
+    ExpectSourceError([&] { AssembleAtlas("game", 16, sprites); }, {"enemies.json: sprites[0]", "\"Right\""});
 }
 
 } // namespace
-} // namespace dreamarena::tools
+} // namespace tools

@@ -14,23 +14,23 @@ public:
         for (char& c : name) {
             c = (c == '/') ? '_' : c;
         }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        m_path = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
     }
-    ~TempDirectory() { std::filesystem::remove_all(path_); }
+    ~TempDirectory() { std::filesystem::remove_all(m_path); }
     TempDirectory(const TempDirectory&) = delete;
     TempDirectory& operator=(const TempDirectory&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return m_path; }
 
-    std::filesystem::path write(const std::string& relative, const std::string& text) const {
-        std::filesystem::path file = path_ / relative;
+    std::filesystem::path Write(const std::string& relative, const std::string& text) const {
+        std::filesystem::path file = m_path / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path m_path;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace dreamarena::tools {
+namespace tools {
 
 struct PackedFrame {
     std::string name;
@@ -27,6 +27,6 @@ struct PackedAtlas {
 // Places every frame on one picture, tallest first on shelves. Each frame is surrounded by a
 // one-pixel copy of its own edge pixels, so sampling just outside a frame never picks up a neighbour.
 // The width is the smallest power of two that keeps the picture roughly square.
-PackedAtlas packAtlas(const std::vector<AtlasFrame>& frames);
+PackedAtlas PackAtlas(const std::vector<AtlasFrame>& frames);
 
-} // namespace dreamarena::tools
+} // namespace tools

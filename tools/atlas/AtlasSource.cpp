@@ -9,11 +9,11 @@
 #include <map>
 #include <set>
 
-namespace dreamarena::tools {
+namespace tools {
 
 namespace {
 
-const Sprite& findSprite(const std::vector<Sprite>& sprites, const Sprite& mirror) {
+const Sprite& FindSprite(const std::vector<Sprite>& sprites, const Sprite& mirror) {
     auto it = std::find_if(sprites.begin(), sprites.end(),
                            [&](const Sprite& s) { return s.name == *mirror.mirrorOf; });
     if (it == sprites.end()) {
@@ -30,7 +30,7 @@ const Sprite& findSprite(const std::vector<Sprite>& sprites, const Sprite& mirro
 
 } // namespace
 
-AtlasSource assembleAtlas(std::string name, int pixelsPerUnit, const std::vector<Sprite>& sprites) {
+AtlasSource AssembleAtlas(std::string name, int pixelsPerUnit, const std::vector<Sprite>& sprites) {
     AtlasSource atlas{std::move(name), pixelsPerUnit, {}};
     std::map<std::string, const Sprite*> spriteNames;
     for (const Sprite& sprite : sprites) {
@@ -41,25 +41,25 @@ AtlasSource assembleAtlas(std::string name, int pixelsPerUnit, const std::vector
         }
     }
     for (const Sprite& sprite : sprites) {
-        const Sprite& original = sprite.mirrorOf ? findSprite(sprites, sprite) : sprite;
+        const Sprite& original = sprite.mirrorOf ? FindSprite(sprites, sprite) : sprite;
         std::array<double, 2> pivot = original.pivot;
         if (sprite.mirrorOf) {
             pivot[0] = 1.0 - pivot[0];
         }
         for (std::size_t i = 0; i < original.frames.size(); ++i) {
             std::string frameName = original.animated ? fmt::format("{}_{}", sprite.name, i) : sprite.name;
-            Image image = sprite.mirrorOf ? original.frames[i].flippedHorizontally() : original.frames[i];
+            Image image = sprite.mirrorOf ? original.frames[i].FlippedHorizontally() : original.frames[i];
             atlas.frames.push_back(AtlasFrame{std::move(frameName), std::move(image), pivot, sprite.origin});
         }
     }
     if (atlas.frames.empty()) {
         throw SourceError(fmt::format("atlas \"{}\" has no sprites", atlas.name));
     }
-    requireUniqueNames({atlas});
+    RequireUniqueNames({atlas});
     return atlas;
 }
 
-void requireUniqueNames(const std::vector<AtlasSource>& atlases) {
+void RequireUniqueNames(const std::vector<AtlasSource>& atlases) {
     std::set<std::string> atlasNames;
     std::map<std::string, const AtlasFrame*> seen;
     for (const AtlasSource& atlas : atlases) {
@@ -76,23 +76,23 @@ void requireUniqueNames(const std::vector<AtlasSource>& atlases) {
     }
 }
 
-AtlasSource loadAtlasDirectory(const std::filesystem::path& directory) {
+AtlasSource LoadAtlasDirectory(const std::filesystem::path& directory) {
     std::filesystem::path settingsPath = directory / "atlas.json";
     if (!std::filesystem::is_regular_file(settingsPath)) {
         throw SourceError(fmt::format("{}: an atlas folder needs an atlas.json", directory.string()));
     }
-    JsonDocument settings = JsonDocument::load(settingsPath);
-    JsonNode root = settings.root();
-    root.allowKeys({"pixelsPerUnit", "palette"});
-    int pixelsPerUnit = root["pixelsPerUnit"].integer(1, 1024);
+    JsonDocument settings = JsonDocument::Load(settingsPath);
+    JsonNode root = settings.Root();
+    root.AllowKeys({"pixelsPerUnit", "palette"});
+    int pixelsPerUnit = root["pixelsPerUnit"].Integer(1, 1024);
     // The palette is written out here or kept in a file that several atlases share.
     Palette palette;
-    if (auto entries = root.find("palette")) {
-        if (entries->isString()) {
-            JsonDocument shared = JsonDocument::load(directory / entries->string());
-            palette.add(shared.root());
+    if (auto entries = root.Find("palette")) {
+        if (entries->IsString()) {
+            JsonDocument shared = JsonDocument::Load(directory / entries->String());
+            palette.Add(shared.Root());
         } else {
-            palette.add(*entries);
+            palette.Add(*entries);
         }
     }
 
@@ -107,7 +107,7 @@ AtlasSource loadAtlasDirectory(const std::filesystem::path& directory) {
 
     std::vector<Sprite> sprites;
     for (const auto& file : files) {
-        auto parsed = parseSpriteFile(readTextFile(file), file.string(), palette, directory);
+        auto parsed = ParseSpriteFile(ReadTextFile(file), file.string(), palette, directory);
         sprites.insert(sprites.end(), std::make_move_iterator(parsed.begin()),
                        std::make_move_iterator(parsed.end()));
     }
@@ -115,7 +115,7 @@ AtlasSource loadAtlasDirectory(const std::filesystem::path& directory) {
     if (name.empty()) {
         name = std::filesystem::absolute(directory).lexically_normal().parent_path().filename().string();
     }
-    return assembleAtlas(std::move(name), pixelsPerUnit, sprites);
+    return AssembleAtlas(std::move(name), pixelsPerUnit, sprites);
 }
 
-} // namespace dreamarena::tools
+} // namespace tools

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace dreamarena::tools {
+namespace tools {
 
 // One picture that goes into an atlas under its final name (animation frames already numbered).
 struct AtlasFrame {
@@ -26,13 +26,13 @@ struct AtlasSource {
 
 // Reads an atlas folder: "atlas.json" ({"pixelsPerUnit": 16, "palette": {...} or "../palette.json"}) and
 // every other *.json file in it as a sprite file, in file name order. The atlas is named after the folder.
-AtlasSource loadAtlasDirectory(const std::filesystem::path& directory);
+AtlasSource LoadAtlasDirectory(const std::filesystem::path& directory);
 
 // Fills in mirrored sprites and numbers animation frames; names must be unique within the atlas.
-AtlasSource assembleAtlas(std::string name, int pixelsPerUnit, const std::vector<Sprite>& sprites);
+AtlasSource AssembleAtlas(std::string name, int pixelsPerUnit, const std::vector<Sprite>& sprites);
 
 // The game looks frames up by name alone, so a frame name may appear in only one atlas; atlas names,
 // which become file names, must differ too.
-void requireUniqueNames(const std::vector<AtlasSource>& atlases);
+void RequireUniqueNames(const std::vector<AtlasSource>& atlases);
 
-} // namespace dreamarena::tools
+} // namespace tools

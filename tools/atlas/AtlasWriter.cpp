@@ -7,9 +7,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-namespace dreamarena::tools {
+namespace tools {
 
-std::string atlasFrameTable(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed) {
+std::string AtlasFrameTable(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed) {
     // One frame per line keeps the table readable and its changes easy to review.
     std::string table = fmt::format("{{\"image\": {}, \"pixelsPerUnit\": {}, \"frames\": {{",
                                     nlohmann::json(atlasName + ".png").dump(), pixelsPerUnit);
@@ -26,16 +26,16 @@ std::string atlasFrameTable(const std::string& atlasName, int pixelsPerUnit, con
     return table + "\n}}\n";
 }
 
-void writeAtlas(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed,
+void WriteAtlas(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed,
                 const std::filesystem::path& directory) {
     std::filesystem::create_directories(directory);
-    savePng(packed.image, directory / (atlasName + ".png"));
+    SavePng(packed.image, directory / (atlasName + ".png"));
     std::filesystem::path tablePath = directory / (atlasName + ".json");
     std::ofstream stream(tablePath, std::ios::binary);
-    stream << atlasFrameTable(atlasName, pixelsPerUnit, packed);
+    stream << AtlasFrameTable(atlasName, pixelsPerUnit, packed);
     if (!stream) {
         throw SourceError(fmt::format("{}: cannot write file", tablePath.string()));
     }
 }
 
-} // namespace dreamarena::tools
+} // namespace tools

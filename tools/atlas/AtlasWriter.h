@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <string>
 
-namespace dreamarena::tools {
+namespace tools {
 
 // The frame table the game reads:
 // {"image": "<atlas>.png", "pixelsPerUnit": 16, "frames": {"<name>": {"x", "y", "w", "h", "pivot": [px,
 // py]}}}
-std::string atlasFrameTable(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed);
+std::string AtlasFrameTable(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed);
 
 // Writes <directory>/<atlas>.png and <directory>/<atlas>.json.
-void writeAtlas(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed,
+void WriteAtlas(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed,
                 const std::filesystem::path& directory);
 
-} // namespace dreamarena::tools
+} // namespace tools

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-namespace dreamarena::tools {
+namespace tools {
 
 Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height) {}
+    : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width) * height) {}
 
-void Image::blendPixel(int x, int y, Rgba colour) {
-    if (!contains(x, y) || colour.a == 0) {
+void Image::BlendPixel(int x, int y, Rgba colour) {
+    if (!Contains(x, y) || colour.a == 0) {
         return;
     }
-    Rgba& target = pixels_[index(x, y)];
+    Rgba& target = m_pixels[Index(x, y)];
     if (colour.a == 255 || target.a == 0) {
         target = colour;
         return;
@@ -27,26 +27,26 @@ void Image::blendPixel(int x, int y, Rgba colour) {
                   static_cast<std::uint8_t>(std::lround(outAlpha * 255.0))};
 }
 
-Image Image::flippedHorizontally() const {
-    Image result(width_, height_);
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            result.setPixel(width_ - 1 - x, y, pixel(x, y));
+Image Image::FlippedHorizontally() const {
+    Image result(m_width, m_height);
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            result.SetPixel(m_width - 1 - x, y, Pixel(x, y));
         }
     }
     return result;
 }
 
-Image Image::cropped(int x, int y, int width, int height) const {
+Image Image::Cropped(int x, int y, int width, int height) const {
     Image result(width, height);
     for (int row = 0; row < height; ++row) {
         for (int column = 0; column < width; ++column) {
-            if (contains(x + column, y + row)) {
-                result.setPixel(column, row, pixel(x + column, y + row));
+            if (Contains(x + column, y + row)) {
+                result.SetPixel(column, row, Pixel(x + column, y + row));
             }
         }
     }
     return result;
 }
 
-} // namespace dreamarena::tools
+} // namespace tools

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace dreamarena::tools {
+namespace tools {
 
 struct Rgba {
     std::uint8_t r = 0;
@@ -20,27 +20,27 @@ public:
     Image() = default;
     Image(int width, int height);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
 
-    Rgba pixel(int x, int y) const { return pixels_[index(x, y)]; }
-    void setPixel(int x, int y, Rgba colour) { pixels_[index(x, y)] = colour; }
+    Rgba Pixel(int x, int y) const { return m_pixels[Index(x, y)]; }
+    void SetPixel(int x, int y, Rgba colour) { m_pixels[Index(x, y)] = colour; }
     // Paints colour over the pixel with source-over blending; points outside the picture are ignored,
     // so shapes may hang over the edge.
-    void blendPixel(int x, int y, Rgba colour);
+    void BlendPixel(int x, int y, Rgba colour);
 
-    Image flippedHorizontally() const;
-    Image cropped(int x, int y, int width, int height) const;
+    Image FlippedHorizontally() const;
+    Image Cropped(int x, int y, int width, int height) const;
 
-    const std::vector<Rgba>& pixels() const { return pixels_; }
+    const std::vector<Rgba>& Pixels() const { return m_pixels; }
 
 private:
-    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * m_width + x; }
 
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<Rgba> pixels_;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<Rgba> m_pixels;
 };
 
-} // namespace dreamarena::tools
+} // namespace tools

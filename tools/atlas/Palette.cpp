@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-namespace dreamarena::tools {
+namespace tools {
 
 namespace {
 
-std::optional<int> hexDigit(char c) {
+std::optional<int> HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -21,14 +21,14 @@ std::optional<int> hexDigit(char c) {
 
 } // namespace
 
-std::optional<Rgba> parseHexColour(std::string_view text) {
+std::optional<Rgba> ParseHexColour(std::string_view text) {
     if (text.empty() || text.front() != '#') {
         return std::nullopt;
     }
     text.remove_prefix(1);
     std::vector<int> digits;
     for (char c : text) {
-        auto digit = hexDigit(c);
+        auto digit = HexDigit(c);
         if (!digit) {
             return std::nullopt;
         }
@@ -48,48 +48,48 @@ std::optional<Rgba> parseHexColour(std::string_view text) {
     }
 }
 
-void Palette::add(const JsonNode& entries) {
-    for (const auto& [key, value] : entries.members()) {
+void Palette::Add(const JsonNode& entries) {
+    for (const auto& [key, value] : entries.Members()) {
         if (key.size() != 1) {
-            value.fail(fmt::format("palette keys must be a single character, \"{}\" is not", key));
+            value.Fail(fmt::format("palette keys must be a single character, \"{}\" is not", key));
         }
-        if (isTransparent(key[0])) {
-            value.fail(fmt::format("'{}' always means transparent and cannot be given a colour", key));
+        if (IsTransparent(key[0])) {
+            value.Fail(fmt::format("'{}' always means transparent and cannot be given a colour", key));
         }
-        auto colour = parseHexColour(value.string());
+        auto colour = ParseHexColour(value.String());
         if (!colour) {
-            value.fail(fmt::format("\"{}\" is not a colour; use #rgb, #rrggbb or #rrggbbaa", value.string()));
+            value.Fail(fmt::format("\"{}\" is not a colour; use #rgb, #rrggbb or #rrggbbaa", value.String()));
         }
-        colours_[key[0]] = *colour;
+        m_colours[key[0]] = *colour;
     }
 }
 
-std::optional<Rgba> Palette::find(char symbol) const {
-    if (isTransparent(symbol)) {
+std::optional<Rgba> Palette::Find(char symbol) const {
+    if (IsTransparent(symbol)) {
         return Rgba{};
     }
-    auto it = colours_.find(symbol);
-    if (it == colours_.end()) {
+    auto it = m_colours.find(symbol);
+    if (it == m_colours.end()) {
         return std::nullopt;
     }
     return it->second;
 }
 
-Rgba Palette::colour(const JsonNode& value) const {
-    std::string text = value.string();
+Rgba Palette::Colour(const JsonNode& value) const {
+    std::string text = value.String();
     if (text.size() == 1) {
-        auto found = find(text[0]);
+        auto found = Find(text[0]);
         if (!found) {
-            value.fail(fmt::format("palette character '{}' is not defined", text));
+            value.Fail(fmt::format("palette character '{}' is not defined", text));
         }
         return *found;
     }
-    auto colour = parseHexColour(text);
+    auto colour = ParseHexColour(text);
     if (!colour) {
-        value.fail(
+        value.Fail(
             fmt::format("\"{}\" is not a colour; use a palette character, #rgb, #rrggbb or #rrggbbaa", text));
     }
     return *colour;
 }
 
-} // namespace dreamarena::tools
+} // namespace tools

@@ -2,24 +2,24 @@
 
 #include <fmt/format.h>
 
-namespace dreamarena::tools {
+namespace tools {
 
-Image decodePixelRows(const JsonNode& rows, const Palette& palette) {
-    auto lines = rows.elements();
+Image DecodePixelRows(const JsonNode& rows, const Palette& palette) {
+    auto lines = rows.Elements();
     if (lines.empty()) {
-        rows.fail("needs at least one row of pixels");
+        rows.Fail("needs at least one row of pixels");
     }
     std::vector<std::string> text;
     for (const JsonNode& line : lines) {
-        text.push_back(line.string());
+        text.push_back(line.String());
     }
     const std::size_t width = text.front().size();
     if (width == 0) {
-        lines.front().fail("a row of pixels cannot be empty");
+        lines.front().Fail("a row of pixels cannot be empty");
     }
     for (std::size_t row = 0; row < text.size(); ++row) {
         if (text[row].size() != width) {
-            lines[row].fail(
+            lines[row].Fail(
                 fmt::format("row is {} pixels wide but the first row is {}", text[row].size(), width));
         }
     }
@@ -27,15 +27,15 @@ Image decodePixelRows(const JsonNode& rows, const Palette& palette) {
     for (std::size_t row = 0; row < text.size(); ++row) {
         for (std::size_t column = 0; column < width; ++column) {
             char symbol = text[row][column];
-            auto colour = palette.find(symbol);
+            auto colour = palette.Find(symbol);
             if (!colour) {
-                lines[row].fail(
+                lines[row].Fail(
                     fmt::format("column {}: character '{}' is not in the palette", column, symbol));
             }
-            image.setPixel(static_cast<int>(column), static_cast<int>(row), *colour);
+            image.SetPixel(static_cast<int>(column), static_cast<int>(row), *colour);
         }
     }
     return image;
 }
 
-} // namespace dreamarena::tools
+} // namespace tools

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <memory>
 
-namespace dreamarena::tools {
+namespace tools {
 
 namespace {
 
@@ -19,7 +19,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 } // namespace
 
-Image loadPng(const std::filesystem::path& path) {
+Image LoadPng(const std::filesystem::path& path) {
     SurfacePtr loaded(IMG_Load(path.string().c_str()));
     if (!loaded) {
         throw SourceError(fmt::format("{}: cannot read picture: {}", path.string(), IMG_GetError()));
@@ -34,22 +34,22 @@ Image loadPng(const std::filesystem::path& path) {
     for (int y = 0; y < rgba->h; ++y) {
         for (int x = 0; x < rgba->w; ++x) {
             const std::uint8_t* p = bytes + static_cast<std::ptrdiff_t>(y) * rgba->pitch + x * 4;
-            image.setPixel(x, y, Rgba{p[0], p[1], p[2], p[3]});
+            image.SetPixel(x, y, Rgba{p[0], p[1], p[2], p[3]});
         }
     }
     return image;
 }
 
-void savePng(const Image& image, const std::filesystem::path& path) {
+void SavePng(const Image& image, const std::filesystem::path& path) {
     SurfacePtr surface(
-        SDL_CreateRGBSurfaceWithFormat(0, image.width(), image.height(), 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_CreateRGBSurfaceWithFormat(0, image.Width(), image.Height(), 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
         throw SourceError(fmt::format("{}: cannot create picture: {}", path.string(), SDL_GetError()));
     }
     auto* bytes = static_cast<std::uint8_t*>(surface->pixels);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            Rgba colour = image.pixel(x, y);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            Rgba colour = image.Pixel(x, y);
             std::uint8_t* p = bytes + static_cast<std::ptrdiff_t>(y) * surface->pitch + x * 4;
             p[0] = colour.r;
             p[1] = colour.g;
@@ -62,4 +62,4 @@ void savePng(const Image& image, const std::filesystem::path& path) {
     }
 }
 
-} // namespace dreamarena::tools
+} // namespace tools

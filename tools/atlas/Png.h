@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-namespace dreamarena::tools {
+namespace tools {
 
 // PNG reading and writing through SDL_image. Both throw SourceError naming the file on failure.
-Image loadPng(const std::filesystem::path& path);
-void savePng(const Image& image, const std::filesystem::path& path);
+Image LoadPng(const std::filesystem::path& path);
+void SavePng(const Image& image, const std::filesystem::path& path);
 
-} // namespace dreamarena::tools
+} // namespace tools

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-namespace dreamarena::tools {
+namespace tools {
 
 // Draws one step of a sprite's "draw" list onto canvas, e.g.
 // {"shape": "circle", "center": [8, 8], "radius": 5, "color": "r"}.
 // Positions are in pixels from the top-left; a pixel is covered when its centre lies inside the shape,
 // so edges stay crisp. seed feeds the "noise" shape so that each sprite gets its own, fixed speckle.
-void drawShape(const JsonNode& shape, const Palette& palette, std::uint64_t seed, Image& canvas);
+void DrawShape(const JsonNode& shape, const Palette& palette, std::uint64_t seed, Image& canvas);
 
 // The names accepted in "shape", for documentation and error messages.
-std::vector<std::string> shapeNames();
+std::vector<std::string> ShapeNames();
 
-} // namespace dreamarena::tools
+} // namespace tools

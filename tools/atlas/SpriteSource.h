@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dreamarena::tools {
+namespace tools {
 
 // One sprite as written in a sprite file: a single picture, or an animation whose frames end up in
 // the atlas as <name>_0, <name>_1, ...
@@ -31,7 +31,7 @@ struct Sprite {
 // {"palette": {"k": "#1a1c2c"}, "sprites": [{"name": "Coin", "rows": [...]}, ...]}.
 // inherited is the atlas palette the file's own "palette" extends. Pictures named by "image" are read
 // relative to directory.
-std::vector<Sprite> parseSpriteFile(std::string_view text, const std::string& file, const Palette& inherited,
+std::vector<Sprite> ParseSpriteFile(std::string_view text, const std::string& file, const Palette& inherited,
                                     const std::filesystem::path& directory);
 
-} // namespace dreamarena::tools
+} // namespace tools

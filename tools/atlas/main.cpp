@@ -15,7 +15,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    using namespace dreamarena::tools;
+    using namespace tools;
 
     CLI::App app{"Builds sprite atlases (PNG + JSON frame table) from sprite source folders."};
     std::filesystem::path output;
@@ -29,14 +29,14 @@ int main(int argc, char** argv) {
     try {
         std::vector<AtlasSource> atlases;
         for (const auto& folder : folders) {
-            atlases.push_back(loadAtlasDirectory(folder));
+            atlases.push_back(LoadAtlasDirectory(folder));
         }
-        requireUniqueNames(atlases);
+        RequireUniqueNames(atlases);
         for (const AtlasSource& atlas : atlases) {
-            PackedAtlas packed = packAtlas(atlas.frames);
-            writeAtlas(atlas.name, atlas.pixelsPerUnit, packed, output);
-            fmt::print("atlas {}: {} frames, {}x{}\n", atlas.name, packed.frames.size(), packed.image.width(),
-                       packed.image.height());
+            PackedAtlas packed = PackAtlas(atlas.frames);
+            WriteAtlas(atlas.name, atlas.pixelsPerUnit, packed, output);
+            fmt::print("atlas {}: {} frames, {}x{}\n", atlas.name, packed.frames.size(), packed.image.Width(),
+                       packed.image.Height());
         }
     } catch (const SourceError& error) {
         fmt::print(stderr, "error: {}\n", error.what());

@@ -12,12 +12,12 @@
 #include <fmt/format.h>
 #include <sstream>
 
-namespace dreamarena::tools {
+namespace tools {
 
 namespace {
 
 // Length of the fade that smooths a tail cut short by the next note, in samples (about 3 ms).
-constexpr std::size_t cutFadeSamples = 128;
+constexpr std::size_t kCutFadeSamples = 128;
 
 enum class StepKind { Note, Hit, Hold, Rest };
 
@@ -26,8 +26,8 @@ struct Step {
     double frequency = 0.0;
 };
 
-std::vector<Step> parsePattern(const JsonNode& node) {
-    std::istringstream tokens(node.string());
+std::vector<Step> ParsePattern(const JsonNode& node) {
+    std::istringstream tokens(node.String());
     std::vector<Step> steps;
     std::string token;
     while (tokens >> token) {
@@ -40,23 +40,23 @@ std::vector<Step> parsePattern(const JsonNode& node) {
             steps.push_back({StepKind::Hold});
         } else if (token == "x") {
             steps.push_back({StepKind::Hit});
-        } else if (auto frequency = noteFrequency(token)) {
+        } else if (auto frequency = NoteFrequency(token)) {
             steps.push_back({StepKind::Note, *frequency});
         } else {
-            node.fail(fmt::format(
+            node.Fail(fmt::format(
                 "step {}: \"{}\" is not a note name (like C5 or F#3), \"x\", \"-\", \".\" or \"|\"",
                 steps.size(), token));
         }
     }
     if (steps.empty()) {
-        node.fail("a pattern needs at least one step");
+        node.Fail("a pattern needs at least one step");
     }
     return steps;
 }
 
 // "verse" or "verse*4".
-std::pair<std::string, int> parseSequenceEntry(const JsonNode& node) {
-    std::string text = node.string();
+std::pair<std::string, int> ParseSequenceEntry(const JsonNode& node) {
+    std::string text = node.String();
     auto star = text.find('*');
     if (star == std::string::npos) {
         return {text, 1};
@@ -67,31 +67,31 @@ std::pair<std::string, int> parseSequenceEntry(const JsonNode& node) {
         std::all_of(count.begin(), count.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
     int repeats = valid ? std::stoi(count) : 0;
     if (repeats < 1) {
-        node.fail(fmt::format("\"{}\": write a repeat as name*count with a count of at least 1", text));
+        node.Fail(fmt::format("\"{}\": write a repeat as name*count with a count of at least 1", text));
     }
     return {text.substr(0, star), repeats};
 }
 
-MusicChannel parseChannel(const JsonNode& node, const std::map<std::string, Tone>& instruments,
+MusicChannel ParseChannel(const JsonNode& node, const std::map<std::string, Tone>& instruments,
                           const std::map<std::string, std::vector<Step>>& patterns) {
-    node.allowKeys({"instrument", "volume", "sequence"});
+    node.AllowKeys({"instrument", "volume", "sequence"});
     MusicChannel channel;
-    channel.instrument = node["instrument"].string();
+    channel.instrument = node["instrument"].String();
     auto instrument = instruments.find(channel.instrument);
     if (instrument == instruments.end()) {
-        node["instrument"].fail(
+        node["instrument"].Fail(
             fmt::format("there is no instrument \"{}\" in \"instruments\"", channel.instrument));
     }
     const Tone& tone = instrument->second;
-    channel.volume = node.optionalNumber("volume", 1.0, 0.0, 4.0);
+    channel.volume = node.OptionalNumber("volume", 1.0, 0.0, 4.0);
 
     int step = 0;
     bool playing = false;
-    for (const JsonNode& entry : node["sequence"].elements()) {
-        auto [name, repeats] = parseSequenceEntry(entry);
+    for (const JsonNode& entry : node["sequence"].Elements()) {
+        auto [name, repeats] = ParseSequenceEntry(entry);
         auto pattern = patterns.find(name);
         if (pattern == patterns.end()) {
-            entry.fail(fmt::format("there is no pattern \"{}\" in \"patterns\"", name));
+            entry.Fail(fmt::format("there is no pattern \"{}\" in \"patterns\"", name));
         }
         for (int repeat = 0; repeat < repeats; ++repeat) {
             for (const Step& patternStep : pattern->second) {
@@ -102,7 +102,7 @@ MusicChannel parseChannel(const JsonNode& node, const std::map<std::string, Tone
                     break;
                 case StepKind::Hit:
                     if (!tone.frequency && tone.wave != Waveform::Noise) {
-                        entry.fail(fmt::format(
+                        entry.Fail(fmt::format(
                             "pattern \"{}\" plays \"x\", but instrument \"{}\" has no frequency of "
                             "its own; write note names instead",
                             name, channel.instrument));
@@ -112,7 +112,7 @@ MusicChannel parseChannel(const JsonNode& node, const std::map<std::string, Tone
                     break;
                 case StepKind::Hold:
                     if (!playing) {
-                        entry.fail(fmt::format(
+                        entry.Fail(fmt::format(
                             "pattern \"{}\" holds (\"-\") at step {} of the channel, but no note is "
                             "playing there",
                             name, step));
@@ -128,7 +128,7 @@ MusicChannel parseChannel(const JsonNode& node, const std::map<std::string, Tone
         }
     }
     if (step == 0) {
-        node["sequence"].fail("a channel needs at least one pattern");
+        node["sequence"].Fail("a channel needs at least one pattern");
     }
     channel.steps = step;
     return channel;
@@ -136,35 +136,35 @@ MusicChannel parseChannel(const JsonNode& node, const std::map<std::string, Tone
 
 } // namespace
 
-MusicTrack parseMusicTrack(std::string_view text, const std::string& file) {
+MusicTrack ParseMusicTrack(std::string_view text, const std::string& file) {
     JsonDocument document(text, file);
-    JsonNode root = document.root();
-    root.allowKeys({"tempo", "stepsPerBeat", "peak", "instruments", "patterns", "channels"});
+    JsonNode root = document.Root();
+    root.AllowKeys({"tempo", "stepsPerBeat", "peak", "instruments", "patterns", "channels"});
     MusicTrack track;
     track.file = file;
-    double tempo = root["tempo"].number(20.0, 400.0);
-    int stepsPerBeat = root.optionalInteger("stepsPerBeat", 4, 1, 16);
+    double tempo = root["tempo"].Number(20.0, 400.0);
+    int stepsPerBeat = root.OptionalInteger("stepsPerBeat", 4, 1, 16);
     track.stepSeconds = 60.0 / (tempo * stepsPerBeat);
-    track.peakDecibels = root.optionalNumber("peak", track.peakDecibels, -60.0, 0.0);
+    track.peakDecibels = root.OptionalNumber("peak", track.peakDecibels, -60.0, 0.0);
 
-    for (const auto& [name, node] : root["instruments"].members()) {
-        node.allowKeys(toneKeys());
-        track.instruments.emplace(name, parseTone(node, false));
+    for (const auto& [name, node] : root["instruments"].Members()) {
+        node.AllowKeys(ToneKeys());
+        track.instruments.emplace(name, ParseTone(node, false));
     }
     std::map<std::string, std::vector<Step>> patterns;
-    for (const auto& [name, node] : root["patterns"].members()) {
-        patterns.emplace(name, parsePattern(node));
+    for (const auto& [name, node] : root["patterns"].Members()) {
+        patterns.emplace(name, ParsePattern(node));
     }
-    auto channels = root["channels"].elements();
+    auto channels = root["channels"].Elements();
     if (channels.empty()) {
-        root["channels"].fail("a track needs at least one channel");
+        root["channels"].Fail("a track needs at least one channel");
     }
     for (const JsonNode& node : channels) {
-        MusicChannel channel = parseChannel(node, track.instruments, patterns);
+        MusicChannel channel = ParseChannel(node, track.instruments, patterns);
         if (track.channels.empty()) {
             track.steps = channel.steps;
         } else if (channel.steps != track.steps) {
-            node["sequence"].fail(
+            node["sequence"].Fail(
                 fmt::format("this channel lasts {} steps but the first one lasts {}; every channel "
                             "must last the length of the loop",
                             channel.steps, track.steps));
@@ -174,9 +174,9 @@ MusicTrack parseMusicTrack(std::string_view text, const std::string& file) {
     return track;
 }
 
-std::vector<std::int16_t> renderMusicTrack(const MusicTrack& track, std::string_view name) {
+std::vector<std::int16_t> RenderMusicTrack(const MusicTrack& track, std::string_view name) {
     auto sampleAt = [&](long long step) {
-        return std::llround(static_cast<double>(step) * track.stepSeconds * sampleRate);
+        return std::llround(static_cast<double>(step) * track.stepSeconds * kSampleRate);
     };
     const auto loopSamples = static_cast<std::size_t>(sampleAt(track.steps));
     std::vector<double> mix(loopSamples);
@@ -193,23 +193,23 @@ std::vector<std::int16_t> renderMusicTrack(const MusicTrack& track, std::string_
             if (note.frequency) {
                 pitch = Ramp{*note.frequency, *note.frequency};
             }
-            std::vector<double> samples = renderTone(tone, pitch, note.length * track.stepSeconds,
-                                                     hashName(fmt::format("{}/{}/{}", name, c, n)));
+            std::vector<double> samples = RenderTone(tone, pitch, note.length * track.stepSeconds,
+                                                     HashName(fmt::format("{}/{}/{}", name, c, n)));
             std::size_t length = std::min(samples.size(), room);
             for (std::size_t s = 0; s < length; ++s) {
                 double fade = 1.0;
-                if (length < samples.size() && length - s <= cutFadeSamples) {
-                    fade = static_cast<double>(length - s) / cutFadeSamples;
+                if (length < samples.size() && length - s <= kCutFadeSamples) {
+                    fade = static_cast<double>(length - s) / kCutFadeSamples;
                 }
                 mix[(start + s) % loopSamples] += samples[s] * channel.volume * fade;
             }
         }
     }
-    std::vector<std::int16_t> pcm = normaliseToPcm16(mix, track.peakDecibels);
+    std::vector<std::int16_t> pcm = NormaliseToPcm16(mix, track.peakDecibels);
     if (pcm.empty()) {
         throw SourceError(fmt::format("{}: the track is silent; give it some notes", track.file));
     }
     return pcm;
 }
 
-} // namespace dreamarena::tools
+} // namespace tools

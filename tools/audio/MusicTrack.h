@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dreamarena::tools {
+namespace tools {
 
 struct MusicNote {
     int step = 0;
@@ -32,7 +32,7 @@ struct MusicTrack {
     std::map<std::string, Tone> instruments;
     std::vector<MusicChannel> channels;
 
-    double seconds() const { return steps * stepSeconds; }
+    double Seconds() const { return steps * stepSeconds; }
 };
 
 // A small step sequencer:
@@ -41,10 +41,10 @@ struct MusicTrack {
 //  "channels": [{"instrument": "lead", "volume": 0.5, "sequence": ["a*2", "b"]}]}
 // One token per step: a note name starts a note, "x" plays the instrument's own pitch, "-" holds the
 // note before, "." is silence; "|" only marks bars for the reader. Every channel must last equally long.
-MusicTrack parseMusicTrack(std::string_view text, const std::string& file);
+MusicTrack ParseMusicTrack(std::string_view text, const std::string& file);
 
 // Renders exactly one loop. Each channel is monophonic: a new note cuts the tail of the one before,
 // and tails running past the end of the loop continue at its start, so the loop joins without a seam.
-std::vector<std::int16_t> renderMusicTrack(const MusicTrack& track, std::string_view name);
+std::vector<std::int16_t> RenderMusicTrack(const MusicTrack& track, std::string_view name);
 
-} // namespace dreamarena::tools
+} // namespace tools

@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-namespace dreamarena::tools {
+namespace tools {
 
-std::optional<double> noteFrequency(std::string_view name) {
+std::optional<double> NoteFrequency(std::string_view name) {
     if (name.size() < 2 || name.size() > 3) {
         return std::nullopt;
     }
     // Semitones above C within an octave, for C D E F G A B.
-    static constexpr int letterSemitones[] = {9, 11, 0, 2, 4, 5, 7};
+    static constexpr int kLetterSemitones[] = {9, 11, 0, 2, 4, 5, 7};
     char letter = name[0];
     if (letter < 'A' || letter > 'G') {
         return std::nullopt;
     }
-    int semitone = letterSemitones[letter - 'A'];
+    int semitone = kLetterSemitones[letter - 'A'];
     std::size_t next = 1;
     if (name[next] == '#') {
         ++semitone;
@@ -31,4 +31,4 @@ std::optional<double> noteFrequency(std::string_view name) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-} // namespace dreamarena::tools
+} // namespace tools

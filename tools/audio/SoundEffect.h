@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dreamarena::tools {
+namespace tools {
 
 // One layer of a sound effect: a tone that starts at `start` seconds and lasts `duration` seconds,
 // its release included.
@@ -24,9 +24,9 @@ struct SoundEffect {
 };
 
 // {"peak": -3, "voices": [{"wave": "square", "frequency": [880, 220], "duration": 0.2, ...}]}
-SoundEffect parseSoundEffect(std::string_view text, const std::string& file);
+SoundEffect ParseSoundEffect(std::string_view text, const std::string& file);
 
 // Mixes the voices and normalises to the peak level. The name seeds the noise.
-std::vector<std::int16_t> renderSoundEffect(const SoundEffect& effect, std::string_view name);
+std::vector<std::int16_t> RenderSoundEffect(const SoundEffect& effect, std::string_view name);
 
-} // namespace dreamarena::tools
+} // namespace tools

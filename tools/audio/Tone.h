@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace dreamarena::tools {
+namespace tools {
 
-constexpr int sampleRate = 44100;
+constexpr int kSampleRate = 44100;
 
 enum class Waveform { Sine, Square, Saw, Triangle, Noise };
 
@@ -20,8 +20,8 @@ struct Ramp {
 
     // progress runs 0..1; pitches and cut-offs move exponentially (evenly in musical terms), other
     // values linearly.
-    double exponentialAt(double progress) const;
-    double linearAt(double progress) const;
+    double ExponentialAt(double progress) const;
+    double LinearAt(double progress) const;
 };
 
 struct Envelope {
@@ -31,7 +31,7 @@ struct Envelope {
     double release = 0.02;
 
     // Level at time t (seconds) for a note held for gate seconds.
-    double level(double t, double gate) const;
+    double Level(double t, double gate) const;
 };
 
 struct Vibrato {
@@ -58,17 +58,17 @@ struct Tone {
     Arpeggio arpeggio;
 };
 
-// The keys parseTone reads, so that callers can list them next to their own in allowKeys.
-const std::vector<std::string_view>& toneKeys();
+// The keys ParseTone reads, so that callers can list them next to their own in AllowKeys.
+const std::vector<std::string_view>& ToneKeys();
 
 // Reads the tone keys of node (the caller checks for unknown keys).
 // requireFrequency: error out when a pitched wave has no "frequency".
-Tone parseTone(const JsonNode& node, bool requireFrequency);
+Tone ParseTone(const JsonNode& node, bool requireFrequency);
 
 // Renders a tone held for gate seconds and then released; the result lasts gate + release.
 // frequency overrides the tone's own pitch (a music note). Sweeps run over the whole result.
 // seed drives the noise generator.
-std::vector<double> renderTone(const Tone& tone, const std::optional<Ramp>& frequency, double gate,
+std::vector<double> RenderTone(const Tone& tone, const std::optional<Ramp>& frequency, double gate,
                                std::uint64_t seed);
 
-} // namespace dreamarena::tools
+} // namespace tools

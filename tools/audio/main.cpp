@@ -17,7 +17,7 @@
 #include <fmt/format.h>
 
 int main(int argc, char** argv) {
-    using namespace dreamarena::tools;
+    using namespace tools;
 
     CLI::App app{"Renders synthesised sound effects and music loops to 16-bit mono 44.1 kHz WAV files."};
     app.require_subcommand(1);
@@ -32,14 +32,14 @@ int main(int argc, char** argv) {
 
     try {
         std::string name = source.stem().string();
-        std::string text = readTextFile(source);
+        std::string text = ReadTextFile(source);
         std::vector<std::int16_t> pcm;
         if (app.got_subcommand("sound")) {
-            pcm = renderSoundEffect(parseSoundEffect(text, source.string()), name);
+            pcm = RenderSoundEffect(ParseSoundEffect(text, source.string()), name);
         } else {
-            pcm = renderMusicTrack(parseMusicTrack(text, source.string()), name);
+            pcm = RenderMusicTrack(ParseMusicTrack(text, source.string()), name);
         }
-        writeWav(pcm, output);
+        WriteWav(pcm, output);
     } catch (const SourceError& error) {
         fmt::print(stderr, "error: {}\n", error.what());
         return 1;

@@ -6,62 +6,62 @@
 #include <cmath>
 #include <fmt/format.h>
 
-namespace dreamarena::tools {
+namespace tools {
 
 namespace {
 
-std::string describeType(const nlohmann::json& value) {
+std::string DescribeType(const nlohmann::json& value) {
     return value.type_name();
 }
 
 } // namespace
 
 JsonNode::JsonNode(const nlohmann::json& value, std::string file, std::string path)
-    : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
+    : m_value(&value), m_file(std::move(file)), m_path(std::move(path)) {}
 
-void JsonNode::fail(const std::string& message) const {
-    if (path_.empty()) {
-        throw SourceError(fmt::format("{}: {}", file_, message));
+void JsonNode::Fail(const std::string& message) const {
+    if (m_path.empty()) {
+        throw SourceError(fmt::format("{}: {}", m_file, message));
     }
-    throw SourceError(fmt::format("{}: {}: {}", file_, path_, message));
+    throw SourceError(fmt::format("{}: {}: {}", m_file, m_path, message));
 }
 
-JsonNode JsonNode::child(const nlohmann::json& value, std::string path) const {
-    return JsonNode(value, file_, std::move(path));
+JsonNode JsonNode::Child(const nlohmann::json& value, std::string path) const {
+    return JsonNode(value, m_file, std::move(path));
 }
 
-bool JsonNode::has(std::string_view key) const {
-    return value_->is_object() && value_->contains(key);
+bool JsonNode::Has(std::string_view key) const {
+    return m_value->is_object() && m_value->contains(key);
 }
 
 JsonNode JsonNode::operator[](std::string_view key) const {
-    if (!value_->is_object()) {
-        fail(fmt::format("expected an object, found {}", describeType(*value_)));
+    if (!m_value->is_object()) {
+        Fail(fmt::format("expected an object, found {}", DescribeType(*m_value)));
     }
-    auto found = find(key);
+    auto found = Find(key);
     if (!found) {
-        fail(fmt::format("missing required key \"{}\"", key));
+        Fail(fmt::format("missing required key \"{}\"", key));
     }
     return *found;
 }
 
-std::optional<JsonNode> JsonNode::find(std::string_view key) const {
-    if (!value_->is_object()) {
+std::optional<JsonNode> JsonNode::Find(std::string_view key) const {
+    if (!m_value->is_object()) {
         return std::nullopt;
     }
-    auto it = value_->find(key);
-    if (it == value_->end()) {
+    auto it = m_value->find(key);
+    if (it == m_value->end()) {
         return std::nullopt;
     }
-    std::string childPath = path_.empty() ? std::string(key) : fmt::format("{}.{}", path_, key);
-    return child(*it, std::move(childPath));
+    std::string childPath = m_path.empty() ? std::string(key) : fmt::format("{}.{}", m_path, key);
+    return Child(*it, std::move(childPath));
 }
 
-void JsonNode::allowKeys(const std::vector<std::string_view>& keys) const {
-    if (!value_->is_object()) {
-        fail(fmt::format("expected an object, found {}", describeType(*value_)));
+void JsonNode::AllowKeys(const std::vector<std::string_view>& keys) const {
+    if (!m_value->is_object()) {
+        Fail(fmt::format("expected an object, found {}", DescribeType(*m_value)));
     }
-    for (const auto& [key, value] : value_->items()) {
+    for (const auto& [key, value] : m_value->items()) {
         bool known = false;
         for (std::string_view allowed : keys) {
             known = known || key == allowed;
@@ -72,137 +72,137 @@ void JsonNode::allowKeys(const std::vector<std::string_view>& keys) const {
                 list += list.empty() ? "" : ", ";
                 list += allowed;
             }
-            fail(fmt::format("unknown key \"{}\" (allowed: {})", key, list));
+            Fail(fmt::format("unknown key \"{}\" (allowed: {})", key, list));
         }
     }
 }
 
-std::vector<JsonNode> JsonNode::elements() const {
-    if (!value_->is_array()) {
-        fail(fmt::format("expected an array, found {}", describeType(*value_)));
+std::vector<JsonNode> JsonNode::Elements() const {
+    if (!m_value->is_array()) {
+        Fail(fmt::format("expected an array, found {}", DescribeType(*m_value)));
     }
     std::vector<JsonNode> result;
-    result.reserve(value_->size());
-    for (std::size_t i = 0; i < value_->size(); ++i) {
-        result.push_back(child((*value_)[i], fmt::format("{}[{}]", path_, i)));
+    result.reserve(m_value->size());
+    for (std::size_t i = 0; i < m_value->size(); ++i) {
+        result.push_back(Child((*m_value)[i], fmt::format("{}[{}]", m_path, i)));
     }
     return result;
 }
 
-std::vector<std::pair<std::string, JsonNode>> JsonNode::members() const {
-    if (!value_->is_object()) {
-        fail(fmt::format("expected an object, found {}", describeType(*value_)));
+std::vector<std::pair<std::string, JsonNode>> JsonNode::Members() const {
+    if (!m_value->is_object()) {
+        Fail(fmt::format("expected an object, found {}", DescribeType(*m_value)));
     }
     std::vector<std::pair<std::string, JsonNode>> result;
-    for (const auto& [key, value] : value_->items()) {
-        std::string childPath = path_.empty() ? key : fmt::format("{}.{}", path_, key);
-        result.emplace_back(key, child(value, std::move(childPath)));
+    for (const auto& [key, value] : m_value->items()) {
+        std::string childPath = m_path.empty() ? key : fmt::format("{}.{}", m_path, key);
+        result.emplace_back(key, Child(value, std::move(childPath)));
     }
     return result;
 }
 
-std::string JsonNode::string() const {
-    if (!value_->is_string()) {
-        fail(fmt::format("expected a string, found {}", describeType(*value_)));
+std::string JsonNode::String() const {
+    if (!m_value->is_string()) {
+        Fail(fmt::format("expected a string, found {}", DescribeType(*m_value)));
     }
-    return value_->get<std::string>();
+    return m_value->get<std::string>();
 }
 
-bool JsonNode::boolean() const {
-    if (!value_->is_boolean()) {
-        fail(fmt::format("expected true or false, found {}", describeType(*value_)));
+bool JsonNode::Boolean() const {
+    if (!m_value->is_boolean()) {
+        Fail(fmt::format("expected true or false, found {}", DescribeType(*m_value)));
     }
-    return value_->get<bool>();
+    return m_value->get<bool>();
 }
 
-double JsonNode::number() const {
-    if (!value_->is_number()) {
-        fail(fmt::format("expected a number, found {}", describeType(*value_)));
+double JsonNode::Number() const {
+    if (!m_value->is_number()) {
+        Fail(fmt::format("expected a number, found {}", DescribeType(*m_value)));
     }
-    return value_->get<double>();
+    return m_value->get<double>();
 }
 
-double JsonNode::number(double min, double max) const {
-    double value = number();
+double JsonNode::Number(double min, double max) const {
+    double value = Number();
     if (value < min || value > max) {
-        fail(fmt::format("{} is out of range [{}, {}]", value, min, max));
+        Fail(fmt::format("{} is out of range [{}, {}]", value, min, max));
     }
     return value;
 }
 
-int JsonNode::integer() const {
-    double value = number();
+int JsonNode::Integer() const {
+    double value = Number();
     if (value != std::floor(value) || std::abs(value) > 1.0e9) {
-        fail(fmt::format("expected a whole number, found {}", value));
+        Fail(fmt::format("expected a whole number, found {}", value));
     }
     return static_cast<int>(value);
 }
 
-int JsonNode::integer(int min, int max) const {
-    int value = integer();
+int JsonNode::Integer(int min, int max) const {
+    int value = Integer();
     if (value < min || value > max) {
-        fail(fmt::format("{} is out of range [{}, {}]", value, min, max));
+        Fail(fmt::format("{} is out of range [{}, {}]", value, min, max));
     }
     return value;
 }
 
-std::array<double, 2> JsonNode::pair() const {
-    auto items = elements();
+std::array<double, 2> JsonNode::Pair() const {
+    auto items = Elements();
     if (items.size() != 2) {
-        fail(fmt::format("expected two numbers [a, b], found {} values", items.size()));
+        Fail(fmt::format("expected two numbers [a, b], found {} values", items.size()));
     }
-    return {items[0].number(), items[1].number()};
+    return {items[0].Number(), items[1].Number()};
 }
 
-std::array<int, 2> JsonNode::integerPair() const {
-    auto items = elements();
+std::array<int, 2> JsonNode::IntegerPair() const {
+    auto items = Elements();
     if (items.size() != 2) {
-        fail(fmt::format("expected two whole numbers [a, b], found {} values", items.size()));
+        Fail(fmt::format("expected two whole numbers [a, b], found {} values", items.size()));
     }
-    return {items[0].integer(), items[1].integer()};
+    return {items[0].Integer(), items[1].Integer()};
 }
 
-std::array<int, 4> JsonNode::rect() const {
-    auto items = elements();
+std::array<int, 4> JsonNode::Rect() const {
+    auto items = Elements();
     if (items.size() != 4) {
-        fail(fmt::format("expected [x, y, width, height], found {} values", items.size()));
+        Fail(fmt::format("expected [x, y, width, height], found {} values", items.size()));
     }
-    std::array<int, 4> result{items[0].integer(), items[1].integer(), items[2].integer(), items[3].integer()};
+    std::array<int, 4> result{items[0].Integer(), items[1].Integer(), items[2].Integer(), items[3].Integer()};
     if (result[2] <= 0 || result[3] <= 0) {
-        fail("width and height must be positive");
+        Fail("width and height must be positive");
     }
     return result;
 }
 
-double JsonNode::optionalNumber(std::string_view key, double fallback, double min, double max) const {
-    auto found = find(key);
-    return found ? found->number(min, max) : fallback;
+double JsonNode::OptionalNumber(std::string_view key, double fallback, double min, double max) const {
+    auto found = Find(key);
+    return found ? found->Number(min, max) : fallback;
 }
 
-int JsonNode::optionalInteger(std::string_view key, int fallback, int min, int max) const {
-    auto found = find(key);
-    return found ? found->integer(min, max) : fallback;
+int JsonNode::OptionalInteger(std::string_view key, int fallback, int min, int max) const {
+    auto found = Find(key);
+    return found ? found->Integer(min, max) : fallback;
 }
 
-bool JsonNode::optionalBoolean(std::string_view key, bool fallback) const {
-    auto found = find(key);
-    return found ? found->boolean() : fallback;
+bool JsonNode::OptionalBoolean(std::string_view key, bool fallback) const {
+    auto found = Find(key);
+    return found ? found->Boolean() : fallback;
 }
 
-JsonDocument::JsonDocument(std::string_view text, std::string file) : file_(std::move(file)) {
+JsonDocument::JsonDocument(std::string_view text, std::string file) : m_file(std::move(file)) {
     try {
-        value_ = nlohmann::json::parse(text);
+        m_value = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         // nlohmann's message reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
         std::string message = error.what();
         auto start = message.find("parse error");
-        throw SourceError(fmt::format("{}: invalid JSON: {}", file_,
+        throw SourceError(fmt::format("{}: invalid JSON: {}", m_file,
                                       start == std::string::npos ? message : message.substr(start)));
     }
 }
 
-JsonDocument JsonDocument::load(const std::filesystem::path& path) {
-    return JsonDocument(readTextFile(path), path.string());
+JsonDocument JsonDocument::Load(const std::filesystem::path& path) {
+    return JsonDocument(ReadTextFile(path), path.string());
 }
 
-} // namespace dreamarena::tools
+} // namespace tools

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace dreamarena::tools {
+namespace tools {
 
 // A read-only view of one value inside a parsed JSON source file that remembers where it came from
 // ("enemies.json" and "sprites[3].frames[0].rows[5]"), so that every validation error can point at
@@ -19,62 +19,62 @@ class JsonNode {
 public:
     JsonNode(const nlohmann::json& value, std::string file, std::string path);
 
-    const std::string& file() const { return file_; }
-    const std::string& path() const { return path_; }
-    const nlohmann::json& raw() const { return *value_; }
+    const std::string& File() const { return m_file; }
+    const std::string& Path() const { return m_path; }
+    const nlohmann::json& Raw() const { return *m_value; }
 
     // Throws SourceError "<file>: <path>: <message>".
-    [[noreturn]] void fail(const std::string& message) const;
+    [[noreturn]] void Fail(const std::string& message) const;
 
-    bool isString() const { return value_->is_string(); }
-    bool isArray() const { return value_->is_array(); }
+    bool IsString() const { return m_value->is_string(); }
+    bool IsArray() const { return m_value->is_array(); }
 
-    bool has(std::string_view key) const;
+    bool Has(std::string_view key) const;
     // A required member of an object.
     JsonNode operator[](std::string_view key) const;
-    std::optional<JsonNode> find(std::string_view key) const;
+    std::optional<JsonNode> Find(std::string_view key) const;
     // Rejects members other than the given ones, which catches misspelt keys.
-    void allowKeys(const std::vector<std::string_view>& keys) const;
+    void AllowKeys(const std::vector<std::string_view>& keys) const;
 
-    std::vector<JsonNode> elements() const;
-    std::vector<std::pair<std::string, JsonNode>> members() const;
+    std::vector<JsonNode> Elements() const;
+    std::vector<std::pair<std::string, JsonNode>> Members() const;
 
-    std::string string() const;
-    bool boolean() const;
-    double number() const;
-    double number(double min, double max) const;
-    int integer() const;
-    int integer(int min, int max) const;
+    std::string String() const;
+    bool Boolean() const;
+    double Number() const;
+    double Number(double min, double max) const;
+    int Integer() const;
+    int Integer(int min, int max) const;
     // An array of exactly two numbers, such as a position or a size.
-    std::array<double, 2> pair() const;
-    std::array<int, 2> integerPair() const;
+    std::array<double, 2> Pair() const;
+    std::array<int, 2> IntegerPair() const;
     // An array of exactly four integers: x, y, width, height.
-    std::array<int, 4> rect() const;
+    std::array<int, 4> Rect() const;
 
-    double optionalNumber(std::string_view key, double fallback, double min, double max) const;
-    int optionalInteger(std::string_view key, int fallback, int min, int max) const;
-    bool optionalBoolean(std::string_view key, bool fallback) const;
+    double OptionalNumber(std::string_view key, double fallback, double min, double max) const;
+    int OptionalInteger(std::string_view key, int fallback, int min, int max) const;
+    bool OptionalBoolean(std::string_view key, bool fallback) const;
 
 private:
-    JsonNode child(const nlohmann::json& value, std::string path) const;
+    JsonNode Child(const nlohmann::json& value, std::string path) const;
 
-    const nlohmann::json* value_;
-    std::string file_;
-    std::string path_;
+    const nlohmann::json* m_value;
+    std::string m_file;
+    std::string m_path;
 };
 
-// A parsed JSON source file; keeps the document alive for the nodes handed out by root().
+// A parsed JSON source file; keeps the document alive for the nodes handed out by Root().
 class JsonDocument {
 public:
     // Parses text; a syntax error becomes a SourceError naming the file and the line.
     JsonDocument(std::string_view text, std::string file);
-    static JsonDocument load(const std::filesystem::path& path);
+    static JsonDocument Load(const std::filesystem::path& path);
 
-    JsonNode root() const { return JsonNode(value_, file_, ""); }
+    JsonNode Root() const { return JsonNode(m_value, m_file, ""); }
 
 private:
-    nlohmann::json value_;
-    std::string file_;
+    nlohmann::json m_value;
+    std::string m_file;
 };
 
-} // namespace dreamarena::tools
+} // namespace tools

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace dreamarena::tools {
+namespace tools {
 
 // A problem in an asset source file. The message already names the file and the place inside it,
 // so the tools print it as is and stop the build.
@@ -12,4 +12,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace dreamarena::tools
+} // namespace tools

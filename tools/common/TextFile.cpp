@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-namespace dreamarena::tools {
+namespace tools {
 
-std::string readTextFile(const std::filesystem::path& path) {
+std::string ReadTextFile(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
         throw SourceError(fmt::format("{}: cannot open file", path.string()));
@@ -18,4 +18,4 @@ std::string readTextFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-} // namespace dreamarena::tools
+} // namespace tools

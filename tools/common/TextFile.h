@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-namespace dreamarena::tools {
+namespace tools {
 
 // The whole file as text; a SourceError naming the file when it cannot be read.
-std::string readTextFile(const std::filesystem::path& path);
+std::string ReadTextFile(const std::filesystem::path& path);
 
-} // namespace dreamarena::tools
+} // namespace tools

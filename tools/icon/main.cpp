@@ -19,19 +19,19 @@
 
 namespace {
 
-using dreamarena::tools::Image;
+using tools::Image;
 
 // The sprite centred on a transparent square of size x size, each sprite pixel covering the same
 // share of the square.
-Image squareIcon(const Image& sprite, int size) {
-    const int side = std::max(sprite.width(), sprite.height());
+Image SquareIcon(const Image& sprite, int size) {
+    const int side = std::max(sprite.Width(), sprite.Height());
     Image icon(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const int sourceX = x * side / size - (side - sprite.width()) / 2;
-            const int sourceY = y * side / size - (side - sprite.height()) / 2;
-            if (sprite.contains(sourceX, sourceY)) {
-                icon.setPixel(x, y, sprite.pixel(sourceX, sourceY));
+            const int sourceX = x * side / size - (side - sprite.Width()) / 2;
+            const int sourceY = y * side / size - (side - sprite.Height()) / 2;
+            if (sprite.Contains(sourceX, sourceY)) {
+                icon.SetPixel(x, y, sprite.Pixel(sourceX, sourceY));
             }
         }
     }
@@ -41,7 +41,7 @@ Image squareIcon(const Image& sprite, int size) {
 } // namespace
 
 int main(int argc, char** argv) {
-    using namespace dreamarena::tools;
+    using namespace tools;
 
     CLI::App app{"Writes application icons from a sprite of a built atlas."};
     std::filesystem::path atlasTable;
@@ -57,17 +57,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
-        const JsonDocument table = JsonDocument::load(atlasTable);
-        const auto frame = table.root()["frames"].find(spriteName);
+        const JsonDocument table = JsonDocument::Load(atlasTable);
+        const auto frame = table.Root()["frames"].Find(spriteName);
         if (!frame) {
             throw SourceError(fmt::format("{}: no sprite named \"{}\"", atlasTable.string(), spriteName));
         }
-        const Image atlas = loadPng(atlasTable.parent_path() / table.root()["image"].string());
-        const Image sprite = atlas.cropped((*frame)["x"].integer(), (*frame)["y"].integer(),
-                                           (*frame)["w"].integer(), (*frame)["h"].integer());
+        const Image atlas = LoadPng(atlasTable.parent_path() / table.Root()["image"].String());
+        const Image sprite = atlas.Cropped((*frame)["x"].Integer(), (*frame)["y"].Integer(),
+                                           (*frame)["w"].Integer(), (*frame)["h"].Integer());
         std::filesystem::create_directories(output);
         for (int size : sizes) {
-            savePng(squareIcon(sprite, size), output / fmt::format("{}x{}.png", size, size));
+            SavePng(SquareIcon(sprite, size), output / fmt::format("{}x{}.png", size, size));
         }
         fmt::print("icon {}: {} sizes\n", spriteName, sizes.size());
     } catch (const SourceError& error) {

@@ -136,4 +136,38 @@ TEST(Timer, TeardownCancelsAPendingTimer) {
     EXPECT_EQ(TimerSteps(log, "other"), 1);
 }
 
+TEST(Timer, AnIdKeptAfterItsTimerRanOrWasCancelledIsHarmless) {
+    std::vector<std::string> log;
+    World world;
+    auto& ran = AddWaiter(world, log, "ran");
+    auto& cancelled = AddWaiter(world, log, "cancelled");
+    engine::TimerQueue& timers = world.Timers();
+    const engine::TimerId ranId = timers.Arm(ran, 0.0);
+    const engine::TimerId cancelledId = timers.Arm(cancelled, 0.5);
+    timers.Cancel(cancelledId);
+    world.RunFrame(kFrame);
+    ASSERT_EQ(TimerSteps(log, "ran"), 1);
+
+    // Both places are free and the next timers take them.
+    auto& first = AddWaiter(world, log, "first");
+    auto& second = AddWaiter(world, log, "second");
+    first.SetTimer(0.25);
+    second.SetTimer(0.25);
+    for (const engine::TimerId stale : {ranId, cancelledId, cancelledId}) {
+        EXPECT_FALSE(timers.Left(stale));
+        timers.Cancel(stale);
+    }
+    // A place freed twice would be handed to two timers at once.
+    auto& third = AddWaiter(world, log, "third");
+    third.SetTimer(0.25);
+    EXPECT_TRUE(first.TimerLeft());
+    EXPECT_TRUE(second.TimerLeft());
+    world.RunFrame(kFrame);
+    for (const char* tag : {"first", "second", "third"}) {
+        EXPECT_EQ(TimerSteps(log, tag), 1) << tag;
+    }
+    EXPECT_EQ(TimerSteps(log, "ran"), 1);
+    EXPECT_EQ(TimerSteps(log, "cancelled"), 0);
+}
+
 } // namespace

@@ -3,7 +3,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/support/PhysicsFixtures.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,34 +12,25 @@ using engine::Vec2;
 using engine::World;
 using testing_support::AddCircleBody;
 using testing_support::AddWall;
-using testing_support::ContactLog;
+using testing_support::CountLines;
+using testing_support::LogContacts;
 
 constexpr float kFrame = 0.02f;
-
-ContactLog& Log(SceneObject& object, std::vector<std::string>& lines) {
-    auto& log = object.AddComponent<ContactLog>();
-    log.m_lines = &lines;
-    return log;
-}
-
-long Count(const std::vector<std::string>& lines, const std::string& line) {
-    return std::count(lines.begin(), lines.end(), line);
-}
 
 TEST(ContactDispatch, CollisionBeginReachesBothSidesOnceWithTheContactPoint) {
     World world;
     std::vector<std::string> lines;
     auto& wall = AddWall(world, "Wall", {2.0f, 0.0f}, {0.5f, 4.0f}, "Default");
     auto& ball = AddCircleBody(world, "Ball", {0.0f, 0.0f});
-    Log(wall, lines);
-    auto& ballLog = Log(ball, lines);
+    LogContacts(wall, lines);
+    auto& ballLog = LogContacts(ball, lines);
     ball.GetComponent<engine::Rigidbody2D>()->SetVelocity({5.0f, 0.0f});
 
     for (int i = 0; i < 30; ++i) {
         world.RunFrame(kFrame);
     }
-    EXPECT_EQ(Count(lines, "begin:Wall"), 1);
-    EXPECT_EQ(Count(lines, "begin:Ball"), 1);
+    EXPECT_EQ(CountLines(lines, "begin:Wall"), 1);
+    EXPECT_EQ(CountLines(lines, "begin:Ball"), 1);
     const engine::Collision& hit = ballLog.m_lastCollision;
     ASSERT_GE(hit.contactCount, 1);
     // The wall's face is at x = 1.75; the normal points back at the ball.
@@ -54,7 +44,7 @@ TEST(ContactDispatch, CollisionTellsTheVelocityTheReceiverCameInWith) {
     std::vector<std::string> lines;
     AddWall(world, "Wall", {2.0f, 0.0f}, {0.5f, 4.0f}, "Default");
     auto& ball = AddCircleBody(world, "Ball", {0.0f, 0.0f}, {.bounciness = 1.0f});
-    auto& ballLog = Log(ball, lines);
+    auto& ballLog = LogContacts(ball, lines);
     auto* body = ball.GetComponent<engine::Rigidbody2D>();
     body->SetVelocity({5.0f, 1.0f});
     for (int i = 0; i < 30 && lines.empty(); ++i) {
@@ -72,7 +62,7 @@ TEST(ContactDispatch, TriggerBeginsOnceThenStaysEveryStepUntilItLeaves) {
     auto& zone =
         AddCircleBody(world, "Zone", {0.0f, 0.0f}, {.radius = 1.0f, .trigger = true, .kinematic = true});
     auto& walker = AddCircleBody(world, "Walker", {-1.5f, 0.0f}, {.radius = 0.25f});
-    Log(zone, lines);
+    LogContacts(zone, lines);
     auto* body = walker.GetComponent<engine::Rigidbody2D>();
     body->SetVelocity({5.0f, 0.0f});
 
@@ -80,8 +70,8 @@ TEST(ContactDispatch, TriggerBeginsOnceThenStaysEveryStepUntilItLeaves) {
     for (int i = 0; i < 40; ++i) {
         world.RunFrame(kFrame);
     }
-    EXPECT_EQ(Count(lines, "trigger:Walker"), 1);
-    const long stays = Count(lines, "stay:Walker");
+    EXPECT_EQ(CountLines(lines, "trigger:Walker"), 1);
+    const long stays = CountLines(lines, "stay:Walker");
     EXPECT_GE(stays, 20);
     EXPECT_LE(stays, 28);
     EXPECT_EQ(lines.front(), "trigger:Walker") << "the begin comes before the first stay";
@@ -100,8 +90,8 @@ TEST(ContactDispatch, AHandlerThatDestroysTheOtherSideStopsTheOtherSidesHandlers
     auto& ball = AddCircleBody(world, "Ball", {0.0f, 0.0f});
     // Box2D decides which side is reported first; both sides destroy the other, so exactly one
     // handler may run.
-    Log(wall, lines).m_onContact = [&](SceneObject& other) { world.Destroy(other); };
-    Log(ball, lines).m_onContact = [&](SceneObject& other) { world.Destroy(other); };
+    LogContacts(wall, lines).m_onContact = [&](SceneObject& other) { world.Destroy(other); };
+    LogContacts(ball, lines).m_onContact = [&](SceneObject& other) { world.Destroy(other); };
     ball.GetComponent<engine::Rigidbody2D>()->SetVelocity({5.0f, 0.0f});
 
     for (int i = 0; i < 20; ++i) {
@@ -119,19 +109,19 @@ TEST(ContactDispatch, AColliderDisabledByAnEarlierHandlerOfTheSameStepGetsNoCont
     auto& first = AddCircleBody(world, "GuestA", {0.4f, 0.0f});
     auto& second = AddCircleBody(world, "GuestB", {-0.4f, 0.0f});
     // Both touches begin in the same step; whichever is handled first disables the other guest.
-    Log(zone, lines).m_onContact = [&](SceneObject& other) {
+    LogContacts(zone, lines).m_onContact = [&](SceneObject& other) {
         SceneObject& rival = &other == &first ? second : first;
         rival.GetComponent<engine::Collider>()->SetEnabled(false);
     };
     for (int i = 0; i < 5; ++i) {
         world.RunFrame(kFrame);
     }
-    const long firstTriggers = Count(lines, "trigger:GuestA");
-    const long secondTriggers = Count(lines, "trigger:GuestB");
+    const long firstTriggers = CountLines(lines, "trigger:GuestA");
+    const long secondTriggers = CountLines(lines, "trigger:GuestB");
     EXPECT_EQ(firstTriggers + secondTriggers, 1);
     const std::string disabled = firstTriggers == 1 ? "GuestB" : "GuestA";
-    EXPECT_EQ(Count(lines, "stay:" + disabled), 0);
-    EXPECT_GE(Count(lines, "stay:" + std::string(firstTriggers == 1 ? "GuestA" : "GuestB")), 3);
+    EXPECT_EQ(CountLines(lines, "stay:" + disabled), 0);
+    EXPECT_GE(CountLines(lines, "stay:" + std::string(firstTriggers == 1 ? "GuestA" : "GuestB")), 3);
 }
 
 TEST(ContactDispatch, ADeactivatedObjectLeavesTheWorldAndComesBackWhereItsTransformIs) {
@@ -140,10 +130,10 @@ TEST(ContactDispatch, ADeactivatedObjectLeavesTheWorldAndComesBackWhereItsTransf
     auto& zone =
         AddCircleBody(world, "Zone", {0.0f, 0.0f}, {.radius = 1.0f, .trigger = true, .kinematic = true});
     auto& guest = AddCircleBody(world, "Guest", {0.0f, 0.0f}, {.kinematic = false});
-    Log(zone, lines);
+    LogContacts(zone, lines);
     world.RunFrame(kFrame);
     world.RunFrame(kFrame);
-    ASSERT_EQ(Count(lines, "trigger:Guest"), 1);
+    ASSERT_EQ(CountLines(lines, "trigger:Guest"), 1);
 
     guest.SetActive(false);
     lines.clear();
@@ -160,7 +150,7 @@ TEST(ContactDispatch, ADeactivatedObjectLeavesTheWorldAndComesBackWhereItsTransf
     guest.GetTransform().SetPosition(engine::Vec3{0.5f, 0.0f, 0.0f});
     world.RunFrame(kFrame);
     world.RunFrame(kFrame);
-    EXPECT_EQ(Count(lines, "trigger:Guest"), 1) << "a transform moved by code moves the body";
+    EXPECT_EQ(CountLines(lines, "trigger:Guest"), 1) << "a transform moved by code moves the body";
 }
 
 } // namespace

@@ -14,7 +14,7 @@ using engine::PhysicsWorld;
 using engine::Rigidbody2D;
 using testing_support::AddCircleBody;
 using testing_support::AddWall;
-using testing_support::ContactLog;
+using testing_support::LogContacts;
 using testing_support::TestGame;
 
 struct LayerPair {
@@ -55,7 +55,7 @@ TEST(LayerFilter, AShotPassesItsOwnSideAndHitsTheOther) {
     AddCircleBody(world, "Friend", {1.0f, 0.0f}, {.radius = 0.3f, .layer = "Enemy", .kinematic = true});
     AddCircleBody(world, "Foe", {3.0f, 0.0f}, {.radius = 0.3f, .layer = "Player", .kinematic = true});
     auto& shot = AddCircleBody(world, "Shot", {0.0f, 0.0f}, {.radius = 0.1f, .layer = "EnemyProjectile"});
-    shot.AddComponent<ContactLog>().m_lines = &lines;
+    LogContacts(shot, lines);
     shot.GetComponent<Rigidbody2D>()->SetVelocity({6.0f, 0.0f});
     game.Frames(40);
     EXPECT_EQ(lines, std::vector<std::string>{"begin:Foe"});
@@ -67,7 +67,7 @@ TEST(LayerFilter, ALayerChangedByCodeTakesEffectAtTheNextStep) {
     std::vector<std::string> lines;
     AddCircleBody(world, "Foe", {3.0f, 0.0f}, {.radius = 0.3f, .layer = "Enemy", .kinematic = true});
     auto& shot = AddCircleBody(world, "Shot", {0.0f, 0.0f}, {.radius = 0.1f, .layer = "EnemyProjectile"});
-    shot.AddComponent<ContactLog>().m_lines = &lines;
+    LogContacts(shot, lines);
     shot.GetComponent<Rigidbody2D>()->SetVelocity({6.0f, 0.0f});
     game.Frames(2);
     shot.SetLayer(testing_support::LayerIndex(world, "PlayerProjectile"));

@@ -17,7 +17,7 @@ using engine::Vec2;
 using engine::World;
 using testing_support::AddCircleBody;
 using testing_support::AddWall;
-using testing_support::ContactLog;
+using testing_support::LogContacts;
 
 constexpr float kFrame = 0.02f;
 
@@ -113,7 +113,7 @@ TEST(PhysicsBody, MovePositionSweepsThroughTriggersOnTheWay) {
     auto& mover = AddCircleBody(world, "Mover", {0.0f, 0.0f}, {.radius = 0.1f});
     auto& gate =
         AddCircleBody(world, "Gate", {0.5f, 0.0f}, {.radius = 0.2f, .trigger = true, .kinematic = true});
-    gate.AddComponent<ContactLog>().m_lines = &lines;
+    LogContacts(gate, lines);
     Steps(world, 1);
     mover.GetComponent<Rigidbody2D>()->MovePosition({0.5f, 0.0f});
     Steps(world, 3);
@@ -141,7 +141,7 @@ TEST(PhysicsBody, AFastSolidShotStopsAtAThinWall) {
     AddWall(world, "Wall", {5.0f, 0.0f}, {0.1f, 4.0f}, "Default");
     // 90 units/s is 1.8 units per step, far more than the wall is thick.
     auto& shot = AddCircleBody(world, "Shot", {0.0f, 0.0f}, {.radius = 0.05f, .continuous = true});
-    shot.AddComponent<ContactLog>().m_lines = &lines;
+    LogContacts(shot, lines);
     shot.GetComponent<Rigidbody2D>()->SetVelocity({90.0f, 0.0f});
     Steps(world, 10);
     EXPECT_EQ(lines, std::vector<std::string>{"begin:Wall"});
@@ -154,7 +154,7 @@ TEST(PhysicsBody, AFastTriggerShotThatCrossesAWallWithinOneStepStillReportsIt) {
     AddWall(world, "Wall", {5.0f, 0.0f}, {0.1f, 4.0f}, "Default");
     auto& shot =
         AddCircleBody(world, "Shot", {0.0f, 0.0f}, {.radius = 0.05f, .trigger = true, .continuous = true});
-    shot.AddComponent<ContactLog>().m_lines = &lines;
+    LogContacts(shot, lines);
     shot.GetComponent<Rigidbody2D>()->SetVelocity({90.0f, 0.0f});
     Steps(world, 10);
     EXPECT_EQ(lines, std::vector<std::string>{"trigger:Wall"});
@@ -170,7 +170,7 @@ TEST(PhysicsBody, AnEdgeLoopKeepsABallInsideFromEitherSide) {
     loop.m_loop = true;
     pen.SetActive(true);
     auto& ball = AddCircleBody(world, "Ball", {0.0f, 0.0f}, {.radius = 0.2f, .bounciness = 1.0f});
-    ball.AddComponent<ContactLog>().m_lines = &lines;
+    LogContacts(ball, lines);
     ball.GetComponent<Rigidbody2D>()->SetVelocity({5.0f, 3.0f});
     Steps(world, 100);
     const engine::Vec3 at = ball.GetTransform().Position();

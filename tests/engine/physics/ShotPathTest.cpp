@@ -7,7 +7,6 @@
 #include "tests/support/PhysicsFixtures.h"
 #include "tests/support/TestGame.h"
 
-#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -21,23 +20,14 @@ using engine::World;
 using testing_support::AddCircleBody;
 using testing_support::AddWall;
 using testing_support::CircleBodyOptions;
-using testing_support::ContactLog;
+using testing_support::CountLines;
 using testing_support::LayerIndex;
+using testing_support::LogContacts;
 using testing_support::TestGame;
 
 // Shots on the game's layers: "EnemyProjectile" touches neither itself nor the other shot layers,
 // so its small circles take the shot path; "Default" touches everything, so its bodies stay in Box2D.
 constexpr CircleBodyOptions kShot{.radius = 0.08f, .layer = "EnemyProjectile"};
-
-ContactLog& Log(SceneObject& object, std::vector<std::string>& lines) {
-    auto& log = object.AddComponent<ContactLog>();
-    log.m_lines = &lines;
-    return log;
-}
-
-long Count(const std::vector<std::string>& lines, const std::string& line) {
-    return std::count(lines.begin(), lines.end(), line);
-}
 
 // Frames of 1/60 s over physics steps of 0.02 s: two frames always hold a step.
 void Step(TestGame& game) {
@@ -159,7 +149,7 @@ TEST_P(ShotSweep, AFastShotNeverCrossesAThinWallUnnoticed) {
     AddWall(world, "Wall", {5.0f, 0.0f}, {0.1f, 4.0f});
     auto& shot = AddCircleBody(world, "Shot", {0.0f, 0.0f},
                                {.radius = 0.05f, .layer = "EnemyProjectile", .trigger = GetParam().trigger});
-    Log(shot, lines);
+    LogContacts(shot, lines);
     ASSERT_EQ(OnPath(world), 1u);
     Body(shot).SetVelocity({100.0f, 0.0f});
     game.Frames(10);
@@ -182,8 +172,8 @@ TEST(ShotPath, ASolidHitGivesBothSidesThePointAndNormalAndRebounds) {
     auto& wall = AddWall(world, "Wall", {2.0f, 0.0f}, {0.5f, 4.0f});
     auto& shot = AddCircleBody(world, "Shot", {0.0f, 0.0f},
                                {.radius = 0.1f, .layer = "EnemyProjectile", .bounciness = 1.0f});
-    auto& wallLog = Log(wall, lines);
-    auto& shotLog = Log(shot, lines);
+    auto& wallLog = LogContacts(wall, lines);
+    auto& shotLog = LogContacts(shot, lines);
     Body(shot).SetVelocity({5.0f, 0.0f});
     game.Frames(30);
 
@@ -239,15 +229,15 @@ TEST(ShotPath, ATriggerShotBeginsOnceStaysAndEnds) {
     zone.SetActive(true);
     auto& shot = AddCircleBody(world, "Shot", {-1.0f, 0.0f},
                                {.radius = 0.08f, .layer = "EnemyProjectile", .trigger = true});
-    Log(zone, lines);
+    LogContacts(zone, lines);
     Body(shot).SetVelocity({3.0f, 0.0f});
 
     // Inside for about (1 + 0.16) / 3 s, some 19 steps of 0.02 s.
     game.Frames(60);
     EXPECT_EQ(lines.front(), "trigger:Shot");
-    EXPECT_EQ(Count(lines, "trigger:Shot"), 1);
-    EXPECT_GE(Count(lines, "stay:Shot"), 16);
-    EXPECT_LE(Count(lines, "stay:Shot"), 22);
+    EXPECT_EQ(CountLines(lines, "trigger:Shot"), 1);
+    EXPECT_GE(CountLines(lines, "stay:Shot"), 16);
+    EXPECT_LE(CountLines(lines, "stay:Shot"), 22);
     lines.clear();
     game.Frames(10);
     EXPECT_TRUE(lines.empty()) << "nothing after the shot has left";
@@ -264,7 +254,7 @@ TEST(ShotPath, ContactsComeInShotOrderAndOnlyWhileBothSidesLive) {
         Body(*shots.back()).SetVelocity({4.0f, 0.0f});
     }
     // The wall's first handler deactivates shot B: its contact, due in the same step, is not dispatched.
-    Log(wall, lines).m_onContact = [&](SceneObject& other) {
+    LogContacts(wall, lines).m_onContact = [&](SceneObject& other) {
         if (other.Name() == "A") {
             shots[1]->SetActive(false);
         }
@@ -280,7 +270,7 @@ TEST(ShotPath, ALayerChangeTakesEffectAtTheNextStep) {
     std::vector<std::string> lines;
     auto& target =
         AddCircleBody(world, "Target", {2.0f, 0.0f}, {.radius = 0.4f, .layer = "Player", .kinematic = true});
-    Log(target, lines);
+    LogContacts(target, lines);
     auto& shot = AddCircleBody(world, "Shot", {0.0f, 0.0f}, kShot);
     Body(shot).SetVelocity({3.0f, 0.0f});
     game.Frames(5);

@@ -224,7 +224,7 @@ TEST_P(RandomWeapon, ABoxHandsOutAnotherUnlockedWeaponButNeverTheFirst) {
     engine::Ref<game::Weapon> held = player.m_weapon;
     std::set<int32_t> handedOut;
     for (int box = 0; box < 8; ++box) {
-        const int32_t index = player.EquipRandomAvailableWeapon(true);
+        const int32_t index = player.EquipRandomAvailableWeapon();
         EXPECT_EQ(index, player.m_weaponIndex);
         if (c.available.size() <= 1) {
             EXPECT_EQ(index, 0) << "the starting weapon stays";
@@ -241,6 +241,7 @@ TEST_P(RandomWeapon, ABoxHandsOutAnotherUnlockedWeaponButNeverTheFirst) {
         EXPECT_FALSE(held) << "the weapon given up is destroyed";
         EXPECT_EQ(player.m_weaponPivot->GetTransform().Children().size(), 1u);
     }
+    EXPECT_TRUE(fixture.Combat().Sounds().empty()) << "a box's weapon comes without the equip sound";
 }
 
 INSTANTIATE_TEST_SUITE_P(
