@@ -1,7 +1,7 @@
 # Registers a GoogleTest executable with ctest one test suite at a time: each ctest test runs every case
 # of one suite in one process (`--gtest_filter=Suite.*`) and is named after the suite, so a failure shows
 # the failing case in the suite's output and `ctest -R Suite` runs it. Starting the sanitizer build of a
-# test executable takes about half a second, which a process per case paid a thousand times.
+# test executable takes about half a second, so a process per case would spend most of the run starting.
 #
 # The suites are listed after every link (`--gtest_list_tests`), as gtest_discover_tests does, so a new
 # suite needs no change here.
