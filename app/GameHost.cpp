@@ -165,12 +165,13 @@ bool GameHost::Start() {
         // Started straight into a scene, the game skips the login.
         auto& services = game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets);
         services.m_skipLogin = m_options.scene.has_value();
-        m_world->Scenes().SetStartChain({kStartChain.begin(), kStartChain.end()});
+        engine::SceneManager::Of(*m_world).SetStartChain({kStartChain.begin(), kStartChain.end()});
         if (!m_options.scene) {
-            m_world->Scenes().LoadSceneNow(kFirstScene);
+            engine::SceneManager::Of(*m_world).LoadSceneNow(kFirstScene);
         } else {
-            m_world->Scenes().LoadSceneNow(kStartScene);
-            if (*m_options.scene != kStartScene && !m_world->Scenes().LoadScene(*m_options.scene)) {
+            engine::SceneManager::Of(*m_world).LoadSceneNow(kStartScene);
+            if (*m_options.scene != kStartScene &&
+                !engine::SceneManager::Of(*m_world).LoadScene(*m_options.scene)) {
                 return false;
             }
         }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/LaunchOptions.h"
-#include "engine/core/EventLog.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/InputRecording.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/EventLog.h"
 
 #include <array>
 #include <memory>

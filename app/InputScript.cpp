@@ -1,7 +1,7 @@
 #include "app/InputScript.h"
 
+#include "engine/core/TextFile.h"
 #include "engine/core/Utf8.h"
-#include "engine/platform/TextFile.h"
 
 #include <SDL_keyboard.h>
 #include <charconv>

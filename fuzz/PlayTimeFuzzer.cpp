@@ -1,8 +1,8 @@
 // The play-time record read from its file, under a daily limit: a record is either taken, or refused
 // and kept aside byte for byte; what is written back afterwards is a record of today that reads back.
+#include "engine/core/TextFile.h"
 #include "engine/data/Json.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/TextFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/services/DesktopProtection.h"
 #include "game/services/MainThreadQueue.h"

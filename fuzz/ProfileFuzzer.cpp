@@ -1,6 +1,6 @@
 // The remembered sign-in read from its file: a profile is either taken, with the file left as it was,
 // or refused, with the file kept aside byte for byte; never lost, never half taken.
-#include "engine/platform/TextFile.h"
+#include "engine/core/TextFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/services/DesktopLoginService.h"
 #include "game/services/MainThreadQueue.h"

@@ -95,7 +95,9 @@ void LoadAudioClips(AssetDatabase& assets) {
         for (const char* kind : {"sounds", "music"}) {
             for (const auto& file : ListAssetFiles(folder, kind, ".wav")) {
                 const std::string name = file.stem().string();
-                assets.AddNamed(name, AudioClip::FromWavFile(name, file));
+                // One name space for sounds and music, so that a name always means one clip.
+                assets.AddNamed(name, AudioClip::FromWavFile(name, file),
+                                DecodeContext(file.string(), &assets));
             }
         }
     }

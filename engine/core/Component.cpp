@@ -1,9 +1,9 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/routines/Routine.h"
 
 namespace engine {
 

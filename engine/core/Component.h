@@ -2,8 +2,8 @@
 
 #include "engine/core/ObjectArena.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RoutineHandle.h"
 #include "engine/core/TimerQueue.h"
-#include "engine/routines/RoutineHandle.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,9 +13,7 @@ namespace {
 constexpr float kMaxFrameTime = 0.25f;
 } // namespace
 
-World::World(WorldContext context) : m_context(context), m_random(context.seed) {
-    m_scenes = std::make_unique<SceneManager>(*this);
-}
+World::World(WorldContext context) : m_context(context), m_random(context.seed) {}
 
 World::~World() {
     // Tear down roots in order; each takes its children with it.
@@ -169,7 +166,9 @@ void World::RunFrame(float unscaledDelta) {
     for (size_t i = 0; i < m_systems.size(); ++i) {
         m_systems[i]->BeginFrame(*this);
     }
-    m_scenes->ApplyPendingSwitch();
+    if (m_scenes) {
+        m_scenes->ApplyPendingSwitch();
+    }
     RunStartSteps();
     RunFixedSteps();
     m_timers.RunDue(m_time.m_gameTime);
@@ -180,7 +179,9 @@ void World::RunFrame(float unscaledDelta) {
         m_systems[i]->Render(*this);
     }
     RunEndOfFrameDestruction();
-    m_scenes->AdvanceBackgroundLoads();
+    if (m_scenes) {
+        m_scenes->AdvanceBackgroundLoads();
+    }
 }
 
 void World::RunFixedSteps() {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneFlow.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StepList.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/core/WorldSystem.h"
-#include "engine/routines/RoutineScheduler.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,6 @@ namespace engine {
 class Application;
 class AssetDatabase;
 class EventLog;
-class SceneManager;
 class Template;
 
 // What a world is given by its host: the assets to load scenes and templates from, the platform
@@ -71,7 +71,9 @@ public:
     Random& GetRandom() { return m_random; }
     RoutineScheduler& Routines() { return m_routines; }
     TimerQueue& Timers() { return m_timers; }
-    SceneManager& Scenes() { return *m_scenes; }
+    // The scene loading the frame drives, or none before one is installed (SceneManager::Of does).
+    SceneFlow* GetSceneFlow() const { return m_scenes.get(); }
+    void SetSceneFlow(std::unique_ptr<SceneFlow> scenes) { m_scenes = std::move(scenes); }
 
     bool HasAssets() const { return m_context.assets != nullptr; }
     AssetDatabase& Assets() const;
@@ -116,7 +118,7 @@ private:
     std::vector<SceneObject*> m_destroyQueue;
     std::vector<std::unique_ptr<WorldSystem>> m_systems;
     std::vector<std::type_index> m_systemTypes;
-    std::unique_ptr<SceneManager> m_scenes;
+    std::unique_ptr<SceneFlow> m_scenes;
 };
 
 template <class T> T* World::FindComponent() const {

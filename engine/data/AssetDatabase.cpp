@@ -1,7 +1,7 @@
 #include "engine/data/AssetDatabase.h"
 
+#include "engine/core/TextFile.h"
 #include "engine/data/AssetFiles.h"
-#include "engine/platform/TextFile.h"
 
 #include <algorithm>
 #include <span>

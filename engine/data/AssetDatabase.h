@@ -49,7 +49,10 @@ public:
     // A loader for named assets of another kind, run first by LoadAll (tables and templates may
     // refer to what it adds).
     void AddLoader(std::function<void(AssetDatabase&)> loader) { m_loaders.push_back(std::move(loader)); }
-    template <class T> void AddNamed(std::string name, std::unique_ptr<T> asset);
+    // Adds an asset found by its name. A second asset of the same kind and name is refused at the
+    // context's place, naming the file of the first: an asset never silently replaces another.
+    template <class T>
+    void AddNamed(std::string name, std::unique_ptr<T> asset, const DecodeContext& context);
     // A rule between data files (a name in one table that must be an entry of another), run by
     // LoadAll once everything is read; it throws a DataError (see TableContext).
     void AddCheck(std::function<void(const AssetDatabase&)> check) { m_checks.push_back(std::move(check)); }
@@ -104,7 +107,11 @@ private:
     std::vector<TableSlot> m_tables;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> m_templates;
     std::map<std::string, SceneData, std::less<>> m_scenes;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> m_named;
+    struct NamedAsset {
+        std::shared_ptr<void> asset;
+        std::string file; // where it was read, for the error about a second one
+    };
+    std::map<std::pair<std::type_index, std::string>, NamedAsset> m_named;
     // While templates decode: how many are being decoded inside each other, and the deepest nesting
     // of the instances met in the one at hand.
     int m_templatesDecoding = 0;
@@ -126,9 +133,15 @@ void AssetDatabase::RegisterTable(std::string name, std::function<void(const T&,
                         {}});
 }
 
-template <class T> void AssetDatabase::AddNamed(std::string name, std::unique_ptr<T> asset) {
-    m_named[{typeid(T), std::move(name)}] =
-        std::shared_ptr<void>(asset.release(), [](void* p) { delete static_cast<T*>(p); });
+template <class T>
+void AssetDatabase::AddNamed(std::string name, std::unique_ptr<T> asset, const DecodeContext& context) {
+    const auto [entry, added] = m_named.try_emplace({typeid(T), name});
+    if (!added) {
+        context.Fail("the name \"" + name + "\" is taken by another " + KindLabel<T>() + ", in " +
+                     entry->second.file);
+    }
+    entry->second = {std::shared_ptr<void>(asset.release(), [](void* p) { delete static_cast<T*>(p); }),
+                     context.File()};
 }
 
 template <class T> const T* AssetDatabase::Find(std::string_view name) const {
@@ -144,7 +157,7 @@ template <class T> const T* AssetDatabase::Find(std::string_view name) const {
         return nullptr;
     } else {
         const auto it = m_named.find({typeid(T), std::string(name)});
-        return it != m_named.end() ? static_cast<const T*>(it->second.get()) : nullptr;
+        return it != m_named.end() ? static_cast<const T*>(it->second.asset.get()) : nullptr;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "engine/data/Json.h"
 
+#include "engine/core/TextFile.h"
 #include "engine/data/DataError.h"
-#include "engine/platform/TextFile.h"
 
 #include <fmt/format.h>
 #include <unordered_map>

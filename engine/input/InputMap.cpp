@@ -212,7 +212,7 @@ void LoadInputMap(AssetDatabase& assets) {
     }
     DecodeContext context(file->string(), &assets);
     assets.AddNamed(std::string(InputMap::kAssetName),
-                    std::make_unique<InputMap>(InputMap::Decode(ReadJsonFile(*file), context)));
+                    std::make_unique<InputMap>(InputMap::Decode(ReadJsonFile(*file), context)), context);
 }
 
 } // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/input/InputRecording.h"
 
+#include "engine/core/TextFile.h"
 #include "engine/data/DataError.h"
 #include "engine/input/InputBounds.h"
-#include "engine/platform/TextFile.h"
 
 #include <algorithm>
 #include <cmath>

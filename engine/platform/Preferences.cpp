@@ -1,8 +1,8 @@
 #include "engine/platform/Preferences.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/data/Json.h"
-#include "engine/platform/TextFile.h"
 
 #include <cmath>
 #include <fmt/format.h>

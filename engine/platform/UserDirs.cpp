@@ -1,6 +1,6 @@
 #include "engine/platform/UserDirs.h"
 
-#include "engine/platform/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/data/AssetCodecs.h"
+#include "engine/data/ComponentActions.h"
 #include "engine/render/AnimatorController.h"
-#include "engine/ui/ComponentActions.h"
 
 #include <set>
 #include <string>

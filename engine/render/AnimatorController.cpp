@@ -335,10 +335,7 @@ void LoadAnimatorControllers(AssetDatabase& assets) {
         for (const auto& file : ListAssetFiles(folder, "animators", ".json")) {
             const std::string name = file.stem().string();
             DecodeContext context(file.string(), &assets);
-            if (assets.Find<AnimatorController>(name) != nullptr) {
-                context.Fail("an animator named \"" + name + "\" already exists");
-            }
-            assets.AddNamed(name, DecodeController(assets, name, ReadJsonFile(file), context));
+            assets.AddNamed(name, DecodeController(assets, name, ReadJsonFile(file), context), context);
         }
     }
 }

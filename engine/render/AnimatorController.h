@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Vec.h"
+#include "engine/data/ComponentActions.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/ComponentActions.h"
 
 #include <optional>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/data/AssetCodecs.h"
+#include "engine/data/ComponentActions.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/ComponentActions.h"
 
 #include <array>
 #include <vector>

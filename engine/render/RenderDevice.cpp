@@ -1,7 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include <SDL_image.h>
 #include <algorithm>

@@ -49,7 +49,7 @@ void LoadSortingLayers(AssetDatabase& assets) {
         }
         table->names.push_back(std::move(name));
     }
-    assets.AddNamed(std::string(SortingLayerTable::kAssetName), std::move(table));
+    assets.AddNamed(std::string(SortingLayerTable::kAssetName), std::move(table), context);
 }
 
 } // namespace engine

@@ -66,9 +66,6 @@ void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& folder,
     }
     for (const auto& [name, frame] : frames.items()) {
         auto scope = context.Enter(name);
-        if (assets.Find<Sprite>(name) != nullptr) {
-            context.Fail("a sprite named \"" + name + "\" already exists");
-        }
         auto sprite = std::make_unique<Sprite>();
         sprite->name = name;
         sprite->image = imageFile;
@@ -95,7 +92,7 @@ void LoadAtlas(AssetDatabase& assets, const std::filesystem::path& folder,
             auto keyScope = context.Enter("pivot");
             sprite->pivot = FieldCodec<Vec2>::Decode(frame["pivot"], context);
         }
-        assets.AddNamed(name, std::move(sprite));
+        assets.AddNamed(name, std::move(sprite), context);
     }
 }
 } // namespace

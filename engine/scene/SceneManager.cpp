@@ -1,13 +1,14 @@
 #include "engine/scene/SceneManager.h"
 
-#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TemplateBuilder.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/EventLog.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 
 namespace engine {
@@ -17,6 +18,17 @@ namespace {
 constexpr auto kSliceBudget = std::chrono::milliseconds(8);
 constexpr float kReadyProgress = 0.9f;
 } // namespace
+
+SceneManager& SceneManager::Of(World& world) {
+    if (auto* scenes = dynamic_cast<SceneManager*>(world.GetSceneFlow())) {
+        return *scenes;
+    }
+    assert(world.GetSceneFlow() == nullptr && "the world drives another scene flow");
+    auto scenes = std::make_unique<SceneManager>(world);
+    SceneManager& result = *scenes;
+    world.SetSceneFlow(std::move(scenes));
+    return result;
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
     try {

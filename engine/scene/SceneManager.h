@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Routine.h"
+#include "engine/core/SceneFlow.h"
 #include "engine/data/Json.h"
-#include "engine/routines/Routine.h"
 
 #include <functional>
 #include <memory>
@@ -42,13 +43,15 @@ private:
 // Loads scenes in single mode: every object that does not survive scene loads is torn down and the
 // new scene's objects are built in its place. Switches happen at one point of the frame, right after
 // the frame's input; a switch asked for during a frame happens at the start of the next one.
-class SceneManager {
+class SceneManager : public SceneFlow {
 public:
     // Work that must be done before a scene can be shown (reading textures, sounds), a list of
     // steps per scene. Presentation systems add one.
     using Preloader = std::function<std::vector<std::function<void()>>(const SceneData&)>;
 
     explicit SceneManager(World& world) : m_world(world) {}
+    // The world's scene manager, installed on first use.
+    static SceneManager& Of(World& world);
 
     // Switches to the scene at the start of the next frame. The data is read and checked now, so a
     // bad or unknown scene is reported at once (and nothing changes): returns false then.
@@ -73,8 +76,8 @@ public:
     void AddLoadedEventFields(LoadedEventFields fields) { m_loadedEventFields.push_back(std::move(fields)); }
 
     // Called by the world's frame.
-    void ApplyPendingSwitch();
-    void AdvanceBackgroundLoads();
+    void ApplyPendingSwitch() override;
+    void AdvanceBackgroundLoads() override;
 
 private:
     void Switch(const SceneData& scene);

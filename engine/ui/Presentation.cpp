@@ -4,7 +4,6 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/InputTypes.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
@@ -17,7 +16,6 @@ namespace engine {
 void RegisterPresentationTypes(TypeRegistry& types) {
     RegisterRenderTypes(types);
     RegisterUiTypes(types);
-    RegisterInputTypes(types);
 }
 
 void LoadPresentationAssets(AssetDatabase& assets) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/ComponentActions.h"
+#include "engine/data/ComponentActions.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"

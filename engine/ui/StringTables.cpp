@@ -187,7 +187,8 @@ void LoadStringTables(AssetDatabase& assets) {
     for (const auto& [name, path] : files) {
         paths.push_back(path);
     }
-    assets.AddNamed(StringTables::kAssetName, std::make_unique<StringTables>(StringTables::Read(paths)));
+    assets.AddNamed(StringTables::kAssetName, std::make_unique<StringTables>(StringTables::Read(paths)),
+                    DecodeContext(paths.front().string(), &assets));
 }
 
 void CheckCodeTextKeys(const AssetDatabase& assets) {

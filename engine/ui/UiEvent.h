@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/ui/ComponentActions.h"
+#include "engine/data/ComponentActions.h"
 
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FixedJoystick.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProportionFitter.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Register<Slider, Selectable>("Slider");
     types.Register<EventSystem>("EventSystem");
     types.Register<StandaloneInputModule>("StandaloneInputModule");
+    types.Register<FixedJoystick>("FixedJoystick");
 }
 
 } // namespace engine

@@ -1,10 +1,10 @@
 #include "game/bosses/Boss.h"
 
-#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/EventLog.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/ZoomCamera2D.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/Routine.h"
 #include "engine/core/Vec.h"
-#include "engine/routines/Routine.h"
 #include "game/combat/Enemy.h"
 
 #include <cstdint>

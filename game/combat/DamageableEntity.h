@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Vec.h"
-#include "engine/routines/Routine.h"
 #include "game/core/PoolableObject.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/routines/Routine.h"
 
 namespace game {
 

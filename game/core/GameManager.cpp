@@ -42,7 +42,7 @@ void GameManager::OnCreate() {
     }
     GetWorld().MarkPersistent(GetObject());
     // A stage's "scene_loaded" event says which stage and difficulty it is.
-    GetWorld().Scenes().AddLoadedEventFields([](engine::Json& fields) {
+    engine::SceneManager::Of(GetWorld()).AddLoadedEventFields([](engine::Json& fields) {
         const GameManager* manager = m_game.Get();
         const GameSceneManager* stage = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
         if (stage != nullptr) {

@@ -1,10 +1,10 @@
 #include "game/persistence/SaveData.h"
 
-#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/TextFile.h"
+#include "engine/platform/EventLog.h"
 #include "game/core/GameManager.h"
 
 #include <algorithm>

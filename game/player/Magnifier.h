@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/routines/Routine.h"
+#include "engine/core/Routine.h"
 #include "game/player/Weapon.h"
 
 namespace game {

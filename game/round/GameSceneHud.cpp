@@ -1,16 +1,16 @@
 // The stage controller's per-frame step: the HUD camera, the screen shakes, the crosshair, the
 // cooldown ring, the compass and the pause button.
 
-#include "engine/core/EventLog.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/input/FixedJoystick.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/EventLog.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FixedJoystick.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "game/core/Utils.h"

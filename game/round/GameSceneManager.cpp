@@ -1,15 +1,15 @@
 #include "game/round/GameSceneManager.h"
 
-#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/input/FixedJoystick.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/EventLog.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FixedJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -393,7 +393,7 @@ void GameSceneManager::ReturnToTitle() {
         }
     }
     // A stage started on its own (from the command line) may have no loading screen to go through.
-    GetWorld().Scenes().LoadScene(kTitleScene);
+    engine::SceneManager::Of(GetWorld()).LoadScene(kTitleScene);
 }
 
 void GameSceneManager::SetZoomMode(bool wide) {

@@ -2,11 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Vec.h"
 #include "engine/data/AssetCodecs.h"
+#include "engine/data/ComponentActions.h"
 #include "engine/data/Template.h"
-#include "engine/routines/Routine.h"
-#include "engine/ui/ComponentActions.h"
 #include "game/core/GameData.h"
 #include "game/persistence/SaveData.h"
 

@@ -2,15 +2,13 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "game/round/ControlsHint.h"
+#include "game/round/GameOverMenu.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/GameWinMenu.h"
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
 #include "game/round/TiledSprite.h"
 #include "game/round/WinZone.h"
-#include "game/ui/GameOverMenu.h"
-#include "game/ui/GameWinMenu.h"
-#include "game/ui/HealthBar.h"
-#include "game/ui/NewWeaponLabel.h"
 
 namespace game {
 
@@ -21,8 +19,6 @@ void RegisterRoundTypes(engine::TypeRegistry& types) {
     types.Register<WinZone>("WinZone");
     types.Register<ControlsHint>("ControlsHint");
     types.Register<TiledSprite>("TiledSprite");
-    types.Register<HealthBar>("HealthBar");
-    types.Register<NewWeaponLabel>("NewWeaponLabel");
     types.Register<GameOverMenu, Menu>("GameOverMenu");
     types.Register<GameWinMenu, Menu>("GameWinMenu");
 }

@@ -60,7 +60,7 @@ void Main::OnDestroy() {
 }
 
 void Main::NextScene() {
-    GetWorld().Scenes().LoadSceneAsync(kNextScene);
+    engine::SceneManager::Of(GetWorld()).LoadSceneAsync(kNextScene);
 }
 
 void Main::onProtectionResult(int32_t code, const std::string& msg) {

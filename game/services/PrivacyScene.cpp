@@ -1,8 +1,8 @@
 #include "game/services/PrivacyScene.h"
 
-#include "engine/core/EventLog.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/EventLog.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 
@@ -20,7 +20,7 @@ void PrivacyScene::DeclareActions(engine::ComponentActions<PrivacyScene>& action
 
 void PrivacyScene::Start() {
     if (GetWorld().App().Prefs().GetInt(kConsentKey, 0) == 1) {
-        GetWorld().Scenes().LoadScene(kNextScene);
+        engine::SceneManager::Of(GetWorld()).LoadScene(kNextScene);
         return;
     }
     if (engine::SceneObject* panel = UIPanel.Get()) {
@@ -37,7 +37,7 @@ void PrivacyScene::ApplyButton() {
     // Flush logs why when it cannot write; the consent then holds for this run.
     preferences.Flush();
     WriteConsentEvent(true);
-    GetWorld().Scenes().LoadScene(kNextScene);
+    engine::SceneManager::Of(GetWorld()).LoadScene(kNextScene);
 }
 
 void PrivacyScene::CancelButton() {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/data/ComponentActions.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/ui/ComponentActions.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/services/RecordFile.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include <fmt/format.h>
 

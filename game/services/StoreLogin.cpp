@@ -1,9 +1,9 @@
 #include "game/services/StoreLogin.h"
 
-#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/EventLog.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/services/QuitNotice.h"
@@ -52,7 +52,7 @@ void StoreLogin::OnCreate() {
         return; // on a second manager's object, which removes itself
     }
     if (isTest) {
-        GetWorld().Scenes().LoadScene(kTitleScene);
+        engine::SceneManager::Of(GetWorld()).LoadScene(kTitleScene);
         return;
     }
     m_services = GetWorld().GetSystem<StoreServices>();

@@ -1,9 +1,9 @@
 #include "game/services/Xml.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/TextFile.h"
 
 #include <pugixml.hpp>
 #include <sstream>

@@ -10,7 +10,7 @@ void Brand::DeclareActions(engine::ComponentActions<Brand>& actions) {
 }
 
 void Brand::NextScene() {
-    GetWorld().Scenes().LoadSceneAsync(kNextScene);
+    engine::SceneManager::Of(GetWorld()).LoadSceneAsync(kNextScene);
 }
 
 } // namespace game

@@ -94,7 +94,7 @@ void LoadingScreen::LoadScene(int32_t index) {
     if (m_isLoading) {
         return;
     }
-    const auto name = GetWorld().Scenes().SceneAt(index);
+    const auto name = engine::SceneManager::Of(GetWorld()).SceneAt(index);
     if (!name) {
         engine::Log::Error("No scene at build index {}", index);
         return;
@@ -113,7 +113,7 @@ engine::Routine LoadingScreen::LoadSceneAsyncByName(std::string name) {
     }
     co_await engine::WaitForSecondsRealtime{m_transitionTime};
     SetLoadingObjectsActive(true);
-    const auto load = GetWorld().Scenes().LoadSceneAsync(name);
+    const auto load = engine::SceneManager::Of(GetWorld()).LoadSceneAsync(name);
     while (!load->IsDone()) {
         const float progress = load->Progress();
         if (engine::Text* text = m_loadingProgress.Get()) {

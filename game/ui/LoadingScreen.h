@@ -2,10 +2,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/data/ComponentActions.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Animator.h"
-#include "engine/routines/Routine.h"
-#include "engine/ui/ComponentActions.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

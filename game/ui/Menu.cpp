@@ -108,7 +108,7 @@ void Menu::ClearLastSelected() {
 }
 
 void Menu::LoadSceneSync(std::string_view name) {
-    GetWorld().Scenes().LoadScene(std::string(name));
+    engine::SceneManager::Of(GetWorld()).LoadScene(std::string(name));
 }
 
 int32_t Menu::Page(int32_t index, bool forward, int32_t count) {

@@ -1,8 +1,8 @@
 #include "game/ui/SettingsMenu.h"
 
-#include "engine/core/EventLog.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/EventLog.h"
 #include "game/persistence/GameSettings.h"
 #include "game/persistence/LanguageSetting.h"
 

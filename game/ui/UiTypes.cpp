@@ -4,9 +4,11 @@
 #include "game/ui/Brand.h"
 #include "game/ui/ControlsMenu.h"
 #include "game/ui/ControlsRow.h"
+#include "game/ui/HealthBar.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/Menu.h"
+#include "game/ui/NewWeaponLabel.h"
 #include "game/ui/PageOnMove.h"
 #include "game/ui/PlayMenu.h"
 #include "game/ui/ScreenshotTaker.h"
@@ -29,6 +31,8 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<ScreenshotTaker>("ScreenshotTaker");
     types.Register<LoadingScreen>("LoadingScreen");
     types.Register<Brand>("Brand");
+    types.Register<HealthBar>("HealthBar");
+    types.Register<NewWeaponLabel>("NewWeaponLabel");
 }
 
 } // namespace game

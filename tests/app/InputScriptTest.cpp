@@ -1,8 +1,8 @@
 #include "app/InputScript.h"
 
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/TextFile.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/support/NotAFile.h"
 
-#include "engine/platform/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/input/FixedJoystick.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/FixedJoystick.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"

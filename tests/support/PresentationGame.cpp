@@ -47,8 +47,8 @@ void PresentationGame::Frames(int count, float frameTime) {
 }
 
 void PresentationGame::StartIn(const std::string& scene) {
-    World().Scenes().LoadSceneNow("StartUp");
-    World().Scenes().LoadSceneNow(scene);
+    engine::SceneManager::Of(World()).LoadSceneNow("StartUp");
+    engine::SceneManager::Of(World()).LoadSceneNow(scene);
 }
 
 engine::Color PresentationGame::PixelAt(int x, int y) const {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/EventLog.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/EventLog.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>

@@ -57,10 +57,11 @@ void TitleScene::Tap(const std::string& path) {
 }
 
 bool TitleScene::WaitForScene(const std::string& scene, int maxFrames) {
-    for (int i = 0; i < maxFrames && m_game.World().Scenes().ActiveSceneName() != scene; ++i) {
+    for (int i = 0; i < maxFrames && engine::SceneManager::Of(m_game.World()).ActiveSceneName() != scene;
+         ++i) {
         m_game.Frames(1);
     }
-    return m_game.World().Scenes().ActiveSceneName() == scene;
+    return engine::SceneManager::Of(m_game.World()).ActiveSceneName() == scene;
 }
 
 int TitleScene::SoundsNamed(const char* clip) {

@@ -1,8 +1,8 @@
 #include "engine/core/OutputFile.h"
 
-#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
-#include "engine/platform/TextFile.h"
+#include "engine/core/TextFile.h"
+#include "engine/platform/EventLog.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 

@@ -1,9 +1,9 @@
 #include "engine/EngineTypes.h"
+#include "engine/core/TextFile.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/platform/TextFile.h"
 #include "engine/render/Sprite.h"
 #include "tests/support/TempDir.h"
 

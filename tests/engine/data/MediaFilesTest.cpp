@@ -1,9 +1,9 @@
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/TextFile.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/platform/TextFile.h"
 #include "engine/render/Sprite.h"
 #include "tests/support/TempDir.h"
 
@@ -93,40 +93,52 @@ TEST_P(BrokenMediaFiles, StopTheLoadNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenMediaFiles,
-    testing::Values(BrokenMedia{"TruncatedPng",
-                                {{"atlases/pics.json", kAtlas},
-                                 {"atlases/pics.png", SmallPng().substr(0, SmallPng().size() / 2)}},
-                                "atlases/pics.png",
-                                "",
-                                "cannot be decoded"},
-                    BrokenMedia{"NotAPicture",
-                                {{"atlases/pics.json", kAtlas}, {"atlases/pics.png", "GIF89a"}},
-                                "atlases/pics.png",
-                                "",
-                                "cannot be decoded"},
-                    BrokenMedia{
-                        "FrameOutsideItsImage",
-                        {{"atlases/pics.json",
-                          R"({"image": "pics.png", "frames": {"Dot": {"x": 2, "y": 0, "w": 4, "h": 4}}})"},
-                         {"atlases/pics.png", SmallPng()}},
-                        "atlases/pics.json",
-                        "/frames/Dot",
-                        "outside its 4 x 4 image"},
-                    BrokenMedia{"WavDataSizeLies",
-                                {{"sounds/Hit.wav", Wav(0xfffffff0u, 64)}},
-                                "sounds/Hit.wav",
-                                "",
-                                "claims 4294967280 bytes but the file holds only 64"},
-                    BrokenMedia{"TruncatedWav",
-                                {{"sounds/Hit.wav", Wav(4000, 4000).substr(0, 1000)}},
-                                "sounds/Hit.wav",
-                                "",
-                                "truncated"},
-                    BrokenMedia{"WavCutInItsHeader",
-                                {{"music/Song.wav", Wav(4000, 4000).substr(0, 30)}},
-                                "music/Song.wav",
-                                "",
-                                "format chunk is too short"}),
+    testing::Values(
+        BrokenMedia{"TruncatedPng",
+                    {{"atlases/pics.json", kAtlas},
+                     {"atlases/pics.png", SmallPng().substr(0, SmallPng().size() / 2)}},
+                    "atlases/pics.png",
+                    "",
+                    "cannot be decoded"},
+        BrokenMedia{"NotAPicture",
+                    {{"atlases/pics.json", kAtlas}, {"atlases/pics.png", "GIF89a"}},
+                    "atlases/pics.png",
+                    "",
+                    "cannot be decoded"},
+        BrokenMedia{"FrameOutsideItsImage",
+                    {{"atlases/pics.json",
+                      R"({"image": "pics.png", "frames": {"Dot": {"x": 2, "y": 0, "w": 4, "h": 4}}})"},
+                     {"atlases/pics.png", SmallPng()}},
+                    "atlases/pics.json",
+                    "/frames/Dot",
+                    "outside its 4 x 4 image"},
+        BrokenMedia{"WavDataSizeLies",
+                    {{"sounds/Hit.wav", Wav(0xfffffff0u, 64)}},
+                    "sounds/Hit.wav",
+                    "",
+                    "claims 4294967280 bytes but the file holds only 64"},
+        BrokenMedia{"TruncatedWav",
+                    {{"sounds/Hit.wav", Wav(4000, 4000).substr(0, 1000)}},
+                    "sounds/Hit.wav",
+                    "",
+                    "truncated"},
+        BrokenMedia{"WavCutInItsHeader",
+                    {{"music/Song.wav", Wav(4000, 4000).substr(0, 30)}},
+                    "music/Song.wav",
+                    "",
+                    "format chunk is too short"},
+        // Music is listed after the sounds; a clip of the same name never replaces one.
+        BrokenMedia{"ClipNamedTwice",
+                    {{"sounds/Hit.wav", Wav(64, 64)}, {"music/Hit.wav", Wav(64, 64)}},
+                    "music/Hit.wav",
+                    "",
+                    "the name \"Hit\" is taken by another audio clip, in "},
+        BrokenMedia{
+            "SpriteNamedTwice",
+            {{"atlases/a.json", kAtlas}, {"atlases/b.json", kAtlas}, {"atlases/pics.png", SmallPng()}},
+            "atlases/b.json",
+            "/frames/Dot",
+            "the name \"Dot\" is taken by another sprite, in "}),
     [](const testing::TestParamInfo<BrokenMedia>& param) { return std::string(param.param.name); });
 
 TEST(MediaFiles, WholeFilesLoad) {

@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/TextFile.h"
 #include "tests/support/EnvScope.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/TempDir.h"

@@ -1,10 +1,10 @@
-#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Json.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/EventLog.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TempDir.h"
 
@@ -25,7 +25,7 @@ struct Fixture {
     Fixture() {
         assets.AddScene("First", Json::parse(R"({"objects": [{"name": "A"}, {"name": "Keeper"}]})"));
         assets.AddScene("Second", Json::parse(R"({"objects": [{"name": "B"}]})"));
-        world.Scenes().LoadSceneNow("First");
+        engine::SceneManager::Of(world).LoadSceneNow("First");
         world.MarkPersistent(*world.Find("Keeper"));
     }
 };
@@ -33,25 +33,25 @@ struct Fixture {
 TEST(SceneLoading, SingleModeReplacesAllButPersistentObjectsAtTheNextFrame) {
     Fixture f;
     engine::Ref<engine::SceneObject> a(f.world.Find("A"));
-    ASSERT_TRUE(f.world.Scenes().LoadScene("Second"));
+    ASSERT_TRUE(engine::SceneManager::Of(f.world).LoadScene("Second"));
     EXPECT_TRUE(a) << "the switch waits for the next frame";
     f.world.RunFrame(0.02f);
     EXPECT_FALSE(a);
     EXPECT_NE(f.world.Find("B"), nullptr);
     EXPECT_NE(f.world.Find("Keeper"), nullptr);
-    EXPECT_EQ(f.world.Scenes().ActiveSceneName(), "Second");
+    EXPECT_EQ(engine::SceneManager::Of(f.world).ActiveSceneName(), "Second");
     EXPECT_EQ(f.events.Lines().back()["scene"], "Second");
 }
 
 TEST(SceneLoading, AnUnknownSceneIsReportedAndNothingChanges) {
     Fixture f;
     engine::LogCapture capture;
-    EXPECT_FALSE(f.world.Scenes().LoadScene("Nowhere"));
+    EXPECT_FALSE(engine::SceneManager::Of(f.world).LoadScene("Nowhere"));
     f.world.RunFrame(0.02f);
     EXPECT_NE(f.world.Find("A"), nullptr);
     EXPECT_TRUE(capture.ContainsError("Nowhere"));
 
-    auto load = f.world.Scenes().LoadSceneAsync("Nowhere");
+    auto load = engine::SceneManager::Of(f.world).LoadSceneAsync("Nowhere");
     f.world.RunFrame(0.02f);
     EXPECT_TRUE(load->IsDone());
     EXPECT_TRUE(load->Failed());
@@ -65,17 +65,17 @@ TEST(SceneLoading, AStartSceneThatCannotLoadEndsTheProgramWithTheReason) {
     engine::AssetDatabase assets{types, {}};
     assets.AddScene("Title", Json::parse(R"({"objects": [{"name": "T"}]})"));
     engine::World world{{&assets, &application, nullptr, 1}};
-    world.Scenes().SetStartChain({"StartUp", "Title"});
-    world.Scenes().AddPreloader([](const engine::SceneData&) {
+    engine::SceneManager::Of(world).SetStartChain({"StartUp", "Title"});
+    engine::SceneManager::Of(world).AddPreloader([](const engine::SceneData&) {
         return std::vector<std::function<void()>>{
             [] { throw engine::DataError("title.png", "", "cannot be decoded"); }};
     });
     engine::LogCapture capture;
 
-    EXPECT_FALSE(world.Scenes().LoadScene("Elsewhere"));
+    EXPECT_FALSE(engine::SceneManager::Of(world).LoadScene("Elsewhere"));
     EXPECT_FALSE(application.Failure()) << "a scene off the start chain only fails its own load";
 
-    const auto load = world.Scenes().LoadSceneAsync("Title");
+    const auto load = engine::SceneManager::Of(world).LoadSceneAsync("Title");
     world.RunFrame(0.02f);
     ASSERT_TRUE(load->Failed());
     ASSERT_TRUE(application.Failure());
@@ -104,7 +104,7 @@ TEST(SceneLoading, BackgroundLoadReportsRealProgressThenSwitches) {
     Fixture f;
     // Each preload step is one slice of work; a slow step takes a frame of its own.
     int stepsDone = 0;
-    f.world.Scenes().AddPreloader([&](const engine::SceneData&) {
+    engine::SceneManager::Of(f.world).AddPreloader([&](const engine::SceneData&) {
         std::vector<std::function<void()>> steps;
         for (int i = 0; i < 3; ++i) {
             steps.push_back([&] {
@@ -114,7 +114,7 @@ TEST(SceneLoading, BackgroundLoadReportsRealProgressThenSwitches) {
         }
         return steps;
     });
-    auto load = f.world.Scenes().LoadSceneAsync("Second");
+    auto load = engine::SceneManager::Of(f.world).LoadSceneAsync("Second");
     std::vector<float> progress;
     while (!load->IsDone() && progress.size() < 20) {
         f.world.RunFrame(0.02f);
@@ -132,7 +132,7 @@ TEST(SceneLoading, BackgroundLoadReportsRealProgressThenSwitches) {
 
 TEST(SceneLoading, HeldActivationWaitsAtNinetyPercent) {
     Fixture f;
-    auto load = f.world.Scenes().LoadSceneAsync("Second");
+    auto load = engine::SceneManager::Of(f.world).LoadSceneAsync("Second");
     load->allowSceneActivation = false;
     for (int i = 0; i < 5; ++i) {
         f.world.RunFrame(0.02f);
@@ -158,7 +158,7 @@ TEST(SceneLoading, ARoutineCanWaitForTheLoadsEnd) {
         }
     };
     auto& waiter = f.world.Find("Keeper")->AddComponent<Waiter>();
-    waiter.StartRoutine(waiter.Wait(f.world.Scenes().LoadSceneAsync("Second")));
+    waiter.StartRoutine(waiter.Wait(engine::SceneManager::Of(f.world).LoadSceneAsync("Second")));
     for (int i = 0; i < 5 && !waiter.resumed; ++i) {
         f.world.RunFrame(0.02f);
     }

@@ -30,7 +30,7 @@ protected:
         GameSettings::m_sfxVolume = 1.0f;
         GameSettings::m_bgmVolume = 0.5f;
         game.Assets().AddScene("Sound", engine::ParseJson(kScene, "Sound"));
-        game.World().Scenes().LoadSceneNow("Sound");
+        engine::SceneManager::Of(game.World()).LoadSceneNow("Sound");
         engine::SceneObject* object = game.World().Find("Sound");
         sounds = object->GetComponent<game::SFXManager>();
         music = object->GetComponent<game::BGMManager>();

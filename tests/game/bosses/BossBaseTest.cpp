@@ -1,6 +1,6 @@
-#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/EventLog.h"
 #include "engine/ui/Image.h"
 #include "game/bosses/BossGrallo.h"
 #include "game/bosses/BossSnowman.h"

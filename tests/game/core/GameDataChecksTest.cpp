@@ -1,6 +1,6 @@
+#include "engine/core/TextFile.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Json.h"
-#include "engine/platform/TextFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"
 

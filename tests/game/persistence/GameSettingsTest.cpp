@@ -13,7 +13,7 @@ using testing_support::TempDir;
 
 TEST(GameSettings, FirstStartUsesTheDefaultsAndAWindowed2400By1080Display) {
     testing_support::TestGame game;
-    game.World().Scenes().LoadSceneNow("StartUp");
+    engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
     EXPECT_EQ(GameSettings::m_gamepad, 0);
     EXPECT_EQ(GameSettings::m_fullScreen, 0);
     EXPECT_EQ(GameSettings::m_sfxVolume, 1.0f);
@@ -27,7 +27,7 @@ TEST(GameSettings, FirstStartUsesTheDefaultsAndAWindowed2400By1080Display) {
 TEST(GameSettings, StoredFullScreenStartsFullScreen) {
     testing_support::TestGame game;
     game.App().Prefs().SetInt("fullScreen", 1);
-    game.World().Scenes().LoadSceneNow("StartUp");
+    engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
     EXPECT_EQ(*game.App().RequestedDisplay(), (engine::Application::DisplayMode{2400, 1080, true}));
 }
 

@@ -1,9 +1,9 @@
 #include "game/persistence/InputBindings.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/TextFile.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/TestName.h"
 

@@ -1,7 +1,7 @@
 #include "game/persistence/SaveData.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/TextFile.h"
+#include "engine/core/TextFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "tests/support/NotAFile.h"
@@ -34,7 +34,7 @@ struct StartUp {
     void WriteSave(const std::string& text) { ASSERT_FALSE(engine::WriteFileAtomically(SavePath(), text)); }
     std::string ReadSave() { return engine::ReadTextFile(SavePath()).value_or("<missing>"); }
     void Start() {
-        game.World().Scenes().LoadSceneNow("StartUp");
+        engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
         game.Frames(1);
     }
     SaveData::Save& Loaded() { return GameManager::m_game->m_saveData->m_loadedSave; }
@@ -205,7 +205,7 @@ TEST(GameManager, SecondStartUpLeavesTheFirstManagerAndItsSession) {
     first->m_sessionConfig.m_hardMode = true;
     EXPECT_EQ(s.game.App().TargetFrameRate(), 120);
 
-    s.game.World().Scenes().LoadScene("StartUp");
+    engine::SceneManager::Of(s.game.World()).LoadScene("StartUp");
     s.game.Frames(2);
     EXPECT_EQ(GameManager::m_game.Get(), first);
     EXPECT_TRUE(first->m_sessionConfig.m_hardMode);

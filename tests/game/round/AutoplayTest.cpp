@@ -111,8 +111,8 @@ TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
     engine::World& world = game.World();
     engine::PresentationSystems::AddTo(world, 1920, 864, std::nullopt);
     world.AddSystem<game::AutoplayBot>(1u);
-    world.Scenes().LoadSceneNow("StartUp");
-    world.Scenes().LoadSceneNow("Dream_0");
+    engine::SceneManager::Of(world).LoadSceneNow("StartUp");
+    engine::SceneManager::Of(world).LoadSceneNow("Dream_0");
     // Kinds are gathered along the way: a retry after a game over empties the pools.
     std::set<std::string> kinds;
     for (int second = 0; second < 90; ++second) { // the first level of a normal run is slow to fill

@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         auto systems = engine::PresentationSystems::AddTo(m_game.World(), 1920, 864, std::nullopt);
         systems.input.AddSource(m_input);
-        m_game.World().Scenes().LoadSceneNow("StartUp");
-        m_game.World().Scenes().LoadSceneNow("Dream_0");
+        engine::SceneManager::Of(m_game.World()).LoadSceneNow("StartUp");
+        engine::SceneManager::Of(m_game.World()).LoadSceneNow("Dream_0");
         // Past the loading screen's entry, which holds input back.
         m_game.Frames(40);
         ASSERT_NE(Scene(), nullptr);
@@ -184,7 +184,7 @@ TEST_F(StageControls, EscapePausesAndThePauseMenuLeadsBackToTheTitle) {
     }
     m_input.Tap(SDL_SCANCODE_RETURN);
     m_game.Frames(120);
-    EXPECT_EQ(m_game.World().Scenes().ActiveSceneName(), "Title");
+    EXPECT_EQ(engine::SceneManager::Of(m_game.World()).ActiveSceneName(), "Title");
     EXPECT_EQ(m_game.World().GetTime().TimeScale(), 1.0f);
 }
 

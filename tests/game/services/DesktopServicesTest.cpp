@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/data/DataError.h"
-#include "engine/platform/TextFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/services/DesktopLoginService.h"
@@ -345,7 +345,7 @@ class DesktopLogin : public ::testing::Test {
 protected:
     DesktopLogin() {
         game::StoreServices::AddDesktop(game.World(), game.Game().App(), game.Game().Assets());
-        game.World().Scenes().LoadSceneNow("StartUp");
+        engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
     }
     game::SignInScreen* Screen() { return game.World().FindComponent<game::SignInScreen>(); }
     std::filesystem::path ProfileFile() {
@@ -363,7 +363,7 @@ TEST_F(DesktopLogin, TheSignInIsRememberedAndNoRegistrationValueIsLogged) {
     game.Frames(1);
     game.Input().Tap(SDL_SCANCODE_RETURN);
     game.Frames(90);
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Title");
     const auto profile = engine::ParseJson(*engine::ReadTextFile(ProfileFile()), "profile");
     EXPECT_EQ(profile["name"], "Anna");
     EXPECT_EQ(game::GameManager::m_game->m_storeLogin->userIdentifier, profile["openId"]);
@@ -388,7 +388,7 @@ TEST_F(DesktopLogin, TypedBytesThatAreNotUtf8AreDroppedAndTheProfileIsWritten) {
     EXPECT_EQ(Screen()->Name(), "Anna\xc3\xa9");
     game.Input().Tap(SDL_SCANCODE_RETURN);
     game.Frames(90);
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Title");
     const auto profile = engine::ParseJson(*engine::ReadTextFile(ProfileFile()), "profile");
     EXPECT_EQ(profile["name"], "Anna\xc3\xa9");
 }
@@ -413,7 +413,7 @@ TEST_P(BadProfile, IsNamedInTheLogBeforeTheSignInShowsAndLosesNothing) {
     game.Frames(1);
     game.Input().Tap(SDL_SCANCODE_RETURN);
     game.Frames(90);
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Title");
     ExpectKept(row, ProfileFile(), before, log);
     if (row.setAside) {
         EXPECT_EQ(engine::ParseJson(*engine::ReadTextFile(ProfileFile()), "profile")["name"], "Anna");

@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "engine/platform/TextFile.h"
+#include "engine/core/TextFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "game/services/Main.h"
@@ -28,7 +28,7 @@ std::vector<engine::Json> Events(testing_support::TestGame& game, const std::str
 class Consent : public ::testing::Test {
 protected:
     void Start() {
-        game.World().Scenes().LoadSceneNow("Privacy");
+        engine::SceneManager::Of(game.World()).LoadSceneNow("Privacy");
         game.Frames(2);
     }
     engine::SceneObject* Panel() { return game.World().Find("Consent"); }
@@ -47,7 +47,7 @@ TEST_F(Consent, AgreeingStoresTheConsentOnDiskAndGoesOnToTheLogo) {
     game.Input().Tap(SDL_SCANCODE_RETURN);
     game.Frames(2);
     EXPECT_EQ(StoredConsent(), 1) << "written at once, not only at exit";
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Brand");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Brand");
     ASSERT_EQ(Events(game.Game(), "consent").size(), 1u);
     EXPECT_EQ(Events(game.Game(), "consent")[0]["agreed"], true);
 }
@@ -65,9 +65,10 @@ TEST_F(Consent, OnlyAStoredOnePassesStraightOn) {
     for (const auto& [stored, asks] : {std::pair{1, false}, std::pair{0, true}, std::pair{2, true}}) {
         testing_support::PresentationGame run;
         run.Game().App().Prefs().SetInt("privacy", stored);
-        run.World().Scenes().LoadSceneNow("Privacy");
+        engine::SceneManager::Of(run.World()).LoadSceneNow("Privacy");
         run.Frames(2);
-        EXPECT_EQ(run.World().Scenes().ActiveSceneName(), asks ? "Privacy" : "Brand") << stored;
+        EXPECT_EQ(engine::SceneManager::Of(run.World()).ActiveSceneName(), asks ? "Privacy" : "Brand")
+            << stored;
         EXPECT_EQ(run.World().Find("Consent") != nullptr, asks) << stored;
     }
 }

@@ -32,7 +32,7 @@ protected:
     game::StoreLogin& Component() { return *game::GameManager::m_game->m_storeLogin; }
     bool Quit() { return game.Game().App().QuitRequested(); }
     void Start(int frames = 150) {
-        game.World().Scenes().LoadSceneNow("StartUp");
+        engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
         game.Frames(frames);
     }
 
@@ -51,7 +51,7 @@ TEST_F(Login, ARememberedLoginStartsTheKitForTheProfileAndLoadsTheTitle) {
     EXPECT_TRUE(Component().useStoreLogin);
     EXPECT_EQ(Component().userIdentifier, "open-id-1");
     EXPECT_EQ(Component().age, "16");
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Title");
     EXPECT_NE(game.World().Find("GameManager"), nullptr) << "the start-up objects live on";
     EXPECT_TRUE(engine::EventSystem::Current(game.World())->m_sendNavigationEvents)
         << "the title takes input";
@@ -64,7 +64,7 @@ TEST_F(Login, ARememberedLoginStartsTheKitForTheProfileAndLoadsTheTitle) {
 }
 
 TEST_F(Login, WithoutARememberedLoginTheStoreSignInRunsAndTheTitleFollows) {
-    game.World().Scenes().LoadSceneNow("StartUp");
+    engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
     engine::SceneObject& line = game.World().CreateObject("Line");
     game.World().MarkPersistent(line);
     auto& text = line.AddComponent<engine::Text>();
@@ -78,7 +78,7 @@ TEST_F(Login, WithoutARememberedLoginTheStoreSignInRunsAndTheTitleFollows) {
     EXPECT_EQ(text.m_text, "log\nSigned in: login Success:Anna");
     game.World().GetSystem<engine::Strings>()->SetLanguage("zh-Hans");
     EXPECT_EQ(text.m_text, "log\n已登录：login Success:Anna");
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Title");
     EXPECT_EQ(Events(game.Game(), "login", "kind"), (std::vector<std::string>{"fresh"}));
 }
 
@@ -95,12 +95,12 @@ TEST_F(Login, AFailedSignInLogsItsReasonAndQuitsWithoutTheTitle) {
         services.login->user.reset();
         services.login->loginError = c.error;
         engine::LogCapture captured;
-        run.World().Scenes().LoadSceneNow("StartUp");
+        engine::SceneManager::Of(run.World()).LoadSceneNow("StartUp");
         run.Frames(150);
         EXPECT_EQ(game::GameManager::m_game->m_storeLogin->label, c.label);
         EXPECT_TRUE(run.Game().App().QuitRequested());
         EXPECT_TRUE(captured.ContainsError(c.label));
-        EXPECT_NE(run.World().Scenes().ActiveSceneName(), "Title");
+        EXPECT_NE(engine::SceneManager::Of(run.World()).ActiveSceneName(), "Title");
         EXPECT_EQ(Events(run.Game(), "login", "kind"), (std::vector<std::string>{"failed"}));
     }
 }
@@ -120,10 +120,10 @@ TEST_F(Login, AKitFailureAfterARememberedLoginEndsTheGameWithoutASecondLogin) {
 TEST_F(Login, TestModeLoadsTheTitleAtOnceWithoutTouchingTheServices) {
     game.Game().Assets().AddScene("TestStart", engine::Json::parse(R"({"objects": [{"name": "GameManager",
         "components": [{"type": "GameManager"}, {"type": "StoreLogin", "isTest": true}]}]})"));
-    game.World().Scenes().LoadSceneNow("TestStart");
+    engine::SceneManager::Of(game.World()).LoadSceneNow("TestStart");
     game.Frames(2);
     EXPECT_TRUE(fakes.log.calls.empty());
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Title");
 }
 
 TEST_F(Login, StartedStraightIntoASceneTheLoginIsSkippedButTheDailyLimitHolds) {
@@ -131,7 +131,7 @@ TEST_F(Login, StartedStraightIntoASceneTheLoginIsSkippedButTheDailyLimitHolds) {
     Start();
     EXPECT_EQ(fakes.log.calls,
               (Calls{"kit.Initialize abcdefghij01234567", "kit.StartUp guest 玩家的唯一标识"}));
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "StartUp");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "StartUp");
 
     fakes.kit->onMessage({game::ProtectionMessage::kPlayTimeUsedUp, "", true});
     game.Frames(2);

@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -13,20 +17,27 @@ namespace fs = std::filesystem;
 // Which folders the sources of a folder may include besides their own: the layering of the tree. A
 // folder is engine/<concern> or game/<subsystem> ("engine" and "game" for the files at their tops).
 // Every game folder may include any engine folder; the engine never includes the game. An edge that is
-// not here is refused: adding one is a design decision, made here on purpose and in review.
+// not here is refused, and so is any cycle of folders: adding an edge is a design decision, made here on
+// purpose and in review.
+//
+// The engine, from the bottom up: core (objects, steps, routines, files, log); data (JSON, templates,
+// types, assets); platform (application, user folders, preferences, event log); then audio, physics and
+// scene, each on those; navigation on physics; render on platform; input on render; ui on input and
+// render; the files at the top of engine/ on everything. The game, from the bottom up: core,
+// persistence, audio, camera, combat, player, ui, round, services, bosses, autoplay, then the files at
+// the top of game/.
 const std::map<std::string, std::set<std::string>> kAllowed = {
     {"engine",
      {"engine/audio", "engine/data", "engine/navigation", "engine/physics", "engine/render", "engine/ui"}},
-    {"engine/audio", {"engine/core", "engine/data"}},
-    {"engine/core", {"engine/data", "engine/routines", "engine/scene"}},
-    {"engine/data", {"engine/core", "engine/platform"}},
-    {"engine/input", {"engine/core", "engine/data", "engine/platform", "engine/render", "engine/ui"}},
-    {"engine/navigation", {"engine/core", "engine/data", "engine/physics"}},
-    {"engine/physics", {"engine/core", "engine/data"}},
+    {"engine/core", {}},
+    {"engine/data", {"engine/core"}},
     {"engine/platform", {"engine/core", "engine/data"}},
-    {"engine/render", {"engine/core", "engine/data", "engine/platform", "engine/ui"}},
-    {"engine/routines", {"engine/core"}},
-    {"engine/scene", {"engine/core", "engine/data", "engine/platform", "engine/routines"}},
+    {"engine/audio", {"engine/core", "engine/data"}},
+    {"engine/physics", {"engine/core", "engine/data"}},
+    {"engine/scene", {"engine/core", "engine/data", "engine/platform"}},
+    {"engine/navigation", {"engine/core", "engine/data", "engine/physics"}},
+    {"engine/render", {"engine/core", "engine/data", "engine/platform"}},
+    {"engine/input", {"engine/core", "engine/data", "engine/render"}},
     {"engine/ui", {"engine/core", "engine/data", "engine/input", "engine/render"}},
     {"game",
      {"game/audio", "game/bosses", "game/camera", "game/combat", "game/core", "game/persistence",
@@ -41,7 +52,27 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"game/player", {"game/combat", "game/core", "game/persistence", "game/round"}},
     {"game/round", {"game/audio", "game/camera", "game/core", "game/persistence", "game/player", "game/ui"}},
     {"game/services", {"game/core", "game/ui"}},
-    {"game/ui", {"game/audio", "game/combat", "game/core", "game/persistence", "game/round"}},
+    {"game/ui", {"game/audio", "game/combat", "game/core", "game/persistence"}},
+};
+
+// Edges of the game that still close a cycle, left out of the cycle check until they are broken. Each
+// points up the game's order above, from a lower folder to a higher one.
+const std::set<std::pair<std::string, std::string>> kKnownCycleEdges = {
+    // GameManager.cpp declares its fields of the sound managers, the save data and the login, loads the
+    // save and reads the loaded stage for the "scene_loaded" event; GameServices.cpp plays sounds and
+    // music through the managers; GameDataChecks.cpp checks sound and music names against the audio
+    // tables and the sign-in template against SignInScreen; ShotPalette.cpp reads a setting.
+    {"game/core", "game/audio"},
+    {"game/core", "game/persistence"},
+    {"game/core", "game/round"},
+    {"game/core", "game/services"},
+    // Enemies and shots find and hit the player; enemies, bones and blasts read the round's state (the
+    // player, pause, game over) and shake its camera.
+    {"game/combat", "game/player"},
+    {"game/combat", "game/round"},
+    // The player, its weapon and its buttons read the round's pause and crosshair, shake its camera and
+    // start its game over.
+    {"game/player", "game/round"},
 };
 
 fs::path SourceRoot() {
@@ -66,20 +97,25 @@ bool Allows(const std::string& from, const std::string& to) {
     return rule != kAllowed.end() && rule->second.contains(to);
 }
 
-TEST(IncludeEdges, EveryIncludeBetweenFoldersIsInTheTable) {
+// An include from one folder into another, with the first place that makes it.
+struct FolderEdge {
+    std::string from;
+    std::string to;
+    std::string where;
+};
+
+// Every include between two folders of engine/ and game/, in file order.
+std::vector<FolderEdge> IncludesBetweenFolders() {
     const std::regex include(R"(^\s*#\s*include\s*"((engine|game)/[^"]+)\")");
-    int sources = 0;
+    std::vector<FolderEdge> edges;
     for (const char* top : {"engine", "game"}) {
         for (const auto& entry : fs::recursive_directory_iterator(SourceRoot() / top)) {
             const fs::path& path = entry.path();
             if (path.extension() != ".h" && path.extension() != ".cpp") {
                 continue;
             }
-            ++sources;
             const fs::path relative = fs::relative(path, SourceRoot());
             const std::string from = FolderOf(relative);
-            EXPECT_TRUE(from.rfind("engine", 0) != 0 || kAllowed.contains(from))
-                << from << " is a folder the table does not know";
             std::ifstream file(path);
             std::string line;
             for (int number = 1; std::getline(file, line); ++number) {
@@ -88,13 +124,131 @@ TEST(IncludeEdges, EveryIncludeBetweenFoldersIsInTheTable) {
                     continue;
                 }
                 const std::string to = FolderOf(fs::path(match[1].str()));
-                EXPECT_TRUE(Allows(from, to))
-                    << relative.string() << ":" << number << " includes " << match[1] << ": " << from
-                    << " -> " << to << " is not an allowed edge";
+                if (to != from) {
+                    edges.push_back(
+                        {from, to,
+                         relative.string() + ":" + std::to_string(number) + " includes " + match[1].str()});
+                }
             }
         }
     }
-    EXPECT_GT(sources, 100) << "the sources were not found under " << SourceRoot();
+    return edges;
+}
+
+using Graph = std::map<std::string, std::map<std::string, std::string>>;
+
+// The folder graph of the table and the sources: for each edge, one include that makes it, or a note
+// that only the table allows it. Known cycle edges are left out.
+Graph FolderGraph(const std::map<std::string, std::set<std::string>>& allowed,
+                  const std::vector<FolderEdge>& includes,
+                  const std::set<std::pair<std::string, std::string>>& known) {
+    Graph graph;
+    for (const auto& [from, targets] : allowed) {
+        for (const std::string& to : targets) {
+            graph[from][to] = "allowed by the table";
+        }
+    }
+    for (const FolderEdge& edge : includes) {
+        auto [place, added] = graph[edge.from].try_emplace(edge.to, edge.where);
+        if (!added && place->second == "allowed by the table") {
+            place->second = edge.where;
+        }
+    }
+    for (const auto& [from, to] : known) {
+        if (graph.contains(from)) {
+            graph[from].erase(to);
+        }
+    }
+    return graph;
+}
+
+// Every cycle a depth-first search meets, each as its folder path with the include behind each edge.
+std::vector<std::string> Cycles(const Graph& graph) {
+    enum class Mark { Unseen, OnPath, Done };
+    std::map<std::string, Mark> marks;
+    std::vector<std::string> path;
+    std::vector<std::string> cycles;
+    const auto describe = [&](size_t first, const std::string& back) {
+        std::string folders = path[first];
+        std::string places;
+        for (size_t i = first; i < path.size(); ++i) {
+            const std::string& next = i + 1 < path.size() ? path[i + 1] : back;
+            folders += " -> " + next;
+            places += "\n  " + path[i] + " -> " + next + ": " + graph.at(path[i]).at(next);
+        }
+        return folders + places;
+    };
+    const std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+        marks[folder] = Mark::OnPath;
+        path.push_back(folder);
+        if (const auto edges = graph.find(folder); edges != graph.end()) {
+            for (const auto& [to, where] : edges->second) {
+                if (marks[to] == Mark::OnPath) {
+                    const auto first = std::find(path.begin(), path.end(), to) - path.begin();
+                    cycles.push_back(describe(static_cast<size_t>(first), to));
+                } else if (marks[to] == Mark::Unseen) {
+                    visit(to);
+                }
+            }
+        }
+        path.pop_back();
+        marks[folder] = Mark::Done;
+    };
+    for (const auto& [folder, edges] : graph) {
+        if (marks[folder] == Mark::Unseen) {
+            visit(folder);
+        }
+    }
+    return cycles;
+}
+
+TEST(IncludeEdges, EveryIncludeBetweenFoldersIsInTheTable) {
+    const std::vector<FolderEdge> includes = IncludesBetweenFolders();
+    std::set<std::string> folders;
+    for (const FolderEdge& edge : includes) {
+        folders.insert(edge.from);
+        EXPECT_TRUE(Allows(edge.from, edge.to))
+            << edge.where << ": " << edge.from << " -> " << edge.to << " is not an allowed edge";
+    }
+    for (const std::string& folder : folders) {
+        EXPECT_TRUE(folder.rfind("engine", 0) != 0 || kAllowed.contains(folder))
+            << folder << " is a folder the table does not know";
+    }
+    EXPECT_GT(includes.size(), 100U) << "the sources were not found under " << SourceRoot();
+}
+
+TEST(IncludeEdges, FoldersDependOneWay) {
+    for (const std::string& cycle :
+         Cycles(FolderGraph(kAllowed, IncludesBetweenFolders(), kKnownCycleEdges))) {
+        ADD_FAILURE() << "folder cycle: " << cycle;
+    }
+}
+
+TEST(IncludeEdges, EveryKnownCycleEdgeIsStillMade) {
+    const std::vector<FolderEdge> includes = IncludesBetweenFolders();
+    for (const auto& [from, to] : kKnownCycleEdges) {
+        EXPECT_TRUE(std::any_of(includes.begin(), includes.end(),
+                                [&](const FolderEdge& edge) { return edge.from == from && edge.to == to; }))
+            << from << " -> " << to << " is no longer included anywhere: take it off the known cycle edges";
+    }
+}
+
+TEST(IncludeEdges, TheCycleCheckFindsAndPlacesACycle) {
+    const std::map<std::string, std::set<std::string>> allowed = {
+        {"game/a", {"game/b"}}, {"game/b", {"game/c"}}, {"game/c", {"game/a"}}, {"game/d", {"game/a"}}};
+    const std::vector<FolderEdge> includes = {{"game/c", "game/a", "game/c/C.cpp:3 includes game/a/A.h"}};
+    const std::vector<std::string> cycles = Cycles(FolderGraph(allowed, includes, {}));
+    ASSERT_EQ(cycles.size(), 1U);
+    EXPECT_EQ(cycles[0], "game/a -> game/b -> game/c -> game/a"
+                         "\n  game/a -> game/b: allowed by the table"
+                         "\n  game/b -> game/c: allowed by the table"
+                         "\n  game/c -> game/a: game/c/C.cpp:3 includes game/a/A.h");
+    EXPECT_TRUE(Cycles(FolderGraph(allowed, includes, {{"game/b", "game/c"}})).empty());
+    // An include the table does not allow closes a cycle too.
+    EXPECT_EQ(Cycles(FolderGraph({{"game/a", {"game/b"}}},
+                                 {{"game/b", "game/a", "game/b/B.h:1 includes game/a/A.h"}}, {}))
+                  .size(),
+              1U);
 }
 
 } // namespace

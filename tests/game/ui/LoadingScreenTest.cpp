@@ -67,7 +67,7 @@ TEST_F(Loading, ExitTransitionBlocksInputThenLoadsTheFirstSceneAskedFor) {
     EXPECT_EQ(ScenesLoaded(game, "Brand"), 0) << "still in the 0.5 s exit transition";
     game.Frames(5);
     EXPECT_EQ(ScenesLoaded(game, "Brand"), 1);
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Brand");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Brand");
 }
 
 TEST_F(Loading, ALoadAskedForWhilePausedStillCompletesAndTheNextSceneRunsUnpaused) {
@@ -80,7 +80,7 @@ TEST_F(Loading, ALoadAskedForWhilePausedStillCompletesAndTheNextSceneRunsUnpause
 
 TEST_F(Loading, ProgressShowsWholePercentsAndFillsTheBar) {
     // Slow the next load down to one step a frame, so its progress can be watched.
-    game.World().Scenes().AddPreloader([](const engine::SceneData&) {
+    engine::SceneManager::Of(game.World()).AddPreloader([](const engine::SceneData&) {
         std::vector<std::function<void()>> steps(
             9, [] { std::this_thread::sleep_for(std::chrono::milliseconds(9)); });
         return steps;
@@ -110,7 +110,7 @@ TEST_F(Loading, ASceneThatCannotBeLoadedGivesTheCurrentOneBack) {
     EXPECT_FALSE(Screen().m_isLoading);
     EXPECT_FALSE(Screen().m_clickBlocker->IsActiveSelf());
     EXPECT_TRUE(engine::EventSystem::Current(game.World())->m_sendNavigationEvents);
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Title");
     Screen().LoadScene(3);
     EXPECT_TRUE(log.ContainsError("No scene at build index 3"));
     EXPECT_FALSE(Screen().m_isLoading);
@@ -122,12 +122,12 @@ TEST(LoadingEntry, ALoadAskedForDuringTheEntryTransitionIsIgnored) {
     game.Frames(10);
     game::GameManager::m_game->m_loadingScreen->LoadScene("Brand");
     game.Frames(60);
-    EXPECT_EQ(game.World().Scenes().ActiveSceneName(), "Title");
+    EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Title");
 }
 
 TEST(StartUpFlow, BrandHandsOverToStartUp) {
     testing_support::PresentationGame game;
-    game.World().Scenes().LoadSceneNow("Brand");
+    engine::SceneManager::Of(game.World()).LoadSceneNow("Brand");
     game.Frames(60);
     EXPECT_EQ(ScenesLoaded(game, "StartUp"), 0) << "the logo shows for a while";
     game.Frames(120);

@@ -102,7 +102,8 @@ TEST_F(StageMenu, PagingOntoALockedStageHandsTheFocusBackFromTheHiddenStartButto
     title.Press(SDL_SCANCODE_RETURN);
     Menu().StartGame();
     title.Game().Frames(90);
-    EXPECT_EQ(title.World().Scenes().ActiveSceneName(), "Title") << "a locked stage never starts";
+    EXPECT_EQ(engine::SceneManager::Of(title.World()).ActiveSceneName(), "Title")
+        << "a locked stage never starts";
 }
 
 class StageMenuWithTheLastStageOpen : public StageMenu {

@@ -1,8 +1,8 @@
 #include "game/ui/ScreenshotTaker.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
-#include "engine/platform/TextFile.h"
 #include "tests/support/EnvScope.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PresentationGame.h"

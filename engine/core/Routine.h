@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/routines/RoutineHandle.h"
+#include "engine/core/RoutineHandle.h"
 
 #include <coroutine>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "engine/routines/Routine.h"
+#include "engine/core/Routine.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

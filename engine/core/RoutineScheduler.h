@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/ObjectId.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SlotTable.h"
-#include "engine/routines/Routine.h"
 
 #include <cstdint>
 #include <functional>

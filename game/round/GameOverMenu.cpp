@@ -1,11 +1,11 @@
-#include "game/ui/GameOverMenu.h"
+#include "game/round/GameOverMenu.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveData.h"
 #include "game/round/GameSceneManager.h"
-#include "game/ui/RunResults.h"
+#include "game/round/RunResults.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/input/FixedJoystick.h"
+#include "engine/ui/FixedJoystick.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"

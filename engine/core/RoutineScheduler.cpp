@@ -1,4 +1,4 @@
-#include "engine/routines/RoutineScheduler.h"
+#include "engine/core/RoutineScheduler.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include "engine/core/FileKind.h"
 

@@ -1,4 +1,4 @@
-#include "engine/input/FixedJoystick.h"
+#include "engine/ui/FixedJoystick.h"
 
 #include "engine/core/World.h"
 #include "engine/input/InputMap.h"

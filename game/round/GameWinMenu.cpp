@@ -1,11 +1,11 @@
-#include "game/ui/GameWinMenu.h"
+#include "game/round/GameWinMenu.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveData.h"
 #include "game/round/GameSceneManager.h"
-#include "game/ui/RunResults.h"
+#include "game/round/RunResults.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "engine/core/EventLog.h"
+#include "engine/platform/EventLog.h"
 
 #include "engine/core/Log.h"
 

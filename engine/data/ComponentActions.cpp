@@ -1,4 +1,4 @@
-#include "engine/ui/ComponentActions.h"
+#include "engine/data/ComponentActions.h"
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/FieldCodec.h"

@@ -1,4 +1,4 @@
-#include "game/ui/RunResults.h"
+#include "game/round/RunResults.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
