@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "tests/support/EnvScope.h"
 
 #include <SDL_mixer.h>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,7 +15,6 @@ using engine::SdlMixerBackend;
 class Mixer : public ::testing::Test {
 protected:
     Mixer() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         backend = SdlMixerBackend::Open();
         clip = engine::AudioClip::FromWavFile("Title", std::filesystem::path(DREAMARENA_GENERATED_DIR) /
                                                            "music/Title.wav");
@@ -29,6 +28,7 @@ protected:
         return playing;
     }
 
+    testing_support::EnvScope driver{"SDL_AUDIODRIVER", "dummy"};
     std::unique_ptr<SdlMixerBackend> backend;
     std::unique_ptr<engine::AudioClip> clip;
 };
@@ -86,11 +86,10 @@ TEST_F(Mixer, AllChannelsLoopingRefusesANewVoice) {
 }
 
 TEST(MixerWithoutDevice, OpeningFailsQuietlyWithAReason) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const testing_support::EnvScope driver("SDL_AUDIODRIVER", "no-such-driver");
     engine::LogCapture log;
     EXPECT_EQ(SdlMixerBackend::Open(), nullptr);
     EXPECT_TRUE(log.ContainsError("No sound"));
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 } // namespace

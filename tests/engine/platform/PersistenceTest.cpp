@@ -2,6 +2,7 @@
 #include "engine/core/TextFile.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Preferences.h"
+#include "tests/support/EnvScope.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestName.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using testing_support::EnvScope;
 using testing_support::NotAFile;
 using testing_support::TempDir;
 
@@ -237,17 +239,15 @@ TEST(StaleTemporaryFiles, OnlyOldOnesOfThisFileAreRemovedAtStart) {
 }
 
 TEST(AppPaths, FollowXdgAndIgnoreRelativeValues) {
-    ::setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
-    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
-    ::setenv("HOME", "/home/player", 1);
+    const EnvScope dataHome("XDG_DATA_HOME", "/tmp/xdg-data");
+    const EnvScope configHome("XDG_CONFIG_HOME", "relative/config");
+    const EnvScope home("HOME", "/home/player");
     const auto paths = engine::AppPaths::Resolve("dreamarena", std::nullopt, std::nullopt);
     EXPECT_EQ(paths.persistentData, "/tmp/xdg-data/dreamarena");
     EXPECT_EQ(paths.config, "/home/player/.config/dreamarena");
     const auto overridden =
         engine::AppPaths::Resolve("dreamarena", std::filesystem::path("/d"), std::nullopt);
     EXPECT_EQ(overridden.persistentData, "/d");
-    ::unsetenv("XDG_DATA_HOME");
-    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

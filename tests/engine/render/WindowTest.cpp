@@ -2,8 +2,8 @@
 
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
+#include "tests/support/EnvScope.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,8 +11,7 @@ namespace {
 // A real window on SDL's dummy video driver (no display needed).
 class WindowOnDummyDriver : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
-
+    testing_support::EnvScope driver{"SDL_VIDEODRIVER", "dummy"};
     engine::Application application{"test", engine::AppPaths{"/nonexistent/data", "/nonexistent/config"}};
     engine::Screen screen{0, 0};
 
