@@ -3,6 +3,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Vec.h"
 #include "game/combat/Enemy.h"
+#include "game/core/CodeNames.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,10 @@
 namespace game {
 
 class Projectile;
+
+// Defaults of Boss's fields that name a pool or a sound, checked at load like every such name.
+inline const std::string kBossChargeSfxName = DeclareCodeName(NameTable::Sound, "Charge");
+inline const std::string kBossMarker = DeclareCodeName(NameTable::ObjectPool, "UI_Target");
 
 // Base of the five bosses: an enemy that the stage controller spawns at a boss threshold. Each
 // activation scales its health with the level, tells the stage a boss is active and starts the
@@ -29,8 +34,8 @@ public:
     // The top speed given to bullets that only keep their speed: high enough never to cap them.
     float m_bulletMaxSpeed = 100.0f;
     // The sound of a wind-up and the marker put where an attack will land (Tessik, Snowman).
-    std::string m_chargeSfxName = "Charge";
-    std::string m_marker = "UI_Target";
+    std::string m_chargeSfxName = kBossChargeSfxName;
+    std::string m_marker = kBossMarker;
 
     // The attack the next in-sight cycle runs; 0 on every activation.
     int32_t m_pattern = 0;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "game/bosses/Boss.h"
+#include "game/core/CodeNames.h"
 
 #include <cstdint>
 #include <string>
 
 namespace game {
+
+// Defaults of BossGrallo's fields that name a pool or a sound, checked at load like every such name.
+inline const std::string kBossGralloMinion = DeclareCodeName(NameTable::ObjectPool, "Enemy_Chaser");
 
 // A boss of bullet spirals: a rotating double spiral (a triple one in hard mode), in hard mode
 // followed by volleys of homing bullets from its four side muzzles, and minions called to its side
@@ -13,7 +17,7 @@ namespace game {
 class BossGrallo : public Boss {
 public:
     // The pool name of the minion it calls.
-    std::string m_minion = "Enemy_Chaser";
+    std::string m_minion = kBossGralloMinion;
     // Minions per out-of-sight cycle: round(level × m_minionsPerLevel) + m_minions, halves to even.
     int32_t m_minions = 3;
     float m_minionsPerLevel = 0.5f;

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
 #include "game/bosses/Boss.h"
+#include "game/core/CodeNames.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,10 @@ class SceneObject;
 }
 
 namespace game {
+
+// Defaults of BossSnowman's fields that name a pool or a sound, checked at load like every such name.
+inline const std::string kBossSnowmanSparkle = DeclareCodeName(NameTable::ObjectPool, "Particle_Shine");
+inline const std::string kBossSnowmanSmoke = DeclareCodeName(NameTable::ObjectPool, "Smoke_Big");
 
 // A boss that holds a weapon on the player: aimed streams of bullets, a charge in a straight line
 // after a row of warning sparkles, ended by the first wall or bound in a burst of bullets, and, when
@@ -58,7 +63,7 @@ public:
     float m_warningSpacing = 2.5f;
     int32_t m_maxWarningSparkles = 16;
     float m_warningInterval = 0.1f;
-    std::string m_sparkle = "Particle_Shine";
+    std::string m_sparkle = kBossSnowmanSparkle;
 
     // The leap: m_leapWindUp seconds (divided by the rate), m_leapTime seconds up to m_leapHeight,
     // m_markerTime seconds on the marker, m_leapTime seconds down. It comes down where the player is
@@ -85,7 +90,7 @@ public:
     float m_spraySpeed = 4.0f;
     float m_spraySpeedHard = 6.0f;
     float m_spraySpeedVariation = 2.0f;
-    std::string m_smoke = "Smoke_Big";
+    std::string m_smoke = kBossSnowmanSmoke;
     // The weapon's angle when it does not aim, in degrees.
     float m_loweredWeaponAngle = -45.0f;
 

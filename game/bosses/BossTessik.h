@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
 #include "game/bosses/Boss.h"
+#include "game/core/CodeNames.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,12 @@ class SceneObject;
 
 namespace game {
 
+// Defaults of BossTessik's fields that name a pool or a sound, checked at load like every such name.
+inline const std::string kBossTessikLaser = DeclareCodeName(NameTable::ObjectPool, "Laser_Boss");
+inline const std::string kBossTessikTeleportLight =
+    DeclareCodeName(NameTable::ObjectPool, "Particle_Teleport_Light");
+inline const std::string kBossTessikTeleportSfxName = DeclareCodeName(NameTable::Sound, "Teleport");
+
 // A boss of lasers: three aimed lasers per attack, each bursting into a ring of bullets where it
 // hits; a teleport away after every second attack; and, when it cannot see the player, a marker
 // that follows the player and then a ring of bullets closing in on where the player stands.
@@ -22,7 +29,7 @@ public:
 
     // The laser attack: m_lasersPerAttack lasers m_laserInterval seconds apart, each aimed anew, then
     // a rest of m_afterLasers seconds (fixed waits).
-    std::string m_laser = "Laser_Boss";
+    std::string m_laser = kBossTessikLaser;
     int32_t m_lasersPerAttack = 3;
     float m_laserInterval = 0.5f;
     float m_afterLasers = 1.5f;
@@ -40,8 +47,8 @@ public:
     float m_teleportMinFromBoss = 10.0f;
     float m_teleportMinFromPlayer = 6.0f;
     engine::Vec2 m_teleportClearance{1.6f, 1.6f};
-    std::string m_teleportLight = "Particle_Teleport_Light";
-    std::string m_teleportSfxName = "Teleport";
+    std::string m_teleportLight = kBossTessikTeleportLight;
+    std::string m_teleportSfxName = kBossTessikTeleportSfxName;
 
     // The marked ring: m_ringDelay seconds of frame time after the marker, m_ringBullets bullets
     // m_ringStep degrees apart stand on a circle of m_ringRadius round the player, each pointing at

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/combat/Laser.h"
+#include "game/core/CodeNames.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,10 @@ namespace game {
 
 class BossTessik;
 
+// Defaults of LaserTessik's fields that name a pool or a sound, checked at load like every such name.
+inline const std::string kLaserTessikRingBullet = DeclareCodeName(NameTable::ObjectPool, "Projectile_Ring");
+inline const std::string kLaserTessikRingSfxName = DeclareCodeName(NameTable::Sound, "Fire_Enemy");
+
 // The boss laser: when it fires, its hit point bursts into a ring of bullets (two interleaved,
 // turning rings in hard mode). A laser still in its warning delay withdraws once its boss is dead or
 // gone, and one spawned without a boss never fires.
@@ -17,8 +22,8 @@ class LaserTessik : public Laser {
 public:
     // The ring bullet: a plain shot, since a homing one turns only toward a target, never at a
     // constant rate.
-    std::string m_ringBullet = "Projectile_Ring";
-    std::string m_ringSfxName = "Fire_Enemy";
+    std::string m_ringBullet = kLaserTessikRingBullet;
+    std::string m_ringSfxName = kLaserTessikRingSfxName;
     // The ring: m_ringBullets bullets m_ringStep degrees apart, one unit out from the hit point, each
     // starting at m_ringStartSpeed and gaining m_ringAcceleration per second up to m_ringMaxSpeed.
     int32_t m_ringBullets = 20;

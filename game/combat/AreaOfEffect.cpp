@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/combat/Projectile.h"
+#include "game/core/CodeNames.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/ShotPalette.h"
@@ -18,6 +19,10 @@
 #include <algorithm>
 
 namespace game {
+
+namespace {
+const std::string kReflectParticle = DeclareCodeName(NameTable::ObjectPool, "Particle_Reflect");
+} // namespace
 
 void AreaOfEffect::DeclareFields(engine::ComponentFields<AreaOfEffect>& fields) {
     fields.Field("m_damage", &AreaOfEffect::m_damage)
@@ -153,7 +158,7 @@ void AreaOfEffect::OnTriggerBegin(engine::Collider& other) {
         }
         projectile->m_rb->SetVelocity(Utils::DegreesToVector2(GetTransform().Rotation()) *
                                       projectile->m_rb->Velocity().Length());
-        SpawnPooled("Particle_Reflect", at);
+        SpawnPooled(kReflectParticle, at);
         break;
     }
 }

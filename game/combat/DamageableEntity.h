@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vec.h"
+#include "game/core/CodeNames.h"
 #include "game/core/PoolableObject.h"
 
 #include <string>
@@ -15,6 +16,11 @@ class SceneObject;
 } // namespace engine
 
 namespace game {
+
+// Defaults of DamageableEntity's fields that name a pool or a sound, checked at load like every such name.
+inline const std::string kDamageableEntityHitSFX = DeclareCodeName(NameTable::Sound, "General_Hit");
+inline const std::string kDamageableEntitySpawnProjectileOnLaunch =
+    DeclareCodeName(NameTable::ObjectPool, "Projectile_LaunchedEnemy");
 
 // Base of everything with health: the player, the enemies and the bosses. A pooled object: each
 // activation brings it back alive with full health. Damage is the one way to hurt it; a hit flashes
@@ -35,12 +41,12 @@ public:
     engine::Ref<engine::SceneObject> m_animator;
     engine::Ref<engine::SceneObject> m_spriteRenderer;
     engine::Ref<engine::SceneObject> m_hitMask;
-    std::string m_hitSFX = "General_Hit";
+    std::string m_hitSFX = kDamageableEntityHitSFX;
     std::vector<std::string> m_deathSFX;
     float m_deathAnimationTime = 0.5f;
     float m_deathVelocity = 3.0f;
     std::vector<std::string> m_spawnOnDeath;
-    std::string m_spawnProjectileOnLaunch = "Projectile_LaunchedEnemy";
+    std::string m_spawnProjectileOnLaunch = kDamageableEntitySpawnProjectileOnLaunch;
 
     // The entity's first collider and its body, fetched at creation.
     engine::Collider* m_collider = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/core/Vec.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/DamageableEntity.h"
+#include "game/core/CodeNames.h"
 
 #include <array>
 #include <string>
@@ -21,6 +22,11 @@ namespace game {
 class Player;
 class Projectile;
 
+// Defaults of Enemy's fields that name a pool or a sound, checked at load like every such name.
+inline const std::string kEnemyProjectile =
+    DeclareCodeName(NameTable::ObjectPool, "Projectile_LaunchedEnemy");
+inline const std::string kEnemyFireSfxName = DeclareCodeName(NameTable::Sound, "Fire_Enemy");
+
 // Base of every enemy kind and every boss. It moves the enemy in one of three ways (wandering in
 // straight lines that rebound off walls with a small random turn, chasing the player over the
 // navigation mesh, or standing still), mirrors the sprite to face its way, hurts the player on
@@ -33,7 +39,7 @@ public:
     // The agent on the enemy's object that walks it to the player while chasing; fetched at creation.
     engine::NavMeshAgent* m_navMeshAgent = nullptr;
     EnemyBehaviour m_enemyBehaviour = EnemyBehaviour::Aimless;
-    std::string m_projectile = "Projectile_LaunchedEnemy";
+    std::string m_projectile = kEnemyProjectile;
     // Muzzle points and their flashes: the kinds fire from the first and play the first.
     std::vector<engine::Ref<engine::SceneObject>> m_sources;
     std::vector<engine::Ref<engine::ParticleSystem>> m_flashes;
@@ -45,7 +51,7 @@ public:
     float m_fireIntervalVariation = 0.0f;
     float m_projectileSpeed = 6.0f;
     float m_projectileSpeedHardModeMult = 1.5f;
-    std::string m_fireSfxName = "Fire_Enemy";
+    std::string m_fireSfxName = kEnemyFireSfxName;
     // Full width, in degrees, of the random turn added when a wanderer rebounds from a wall.
     float m_bounceDeviation = 10.0f;
     bool m_flippableSprite = true;

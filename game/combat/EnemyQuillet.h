@@ -1,16 +1,20 @@
 #pragma once
 
 #include "game/combat/Enemy.h"
+#include "game/core/CodeNames.h"
 
 #include <string>
 
 namespace game {
 
+// Defaults of EnemyQuillet's fields that name a pool or a sound, checked at load like every such name.
+inline const std::string kEnemyQuilletIdleSfxName = DeclareCodeName(NameTable::Sound, "Quillet_Idle");
+
 // Sprays m_projectileAmount shots in random directions, and calls out every m_idleSfxInterval seconds
 // while the player is within m_maxFireRange, whether or not it fires.
 class EnemyQuillet : public Enemy {
 public:
-    std::string m_idleSfxName = "Quillet_Idle";
+    std::string m_idleSfxName = kEnemyQuilletIdleSfxName;
     float m_idleSfxInterval = 3.0f;
     int32_t m_projectileAmount = 3;
     float m_sfxTimer = 0.0f;

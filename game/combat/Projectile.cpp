@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
+#include "game/core/CodeNames.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
@@ -15,7 +16,7 @@
 namespace game {
 
 namespace {
-constexpr std::string_view kReflectSpark = "Particle_Reflect";
+const std::string kReflectSpark = DeclareCodeName(NameTable::ObjectPool, "Particle_Reflect");
 } // namespace
 
 void Projectile::DeclareFields(engine::ComponentFields<Projectile>& fields) {

@@ -126,6 +126,7 @@ void RegisterCoreTables(engine::AssetDatabase& assets) {
     assets.RegisterTable<ShotPalette>("ShotPalette", ShotPalette::Check);
     assets.AddCheck(CheckTableReferences);
     assets.AddCheck(CheckRequiredAssets);
+    assets.AddCheck(CheckCodeNames);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputMap.h"
 #include "game/audio/AudioData.h"
+#include "game/core/CodeNames.h"
 #include "game/core/GameData.h"
 #include "game/core/ObjectPooler.h"
 #include "game/services/DesktopLoginService.h"
@@ -104,6 +105,38 @@ void PoolName(const std::string& name, engine::DecodeContext& context) {
 
 void PoolNames(const std::vector<std::string>& names, engine::DecodeContext& context) {
     RequireEntries<ObjectPoolData>(names, "ObjectPoolData", "pool", context);
+}
+
+void CheckCodeNames(const engine::AssetDatabase& assets) {
+    const auto require = [&assets]<class Table>(const Table* table, const char* tableName, const char* what,
+                                                const std::string& name) {
+        if (table != nullptr && FindEntry(*table, name) == nullptr) {
+            assets.TableContext(tableName).Fail("no " + std::string(what) + " named \"" + name + "\" in " +
+                                                tableName + ", which the game's code asks for");
+        }
+    };
+    const auto scenes = engine::AssetDatabase::SceneNames(assets.Folders());
+    for (const CodeName& code : CodeNames()) {
+        switch (code.table) {
+        case NameTable::ObjectPool:
+            require(assets.Find<ObjectPoolData>("ObjectPoolData"), "ObjectPoolData", "pool", code.name);
+            break;
+        case NameTable::Sound:
+            require(assets.Find<SFXData>("SFXData"), "SFXData", "sound", code.name);
+            break;
+        case NameTable::Music:
+            require(assets.Find<BGMData>("BGMData"), "BGMData", "music track", code.name);
+            break;
+        case NameTable::Scene:
+            if (!scenes.empty() && !std::binary_search(scenes.begin(), scenes.end(), code.name)) {
+                throw engine::DataError(
+                    (assets.Folders().empty() ? std::filesystem::path() : assets.Folders().front() / "scenes")
+                        .string(),
+                    "", "no scene named \"" + code.name + "\", which the game's code loads");
+            }
+            break;
+        }
+    }
 }
 
 void CheckTableReferences(const engine::AssetDatabase& assets) {

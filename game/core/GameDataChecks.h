@@ -20,6 +20,11 @@ void CheckTableReferences(const engine::AssetDatabase& assets);
 // without which the first start cannot get past the login.
 void CheckRequiredAssets(const engine::AssetDatabase& assets);
 
+// The pool, sound, music and scene names the code asks for (DeclareCodeName), each an entry of its
+// table when the game has that table: a missing one is a DataError naming the table's file and the
+// name.
+void CheckCodeNames(const engine::AssetDatabase& assets);
+
 // Load checks for component fields that name an entry of a data table, passed as the field's lookup
 // (ComponentFields::Field): a sound of SFXData, a music track of BGMData, a pool of ObjectPoolData.
 // A name the table lacks is a DataError at the field's place in the template or scene that sets it,

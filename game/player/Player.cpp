@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/FixedJoystick.h"
 #include "engine/ui/Image.h"
+#include "game/core/CodeNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
@@ -22,7 +23,7 @@ namespace game {
 
 namespace {
 constexpr engine::Color kLifeLost{1.0f, 1.0f, 1.0f, 0.2f};
-constexpr std::string_view kEquipSound = "Relive";
+const std::string kEquipSound = DeclareCodeName(NameTable::Sound, "Relive");
 
 template <class T> T* FindInScene(engine::World& world, std::string_view name) {
     engine::SceneObject* object = world.Find(name);

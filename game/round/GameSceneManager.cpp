@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/camera/ZoomCamera2D.h"
+#include "game/core/CodeNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/ObjectPooler.h"
@@ -34,7 +35,9 @@ namespace {
 constexpr float kShortestShake = 0.01f;
 constexpr double kGameOverScreenDelay = 1.0;
 constexpr double kWinScreenDelay = 0.1;
-constexpr const char* kTitleScene = "Title";
+const std::string kTitleScene = DeclareCodeName(NameTable::Scene, "Title");
+const std::string kBoxSound = DeclareCodeName(NameTable::Sound, "Box");
+const std::string kBoxShine = DeclareCodeName(NameTable::ObjectPool, "Particle_Shine");
 constexpr const char* kFireJoystick = "Fire Joystick";
 
 void SetObjectActive(const engine::Ref<engine::SceneObject>& object, bool active) {
@@ -219,7 +222,7 @@ void GameSceneManager::NewRound() {
         player->EquipWeapon(0, true);
     }
     SetZoomMode(false);
-    SpawnPooled("Particle_Shine", m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{});
+    SpawnPooled(kBoxShine, m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{});
     SetComponentObjectActive(m_coolDownIndicator, true);
     SetObjectActive(m_compass, true);
     SetComponentObjectActive(m_bossBar, false);
@@ -278,7 +281,7 @@ void GameSceneManager::IncrementScore() {
             label->Show(weapons->data[static_cast<size_t>(index)].m_displayName);
         }
     }
-    PlaySFX("Box");
+    PlaySFX(kBoxSound);
     ProgressionSpawn();
 }
 

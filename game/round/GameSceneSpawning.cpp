@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/CodeNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/player/Player.h"
@@ -26,7 +27,7 @@ constexpr int kSpotAttempts = 256;
 constexpr engine::Vec2 kSpotClearance{1.0f, 1.0f};
 // Enemies of a burst appear within this distance of their portal.
 constexpr float kBurstRadius = 0.5f;
-constexpr const char* kBossMusic = "Boss";
+const std::string kBossMusic = DeclareCodeName(NameTable::Music, "Boss");
 // "BOSS/" and the boss's display name.
 const engine::TextKey kBossTitle = engine::CodeTextKey("hud.boss_title");
 } // namespace

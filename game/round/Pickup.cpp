@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/core/CodeNames.h"
 #include "game/core/GameServices.h"
 #include "game/round/GameSceneManager.h"
 
@@ -10,10 +11,12 @@ namespace game {
 
 namespace {
 constexpr const char* kPlayerTag = "Player";
+const std::string kGetCloud = DeclareCodeName(NameTable::ObjectPool, "Get Cloud");
+const std::string kShatterOrbs = DeclareCodeName(NameTable::ObjectPool, "Shatter Orbs");
 } // namespace
 
 void Pickup::OnEnable() {
-    SpawnPooled("Get Cloud", GetTransform().Position().XY());
+    SpawnPooled(kGetCloud, GetTransform().Position().XY());
 }
 
 void Pickup::Update() {
@@ -35,7 +38,7 @@ void Pickup::OnTriggerBegin(engine::Collider& other) {
 }
 
 void Pickup::Shatter() {
-    SpawnPooled("Shatter Orbs", GetTransform().Position().XY());
+    SpawnPooled(kShatterOrbs, GetTransform().Position().XY());
     GetWorld().Destroy(GetObject());
 }
 

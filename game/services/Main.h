@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/data/ComponentActions.h"
+#include "game/core/CodeNames.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,7 @@ class StoreServices;
 // service is released when this goes; a Main that never started it releases nothing.
 class Main : public engine::Component {
 public:
-    static constexpr const char* kNextScene = "StartUp";
+    static inline const std::string kNextScene = DeclareCodeName(NameTable::Scene, "StartUp");
 
     StoreServices* storeContext = nullptr;
     // The service started by InitSDK, kept for the release.

@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/data/ComponentActions.h"
 #include "engine/data/TypeRegistry.h"
-
+#include "game/core/CodeNames.h"
 namespace game {
 
 // The consent scene, first of a default start: once the player has agreed to the privacy terms
@@ -14,7 +14,7 @@ namespace game {
 class PrivacyScene : public engine::Component {
 public:
     static constexpr const char* kConsentKey = "privacy";
-    static constexpr const char* kNextScene = "Brand";
+    static inline const std::string kNextScene = DeclareCodeName(NameTable::Scene, "Brand");
 
     engine::Ref<engine::SceneObject> UIPanel;
     // Takes keyboard and gamepad focus when the panel shows.

@@ -7,6 +7,7 @@
 #include "engine/data/Template.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/core/CodeNames.h"
 #include "game/services/ProtectionKit.h"
 #include "game/services/ServiceCall.h"
 
@@ -25,7 +26,7 @@ class StoreServices;
 // in the second case the kit is still started, so that a daily play-time limit holds.
 class StoreLogin : public engine::Component {
 public:
-    static constexpr const char* kTitleScene = "Title";
+    static inline const std::string kTitleScene = DeclareCodeName(NameTable::Scene, "Title");
 
     bool isTest = false;
     std::string label;

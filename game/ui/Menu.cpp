@@ -6,10 +6,15 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/audio/SFXManager.h"
+#include "game/core/CodeNames.h"
 #include "game/core/GameManager.h"
 #include "game/ui/LoadingScreen.h"
 
 namespace game {
+
+namespace {
+const std::string kButtonSound = DeclareCodeName(NameTable::Sound, "UI_Button");
+} // namespace
 
 void Menu::DeclareFields(engine::ComponentFields<Menu>& fields) {
     fields.Field("onOpen", &Menu::onOpen)
@@ -124,7 +129,7 @@ int32_t Menu::Page(int32_t index, bool forward, int32_t count) {
 void Menu::PlayButtonSFX() {
     if (GameManager* manager = GameManager::m_game.Get()) {
         if (SFXManager* sounds = manager->m_sfxManager.Get()) {
-            sounds->PlaySFX("UI_Button");
+            sounds->PlaySFX(kButtonSound);
         }
     }
 }

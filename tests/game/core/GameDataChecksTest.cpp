@@ -28,6 +28,17 @@ private:
     testing_support::TempDir m_copy;
 };
 
+// Renames the table entry of this name, which must be there.
+void RenameEntry(Json& table, const std::string& from, const std::string& to) {
+    for (Json& entry : table["data"]) {
+        if (entry["m_name"] == from) {
+            entry["m_name"] = to;
+            return;
+        }
+    }
+    ADD_FAILURE() << "no entry named " << from;
+}
+
 // One of the game's own data files with one mistake in it, in a copy of the game's data.
 struct BrokenGameFile {
     const char* name;
@@ -159,6 +170,21 @@ INSTANTIATE_TEST_SUITE_P(
                            j["data"][2]["m_specialBoss"] = true;
                        },
                        "tables/BossData.json", "/data", "needs a boss that is neither disabled nor special"},
+        // Names the code asks for, renamed in their tables.
+        BrokenGameFile{"PoolTheCodeSpawnsRenamed", "tables/ObjectPoolData.json",
+                       [](Json& j) { RenameEntry(j, "Get Cloud", "Get Clouds"); },
+                       "tables/ObjectPoolData.json", "",
+                       "no pool named \"Get Cloud\" in ObjectPoolData, which the game's code asks for"},
+        BrokenGameFile{"SoundTheCodePlaysRenamed", "tables/SFXData.json",
+                       [](Json& j) { RenameEntry(j, "UI_Button", "UI_Click"); }, "tables/SFXData.json", "",
+                       "no sound named \"UI_Button\" in SFXData, which the game's code asks for"},
+        // A field's default (DamageableEntity's hit sound) counts as a name the code asks for.
+        BrokenGameFile{"SoundAFieldDefaultsToRenamed", "tables/SFXData.json",
+                       [](Json& j) { RenameEntry(j, "General_Hit", "Hit"); }, "tables/SFXData.json", "",
+                       "no sound named \"General_Hit\" in SFXData, which the game's code asks for"},
+        BrokenGameFile{"MusicTheCodePlaysRenamed", "tables/BGMData.json",
+                       [](Json& j) { RenameEntry(j, "Boss", "Boss Fight"); }, "tables/BGMData.json", "",
+                       "no music track named \"Boss\" in BGMData, which the game's code asks for"},
         BrokenGameFile{"NoBossRows", "tables/BossData.json", [](Json& j) { j["data"] = Json::array(); },
                        "tables/BossData.json", "/data", "needs a boss that is neither disabled nor special"},
         BrokenGameFile{"ZeroColliderRadius", "templates/effects/Explosion.json",
@@ -219,9 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "no pool named \"Particle_Enemy_Dead\" in ObjectPoolData"},
         BrokenGameFile{
             "SceneTextNotInTheTables", "scenes/Title.json",
-            [](Json& j) {
-                j["objects"][0]["components"].push_back({{"type", "Text"}, {"m_key", "title.nope"}});
-            },
+            [](Json&
+                   j) { j["objects"][0]["components"].push_back({{"type", "Text"}, {"m_key", "title.nope"}}); },
             "scenes/Title.json", "/objects/0/components/", "no text \"title.nope\""}),
     [](const testing::TestParamInfo<BrokenGameFile>& param) { return std::string(param.param.name); });
 
