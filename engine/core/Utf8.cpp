@@ -43,6 +43,14 @@ size_t Utf8CharacterLength(std::string_view text, size_t at) {
     return length;
 }
 
+size_t NextCharacterStart(std::string_view text, size_t at) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u) {
+        ++at;
+    }
+    return at;
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (size_t at = 0; at < text.size();) {
         const size_t length = Utf8CharacterLength(text, at);

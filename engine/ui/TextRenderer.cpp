@@ -1,6 +1,7 @@
 #include "engine/ui/TextRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -8,14 +9,6 @@ namespace engine {
 namespace {
 // Frames a rendered line is kept after it was last drawn.
 constexpr uint64_t kKeepFrames = 300;
-
-size_t NextCharacter(std::string_view text, size_t at) {
-    ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0u) == 0x80u) {
-        ++at;
-    }
-    return at;
-}
 } // namespace
 
 std::optional<FontFace> TextRenderer::UiFace(const std::optional<std::filesystem::path>& fontOverride) {
@@ -92,7 +85,7 @@ size_t TextRenderer::FittingStart(std::string_view text, int pixelSize, int wrap
     std::vector<size_t> ends;
     const auto endAfter = [&](size_t characters) {
         while (ends.size() < characters && (ends.empty() ? 0 : ends.back()) < text.size()) {
-            ends.push_back(NextCharacter(text, ends.empty() ? 0 : ends.back()));
+            ends.push_back(NextCharacterStart(text, ends.empty() ? 0 : ends.back()));
         }
         return ends.size() >= characters ? ends[characters - 1] : text.size();
     };
@@ -133,7 +126,7 @@ std::vector<std::string> TextRenderer::BreakLines(std::string_view text, int pix
                 break;
             }
             if (fits == 0) {
-                fits = NextCharacter(paragraph, 0); // one character wider than the line still goes on it
+                fits = NextCharacterStart(paragraph, 0); // one character wider than the line still goes on it
             }
             const size_t lastSpace = paragraph.substr(0, fits).rfind(' ');
             size_t cut = fits;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
@@ -21,17 +22,11 @@ constexpr int kMostPerSecond = 99;
 // screen (the log keeps it whole).
 constexpr size_t kMostShownCharacters = 160;
 
-bool StartsCharacter(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u;
-}
-
 // The text, or its start and end around "…" when it has more than kMostShownCharacters characters.
 std::string ShownOnScreen(std::string text) {
     std::vector<size_t> starts;
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (StartsCharacter(text[at])) {
-            starts.push_back(at);
-        }
+    for (size_t at = 0; at < text.size(); at = engine::NextCharacterStart(text, at)) {
+        starts.push_back(at);
     }
     if (starts.size() <= kMostShownCharacters) {
         return text;
