@@ -30,9 +30,9 @@ constexpr int kSettleFrames = 30;
 // The boss comes this far from the player, like a boss placed at its safe distance.
 constexpr float kBossDistance = 8.0f;
 
-int LiveShots() {
+int LiveShots(engine::World& world) {
     int live = 0;
-    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+    for (const auto& pool : game::ObjectPooler::Of(world).m_pooler->m_pools) {
         for (const auto& instance : pool.m_pool) {
             const game::PoolableObject* object = instance.Get();
             live += object != nullptr && object->GetObject().IsActiveInHierarchy() &&
@@ -103,7 +103,7 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
         for (int frame = 0; frame < kSettleFrames; ++frame) {
             host.RunHeadlessFrame();
         }
-        game::GameSceneManager* scene = game::GameScene();
+        game::GameSceneManager* scene = game::GameScene(host.World());
         if (scene == nullptr || scene->m_bossData == nullptr) {
             engine::Log::Error("boss-fight: {} did not start a run", kStage);
             return results;
@@ -130,7 +130,7 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
             const auto start = Clock::now();
             host.RunHeadlessFrame();
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            result.liveShotsPeak = std::max(result.liveShotsPeak, LiveShots());
+            result.liveShotsPeak = std::max(result.liveShotsPeak, LiveShots(host.World()));
         }
         Summarise(frameMs, result);
         results.push_back(result);

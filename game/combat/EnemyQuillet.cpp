@@ -1,7 +1,8 @@
 #include "game/combat/EnemyQuillet.h"
 
 #include "engine/core/World.h"
-#include "game/core/GameDataChecks.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/GameServices.h"
 
 namespace game {
@@ -26,7 +27,7 @@ void EnemyQuillet::Update() {
     if (m_sfxTimer <= 0.0f) {
         m_sfxTimer = m_idleSfxInterval;
         if (DistanceToPlayer() <= m_maxFireRange) {
-            PlaySFX(m_idleSfxName);
+            PlaySFX(GetWorld(), m_idleSfxName);
         }
     }
 }

@@ -3,8 +3,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/combat/DamageableEntity.h"
-#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 
 namespace game {
@@ -25,7 +26,7 @@ void Mine::Update() {
     if (m_armTimer > 0.0f) {
         m_armTimer -= DeltaTime();
         if (m_armTimer <= 0.0f) {
-            PlaySFX(m_armSfxName);
+            PlaySFX(GetWorld(), m_armSfxName);
             if (m_collider != nullptr) {
                 m_collider->SetEnabled(true);
             }

@@ -22,6 +22,10 @@ constexpr float kDefaultUiScale = 1.0f;
 constexpr int32_t kDefaultPauseOnFocusLoss = 1;
 } // namespace
 
+GameSettings& GameSettings::Of(engine::World& world) {
+    return world.Service<GameSettings>();
+}
+
 void GameSettings::LoadSettings(const engine::Preferences& preferences) {
     m_firstLoad = preferences.GetInt("firstLoad", kDefaultFirstLoad);
     m_gamepad = preferences.GetInt("gamepad", kDefaultGamepad);
@@ -35,7 +39,7 @@ void GameSettings::LoadSettings(const engine::Preferences& preferences) {
     m_pauseOnFocusLoss = preferences.GetInt("pauseOnFocusLoss", kDefaultPauseOnFocusLoss);
 }
 
-bool GameSettings::SaveSettings(engine::Preferences& preferences) {
+bool GameSettings::SaveSettings(engine::Preferences& preferences) const {
     preferences.SetInt("firstLoad", m_firstLoad);
     preferences.SetInt("gamepad", m_gamepad);
     preferences.SetInt("fullScreen", m_fullScreen);

@@ -1,6 +1,7 @@
 #include "game/player/Magnifier.h"
 
 #include "engine/core/World.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/GameServices.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void Magnifier::Fire() {
     if (!BeginShot()) {
         return;
     }
-    PlaySFX(m_sfxName);
+    PlaySFX(GetWorld(), m_sfxName);
     PlayFlashes();
     StartRoutine(Lasers());
 }

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/FixedJoystick.h"
 #include "engine/ui/Image.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/CodeNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
@@ -48,7 +49,7 @@ void Player::OnCreate() {
     DamageableEntity::OnCreate();
     m_lifeIconColors.assign(static_cast<size_t>(std::max(m_maxHealth, 0)), engine::Color::White());
     ShowLifeIcons();
-    if (const GameManager* manager = GameManager::m_game.Get()) {
+    if (const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get()) {
         m_weaponData = manager->m_weaponData;
     }
     joystick = FindInScene<engine::FixedJoystick>(GetWorld(), kMoveJoystickName);
@@ -63,7 +64,7 @@ void Player::OnEnable() {
 void Player::Update() {
     DamageableEntity::Update();
     const engine::Time& time = GetWorld().GetTime();
-    const GameSceneManager* scene = GameScene();
+    const GameSceneManager* scene = GameScene(GetWorld());
     // Paused, a held or newly pressed fire button shoots nothing: a shot would hang frozen in the
     // air, with its sound, flash and shake, until the game goes on.
     const bool paused = time.TimeScale() == 0.0f || (scene != nullptr && scene->m_paused);
@@ -101,7 +102,7 @@ void Player::Aim(engine::Vec2 crosshair) {
 }
 
 void Player::FixedUpdate() {
-    const GameSceneManager* scene = GameScene();
+    const GameSceneManager* scene = GameScene(GetWorld());
     if ((scene != nullptr && scene->m_paused) || m_dead) {
         return;
     }
@@ -138,7 +139,7 @@ void Player::ShowLifeIcons() {
 }
 
 void Player::OnDeath() {
-    if (GameSceneManager* scene = GameScene()) {
+    if (GameSceneManager* scene = GameScene(GetWorld())) {
         // On the controller, so that it outlives the death sequence deactivating the player.
         scene->StartRoutine(scene->GameOver());
     }
@@ -146,7 +147,7 @@ void Player::OnDeath() {
 
 void Player::RefreshAvailableWeapons() {
     m_availableWeaponIndices.clear();
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     const SaveData* save = manager != nullptr ? manager->m_saveData.Get() : nullptr;
     if (m_weaponData == nullptr || save == nullptr) {
         return;
@@ -161,7 +162,7 @@ void Player::RefreshAvailableWeapons() {
 void Player::EquipWeapon(int32_t index, bool playSFX) {
     AttachWeapon(index);
     if (playSFX) {
-        PlaySFX(kEquipSound);
+        PlaySFX(GetWorld(), kEquipSound);
     }
 }
 

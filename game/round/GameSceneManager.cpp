@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioServices.h"
 #include "game/camera/ZoomCamera2D.h"
 #include "game/core/CodeNames.h"
 #include "game/core/GameManager.h"
@@ -95,7 +96,7 @@ void GameSceneManager::DeclareActions(engine::ComponentActions<GameSceneManager>
 }
 
 void GameSceneManager::OnCreate() {
-    GameManager* manager = GameManager::m_game.Get();
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager != nullptr && !ClaimSoleInstance(manager->m_gameScene, *this)) {
         m_duplicate = true;
         return;
@@ -210,7 +211,7 @@ void GameSceneManager::NewRound() {
     m_runStartTime = GetWorld().GetTime().GameTime();
     ResetScore();
     m_hiScore = StoredHiScore();
-    if (ObjectPooler* pooler = ObjectPooler::m_pooler.Get()) {
+    if (ObjectPooler* pooler = ObjectPooler::Of(GetWorld()).m_pooler.Get()) {
         pooler->ClearPool();
     }
     PlayStageBGM();
@@ -222,7 +223,7 @@ void GameSceneManager::NewRound() {
         player->EquipWeapon(0, true);
     }
     SetZoomMode(false);
-    SpawnPooled(kBoxShine, m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{});
+    SpawnPooled(GetWorld(), kBoxShine, m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{});
     SetComponentObjectActive(m_coolDownIndicator, true);
     SetObjectActive(m_compass, true);
     SetComponentObjectActive(m_bossBar, false);
@@ -237,7 +238,7 @@ void GameSceneManager::NewRound() {
 }
 
 SaveData::Save::StageRecord* GameSceneManager::StageRecord() const {
-    GameManager* manager = GameManager::m_game.Get();
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     SaveData* save = manager != nullptr ? manager->m_saveData.Get() : nullptr;
     if (save == nullptr || manager->m_stageData == nullptr) {
         return nullptr;
@@ -259,7 +260,8 @@ int32_t GameSceneManager::StoredHiScore() const {
     if (record == nullptr) {
         return 0;
     }
-    return GameManager::m_game->m_sessionConfig.m_hardMode ? record->m_hiScoreHard : record->m_hiScore;
+    return GameManager::Of(GetWorld()).m_game->m_sessionConfig.m_hardMode ? record->m_hiScoreHard
+                                                                          : record->m_hiScore;
 }
 
 void GameSceneManager::ResetScore() {
@@ -273,7 +275,7 @@ void GameSceneManager::IncrementScore() {
     WriteEvent("box_collected", "score", m_score);
     if (Player* player = m_player.Get()) {
         const int32_t index = player->EquipRandomAvailableWeapon();
-        const GameManager* manager = GameManager::m_game.Get();
+        const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
         const WeaponData* weapons = manager != nullptr ? manager->m_weaponData : nullptr;
         if (NewWeaponLabel* label = m_newWeaponLabel.Get();
             label != nullptr && weapons != nullptr && index >= 0 &&
@@ -281,7 +283,7 @@ void GameSceneManager::IncrementScore() {
             label->Show(weapons->data[static_cast<size_t>(index)].m_displayName);
         }
     }
-    PlaySFX(kBoxSound);
+    PlaySFX(GetWorld(), kBoxSound);
     ProgressionSpawn();
 }
 
@@ -292,7 +294,7 @@ void GameSceneManager::ShowScore() {
 }
 
 void GameSceneManager::PlayStageBGM() {
-    PlayBGM(m_bgmName);
+    PlayBGM(GetWorld(), m_bgmName);
 }
 
 void GameSceneManager::LevelRefresh() {
@@ -387,8 +389,8 @@ bool GameSceneManager::ResultScreenShown() const {
 }
 
 void GameSceneManager::ReturnToTitle() {
-    StopBGM();
-    GameManager* manager = GameManager::m_game.Get();
+    StopBGM(GetWorld());
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager != nullptr) {
         if (LoadingScreen* loading = manager->m_loadingScreen.Get()) {
             loading->LoadScene(kTitleScene);
@@ -400,7 +402,7 @@ void GameSceneManager::ReturnToTitle() {
 }
 
 void GameSceneManager::SetZoomMode(bool wide) {
-    if (ZoomCamera2D* camera = ZoomCamera2D::Instance.Get()) {
+    if (ZoomCamera2D* camera = ZoomCamera2D::Of(GetWorld()).Instance.Get()) {
         camera->zoommode = wide ? ZoomCamera2D::ZoomMode::Wide : ZoomCamera2D::ZoomMode::Normal;
     }
 }

@@ -22,7 +22,7 @@ void GameWinMenu::DeclareFields(engine::ComponentFields<GameWinMenu>& fields) {
 
 void GameWinMenu::OnEnable() {
     Menu::OnEnable();
-    const std::optional<RunResults::Run> run = RunResults::Current();
+    const std::optional<RunResults::Run> run = RunResults::Current(GetWorld());
     if (!run) {
         return;
     }

@@ -13,7 +13,7 @@ void Portal::DeclareFields(engine::ComponentFields<Portal>& fields) {
 }
 
 void Portal::OnCreate() {
-    GameSceneManager* scene = GameScene();
+    GameSceneManager* scene = GameScene(GetWorld());
     if (scene == nullptr) {
         return;
     }

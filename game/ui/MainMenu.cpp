@@ -3,7 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
-#include "game/core/GameDataChecks.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
@@ -21,8 +22,8 @@ void MainMenu::DeclareActions(engine::ComponentActions<MainMenu>& actions) {
 }
 
 void MainMenu::Start() {
-    PlayBGM(m_bgmName);
-    GameManager* manager = GameManager::m_game.Get();
+    PlayBGM(GetWorld(), m_bgmName);
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager != nullptr) {
         const SaveData* save = manager->m_saveData.Get();
         if (engine::Text* count = m_boxCount.Get(); count != nullptr && save != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
@@ -45,13 +46,13 @@ void PlayMenu::DeclareActions(engine::ComponentActions<PlayMenu>& actions) {
 
 void PlayMenu::OnEnable() {
     Menu::OnEnable();
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     m_stageData = manager != nullptr ? manager->m_stageData : nullptr;
     UpdateStage();
 }
 
 void PlayMenu::UpdateStage() {
-    GameManager* manager = GameManager::m_game.Get();
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager == nullptr || m_stageData == nullptr || m_stageData->data.empty()) {
         return;
     }
@@ -106,19 +107,19 @@ int32_t PlayMenu::EntryCount() const {
 }
 
 void PlayMenu::ToggleDifficulty() {
-    if (GameManager* manager = GameManager::m_game.Get()) {
+    if (GameManager* manager = GameManager::Of(GetWorld()).m_game.Get()) {
         manager->m_sessionConfig.m_hardMode = !manager->m_sessionConfig.m_hardMode;
     }
     UpdateStage();
 }
 
 void PlayMenu::StartGame() {
-    GameManager* manager = GameManager::m_game.Get();
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     const SaveData* saveData = manager != nullptr ? manager->m_saveData.Get() : nullptr;
     if (saveData == nullptr || !saveData->m_loadedSave.IsStageUnlocked(m_index)) {
         return;
     }
-    StopBGM();
+    StopBGM(GetWorld());
     if (LoadingScreen* loading = manager->m_loadingScreen.Get()) {
         loading->LoadScene(kStageScenePrefix + std::to_string(m_index));
     }

@@ -20,13 +20,13 @@ void WeaponsMenu::DeclareActions(engine::ComponentActions<WeaponsMenu>& actions)
 
 void WeaponsMenu::OnEnable() {
     Menu::OnEnable();
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     m_weaponData = manager != nullptr ? manager->m_weaponData : nullptr;
     UpdateWeapon();
 }
 
 void WeaponsMenu::UpdateWeapon() {
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager == nullptr || m_weaponData == nullptr || m_weaponData->data.empty()) {
         return;
     }

@@ -29,7 +29,7 @@ public:
     ~CombatFixture();
 
     TestGame& Game() { return m_game; }
-    engine::World& World() { return m_game.World(); }
+    engine::World& World() const { return m_game.World(); }
     game::GameManager& Manager() { return *m_manager; }
     game::GameSceneManager& Scene() { return *m_scene; }
 

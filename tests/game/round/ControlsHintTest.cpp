@@ -17,11 +17,9 @@ namespace {
 // A hint on its own, with the game's input map and injected devices.
 class ControlsHintTest : public ::testing::Test {
 protected:
-    ControlsHintTest() {
-        GameSettingsBefore = game::GameSettings::m_controlsHint;
-        game::GameSettings::m_controlsHint = 1;
-    }
-    ~ControlsHintTest() override { game::GameSettings::m_controlsHint = GameSettingsBefore; }
+    ControlsHintTest() { Settings().m_controlsHint = 1; }
+
+    game::GameSettings& Settings() { return game::GameSettings::Of(game.World()); }
 
     game::ControlsHint& MakeHint() {
         auto& object = game.World().CreateObject("ControlsHint", nullptr, false);
@@ -43,7 +41,6 @@ protected:
 
     testing_support::PresentationGame game;
     engine::Text* text = nullptr;
-    int32_t GameSettingsBefore = 0;
 };
 
 TEST_F(ControlsHintTest, FollowsTheDeviceUsedLastAndGoesAfterItsTime) {
@@ -68,7 +65,7 @@ TEST_F(ControlsHintTest, FollowsTheDeviceUsedLastAndGoesAfterItsTime) {
     game.World().GetTime().SetTimeScale(1.0f);
     game.Frames(20);
     EXPECT_FALSE(hint.GetObject().IsActiveSelf()) << "gone after a second of play";
-    EXPECT_EQ(game::GameSettings::m_controlsHint, 1) << "and shown again at the next visit";
+    EXPECT_EQ(Settings().m_controlsHint, 1) << "and shown again at the next visit";
 }
 
 TEST_F(ControlsHintTest, NamesTheKeysAsTheyAreBoundNowAndFollowsTheLanguage) {
@@ -97,7 +94,7 @@ TEST_F(ControlsHintTest, ThePlayerCanTurnItOffForGood) {
     game.Input().Tap(SDL_SCANCODE_H);
     game.Frames(1);
     EXPECT_FALSE(hint.GetObject().IsActiveSelf());
-    EXPECT_EQ(game::GameSettings::m_controlsHint, 0);
+    EXPECT_EQ(Settings().m_controlsHint, 0);
 
     game::ControlsHint& next = MakeHint(); // the next stage's
     game.Frames(1);

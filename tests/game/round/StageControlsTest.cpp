@@ -42,7 +42,7 @@ protected:
     }
     int PlayerShots() {
         int count = 0;
-        for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+        for (const auto& pool : game::ObjectPooler::Of(m_game.World()).m_pooler->m_pools) {
             for (const auto& shot : pool.m_pool) {
                 count += pool.m_name.starts_with("Projectile_Player") && shot &&
                          shot->GetObject().IsActiveInHierarchy();

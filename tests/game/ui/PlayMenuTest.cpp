@@ -41,7 +41,9 @@ protected:
     const std::string& Shown(const char* part) {
         return title.Get<engine::Text>(std::string("PlayMenu/Panel/") + part).m_text;
     }
-    game::GameManager::SessionConfig& Session() { return game::GameManager::m_game->m_sessionConfig; }
+    game::GameManager::SessionConfig& Session() {
+        return game::GameManager::Of(title.Game().World()).m_game->m_sessionConfig;
+    }
 
     testing_support::TitleScene title;
 };
@@ -119,7 +121,8 @@ TEST_F(StageMenuWithTheLastStageOpen, StartsTheShownStageInTheChosenDifficulty) 
     title.Press(SDL_SCANCODE_RETURN); // start
     ASSERT_TRUE(title.WaitForScene("Dream_2"));
     title.Game().Frames(1);
-    const game::GameSceneManager* stage = game::GameManager::m_game->m_gameScene.Get();
+    const game::GameSceneManager* stage =
+        game::GameManager::Of(title.Game().World()).m_game->m_gameScene.Get();
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->m_hiScore, 7) << "the hard hi-score of the stage's own record";
     const engine::Json* loaded = nullptr;

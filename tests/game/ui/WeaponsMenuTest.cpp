@@ -18,7 +18,7 @@ TEST(WeaponMenu, ShowsExactlyTheUnlockedWeaponsAndSilhouettesTheRest) {
     title.Press(SDL_SCANCODE_DOWN);
     title.Press(SDL_SCANCODE_RETURN);
     game::WeaponsMenu& menu = title.Get<game::WeaponsMenu>("WeaponsMenu");
-    const game::WeaponData& weapons = *game::GameManager::m_game->m_weaponData;
+    const game::WeaponData& weapons = *game::GameManager::Of(title.Game().World()).m_game->m_weaponData;
     ASSERT_GE(weapons.data.size(), 3u);
 
     std::vector<std::string> shownNames;
