@@ -22,7 +22,8 @@ namespace testing_support {
 
 // A stage for combat tests on the game's real assets (layers, shot templates, pool table): a game
 // manager whose sound player knows every sound the combat code names (so the silent backend records
-// them in order), an object pool and a stage controller. Entities and walls are built in code.
+// them in order), an object pool and a stage controller. Entities and walls are built in code. There
+// is no music player, so the stage controller's start logs once that its music does not play.
 class CombatFixture {
 public:
     CombatFixture();
