@@ -65,9 +65,10 @@ bool GameSettings::ResetToDefaults(engine::Preferences& preferences) {
 }
 
 void GameSettings::ApplyUiScale(engine::World& world) {
-    m_uiScale = std::isfinite(m_uiScale) ? std::clamp(m_uiScale, kMinUiScale, kMaxUiScale) : kDefaultUiScale;
+    float& scale = Of(world).m_uiScale;
+    scale = std::isfinite(scale) ? std::clamp(scale, kMinUiScale, kMaxUiScale) : kDefaultUiScale;
     if (engine::UiSystem* ui = world.GetSystem<engine::UiSystem>()) {
-        ui->SetUiScale(m_uiScale);
+        ui->SetUiScale(scale);
     }
 }
 

@@ -43,8 +43,8 @@ public:
     // saves; the shake strength, the shot palette and the first-load marker stay (a player who needs
     // them keeps them).
     bool ResetToDefaults(engine::Preferences& preferences);
-    // Puts the UI scale into the world's UI, within its range.
-    void ApplyUiScale(engine::World& world);
+    // Puts the world's UI scale setting into its UI, within its range.
+    static void ApplyUiScale(engine::World& world);
 };
 
 } // namespace game

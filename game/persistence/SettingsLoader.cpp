@@ -11,7 +11,7 @@ void SettingsLoader::OnCreate() {
     engine::Application& application = GetWorld().App();
     GameSettings::Of(GetWorld()).LoadSettings(application.Prefs());
     InputBindings::ApplyToWorld(GetWorld());
-    GameSettings::Of(GetWorld()).ApplyUiScale(GetWorld());
+    GameSettings::ApplyUiScale(GetWorld());
     application.SetResolution(kDisplayWidth, kDisplayHeight, GameSettings::Of(GetWorld()).m_fullScreen == 1);
 }
 

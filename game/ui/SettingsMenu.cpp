@@ -68,7 +68,7 @@ void SettingsMenu::Update() {
     }
     if (const engine::Slider* slider = m_uiScaleUI.Get()) {
         GameSettings::Of(GetWorld()).m_uiScale = slider->Value();
-        GameSettings::Of(GetWorld()).ApplyUiScale(GetWorld());
+        GameSettings::ApplyUiScale(GetWorld());
     }
 }
 
