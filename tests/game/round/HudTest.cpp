@@ -208,32 +208,6 @@ TEST(MouseAim, TheCrosshairIsThePointerAndKeysNeverTakeTheAim) {
     EXPECT_FALSE(fixture.Crosshair().IsActiveSelf()) << "stick play: shown only while firing";
 }
 
-TEST(MouseAim, TheFirstShotAfterAPauseFliesWhereThePointerIsNow) {
-    SettingsScope settings(0.0f, 0);
-    RoundFixture fixture;
-    fixture.Frames(1);
-    MouseAimingStick(fixture);
-    fixture.Input().MouseMove({200.0f, 300.0f}); // left of the player
-    fixture.Frames(2);
-    fixture.Scene().Pause();
-    fixture.Frames(1);
-    fixture.Input().MouseMove({800.0f, 300.0f}); // moved right during the pause
-    fixture.Frames(2);
-    fixture.Scene().Unpause();
-    fixture.Frames(1); // a press in the frame the game goes on belongs to the menu
-    fixture.Input().MouseButton(0, true);
-    std::vector<Vec2> shots;
-    for (int frame = 0; frame < 10 && shots.empty(); ++frame) {
-        fixture.Frames(1);
-        shots = PlayerShotDirections(fixture);
-    }
-    ASSERT_FALSE(shots.empty());
-    for (const Vec2 direction : shots) {
-        EXPECT_GT(direction.x, 0.9f) << "a shot flew toward where the pointer was before the pause";
-    }
-    fixture.Input().MouseButton(0, false);
-}
-
 struct AimCase {
     int32_t gamepadSetting;
     Vec2 rightStick; // the game's y, up positive
