@@ -68,6 +68,12 @@ void Player::Update() {
     // Paused, a held or newly pressed fire button shoots nothing: a shot would hang frozen in the
     // air, with its sound, flash and shake, until the game goes on.
     const bool paused = time.TimeScale() == 0.0f || (scene != nullptr && scene->m_paused);
+    // Aimed first, so a shot flies at the crosshair of this frame, not of the one before.
+    if (scene != nullptr) {
+        if (const engine::SceneObject* crosshair = scene->m_crosshair.Get()) {
+            Aim(crosshair->GetTransform().Position().XY());
+        }
+    }
     if (ButtonListener* button = fireButton.Get(); button != nullptr && button->isFire && !paused) {
         if (Weapon* weapon = m_weapon.Get()) {
             weapon->Fire();
@@ -75,11 +81,6 @@ void Player::Update() {
     }
     if (InbinsibleTimeCount > 0.0f && time.TimeScale() != 0.0f) {
         InbinsibleTimeCount -= time.DeltaTime();
-    }
-    if (scene != nullptr) {
-        if (const engine::SceneObject* crosshair = scene->m_crosshair.Get()) {
-            Aim(crosshair->GetTransform().Position().XY());
-        }
     }
 }
 

@@ -25,11 +25,7 @@ engine::TextArg BoundName(const engine::InputMap* map, std::string_view slot, In
     if (!code) {
         return "?";
     }
-    std::string name = InputBindings::CodeName(device, *code);
-    if (device == InputBindings::Device::Pad && padNames != nullptr) {
-        return padNames->Label(name);
-    }
-    return name;
+    return InputBindings::Label(device, *code, padNames);
 }
 } // namespace
 

@@ -192,10 +192,12 @@ void GameSceneManager::UpdateCompass(engine::Vec2 playerScreen) {
     if (target == nullptr) {
         return;
     }
+    // Around the player and from the player: the view's centre leaves the player once the camera
+    // stops at an edge of the arena.
     PlaceOnHud(*compass, playerScreen);
-    const engine::Vec3 from = m_UICamera ? m_UICamera->GetTransform().Position() : engine::Vec3{};
+    const engine::Vec2 from = m_player->GetTransform().Position().XY();
     compass->GetTransform().SetRotation(
-        Utils::Vector2ToDegrees(target->GetTransform().Position().XY() - from.XY()));
+        Utils::Vector2ToDegrees(target->GetTransform().Position().XY() - from));
 }
 
 void GameSceneManager::PlaceOnHud(engine::SceneObject& item, engine::Vec2 screen) const {

@@ -25,6 +25,7 @@
 #include "game/round/Portal.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/Menu.h"
 #include "game/ui/NewWeaponLabel.h"
 
 #include <algorithm>
@@ -361,6 +362,10 @@ void GameSceneManager::Pause() {
     GetWorld().GetTime().SetTimeScale(0.0f);
     m_paused = true;
     SetPointerVisible(true);
+    // Every pause opens on its first button (Resume), not on the one used the last time.
+    if (Menu* menu = m_pauseMenu ? m_pauseMenu->GetComponent<Menu>() : nullptr) {
+        menu->ClearLastSelected();
+    }
     SetObjectActive(m_pauseMenu, true);
 }
 

@@ -18,6 +18,7 @@ constexpr engine::Color kLockedTint{0.0f, 0.0f, 0.0f, 1.0f};
 const engine::TextKey kHardMode = engine::CodeTextKey("stage.hard_mode");
 const engine::TextKey kNormalMode = engine::CodeTextKey("stage.normal_mode");
 const engine::TextKey kHighScore = engine::CodeTextKey("stage.high_score");
+const engine::TextKey kUnlockHint = engine::CodeTextKey("stage.unlock_hint");
 
 void SetText(const engine::Ref<engine::Text>& label, const engine::TextKey& key,
              std::vector<engine::TextArg> args = {}) {
@@ -33,7 +34,8 @@ void PlayMenu::DeclareFields(engine::ComponentFields<PlayMenu>& fields) {
         .Field("m_stageLabel", &PlayMenu::m_stageLabel)
         .Field("m_highScoreLabel", &PlayMenu::m_highScoreLabel)
         .Field("m_DifficultyButtonLabel", &PlayMenu::m_DifficultyButtonLabel)
-        .Field("m_lockedMark", &PlayMenu::m_lockedMark);
+        .Field("m_lockedMark", &PlayMenu::m_lockedMark)
+        .Field("m_unlockHint", &PlayMenu::m_unlockHint);
 }
 
 void PlayMenu::DeclareActions(engine::ComponentActions<PlayMenu>& actions) {
@@ -81,6 +83,14 @@ void PlayMenu::UpdateStage() {
     }
     if (engine::SceneObject* mark = m_lockedMark.Get()) {
         mark->SetActive(!unlocked);
+    }
+    if (engine::Text* hint = m_unlockHint.Get()) {
+        // Winning a stage unlocks the next one; the first has none before it.
+        if (unlocked || m_index == 0) {
+            hint->SetText(std::string());
+        } else {
+            hint->SetText(kUnlockHint, {m_stageData->data[static_cast<size_t>(m_index) - 1].m_displayName});
+        }
     }
     SetText(m_DifficultyButtonLabel, session.m_hardMode ? kHardMode : kNormalMode);
 

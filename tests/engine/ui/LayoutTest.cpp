@@ -170,6 +170,15 @@ TEST(Layout, ThePlayersUiScaleReachesEveryCanvasInWholePixels) {
     scaler.m_matchWidthOrHeight = 1.0f;
     EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}, 1.5f), 6.0f) << "a 213 x 120 canvas at 1280 x 720";
     EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}, 0.75f), 3.0f);
+
+    // Screens that need 240 x 150 units: the UI grows only while that room is left.
+    scaler.m_minCanvasSize = {240, 150};
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}, 1.5f), 4.0f) << "no room to grow: UI size 1";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({1920, 1080}, 1.5f), 7.0f) << "274 x 154 units, not 213 x 120";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({3840, 2160}, 1.5f), 14.0f) << "274 x 154 units, not 213 x 120";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({3840, 2160}, 1.1f), 13.0f) << "room enough: as asked";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 960}, 1.5f), 1280.0f / 240.0f) << "never below UI size 1";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}, 0.75f), 3.0f) << "smaller is always room enough";
 }
 
 } // namespace

@@ -46,7 +46,7 @@ protected:
 TEST_F(ControlsHintTest, FollowsTheDeviceUsedLastAndGoesAfterItsTime) {
     game::ControlsHint& hint = MakeHint();
     game.Frames(1);
-    EXPECT_EQ(text->m_text, "WASD moves · the mouse aims · left button fires · Escape pauses\n"
+    EXPECT_EQ(text->m_text, "WASD moves · the mouse aims · left button fires · Esc pauses\n"
                             "Score (top) = boxes collected · \"!\" = a new best · H hides this hint");
     game.Input().GamepadAdded(4);
     game.Input().GamepadButton(4, SDL_CONTROLLER_BUTTON_A, true);
@@ -79,12 +79,12 @@ TEST_F(ControlsHintTest, NamesTheKeysAsTheyAreBoundNowAndFollowsTheLanguage) {
     ASSERT_FALSE(game::InputBindings::Rebind(map, defaults, "HideHint", Device::Key, SDL_SCANCODE_K));
     input.SetMap(map);
     game.Frames(1);
-    EXPECT_EQ(text->m_text, "IASD moves · the mouse aims · left button fires · Escape pauses\n"
+    EXPECT_EQ(text->m_text, "IASD moves · the mouse aims · left button fires · Esc pauses\n"
                             "Score (top) = boxes collected · \"!\" = a new best · K hides this hint")
         << "rebound while it shows";
     ASSERT_TRUE(game.World().GetSystem<engine::Strings>()->SetLanguage("zh-Hans"));
     game.Frames(1);
-    EXPECT_EQ(text->m_text, "IASD 移动 · 鼠标瞄准 · 左键射击 · Escape 暂停\n"
+    EXPECT_EQ(text->m_text, "IASD 移动 · 鼠标瞄准 · 左键射击 · Esc 暂停\n"
                             "上方分数 = 收集的箱子 · “!” = 新纪录 · 按 K 隐藏提示");
 }
 

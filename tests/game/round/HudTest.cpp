@@ -268,13 +268,16 @@ TEST(CooldownRing, FillsWhileTheWeaponRechargesAndVanishesWhenReady) {
     EXPECT_NEAR(Vec2::Distance(ring, RoundFixture::kScreenSize * 0.5f), 0.0f, 0.01f) << "on the player";
 }
 
-TEST(Compass, PointsAtTheBoxAndInTheLastLevelAtTheWinZone) {
+TEST(Compass, PointsFromThePlayerAtTheBoxAndInTheLastLevelAtTheWinZone) {
     RoundFixture fixture;
-    fixture.Frames(2);
+    fixture.Frames(1);
+    // Away from the view's centre, as when the camera stops at an edge of the arena.
+    fixture.Player().GetTransform().SetPosition({2.5f, -1.5f, 0.0f});
+    fixture.Frames(1);
     game::GameSceneManager& scene = fixture.Scene();
     auto expected = [&](const engine::SceneObject& target) {
         return game::Utils::Vector2ToDegrees(target.GetTransform().Position().XY() -
-                                             fixture.HudCamera().GetTransform().Position().XY());
+                                             fixture.Player().GetTransform().Position().XY());
     };
     EXPECT_FLOAT_EQ(fixture.Compass().GetTransform().Rotation(), expected(*fixture.Boxes().front()));
     scene.LevelRefresh();

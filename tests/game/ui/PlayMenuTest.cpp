@@ -57,6 +57,7 @@ TEST_F(StageMenu, PagesAroundTheTableByKeysPadAndTouchAndShowsLockedStagesLocked
     EXPECT_EQ(thumb.m_color, engine::Color::White());
     EXPECT_TRUE(title.Find("PlayMenu/Panel/Play").IsActiveSelf());
     EXPECT_FALSE(title.Find("PlayMenu/Panel/Stage/Locked").IsActiveSelf());
+    EXPECT_EQ(Shown("UnlockHint"), "");
 
     title.Press(SDL_SCANCODE_LEFT); // wraps to the last stage
     EXPECT_EQ(Menu().m_index, 2);
@@ -66,6 +67,7 @@ TEST_F(StageMenu, PagesAroundTheTableByKeysPadAndTouchAndShowsLockedStagesLocked
     EXPECT_EQ(thumb.m_color, kBlack);
     EXPECT_FALSE(title.Find("PlayMenu/Panel/Play").IsActiveSelf());
     EXPECT_TRUE(title.Find("PlayMenu/Panel/Stage/Locked").IsActiveSelf());
+    EXPECT_EQ(Shown("UnlockHint"), "Win Night Market") << "the stage before it";
     EXPECT_EQ(Session().m_stageName, "Sky Palace") << "also a locked stage becomes the session's";
 
     title.Tap("PlayMenu/Panel/Next"); // wraps to the first

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/GameSettings.h"
@@ -63,10 +64,14 @@ TEST_F(SettingsMenuOnTheTitle, OpeningShowsTheSettingsAndTheActualDisplayWithout
 TEST_F(SettingsMenuOnTheTitle, SlidersActLiveAndLeavingSavesThemForTheNextStart) {
     Open();
     ASSERT_EQ(title.SelectedName(), "Slider") << "the music slider";
+    EXPECT_EQ(title.Get<engine::Text>("SettingsMenu/Panel/Music/Value").m_text, "50%");
+    title.Press(SDL_SCANCODE_RETURN); // chosen for changing
     title.Press(SDL_SCANCODE_LEFT);
     title.Press(SDL_SCANCODE_LEFT);
     EXPECT_NEAR(Settings().m_bgmVolume, 0.3f, 1e-5f) << "in effect while the menu is open";
-    title.Press(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(title.Get<engine::Text>("SettingsMenu/Panel/Music/Value").m_text, "30%");
+    title.Press(SDL_SCANCODE_DOWN); // leaving the slider lets it go
+    title.Press(SDL_SCANCODE_RETURN);
     title.Press(SDL_SCANCODE_LEFT);
     EXPECT_NEAR(Settings().m_sfxVolume, 0.9f, 1e-5f);
     engine::Preferences stored(App().Prefs().File());
@@ -82,6 +87,27 @@ TEST_F(SettingsMenuOnTheTitle, SlidersActLiveAndLeavingSavesThemForTheNextStart)
     Settings().LoadSettings(engine::Preferences(App().Prefs().File())); // the next start
     EXPECT_NEAR(Settings().m_bgmVolume, 0.3f, 1e-5f);
     EXPECT_NEAR(Settings().m_sfxVolume, 0.9f, 1e-5f);
+}
+
+TEST_F(SettingsMenuOnTheTitle, ArrowsAndThePadCrossTheColumnsAndChangeASliderOnlyWhileItIsChosen) {
+    Open();
+    const engine::Slider& music = *Menu().m_bgmVolumeUI;
+    title.Press(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(title.Selected(), &title.Find("SettingsMenu/Panel/Fullscreen")) << "the right column";
+    title.Press(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(title.Selected(), &music.GetObject()) << "and back";
+    EXPECT_EQ(music.Value(), 0.5f) << "moving through it changed nothing";
+
+    title.Input().GamepadAdded(testing_support::TitleScene::kPad);
+    title.Game().Frames(1);
+    title.PressPad(SDL_CONTROLLER_BUTTON_A);
+    title.PressPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(title.Selected(), &music.GetObject());
+    EXPECT_FLOAT_EQ(music.Value(), 0.6f);
+    title.PressPad(SDL_CONTROLLER_BUTTON_A); // let go
+    title.PressPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(title.Selected(), &title.Find("SettingsMenu/Panel/Fullscreen"));
+    EXPECT_FLOAT_EQ(music.Value(), 0.6f);
 }
 
 TEST_F(SettingsMenuOnTheTitle, FullScreenTakesTheDisplaysLargestModeAndWindowedIs1280By960) {
@@ -127,11 +153,12 @@ TEST_F(SettingsMenuOnTheTitle, TheUiSizeSliderResizesTheCanvasAtOnceAndTheNewRow
         title.Press(SDL_SCANCODE_DOWN);
     }
     ASSERT_EQ(title.Selected(), &title.Find("SettingsMenu/Panel/UIScale/Slider"));
+    title.Press(SDL_SCANCODE_RETURN);
     for (int i = 0; i < 10; ++i) {
         title.Press(SDL_SCANCODE_RIGHT);
     }
     EXPECT_FLOAT_EQ(Settings().m_uiScale, 1.5f) << "the slider's end";
-    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 6.0f);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 4.0f) << "1280 x 720 has no room for a bigger title";
     const engine::Vec2 corner = title.Get<engine::RectTransform>("SettingsMenu/Panel").ScreenCorners()[0];
     EXPECT_GE(corner.x, 0.0f) << "the panel stays on the screen";
     EXPECT_GE(corner.y, 0.0f);
@@ -181,7 +208,8 @@ TEST(SettingsMenuInThePause, LeadsBackToThePauseMenuWithTheGameStillPaused) {
     press(SDL_SCANCODE_RETURN);
     engine::SceneObject& settings = *game.World().Find("Menus")->FindChild("SettingsMenu");
     ASSERT_TRUE(settings.IsActiveSelf());
-    press(SDL_SCANCODE_LEFT); // the music, live during the pause
+    press(SDL_SCANCODE_RETURN); // the music slider, chosen
+    press(SDL_SCANCODE_LEFT);   // and live during the pause
     EXPECT_NEAR(GameSettings::Of(game.World()).m_bgmVolume, 0.4f, 1e-5f);
     press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(settings.IsActiveSelf());
