@@ -111,7 +111,9 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
         const int64_t tilesBefore = navigation != nullptr ? navigation->TilesBuilt() : 0;
         for (int frame = 0; frame < frames; ++frame) {
             const auto start = Clock::now();
+            const double cpuStart = ThreadCpuSeconds();
             host.RunHeadlessFrame();
+            result.cpuMsMax = std::max(result.cpuMsMax, (ThreadCpuSeconds() - cpuStart) * 1000.0);
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             result.liveShotsPeak = std::max(result.liveShotsPeak, LiveShots());
             navigation = host.World().GetSystem<engine::NavigationSystem>();
@@ -132,11 +134,11 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
 std::string FormatBossFight(const BossFightResult& result) {
     return fmt::format(
         "boss-fight boss={} hard={} frames={} ms_per_frame_mean={:.3f} ms_per_frame_p50={:.3f} "
-        "ms_per_frame_p99={:.3f} ms_per_frame_max={:.3f} live_shots_peak={} nav_tiles_built={} "
-        "agents_peak={} "
-        "peak_rss_mb={:.1f}",
+        "ms_per_frame_p99={:.3f} ms_per_frame_max={:.3f} cpu_ms_per_frame_max={:.3f} live_shots_peak={} "
+        "nav_tiles_built={} agents_peak={} peak_rss_mb={:.1f}",
         result.boss, result.hard ? 1 : 0, result.frames, result.msMean, result.msP50, result.msP99,
-        result.msMax, result.liveShotsPeak, result.navTilesBuilt, result.agentsPeak, result.peakRssMb);
+        result.msMax, result.cpuMsMax, result.liveShotsPeak, result.navTilesBuilt, result.agentsPeak,
+        result.peakRssMb);
 }
 
 } // namespace bench

@@ -17,6 +17,8 @@ struct BossFightResult {
     double msP50 = 0.0;
     double msP99 = 0.0;
     double msMax = 0.0;
+    // The most CPU time one frame took (without the time a busy machine gave the core to others).
+    double cpuMsMax = 0.0;
     int liveShotsPeak = 0;
     // Navigation mesh tiles rebuilt during the fight, and the most agents walking at once.
     int64_t navTilesBuilt = 0;

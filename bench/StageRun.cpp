@@ -65,6 +65,10 @@ bool RunStage(int stage, bool hard, uint32_t seed, int frames, StageRunResult& r
             }
         } else {
             frameMs.push_back(ms);
+            if (ms > result.msMax) {
+                result.msMax = ms;
+                result.msMaxFrame = frame;
+            }
             all.push_back({frame, ms, cpuMs, TilesBuilt(host.World()) - tilesBefore});
         }
         if (const auto* navigation = host.World().GetSystem<engine::NavigationSystem>()) {
@@ -74,7 +78,6 @@ bool RunStage(int stage, bool hard, uint32_t seed, int frames, StageRunResult& r
     const FrameStats stats = Summarise(frameMs);
     result.msMean = stats.mean;
     result.msP99 = stats.p99;
-    result.msMax = stats.max;
     const size_t shown = std::min(kSlowestShown, all.size());
     std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(shown), all.end(),
                       [](const auto& a, const auto& b) { return a.cpuMs > b.cpuMs; });
@@ -99,12 +102,13 @@ std::string FormatStageRun(const StageRunResult& result) {
     }
     return fmt::format(
         "stage-run stage={} hard={} seed={} frames={} first_frame_ms={:.3f} ms_per_frame_mean={:.3f} "
-        "ms_per_frame_p99={:.3f} ms_per_frame_max={:.3f} cpu_ms_per_frame_max={:.3f} slowest={} "
+        "ms_per_frame_p99={:.3f} ms_per_frame_max={:.3f} max_at_frame={} cpu_ms_per_frame_max={:.3f} "
+        "slowest={} "
         "nav_tiles_built={} nav_polygons={} "
         "agents_peak={} level_reached={} peak_rss_mb={:.1f}",
         result.stage, result.hard ? 1 : 0, result.seed, result.frames, result.firstFrameMs, result.msMean,
-        result.msP99, result.msMax, result.cpuMsMax, slowest, result.navTilesBuilt, result.navPolygons,
-        result.agentsPeak, result.levelReached, result.peakRssMb);
+        result.msP99, result.msMax, result.msMaxFrame, result.cpuMsMax, slowest, result.navTilesBuilt,
+        result.navPolygons, result.agentsPeak, result.levelReached, result.peakRssMb);
 }
 
 } // namespace bench

@@ -27,6 +27,7 @@ struct StageRunResult {
     double msMean = 0.0;
     double msP99 = 0.0;
     double msMax = 0.0;
+    int msMaxFrame = 0;
     // The most CPU time one frame of play took: on a busy machine the wall-clock maximum also holds
     // the time the core was given to other processes.
     double cpuMsMax = 0.0;
