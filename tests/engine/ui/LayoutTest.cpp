@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ProportionFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -149,6 +150,42 @@ TEST(Layout, ACappedFitOnlyEverShrinksAPicture) {
     fixture.game.World().GetSystem<engine::UiSystem>()->SetUiScale(8.0f); // 16 pixels a unit: 25 x 12.5 units
     fixture.canvas.Layout();
     ExpectNear(rect.Size(), {25, 12.5f}, "shrunk to the parent, proportions kept");
+}
+
+TEST(Layout, PartsAddedAfterALayoutAndObjectsMadeAgainAreTakenUp) {
+    LayoutFixture fixture; // 200 x 100 units
+    auto& holder = fixture.game.World().CreateObject("holder", &fixture.canvasObject);
+    auto graphics = [&] {
+        int count = 0;
+        fixture.canvas.ForEachGraphic([&](engine::Graphic&) { ++count; });
+        return count;
+    };
+    fixture.canvas.Layout();
+    EXPECT_EQ(graphics(), 0);
+
+    auto& rect = holder.AddComponent<engine::RectTransform>();
+    rect.m_sizeDelta = {20, 10};
+    holder.AddComponent<engine::Image>();
+    fixture.canvas.Layout();
+    ExpectNear(rect.Size(), {20, 10}, "laid out once it has a rectangle");
+    EXPECT_EQ(graphics(), 1) << "drawn once it has a graphic";
+    auto& fitter = holder.AddComponent<engine::ProportionFitter>();
+    fitter.m_aspectMode = engine::ProportionFitter::AspectMode::FitInParent;
+    fitter.m_aspectRatio = 1.0f;
+    fixture.canvas.Layout();
+    ExpectNear(rect.Size(), {100, 100}, "fitted once it has a fitter");
+
+    // Gone, and another object made before the next layout (in the arena, likely where it was) with as
+    // many components but no fitter.
+    fixture.game.World().Destroy(holder);
+    fixture.game.Frames(1);
+    engine::RectTransform& again = fixture.Element();
+    again.m_sizeDelta = {30, 30};
+    again.GetObject().AddComponent<engine::Image>();
+    again.GetObject().AddComponent<engine::Image>();
+    fixture.canvas.Layout();
+    ExpectNear(again.Size(), {30, 30}, "the new object's own parts");
+    EXPECT_EQ(graphics(), 2);
 }
 
 TEST(Layout, ThePlayersUiScaleReachesEveryCanvasInWholePixels) {
