@@ -59,7 +59,7 @@ bool RunStage(int stage, bool hard, uint32_t seed, int frames, StageRunResult& r
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (frame == 1) {
             result.firstFrameMs = ms;
-            if (game::GameScene() == nullptr) {
+            if (game::GameScene(host.World()) == nullptr) {
                 engine::Log::Error("stage-run: {} did not load a stage", *options.scene);
                 return false;
             }
@@ -87,7 +87,7 @@ bool RunStage(int stage, bool hard, uint32_t seed, int frames, StageRunResult& r
         result.navTilesBuilt = navigation->TilesBuilt();
         result.navPolygons = navigation->Mesh().PolygonCount();
     }
-    if (const game::GameSceneManager* scene = game::GameScene()) {
+    if (const game::GameSceneManager* scene = game::GameScene(host.World())) {
         result.levelReached = scene->m_level;
     }
     result.peakRssMb = PeakRssMb();
