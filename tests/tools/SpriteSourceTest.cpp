@@ -139,7 +139,8 @@ TEST(SpriteSource, DuplicateNamesWithinAnAtlasNameBothPlaces) {
 
 TEST(SpriteSource, MirrorOfAnUnknownSpriteIsAnError) {
     auto sprites = Parse(R"({"sprites": [{"name": "Left", "mirrorOf": "Right"}]})");
-    ExpectSourceError([&] { AssembleAtlas("game", 16, sprites); }, {"enemies.json at /sprites/0", "\"Right\""});
+    ExpectSourceError([&] { AssembleAtlas("game", 16, sprites); },
+                      {"enemies.json at /sprites/0", "\"Right\""});
 }
 
 } // namespace
