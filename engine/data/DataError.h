@@ -10,20 +10,27 @@ namespace engine {
 class DataError : public std::runtime_error {
 public:
     DataError(std::string file, std::string path, const std::string& message)
-        : std::runtime_error(Describe(file, path, message)), m_file(std::move(file)),
-          m_path(std::move(path)) {}
+        : std::runtime_error(Describe(file, path, message)), m_file(std::move(file)), m_path(std::move(path)),
+          m_message(message) {}
 
     const std::string& File() const { return m_file; }
     const std::string& Path() const { return m_path; }
+    // "<file> at <path>", or the file alone: how messages name a place in a file.
+    static std::string Place(const std::string& file, const std::string& path) {
+        return file + (path.empty() ? "" : " at " + path);
+    }
+    // What is wrong and where, without the file: for a message that names the file already.
+    std::string Problem() const { return m_path.empty() ? m_message : "at " + m_path + ": " + m_message; }
 
 private:
     static std::string Describe(const std::string& file, const std::string& path,
                                 const std::string& message) {
-        return file + (path.empty() ? "" : " at " + path) + ": " + message;
+        return Place(file, path) + ": " + message;
     }
 
     std::string m_file;
     std::string m_path;
+    std::string m_message;
 };
 
 } // namespace engine

@@ -11,6 +11,11 @@
 namespace engine {
 
 class AssetDatabase;
+
+// The bound every number read from a data file must keep unless its field declares a range of its
+// own: far above any tuning value, small enough that no count, size or time derived from it can
+// exhaust the memory or overflow.
+inline constexpr double kMaxFieldMagnitude = 1e6;
 class SceneObject;
 
 // A reference from one object of a template or scene to another, recorded while decoding and checked
@@ -31,6 +36,10 @@ public:
 
     const std::string& File() const { return m_file; }
     const AssetDatabase* Assets() const { return m_assets; }
+    // The largest magnitude a number read may have (see kMaxFieldMagnitude); a file the game wrote
+    // itself (a save) holds counts a player earned, bounded only by their type.
+    double NumberLimit() const { return m_numberLimit; }
+    void SetNumberLimit(double limit) { m_numberLimit = limit; }
     std::string Path() const;
 
     [[noreturn]] void Fail(const std::string& message) const { throw DataError(m_file, Path(), message); }
@@ -59,6 +68,7 @@ public:
 private:
     std::string m_file;
     const AssetDatabase* m_assets;
+    double m_numberLimit = kMaxFieldMagnitude;
     std::vector<std::string> m_path;
     std::vector<ReferenceCheck> m_checks;
 };

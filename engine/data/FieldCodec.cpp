@@ -37,6 +37,20 @@ std::string DescribeNotPositive(double value) {
     return fmt::format("must be greater than 0, found {}", Readable(value));
 }
 
+std::string DescribeFound(const Json& value) {
+    if (value.is_number()) {
+        return value.dump();
+    }
+    if (value.is_string() && value.get_ref<const std::string&>().empty()) {
+        return "an empty string";
+    }
+    return JsonTypeName(value);
+}
+
+Json FieldCodec<float>::Encode(float value) {
+    return std::stod(fmt::format("{}", value));
+}
+
 void FailOutOfRange(double value, double min, double max, DecodeContext& context) {
     context.Fail(DescribeOutOfRange(value, min, max));
 }

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -39,12 +41,8 @@ template <> struct FieldCodec<bool> : ValueCodec<bool> {
         }
         return json.get<bool>();
     }
+    static Json Encode(bool value) { return value; }
 };
-
-// The bound every number read from a data file must keep unless its field declares a range of its
-// own: far above any tuning value, small enough that no count, size or time derived from it can
-// exhaust the memory or overflow.
-inline constexpr double kMaxFieldMagnitude = 1e6;
 
 // "must be between <min> and <max>, found <value>"
 std::string DescribeOutOfRange(double value, double min, double max);
@@ -52,6 +50,9 @@ std::string DescribeNotPositive(double value);
 [[noreturn]] void FailOutOfRange(double value, double min, double max, DecodeContext& context);
 // "expected a whole number, found <value>"
 std::string DescribeNotWhole(double value);
+// A value in words for a message: numbers as they are, anything else by its type (a string's text may
+// be a secret, such as a token).
+std::string DescribeFound(const Json& value);
 
 template <> struct FieldCodec<int32_t> : ValueCodec<int32_t> {
     static int32_t Decode(const Json& json, DecodeContext& context) {
@@ -63,11 +64,15 @@ template <> struct FieldCodec<int32_t> : ValueCodec<int32_t> {
         if (std::trunc(value) != value) {
             context.Fail(DescribeNotWhole(value));
         }
-        if (std::abs(value) > kMaxFieldMagnitude) {
-            FailOutOfRange(value, -kMaxFieldMagnitude, kMaxFieldMagnitude, context);
+        using Limits = std::numeric_limits<int32_t>;
+        const double min = std::max(-context.NumberLimit(), static_cast<double>(Limits::min()));
+        const double max = std::min(context.NumberLimit(), static_cast<double>(Limits::max()));
+        if (value < min || value > max) {
+            FailOutOfRange(value, min, max, context);
         }
         return static_cast<int32_t>(value);
     }
+    static Json Encode(int32_t value) { return value; }
 };
 
 template <> struct FieldCodec<float> : ValueCodec<float> {
@@ -76,11 +81,30 @@ template <> struct FieldCodec<float> : ValueCodec<float> {
             context.Fail("expected a number, found " + JsonTypeName(json));
         }
         const double value = json.get<double>();
-        if (!std::isfinite(value) || std::abs(value) > kMaxFieldMagnitude) {
-            FailOutOfRange(value, -kMaxFieldMagnitude, kMaxFieldMagnitude, context);
+        const double limit =
+            std::min(context.NumberLimit(), static_cast<double>(std::numeric_limits<float>::max()));
+        if (!std::isfinite(value) || std::abs(value) > limit) {
+            FailOutOfRange(value, -limit, limit, context);
         }
         return static_cast<float>(value);
     }
+    // Through its shortest decimal form, which reads back as the same float and looks like what was
+    // set (0.3, not 0.30000001192092896).
+    static Json Encode(float value);
+};
+
+template <> struct FieldCodec<double> : ValueCodec<double> {
+    static double Decode(const Json& json, DecodeContext& context) {
+        if (!json.is_number()) {
+            context.Fail("expected a number, found " + JsonTypeName(json));
+        }
+        const double value = json.get<double>();
+        if (!std::isfinite(value) || std::abs(value) > context.NumberLimit()) {
+            FailOutOfRange(value, -context.NumberLimit(), context.NumberLimit(), context);
+        }
+        return value;
+    }
+    static Json Encode(double value) { return value; }
 };
 
 // A check for a numeric field whose value can hang the game or exhaust it (a count of shots, a
@@ -112,6 +136,7 @@ template <> struct FieldCodec<std::string> : ValueCodec<std::string> {
         }
         return json.get<std::string>();
     }
+    static Json Encode(const std::string& value) { return value; }
 };
 
 template <> struct FieldCodec<Vec2> : ValueCodec<Vec2> {
@@ -151,6 +176,7 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : V
         }
         context.Fail("expected a name, found " + JsonTypeName(json));
     }
+    static Json Encode(E value) { return std::string(EnumNames<E>::kNames[static_cast<size_t>(value)]); }
 };
 
 template <class V> struct FieldCodec<std::vector<V>> {
@@ -166,6 +192,16 @@ template <class V> struct FieldCodec<std::vector<V>> {
             stored.push_back(FieldCodec<V>::Decode(json[i], context));
         }
         return stored;
+    }
+    static Json Encode(const std::vector<V>& values) requires requires(const V& value) {
+        FieldCodec<V>::Encode(value);
+    }
+    {
+        Json json = Json::array();
+        for (const V& value : values) {
+            json.push_back(FieldCodec<V>::Encode(value));
+        }
+        return json;
     }
     static void Apply(const Stored& stored, std::vector<V>& out, const InstanceContext* instance) {
         out.clear();
@@ -209,60 +245,147 @@ template <class T> struct FieldCodec<Ref<T>> {
     static std::string TypeLabel() { return std::is_same_v<T, SceneObject> ? "an object" : typeid(T).name(); }
 };
 
-// Plain records (table entries and the like) list their fields once in a static Declare function:
+// Plain records (table entries, the files the game keeps) list their fields once in a static Declare
+// function, used both to read and to write them:
 //
 //     static void Declare(RecordFields<StageDataEntry>& fields) {
 //         fields.Field("m_name", &StageDataEntry::m_name).Field("m_bgm", &StageDataEntry::m_bgm);
 //     }
 //
-// Keys missing from the JSON object keep the member's initial value; unknown keys are errors.
+// Keys missing from the JSON object keep the member's initial value, unless the field is Required;
+// unknown keys are errors, unless the record ignores them (a file that a later version of the game
+// may have written). Written records hold every field, in declaration order.
 template <class R> class RecordFields {
 public:
     using Reader = std::function<void(R&, const Json&, DecodeContext&)>;
+    using Writer = std::function<Json(const R&)>;
 
     template <class V, class Owner> RecordFields& Field(std::string name, V Owner::*member) {
-        return Add<V, Owner>(std::move(name), member, nullptr);
+        return Add<V, Owner>(std::move(name), member, nullptr, {});
     }
     // A field whose value must pass a check (see ComponentFields::Field): check returns what is wrong
     // with a value, or an empty string for a good one.
     template <class V, class Owner>
     RecordFields& Field(std::string name, V Owner::*member,
                         std::type_identity_t<std::string (*)(const V&)> check) {
-        return Add<V, Owner>(std::move(name), member, check);
+        return Add<V, Owner>(std::move(name), member, check, {});
+    }
+    // A field the record cannot do without, described in words for its errors:
+    // "\"<name>\" is missing (it should be <expected>)", "\"<name>\" should be <expected>, found 5".
+    template <class V, class Owner>
+    RecordFields& Required(std::string name, V Owner::*member, std::string expected,
+                           std::type_identity_t<std::string (*)(const V&)> check = nullptr) {
+        return Add<V, Owner>(std::move(name), member, check, std::move(expected));
+    }
+    RecordFields& IgnoreUnknownKeys() {
+        m_ignoreUnknownKeys = true;
+        return *this;
     }
 
     const Reader* Find(std::string_view name) const {
-        for (const auto& field : m_fields) {
-            if (field.name == name) {
-                return &field.read;
+        const Entry* entry = FindEntry(name);
+        return entry != nullptr ? &entry->read : nullptr;
+    }
+
+    // Reads the object's keys into the record. Every key that reads is read, so that a caller may look
+    // at what a broken record held; the first problem, in file order, is then thrown.
+    void Read(R& record, const Json& json, DecodeContext& context) const {
+        if (!json.is_object()) {
+            context.Fail("expected an object of keys, found " + JsonTypeName(json));
+        }
+        std::optional<DataError> first;
+        for (const auto& [key, value] : json.items()) {
+            try {
+                ReadKey(record, key, value, context);
+            } catch (const DataError& error) {
+                if (!first) {
+                    first = error;
+                }
             }
         }
-        return nullptr;
+        if (first) {
+            throw *first;
+        }
+        for (const Entry& entry : m_fields) {
+            if (!entry.expected.empty() && !json.contains(entry.name)) {
+                context.Fail("\"" + entry.name + "\" is missing (it should be " + entry.expected + ")");
+            }
+        }
+    }
+
+    Json Write(const R& record) const {
+        Json json = Json::object();
+        for (const Entry& entry : m_fields) {
+            assert(entry.write && "a record with a reference field cannot be written");
+            if (entry.write) {
+                json[entry.name] = entry.write(record);
+            }
+        }
+        return json;
     }
 
 private:
     struct Entry {
         std::string name;
         Reader read;
+        Writer write;         // empty for a value that cannot be written (a reference)
+        std::string expected; // set for a required field
     };
 
+    const Entry* FindEntry(std::string_view name) const {
+        for (const auto& field : m_fields) {
+            if (field.name == name) {
+                return &field;
+            }
+        }
+        return nullptr;
+    }
+
+    void ReadKey(R& record, const std::string& key, const Json& value, DecodeContext& context) const {
+        const Entry* entry = FindEntry(key);
+        if (entry == nullptr) {
+            if (!m_ignoreUnknownKeys) {
+                auto scope = context.Enter(key);
+                context.Fail("unknown field \"" + key + "\"");
+            }
+            return;
+        }
+        if (entry->expected.empty()) {
+            auto scope = context.Enter(key);
+            entry->read(record, value, context);
+            return;
+        }
+        try {
+            entry->read(record, value, context);
+        } catch (const DataError&) {
+            context.Fail("\"" + key + "\" should be " + entry->expected + ", found " + DescribeFound(value));
+        }
+    }
+
     template <class V, class Owner>
-    RecordFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&)) {
-        m_fields.push_back(
-            {std::move(name), [member, check](R& record, const Json& json, DecodeContext& context) {
-                 auto stored = FieldCodec<V>::Decode(json, context);
-                 if constexpr (std::is_same_v<typename FieldCodec<V>::Stored, V>) {
-                     if (check != nullptr) {
-                         if (const std::string problem = check(stored); !problem.empty()) {
-                             context.Fail(problem);
-                         }
-                     }
-                 }
-                 FieldCodec<V>::Apply(stored, record.*member, nullptr);
-             }});
+    RecordFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&),
+                      std::string expected) {
+        Writer write;
+        if constexpr (requires(const V& value) { FieldCodec<V>::Encode(value); }) {
+            write = [member](const R& record) { return FieldCodec<V>::Encode(record.*member); };
+        }
+        m_fields.push_back({std::move(name),
+                            [member, check](R& record, const Json& json, DecodeContext& context) {
+                                auto stored = FieldCodec<V>::Decode(json, context);
+                                if constexpr (std::is_same_v<typename FieldCodec<V>::Stored, V>) {
+                                    if (check != nullptr) {
+                                        if (const std::string problem = check(stored); !problem.empty()) {
+                                            context.Fail(problem);
+                                        }
+                                    }
+                                }
+                                FieldCodec<V>::Apply(stored, record.*member, nullptr);
+                            },
+                            std::move(write), std::move(expected)});
         return *this;
     }
     std::vector<Entry> m_fields;
+    bool m_ignoreUnknownKeys = false;
 };
 
 template <class R>
@@ -280,20 +403,11 @@ template <DeclaredRecord R> struct FieldCodec<R> : ValueCodec<R> {
         return fields;
     }
     static R Decode(const Json& json, DecodeContext& context) {
-        if (!json.is_object()) {
-            context.Fail("expected an object, found " + JsonTypeName(json));
-        }
         R record{};
-        for (const auto& [key, value] : json.items()) {
-            auto scope = context.Enter(key);
-            const auto* read = Fields().Find(key);
-            if (read == nullptr) {
-                context.Fail("unknown field \"" + key + "\"");
-            }
-            (*read)(record, value, context);
-        }
+        Fields().Read(record, json, context);
         return record;
     }
+    static Json Encode(const R& record) { return Fields().Write(record); }
 };
 
 } // namespace engine

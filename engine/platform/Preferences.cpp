@@ -1,20 +1,19 @@
 #include "engine/platform/Preferences.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/TextFile.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/Json.h"
 
 #include <cmath>
-#include <fmt/format.h>
 #include <limits>
 
 namespace engine {
 
 namespace {
-// A float written through its shortest decimal form reads back as the same float and looks like
-// what was set (0.3, not 0.30000001192092896).
-double ForWriting(float value) {
-    return std::stod(fmt::format("{}", value));
+GuardedFile::Wording PreferencesWording() {
+    return {"Preferences file",
+            "starting from the defaults and leaving the file as it is: settings will not be saved",
+            "starting from the defaults"};
 }
 
 bool IsStorableFloat(const Json& value) {
@@ -26,8 +25,18 @@ bool IsStorableFloat(const Json& value) {
 }
 } // namespace
 
-Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
-    Load();
+Preferences::Preferences() : m_file({}, PreferencesWording()) {}
+
+Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file), PreferencesWording()) {
+    m_file.Read([this](std::string_view text) -> std::optional<std::string> {
+        std::string problem;
+        auto loaded = FromJsonText(text, problem);
+        if (!loaded) {
+            return problem;
+        }
+        m_values = std::move(loaded->m_values);
+        return std::nullopt;
+    });
 }
 
 std::optional<Preferences> Preferences::FromJsonText(std::string_view text, std::string& error) {
@@ -55,35 +64,6 @@ std::optional<Preferences> Preferences::FromJsonText(std::string_view text, std:
         }
     }
     return store;
-}
-
-void Preferences::Load() {
-    if (const int removed = RemoveStaleTemporaryFiles(m_file); removed > 0) {
-        Log::Info("Removed {} temporary file(s) of an interrupted write of {}", removed, m_file.string());
-    }
-    FileText file = ReadFileText(m_file);
-    if (file.status == FileText::Status::Missing) {
-        return; // no file yet: every key has its default
-    }
-    if (file.status == FileText::Status::NotReadable) {
-        m_writeBlocked = true;
-        Log::Error(
-            "Preferences file {} is not readable ({}); starting from the defaults and leaving the file as "
-            "it is: settings will not be saved",
-            m_file.string(), file.reason);
-        return;
-    }
-    std::string problem;
-    if (auto loaded = FromJsonText(file.text, problem)) {
-        m_values = std::move(loaded->m_values);
-        return;
-    }
-    const auto kept = SetAsideCorruptFile(m_file);
-    m_writeBlocked = !kept;
-    Log::Error("Preferences file {} is unreadable ({}); {}; starting from the defaults", m_file.string(),
-               problem,
-               kept ? "kept it as " + kept->string()
-                    : std::string("could not move it aside, so it is not overwritten"));
 }
 
 int32_t Preferences::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -152,13 +132,8 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 bool Preferences::Flush() {
-    if (m_file.empty()) {
+    if (m_file.Path().empty()) {
         return true; // an in-memory store (tests)
-    }
-    if (m_writeBlocked) {
-        Log::Error("Preferences not saved: {} could not be read at start and is kept as it was",
-                   m_file.string());
-        return false;
     }
     // Written in key order; an unordered JSON object (a map) takes each key in logarithmic time,
     // where the ordered one would search all keys before it.
@@ -167,14 +142,14 @@ bool Preferences::Flush() {
         if (std::holds_alternative<int32_t>(value)) {
             json[key] = std::get<int32_t>(value);
         } else if (std::holds_alternative<float>(value)) {
-            json[key] = ForWriting(std::get<float>(value));
+            json[key] = FieldCodec<float>::Encode(std::get<float>(value));
         } else {
             json[key] = std::get<std::string>(value);
         }
     }
-    if (const auto error = WriteFileAtomically(
-            m_file, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
-        Log::Error("Preferences not saved: {}", *error);
+    if (const auto error =
+            m_file.Write(json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
+        Log::Error("Preferences not saved to {}: {}", m_file.Path().string(), *error);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/GuardedFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -12,13 +14,13 @@
 namespace engine {
 
 // Stored preferences: integers, floats and short strings by key, kept in memory and written to one small JSON
-// file by Flush (atomically, so a crash never leaves half a file). A file that is not a readable preferences
-// object is moved aside (kept as "<name>.corrupt-<time>") with an error in the log, and the store starts
-// empty, so every key reads its default. A file that cannot be read at all (no permission, not a regular
-// file) is left alone: the store starts empty and never writes over it.
+// file by Flush (a GuardedFile: written atomically, so a crash never leaves half a file). A file that is not
+// a readable preferences object is moved aside (kept as "<name>.corrupt-<time>") with an error in the log,
+// and the store starts empty, so every key reads its default. A file that cannot be read at all (no
+// permission, not a regular file) is left alone: the store starts empty and never writes over it.
 class Preferences {
 public:
-    Preferences() = default;
+    Preferences();
     explicit Preferences(std::filesystem::path file);
 
     // An in-memory store read from the text of a preferences file; nothing when the text is not a
@@ -42,15 +44,11 @@ public:
     // Writes the store to its file; returns false (and logs why) when it could not or must not.
     bool Flush();
 
-    const std::filesystem::path& File() const { return m_file; }
+    const std::filesystem::path& File() const { return m_file.Path(); }
 
 private:
-    void Load();
-
-    std::filesystem::path m_file;
+    GuardedFile m_file;
     std::map<std::string, std::variant<int32_t, float, std::string>, std::less<>> m_values;
-    // Set when the file exists but could not be read or set aside: writing would destroy it.
-    bool m_writeBlocked = false;
 };
 
 } // namespace engine

@@ -1,67 +1,16 @@
 #include "game/persistence/SaveData.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
+#include "engine/data/StoredRecord.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventLog.h"
 #include "game/core/GameManager.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace game {
-
-namespace {
-using engine::Json;
-using StageRecord = SaveData::Save::StageRecord;
-
-// Readers of one JSON value into a field; each returns false when the value has the wrong type.
-bool ReadString(const Json& value, std::string& out) {
-    if (!value.is_string()) {
-        return false;
-    }
-    out = value.get<std::string>();
-    return true;
-}
-
-// A whole number in range; one written as 7.0 is whole too.
-bool ReadInt(const Json& value, int32_t& out) {
-    const std::optional<int32_t> number = engine::WholeNumber<int32_t>(value);
-    if (!number) {
-        return false;
-    }
-    out = *number;
-    return true;
-}
-
-template <class T, class Read> bool ReadList(const Json& value, std::vector<T>& out, Read read) {
-    if (!value.is_array()) {
-        return false;
-    }
-    for (const Json& element : value) {
-        T item{};
-        if (!read(element, item)) {
-            return false;
-        }
-        out.push_back(std::move(item));
-    }
-    return true;
-}
-
-// A key that is absent keeps the field's default; one that is present must read.
-template <class T, class Read> bool ReadKey(const Json& object, const char* key, T& out, Read read) {
-    const auto it = object.find(key);
-    return it == object.end() || read(*it, out);
-}
-
-bool ReadStageRecord(const Json& value, StageRecord& out) {
-    return value.is_object() && ReadKey(value, "m_name", out.m_name, ReadString) &&
-           ReadKey(value, "m_hiScore", out.m_hiScore, ReadInt) &&
-           ReadKey(value, "m_hiScoreHard", out.m_hiScoreHard, ReadInt);
-}
-} // namespace
 
 void SaveData::Save::UpdateSave(const WeaponData& weapons, const StageData& stages) {
     for (const auto& weapon : weapons.data) {
@@ -100,53 +49,31 @@ const SaveData::Save::StageRecord* SaveData::Save::FindStageRecord(std::string_v
     return it != m_stageRecords.end() ? &*it : nullptr;
 }
 
+void SaveData::Save::StageRecord::Declare(engine::RecordFields<StageRecord>& fields) {
+    fields.Field("m_name", &StageRecord::m_name)
+        .Field("m_hiScore", &StageRecord::m_hiScore)
+        .Field("m_hiScoreHard", &StageRecord::m_hiScoreHard)
+        .IgnoreUnknownKeys();
+}
+
+void SaveData::Save::Declare(engine::RecordFields<Save>& fields) {
+    fields.Field("m_saveVersion", &Save::m_saveVersion)
+        .Field("m_boxesCollected", &Save::m_boxesCollected)
+        .Field("m_unlockedWeapons", &Save::m_unlockedWeapons)
+        .Field("m_unlockedStages", &Save::m_unlockedStages)
+        .Field("m_stageRecords", &Save::m_stageRecords)
+        // A later version of the game may add keys; this one reads what it knows.
+        .IgnoreUnknownKeys();
+}
+
 std::string SaveData::Save::ToJsonText() const {
-    Json json = Json::object();
-    json["m_saveVersion"] = m_saveVersion;
-    json["m_boxesCollected"] = m_boxesCollected;
-    json["m_unlockedWeapons"] = m_unlockedWeapons;
-    json["m_unlockedStages"] = m_unlockedStages;
-    Json records = Json::array();
-    for (const StageRecord& record : m_stageRecords) {
-        Json entry = Json::object();
-        entry["m_name"] = record.m_name;
-        entry["m_hiScore"] = record.m_hiScore;
-        entry["m_hiScoreHard"] = record.m_hiScoreHard;
-        records.push_back(std::move(entry));
-    }
-    json["m_stageRecords"] = std::move(records);
-    // Text that is not valid UTF-8 is written with replacement characters rather than lost.
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return engine::StoredRecordText(*this, -1);
 }
 
 std::optional<SaveData::Save> SaveData::Save::FromJsonText(std::string_view text, std::string& error) {
-    const std::optional<Json> parsed = engine::ParseJsonText(text, error);
-    if (!parsed) {
-        return std::nullopt;
-    }
-    const Json& json = *parsed;
-    if (!json.is_object()) {
-        error = "expected a save object, found " + engine::JsonTypeName(json);
-        return std::nullopt;
-    }
     Save save;
-    const char* wrong = nullptr;
-    if (!ReadKey(json, "m_saveVersion", save.m_saveVersion, ReadString)) {
-        wrong = "m_saveVersion";
-    } else if (!ReadKey(json, "m_boxesCollected", save.m_boxesCollected, ReadInt)) {
-        wrong = "m_boxesCollected";
-    } else if (!ReadKey(json, "m_unlockedWeapons", save.m_unlockedWeapons,
-                        [](const Json& v, auto& out) { return ReadList(v, out, ReadString); })) {
-        wrong = "m_unlockedWeapons";
-    } else if (!ReadKey(json, "m_unlockedStages", save.m_unlockedStages,
-                        [](const Json& v, auto& out) { return ReadList(v, out, ReadInt); })) {
-        wrong = "m_unlockedStages";
-    } else if (!ReadKey(json, "m_stageRecords", save.m_stageRecords,
-                        [](const Json& v, auto& out) { return ReadList(v, out, ReadStageRecord); })) {
-        wrong = "m_stageRecords";
-    }
-    if (wrong != nullptr) {
-        error = std::string("\"") + wrong + "\" has the wrong type";
+    if (auto problem = engine::ReadStoredRecord(text, kFileName, save)) {
+        error = std::move(*problem);
         return std::nullopt;
     }
     return save;
@@ -164,34 +91,25 @@ void SaveData::OnCreate() {
     }
 }
 
+engine::GuardedFile& SaveData::File() {
+    if (m_file.Path() != SavePath()) {
+        m_file =
+            engine::GuardedFile(SavePath(), {"Save file", "playing without saving so it is not overwritten",
+                                             "starting a new save"});
+    }
+    return m_file;
+}
+
 void SaveData::LoadFile() {
     const std::string version = GetWorld().App().Version();
-    const auto path = SavePath();
     m_loadedSave = Save();
-    m_writeBlocked = false;
 
-    if (const int removed = engine::RemoveStaleTemporaryFiles(path); removed > 0) {
-        engine::Log::Info("Removed {} temporary file(s) of an interrupted save of {}", removed,
-                          path.string());
-    }
-    engine::FileText file = engine::ReadFileText(path);
     std::optional<Save> loaded;
-    if (file.status == engine::FileText::Status::NotReadable) {
-        engine::Log::Error(
-            "Save file {} is not readable ({}); playing without saving so it is not overwritten",
-            path.string(), file.reason);
-        m_writeBlocked = true;
-    } else if (file.status == engine::FileText::Status::Read) {
+    File().Read([&](std::string_view text) {
         std::string problem;
-        loaded = Save::FromJsonText(file.text, problem);
-        if (!loaded) {
-            const auto kept = engine::SetAsideCorruptFile(path);
-            engine::Log::Error(
-                "Save file {} is not a readable save ({}); {}; starting a new save", path.string(), problem,
-                kept ? "kept it as " + kept->string() : std::string("could not move it aside"));
-            m_writeBlocked = !kept;
-        }
-    }
+        loaded = Save::FromJsonText(text, problem);
+        return loaded ? std::nullopt : std::optional<std::string>(problem);
+    });
 
     if (loaded) {
         m_loadedSave = std::move(*loaded);
@@ -215,13 +133,8 @@ void SaveData::LoadFile() {
 }
 
 void SaveData::SaveFile() {
-    if (m_writeBlocked) {
-        engine::Log::Error("Save file {} not written: the existing file could not be read",
-                           SavePath().string());
-        return;
-    }
-    if (const auto error = engine::WriteFileAtomically(SavePath(), m_loadedSave.ToJsonText())) {
-        engine::Log::Error("Save file not written: {}", *error);
+    if (const auto error = File().Write(m_loadedSave.ToJsonText())) {
+        engine::Log::Error("Save file {} not written: {}", SavePath().string(), *error);
         return;
     }
     if (engine::EventLog* events = GetWorld().Events()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GuardedFile.h"
 #include "engine/data/Json.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/core/GameData.h"
@@ -10,6 +11,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+template <class R> class RecordFields;
+}
 
 namespace game {
 
@@ -30,6 +35,7 @@ public:
             StageRecord() = default;
             explicit StageRecord(std::string name) : m_name(std::move(name)) {}
             bool operator==(const StageRecord&) const = default;
+            static void Declare(engine::RecordFields<StageRecord>& fields);
         };
 
         std::string m_saveVersion;
@@ -53,6 +59,7 @@ public:
         // Reads a save from text; nothing when the text is not a save object (the reason in error).
         // Missing keys keep their defaults and unknown keys are ignored.
         static std::optional<Save> FromJsonText(std::string_view text, std::string& error);
+        static void Declare(engine::RecordFields<Save>& fields);
 
         bool operator==(const Save&) const = default;
     };
@@ -71,8 +78,10 @@ public:
     std::filesystem::path SavePath() const;
 
 private:
-    // Set when the file exists but could not even be read: writing would destroy it.
-    bool m_writeBlocked = false;
+    // The save file, kept for the persistent-data folder of the moment.
+    engine::GuardedFile& File();
+
+    engine::GuardedFile m_file{{}, {}};
 };
 
 } // namespace game

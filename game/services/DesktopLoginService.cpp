@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/data/Json.h"
+#include "engine/data/StoredRecord.h"
 #include "game/services/MainThreadQueue.h"
 #include "game/services/SignInScreen.h"
 
@@ -23,28 +23,21 @@ std::string RandomHex() {
     return text;
 }
 
-bool IsString(const engine::Json& value) {
-    return value.is_string();
-}
-
-bool IsNonEmptyString(const engine::Json& value) {
-    return value.is_string() && !value.get_ref<const std::string&>().empty();
-}
-
-std::optional<std::string> CheckProfile(const engine::Json& record) {
-    if (auto wrong = RecordFile::CheckKey(record, "openId", "a non-empty string", IsNonEmptyString)) {
-        return wrong;
-    }
-    if (auto wrong = RecordFile::CheckKey(record, "name", "a string", IsString)) {
-        return wrong;
-    }
-    return RecordFile::CheckKey(record, "accessToken", "a non-empty string", IsNonEmptyString);
+std::string NotEmpty(const std::string& text) {
+    return text.empty() ? "must not be empty" : "";
 }
 } // namespace
 
+void DesktopLoginService::Profile::Declare(engine::RecordFields<Profile>& fields) {
+    fields.Required("openId", &Profile::openId, "a non-empty string", NotEmpty)
+        .Required("name", &Profile::name, "a string")
+        .Required("accessToken", &Profile::accessToken, "a non-empty string", NotEmpty)
+        .IgnoreUnknownKeys();
+}
+
 DesktopLoginService::DesktopLoginService(engine::World& world, std::filesystem::path folder,
                                          MainThreadQueue& mainThread)
-    : m_world(world), m_file(std::move(folder) / kProfileFile, "The remembered sign-in"),
+    : m_world(world), m_file(std::move(folder) / kProfileFile, {"The remembered sign-in"}),
       m_mainThread(mainThread) {}
 
 void DesktopLoginService::Initialize(const LoginConfig&) {
@@ -107,18 +100,18 @@ ServiceCallRef<LoginUser> DesktopLoginService::LoginWithStoreAccount() {
 }
 
 std::optional<DesktopLoginService::Profile> DesktopLoginService::ReadProfile() {
-    const std::optional<engine::Json> json = m_file.Read(CheckProfile);
-    if (m_file.LastState() != RecordFile::State::Valid) {
+    Profile profile;
+    const auto state = m_file.Read([&](std::string_view text) {
+        return engine::ReadStoredRecord(text, m_file.Path().string(), profile);
+    });
+    if (state != engine::GuardedFile::State::Valid) {
         return std::nullopt;
     }
-    return Profile{json->at("openId").get<std::string>(), json->at("name").get<std::string>(),
-                   json->at("accessToken").get<std::string>()};
+    return profile;
 }
 
 void DesktopLoginService::Remember(const Profile& profile) const {
-    const engine::Json json = {
-        {"openId", profile.openId}, {"name", profile.name}, {"accessToken", profile.accessToken}};
-    if (const auto error = m_file.Write(json)) {
+    if (const auto error = m_file.Write(engine::StoredRecordText(profile, 2))) {
         engine::Log::Error("The sign-in cannot be remembered in {} ({}); it holds for this run only",
                            m_file.Path().string(), *error);
     }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "engine/core/GuardedFile.h"
 #include "game/services/LoginService.h"
-#include "game/services/RecordFile.h"
 
 #include <filesystem>
 #include <optional>
 
 namespace engine {
 class World;
-}
+template <class R> class RecordFields;
+} // namespace engine
 
 namespace game {
 
@@ -18,7 +19,7 @@ class MainThreadQueue;
 // access token, made up locally at sign-in) is remembered in a file of the persistent-data folder, and
 // the sign-in is the game's own screen (the template "SignInScreen"), shown over the current scene.
 // Nothing leaves the machine. A profile file that does not hold a valid profile is kept aside, one
-// that cannot be read at all is left as it is (a RecordFile), and either is named in the log before
+// that cannot be read at all is left as it is (a GuardedFile), and either is named in the log before
 // the player signs in again; a sign-in that cannot be remembered holds for the run. Answers arrive on
 // the main thread, at the earliest in the next frame, as a store's would.
 class DesktopLoginService final : public LoginService {
@@ -43,6 +44,8 @@ private:
         std::string openId;
         std::string name;
         std::string accessToken;
+
+        static void Declare(engine::RecordFields<Profile>& fields);
     };
 
     std::optional<Profile> ReadProfile();
@@ -50,7 +53,7 @@ private:
     template <class T, class Answer> ServiceCallRef<T> AnswerLater(Answer answer);
 
     engine::World& m_world;
-    RecordFile m_file;
+    engine::GuardedFile m_file;
     MainThreadQueue& m_mainThread;
     bool m_initialized = false;
 };

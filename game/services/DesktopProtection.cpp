@@ -1,6 +1,7 @@
 #include "game/services/DesktopProtection.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/StoredRecord.h"
 #include "engine/platform/Preferences.h"
 #include "game/services/MainThreadQueue.h"
 
@@ -15,14 +16,8 @@ namespace {
 constexpr auto kBookingInterval = std::chrono::seconds(30);
 constexpr double kSecondsPerDay = 24 * 60 * 60;
 
-std::optional<std::string> CheckLedger(const engine::Json& record) {
-    if (auto wrong = RecordFile::CheckKey(record, "day", "a date, \"YYYY-MM-DD\"",
-                                          [](const engine::Json& day) { return day.is_string(); })) {
-        return wrong;
-    }
-    return RecordFile::CheckKey(
-        record, "seconds", "the seconds played that day, 0 or more",
-        [](const engine::Json& seconds) { return seconds.is_number() && seconds.get<double>() >= 0.0; });
+std::string NotNegative(const double& seconds) {
+    return seconds >= 0.0 ? "" : "must not be negative";
 }
 
 ProtectionMessage UsedUp(bool timeUnknown) {
@@ -33,10 +28,16 @@ ProtectionMessage UsedUp(bool timeUnknown) {
 }
 } // namespace
 
+void DesktopProtection::Ledger::Declare(engine::RecordFields<Ledger>& fields) {
+    fields.Required("day", &Ledger::day, "a date, \"YYYY-MM-DD\"")
+        .Required("seconds", &Ledger::seconds, "the seconds played that day, 0 or more", NotNegative)
+        .IgnoreUnknownKeys();
+}
+
 DesktopProtection::DesktopProtection(engine::Preferences& preferences, std::filesystem::path folder,
                                      MainThreadQueue& mainThread, std::function<std::string()> today)
     : m_preferences(preferences), m_mainThread(mainThread), m_today(std::move(today)),
-      m_ledger(std::move(folder) / kLedgerFile, "The play-time record") {}
+      m_ledger(std::move(folder) / kLedgerFile, {"The play-time record"}) {}
 
 DesktopProtection::~DesktopProtection() {
     StopWatch();
@@ -129,23 +130,23 @@ void DesktopProtection::EnterGame() {
 }
 
 std::optional<double> DesktopProtection::ReadSecondsPlayedToday() {
-    const std::optional<engine::Json> record = m_ledger.Read(CheckLedger);
-    switch (m_ledger.LastState()) {
-    case RecordFile::State::Missing:
+    Ledger record;
+    switch (m_ledger.Read([&](std::string_view text) {
+        return engine::ReadStoredRecord(text, m_ledger.Path().string(), record);
+    })) {
+    case engine::GuardedFile::State::Missing:
         return 0.0;
-    case RecordFile::State::Valid:
-        return record->at("day") == m_day ? record->at("seconds").get<double>() : 0.0;
-    case RecordFile::State::Unreadable:
+    case engine::GuardedFile::State::Valid:
+        return record.day == m_day ? record.seconds : 0.0;
+    case engine::GuardedFile::State::Unreadable:
         return std::nullopt;
-    case RecordFile::State::Broken:
+    case engine::GuardedFile::State::Broken:
         break;
     }
-    // A broken record of an earlier day says nothing about today.
-    if (record && record->is_object()) {
-        const auto day = record->find("day");
-        if (day != record->end() && day->is_string() && *day != m_day) {
-            return 0.0;
-        }
+    // A broken record of an earlier day says nothing about today (a record whose day could not be
+    // read has none).
+    if (!record.day.empty() && record.day != m_day) {
+        return 0.0;
     }
     return std::nullopt;
 }
@@ -163,8 +164,7 @@ void DesktopProtection::BookPlayTime(bool fromWatch) {
     if (!m_ledger.Writable()) {
         return; // said once, when the record was read
     }
-    const engine::Json json = {{"day", m_day}, {"seconds", m_bookedSeconds}};
-    if (auto error = m_ledger.Write(json)) {
+    if (auto error = m_ledger.Write(engine::StoredRecordText(Ledger{m_day, m_bookedSeconds}, 2))) {
         auto log = [file = m_ledger.Path().string(), error = std::move(*error)] {
             engine::Log::Error("The play time cannot be written to {}: {}", file, error);
         };

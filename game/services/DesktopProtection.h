@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/GuardedFile.h"
 #include "game/services/ProtectionKit.h"
 #include "game/services/ProtectionSdk.h"
-#include "game/services/RecordFile.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -14,7 +14,8 @@
 
 namespace engine {
 class Preferences;
-}
+template <class R> class RecordFields;
+} // namespace engine
 
 namespace game {
 
@@ -23,7 +24,7 @@ class MainThreadQueue;
 // Minor protection on the desktop, for both stores' services: a daily play-time limit in minutes,
 // set in the stored preferences under "dailyPlayMinutes" (0 or absent: no limit), and the age limit
 // under "ageLimit". The time played today is kept in a small file of the persistent-data folder (a
-// RecordFile: one that cannot be read is never written over). Once the kit is started it reports 500
+// GuardedFile: one that cannot be read is never written over). Once the kit is started it reports 500
 // when play may go on, and 9002 at once when today's time is used up, or later, from its own watch
 // thread, the moment it runs out; reports reach the game through the main-thread queue. While a daily
 // limit is set and today's record cannot be read, the time played today is unknown and the day counts
@@ -62,6 +63,14 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // The play-time record: the seconds played on one day.
+    struct Ledger {
+        std::string day;
+        double seconds = 0.0;
+
+        static void Declare(engine::RecordFields<Ledger>& fields);
+    };
+
     void Watch();
     // When today's time runs out, by the time booked so far (never, without a limit). Under m_mutex.
     Clock::time_point RunsOut() const;
@@ -86,7 +95,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
-    RecordFile m_ledger;
+    engine::GuardedFile m_ledger;
     double m_limitSeconds = 0.0; // 0: no limit
     std::string m_day;
     double m_bookedSeconds = 0.0;

@@ -72,7 +72,7 @@ TEST(AtlasBuild, SpriteNamesMustBeUniqueAcrossAtlases) {
     std::vector<AtlasSource> atlases{LoadAtlasDirectory(temp.Path() / "art/ui"),
                                      LoadAtlasDirectory(temp.Path() / "art/game")};
     ExpectSourceError([&] { RequireUniqueNames(atlases); },
-                      {"things.json: sprites[1]", "\"Star\"", "icons.json: sprites[0]"});
+                      {"things.json at /sprites/1", "\"Star\"", "icons.json at /sprites/0"});
 }
 
 TEST(AtlasBuild, ImportsAPictureAndSlicesItIntoFrames) {
@@ -93,7 +93,7 @@ TEST(AtlasBuild, ImportsAPictureAndSlicesItIntoFrames) {
     temp.Write("art/game/imported.json",
                R"({"sprites": [{"name": "Strip", "image": "strip.png", "frameSize": [3, 2]}]})");
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path() / "art/game"); },
-                      {"imported.json: sprites[0].frameSize", "3x2", "4x2"});
+                      {"imported.json at /sprites/0/frameSize", "3x2", "4x2"});
     temp.Write("art/game/imported.json", R"({"sprites": [{"name": "Strip", "image": "missing.png"}]})");
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path() / "art/game"); }, {"missing.png"});
 }
@@ -108,7 +108,7 @@ TEST(AtlasBuild, AtlasesCanShareAPaletteFile) {
     EXPECT_EQ(atlas.frames.at(0).image.Pixel(0, 0), (Rgba{255, 0, 0, 255}));
 
     temp.Write("art/palette.json", R"({"r": "red"})");
-    ExpectSourceError([&] { LoadAtlasDirectory(temp.Path() / "art/ui"); }, {"palette.json: r", "\"red\""});
+    ExpectSourceError([&] { LoadAtlasDirectory(temp.Path() / "art/ui"); }, {"palette.json at /r", "\"red\""});
 }
 
 TEST(AtlasBuild, AtlasSettingsAreValidated) {
@@ -116,7 +116,7 @@ TEST(AtlasBuild, AtlasSettingsAreValidated) {
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); }, {"atlas.json"});
     temp.Write("atlas.json", R"({"pixelsPerUnit": 0})");
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); },
-                      {"atlas.json: pixelsPerUnit", "out of range"});
+                      {"atlas.json at /pixelsPerUnit", "out of range"});
     temp.Write("atlas.json", R"({"pixelsPerUnit": 16})");
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); }, {"no sprites"});
 }

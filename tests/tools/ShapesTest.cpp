@@ -187,14 +187,14 @@ TEST(Shapes, BadParametersAreReportedWhereTheyAre) {
         {"shapes.json", "from 0 to 400"});
     ExpectSourceError(
         [&] { Draw(canvas, R"({"shape": "polygon", "points": [[0, 0], [1, 1]], "color": "r"})"); },
-        {"shapes.json: points", "at least 3 points"});
+        {"shapes.json at /points", "at least 3 points"});
     ExpectSourceError([&] { Draw(canvas, R"({"shape": "rect", "rect": [0, 0, 0, 2], "color": "r"})"); },
-                      {"shapes.json: rect", "positive"});
+                      {"shapes.json at /rect", "positive"});
     ExpectSourceError(
         [&] { Draw(canvas, R"({"shape": "circle", "center": [2, 2], "radius": 1, "colour": "r"})"); },
         {"unknown key \"colour\""});
     ExpectSourceError([&] { Draw(canvas, R"({"shape": "mirror", "copy": "right"})"); },
-                      {"shapes.json: copy", "\"right\""});
+                      {"shapes.json at /copy", "\"right\""});
 }
 
 } // namespace

@@ -89,57 +89,58 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadSprite{"UnknownPaletteCharacter",
                   R"({"sprites": [{"name": "A", "rows": ["rr", "rq"]}]})",
-                  {"sprites[0].rows[1]", "column 1", "'q' is not in the palette"}},
+                  {"/sprites/0/rows/1", "column 1", "'q' is not in the palette"}},
         BadSprite{"RowLengthMismatch",
                   R"({"sprites": [{"name": "A", "rows": ["rrr", "rr", "rrr"]}]})",
-                  {"sprites[0].rows[1]", "2 pixels wide", "first row is 3"}},
+                  {"/sprites/0/rows/1", "2 pixels wide", "first row is 3"}},
         BadSprite{"FrameRowsDoNotMatchSize",
                   R"({"sprites": [{"name": "A", "size": [3, 2], "frames": [{"rows": ["rr", "rr"]}]}]})",
-                  {"sprites[0].frames[0].rows", "2x2", "3x2"}},
+                  {"/sprites/0/frames/0/rows", "2x2", "3x2"}},
         BadSprite{"MisspeltKey",
                   R"({"sprites": [{"name": "A", "rows": ["r"], "pivto": [0, 0]}]})",
-                  {"sprites[0]", "unknown key \"pivto\""}},
+                  {"/sprites/0", "unknown key \"pivto\""}},
         BadSprite{
             "UnknownShape",
             R"({"sprites": [{"name": "A", "size": [4, 4], "draw": [{"shape": "star", "color": "r"}]}]})",
-            {"sprites[0].draw[0].shape", "unknown shape \"star\"", "circle"}},
+            {"/sprites/0/draw/0/shape", "unknown shape \"star\"", "circle"}},
         BadSprite{
             "ShapeColourNotInPalette",
             R"({"sprites": [{"name": "A", "size": [4, 4], "draw": [{"shape": "rect", "rect": [0, 0, 2, 2], "color": "z"}]}]})",
-            {"sprites[0].draw[0].color", "'z' is not defined"}},
-        BadSprite{"BadHexColour", R"({"palette": {"w": "#fffff"}, "sprites": []})", {"palette.w", "#fffff"}},
+            {"/sprites/0/draw/0/color", "'z' is not defined"}},
+        BadSprite{"BadHexColour", R"({"palette": {"w": "#fffff"}, "sprites": []})", {"/palette/w", "#fffff"}},
         BadSprite{"LongPaletteKey",
                   R"({"palette": {"ww": "#ffffff"}, "sprites": []})",
-                  {"palette.ww", "single character"}},
+                  {"/palette/ww", "single character"}},
         BadSprite{"RedefinedTransparent",
                   R"({"palette": {".": "#ffffff"}, "sprites": []})",
-                  {"palette..", "transparent"}},
+                  {"/palette/.", "transparent"}},
         BadSprite{"PivotOutsideFrame",
                   R"({"sprites": [{"name": "A", "rows": ["r"], "pivot": [0.5, 1.5]}]})",
-                  {"sprites[0].pivot", "between 0 and 1"}},
+                  {"/sprites/0/pivot", "between 0 and 1"}},
         BadSprite{"BadName",
                   R"({"sprites": [{"name": "Big Boss", "rows": ["r"]}]})",
-                  {"sprites[0].name", "Big Boss"}},
-        BadSprite{"NoSize", R"({"sprites": [{"name": "A", "draw": []}]})", {"sprites[0]", "\"size\""}},
-        BadSprite{"InvalidJson", "{\"sprites\": [\n  {\"name\": \"A\",,}\n]}", {"invalid JSON", "line 2"}}),
+                  {"/sprites/0/name", "Big Boss"}},
+        BadSprite{"NoSize", R"({"sprites": [{"name": "A", "draw": []}]})", {"/sprites/0", "\"size\""}},
+        BadSprite{"InvalidJson", "{\"sprites\": [\n  {\"name\": \"A\",,}\n]}", {"not valid JSON", "line 2"}}),
     [](const testing::TestParamInfo<BadSprite>& testCase) { return std::string(testCase.param.label); });
 
 TEST(SpriteSource, DuplicateNamesWithinAnAtlasNameBothPlaces) {
     auto twice = Parse(
         R"({"sprites": [{"name": "Box", "rows": ["r"]}, {"name": "Box", "frames": [{"rows": ["b"]}]}]})");
     ExpectSourceError([&] { AssembleAtlas("game", 16, twice); },
-                      {"enemies.json: sprites[1]", "\"Box\"", "enemies.json: sprites[0]"});
+                      {"enemies.json at /sprites/1", "\"Box\"", "enemies.json at /sprites/0"});
 
     // An animation's numbered frames clash with a sprite that happens to carry such a name.
     auto numbered = Parse(
         R"({"sprites": [{"name": "Box", "frames": [{"rows": ["b"]}]}, {"name": "Box_0", "rows": ["b"]}]})");
     ExpectSourceError([&] { AssembleAtlas("game", 16, numbered); },
-                      {"enemies.json: sprites[1]", "\"Box_0\"", "enemies.json: sprites[0]"});
+                      {"enemies.json at /sprites/1", "\"Box_0\"", "enemies.json at /sprites/0"});
 }
 
 TEST(SpriteSource, MirrorOfAnUnknownSpriteIsAnError) {
     auto sprites = Parse(R"({"sprites": [{"name": "Left", "mirrorOf": "Right"}]})");
-    ExpectSourceError([&] { AssembleAtlas("game", 16, sprites); }, {"enemies.json: sprites[0]", "\"Right\""});
+    ExpectSourceError([&] { AssembleAtlas("game", 16, sprites); },
+                      {"enemies.json at /sprites/0", "\"Right\""});
 }
 
 } // namespace

@@ -91,7 +91,7 @@ std::vector<Image> SliceFrames(const JsonNode& frameSize, const Image& picture) 
 
 Sprite ParseSprite(const JsonNode& node, const Palette& palette, const std::filesystem::path& directory) {
     Sprite sprite;
-    sprite.origin = fmt::format("{}: {}", node.File(), node.Path());
+    sprite.origin = node.Where();
     sprite.name = SpriteName(node["name"]);
 
     if (auto mirror = node.Find("mirrorOf")) {

@@ -2,6 +2,7 @@
 
 #include "common/SourceError.h"
 #include "common/TextFile.h"
+#include "engine/data/DataError.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -10,24 +11,25 @@ namespace tools {
 
 namespace {
 
-std::string DescribeType(const nlohmann::json& value) {
-    return value.type_name();
+std::string DescribeType(const engine::Json& value) {
+    return engine::JsonTypeName(value);
 }
 
 } // namespace
 
-JsonNode::JsonNode(const nlohmann::json& value, std::string file, std::string path)
+JsonNode::JsonNode(const engine::Json& value, std::string file, std::string path)
     : m_value(&value), m_file(std::move(file)), m_path(std::move(path)) {}
 
-void JsonNode::Fail(const std::string& message) const {
-    if (m_path.empty()) {
-        throw SourceError(fmt::format("{}: {}", m_file, message));
-    }
-    throw SourceError(fmt::format("{}: {}: {}", m_file, m_path, message));
+std::string JsonNode::Where() const {
+    return engine::DataError::Place(m_file, m_path);
 }
 
-JsonNode JsonNode::Child(const nlohmann::json& value, std::string path) const {
-    return JsonNode(value, m_file, std::move(path));
+void JsonNode::Fail(const std::string& message) const {
+    throw SourceError(engine::DataError(m_file, m_path, message).what());
+}
+
+JsonNode JsonNode::Child(const engine::Json& value, std::string_view part) const {
+    return JsonNode(value, m_file, fmt::format("{}/{}", m_path, part));
 }
 
 bool JsonNode::Has(std::string_view key) const {
@@ -53,8 +55,7 @@ std::optional<JsonNode> JsonNode::Find(std::string_view key) const {
     if (it == m_value->end()) {
         return std::nullopt;
     }
-    std::string childPath = m_path.empty() ? std::string(key) : fmt::format("{}.{}", m_path, key);
-    return Child(*it, std::move(childPath));
+    return Child(*it, key);
 }
 
 void JsonNode::AllowKeys(const std::vector<std::string_view>& keys) const {
@@ -84,7 +85,7 @@ std::vector<JsonNode> JsonNode::Elements() const {
     std::vector<JsonNode> result;
     result.reserve(m_value->size());
     for (std::size_t i = 0; i < m_value->size(); ++i) {
-        result.push_back(Child((*m_value)[i], fmt::format("{}[{}]", m_path, i)));
+        result.push_back(Child((*m_value)[i], std::to_string(i)));
     }
     return result;
 }
@@ -95,8 +96,7 @@ std::vector<std::pair<std::string, JsonNode>> JsonNode::Members() const {
     }
     std::vector<std::pair<std::string, JsonNode>> result;
     for (const auto& [key, value] : m_value->items()) {
-        std::string childPath = m_path.empty() ? key : fmt::format("{}.{}", m_path, key);
-        result.emplace_back(key, Child(value, std::move(childPath)));
+        result.emplace_back(key, Child(value, key));
     }
     return result;
 }
@@ -190,15 +190,12 @@ bool JsonNode::OptionalBoolean(std::string_view key, bool fallback) const {
 }
 
 JsonDocument::JsonDocument(std::string_view text, std::string file) : m_file(std::move(file)) {
-    try {
-        m_value = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // nlohmann's message reads "[json.exception.parse_error.101] parse error at line 3, column 5: ...".
-        std::string message = error.what();
-        auto start = message.find("parse error");
-        throw SourceError(fmt::format("{}: invalid JSON: {}", m_file,
-                                      start == std::string::npos ? message : message.substr(start)));
+    std::string problem;
+    std::optional<engine::Json> parsed = engine::ParseJsonText(text, problem);
+    if (!parsed) {
+        throw SourceError(engine::DataError(m_file, "", problem).what());
     }
+    m_value = std::move(*parsed);
 }
 
 JsonDocument JsonDocument::Load(const std::filesystem::path& path) {

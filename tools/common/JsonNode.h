@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/data/Json.h"
+
 #include <array>
 #include <cstddef>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,18 +13,20 @@
 
 namespace tools {
 
-// A read-only view of one value inside a parsed JSON source file that remembers where it came from
-// ("enemies.json" and "sprites[3].frames[0].rows[5]"), so that every validation error can point at
-// the exact place an author has to fix.
+// A read-only view of one value inside a JSON source file, parsed as the game parses its data, that
+// remembers where it came from ("enemies.json" and "/sprites/3/frames/0/rows/5", the game's paths),
+// so that every validation error can point at the exact place an author has to fix.
 class JsonNode {
 public:
-    JsonNode(const nlohmann::json& value, std::string file, std::string path);
+    JsonNode(const engine::Json& value, std::string file, std::string path);
 
     const std::string& File() const { return m_file; }
     const std::string& Path() const { return m_path; }
-    const nlohmann::json& Raw() const { return *m_value; }
+    // "<file> at <path>", as the game's data errors name a place.
+    std::string Where() const;
+    const engine::Json& Raw() const { return *m_value; }
 
-    // Throws SourceError "<file>: <path>: <message>".
+    // Throws SourceError "<file> at <path>: <message>".
     [[noreturn]] void Fail(const std::string& message) const;
 
     bool IsString() const { return m_value->is_string(); }
@@ -56,9 +59,9 @@ public:
     bool OptionalBoolean(std::string_view key, bool fallback) const;
 
 private:
-    JsonNode Child(const nlohmann::json& value, std::string path) const;
+    JsonNode Child(const engine::Json& value, std::string_view part) const;
 
-    const nlohmann::json* m_value;
+    const engine::Json* m_value;
     std::string m_file;
     std::string m_path;
 };
@@ -66,14 +69,14 @@ private:
 // A parsed JSON source file; keeps the document alive for the nodes handed out by Root().
 class JsonDocument {
 public:
-    // Parses text; a syntax error becomes a SourceError naming the file and the line.
+    // Parses text; a syntax error becomes a SourceError naming the file, the line and the column.
     JsonDocument(std::string_view text, std::string file);
     static JsonDocument Load(const std::filesystem::path& path);
 
     JsonNode Root() const { return JsonNode(m_value, m_file, ""); }
 
 private:
-    nlohmann::json m_value;
+    engine::Json m_value;
     std::string m_file;
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/data/FieldCodec.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The text of a file the game keeps for the player (a save, a remembered sign-in) and the declared
+// record it holds. Numbers there are bounded only by their type: they are counts the game wrote
+// itself, not tuning values.
+
+// Reads text into record; what is wrong with it and where, in words, or nothing when it is a valid
+// record. The keys that read are read even then (see RecordFields::Read).
+template <DeclaredRecord R>
+std::optional<std::string> ReadStoredRecord(std::string_view text, const std::string& file, R& record) {
+    std::string problem;
+    const std::optional<Json> json = ParseJsonText(text, problem);
+    if (!json) {
+        return problem;
+    }
+    DecodeContext context(file, nullptr);
+    context.SetNumberLimit(std::numeric_limits<double>::max());
+    try {
+        FieldCodec<R>::Fields().Read(record, *json, context);
+    } catch (const DataError& error) {
+        return error.Problem();
+    }
+    return std::nullopt;
+}
+
+// The record's text: on one line without spaces for indent -1, else indented and ending with a new
+// line. Text that is not valid UTF-8 is written with replacement characters rather than lost.
+template <DeclaredRecord R> std::string StoredRecordText(const R& record, int indent) {
+    const std::string text =
+        FieldCodec<R>::Encode(record).dump(indent, ' ', false, Json::error_handler_t::replace);
+    return indent < 0 ? text : text + "\n";
+}
+
+} // namespace engine
