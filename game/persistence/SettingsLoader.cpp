@@ -12,7 +12,7 @@ void SettingsLoader::OnCreate() {
     GameSettings::LoadSettings(application.Prefs());
     InputBindings::ApplyToWorld(GetWorld());
     GameSettings::ApplyUiScale(GetWorld());
-    application.SetResolution(kDisplayWidth, kDisplayHeight, GameSettings::m_fullScreen == 1);
+    GameSettings::FollowDisplayMode(application);
 }
 
 } // namespace game
