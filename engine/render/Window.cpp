@@ -38,8 +38,7 @@ Window::Window(Application& application) : m_application(application) {
     const DisplayAreas displays = ListDisplays();
     std::optional<WindowPlacement> place =
         WindowPlacement::Stored(application.Prefs(), displays.usable, displays.bounds);
-    const bool firstStart = !place;
-    if (firstStart) {
+    if (!place) {
         const SDL_Rect usable = displays.usable.empty() ? SDL_Rect{0, 0, 1280, 720} : displays.usable.front();
         const SDL_Point size = WindowPlacement::FirstSize(usable, {});
         place = WindowPlacement{std::nullopt, size.x, size.y};
@@ -59,9 +58,7 @@ Window::Window(Application& application) : m_application(application) {
     // the window to give back.
     SDL_ShowWindow(m_window);
     SDL_PumpEvents();
-    if (firstStart) {
-        FitFrameIntoDisplay();
-    }
+    FitFrameIntoDisplay();
     if (m_application.FullScreen()) {
         ApplyFullScreen(true);
     }
@@ -113,10 +110,14 @@ void Window::ApplyFullScreen(bool fullScreen) {
         return;
     }
     if (fullScreen) {
-        // The window is first made as large as the display itself: SDL reports the display's size
-        // at once, and an X server without a window manager (which ignores the full-screen request)
-        // would otherwise keep the old size and show only a part of the picture.
         m_windowedPlace = CurrentPlace();
+    }
+    // A window manager (which frames the window) switches and gives the window back by itself. A
+    // bare X server ignores the request: there the window is made as large as the display first
+    // (SDL reports the display's size at once, the picture would otherwise show only in part) and
+    // put back by hand.
+    const bool byHand = m_windowedPlace && !m_windowedPlace->frame.Framed();
+    if (fullScreen && byHand) {
         SDL_Rect display{};
         if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display) == 0) {
             SDL_SetWindowPosition(m_window, display.x, display.y);
@@ -130,8 +131,7 @@ void Window::ApplyFullScreen(bool fullScreen) {
         m_application.SetFullScreen(m_appliedFullScreen);
         return;
     }
-    if (!fullScreen && m_windowedPlace) {
-        // Back to the window as it was, also where nothing but SDL remembered the full-screen size.
+    if (!fullScreen && byHand) {
         SDL_SetWindowSize(m_window, m_windowedPlace->width, m_windowedPlace->height);
         SDL_SetWindowPosition(m_window, m_windowedPlace->position.x, m_windowedPlace->position.y);
     }

@@ -50,8 +50,9 @@ private:
     };
 
     void ApplyFullScreen(bool fullScreen);
-    // A first start's size is chosen before the frame is known; once shown, a window whose frame
-    // would not fit the display takes the size that does, before its first frame is drawn.
+    // The size is chosen before the frame is known; once shown, a window whose frame does not fit
+    // the display (a first start, or a size left without a window manager) takes the largest common
+    // size that does, before its first frame is drawn.
     void FitFrameIntoDisplay();
     WindowedPlace CurrentPlace() const;
     SDL_Rect UsableArea() const;

@@ -18,6 +18,7 @@ struct WindowPlacement {
         int left = 0;
         int bottom = 0;
         int right = 0;
+        bool Framed() const { return top != 0 || left != 0 || bottom != 0 || right != 0; }
     };
 
     struct Position {
