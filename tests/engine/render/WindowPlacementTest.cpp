@@ -24,7 +24,7 @@ TEST(WindowPlacement, AFirstStartTakesTheLargestCommonSizeWhoseFrameFitsTheUsabl
         {{0, 0, 1280, 800}, openbox, {1024, 576}},
         {{0, 0, 2560, 1080}, openbox, {1600, 900}},
         {{0, 0, 3840, 2160}, none, {3840, 2160}},
-        {{0, 30, 1366, 738}, none, {1280, 720}}, // a panel takes the top
+        {{0, 30, 1366, 738}, none, {1280, 720}},    // a panel takes the top
         {{0, 0, 1080, 1920}, openbox, {1024, 576}}, // portrait
         {{0, 0, 800, 600}, none, {640, 360}},
         {{0, 0, 500, 300}, none, {500, 300}}, // under the smallest common size: the whole area
@@ -48,7 +48,8 @@ TEST(WindowPlacement, TheStoredPlaceIsTakenOnlyWhereItStillFitsADisplay) {
     const std::vector<SDL_Rect> usable{{0, 0, 1920, 1040}, {1920, 0, 2560, 1440}};
     const Case cases[] = {
         {"as left", 100, 50, 1600, 900, WindowPlacement{WindowPlacement::Position{100, 50}, 1600, 900}},
-        {"on the second display", 2000, 40, 2400, 1300, WindowPlacement{WindowPlacement::Position{2000, 40}, 2400, 1300}},
+        {"on the second display", 2000, 40, 2400, 1300,
+         WindowPlacement{WindowPlacement::Position{2000, 40}, 2400, 1300}},
         {"off every display: centred", 5000, 50, 1600, 900, WindowPlacement{std::nullopt, 1600, 900}},
         {"across the two displays: centred", 1800, 50, 800, 450, WindowPlacement{std::nullopt, 800, 450}},
         {"larger than any display", 0, 0, 2800, 1300, std::nullopt},
@@ -59,7 +60,8 @@ TEST(WindowPlacement, TheStoredPlaceIsTakenOnlyWhereItStillFitsADisplay) {
         WindowPlacement{WindowPlacement::Position{c.x, c.y}, c.width, c.height}.Store(stored);
         EXPECT_EQ(WindowPlacement::Stored(stored, usable, bounds), c.expected) << c.what;
     }
-    EXPECT_EQ(WindowPlacement::Stored(engine::Preferences{}, usable, bounds), std::nullopt) << "a first start";
+    EXPECT_EQ(WindowPlacement::Stored(engine::Preferences{}, usable, bounds), std::nullopt)
+        << "a first start";
     engine::Preferences edited;
     edited.SetString(WindowPlacement::kWidthKey, "wide");
     edited.SetInt(WindowPlacement::kHeightKey, 900);
