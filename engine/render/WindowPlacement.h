@@ -46,7 +46,8 @@ struct WindowPlacement {
     // The place stored in preferences, when its size is at least the minimum and fits one of the
     // usable areas; its position only when the window then lies wholly on that display's bounds.
     // Nothing when no size is stored or it does not fit (the display changed).
-    static std::optional<WindowPlacement> Stored(const Preferences& preferences, std::span<const SDL_Rect> usable,
+    static std::optional<WindowPlacement> Stored(const Preferences& preferences,
+                                                 std::span<const SDL_Rect> usable,
                                                  std::span<const SDL_Rect> bounds);
     // Stores the place for the next start (in memory; the preferences' flush writes it).
     void Store(Preferences& preferences) const;
