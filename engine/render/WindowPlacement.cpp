@@ -59,7 +59,8 @@ std::optional<WindowPlacement> WindowPlacement::Stored(const Preferences& prefer
     const int32_t y = preferences.GetInt(kYKey, kAbsent);
     const SDL_Rect window{x, y, place.width, place.height};
     if (x != kAbsent && y != kAbsent &&
-        std::any_of(bounds.begin(), bounds.end(), [&](const SDL_Rect& display) { return Contains(display, window); })) {
+        std::any_of(bounds.begin(), bounds.end(),
+                    [&](const SDL_Rect& display) { return Contains(display, window); })) {
         place.framePosition = Position{x, y};
     }
     return place;
