@@ -32,6 +32,9 @@ DisplayAreas ListDisplays() {
 } // namespace
 
 Window::Window(Application& application) : m_application(application) {
+    // The window's class names the desktop entry (its StartupWMClass), whatever the program is called.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }

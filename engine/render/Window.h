@@ -19,6 +19,9 @@ class Screen;
 // when it leaves full screen. F11 and Alt+Enter switch; closing the window quits.
 class Window {
 public:
+    // The window's class, as the desktop entry's StartupWMClass says.
+    static constexpr const char* kWindowClass = "dreamarena";
+
     // Throws std::runtime_error when SDL cannot open a window.
     explicit Window(Application& application);
     ~Window();
