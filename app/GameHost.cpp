@@ -190,6 +190,8 @@ bool GameHost::OpenPresentation() {
     // The command line's mode holds for this run; otherwise the one the player left.
     m_application->SetFullScreen(
         ForcedFullScreen(m_options).value_or(game::GameSettings::StoredFullScreen(m_application->Prefs())));
+    // From the first frame on, so that a switch during the consent or the logo is stored too.
+    game::GameSettings::FollowDisplayMode(*m_application);
     // Headless, the screen is what a first start's window would be on the display it pretends to have.
     const SDL_Point headless =
         engine::WindowPlacement::FirstSize({0, 0, kHeadlessDisplayWidth, kHeadlessDisplayHeight}, {});
