@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowPlacement.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Presentation.h"
 #include "engine/ui/Strings.h"
@@ -22,6 +23,7 @@
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameManager.h"
+#include "game/persistence/GameSettings.h"
 #include "game/persistence/LanguageSetting.h"
 #include "game/services/StoreServices.h"
 
@@ -72,6 +74,10 @@ GameHost::GameHost(const LaunchOptions& options) : m_options(options) {}
 GameHost::~GameHost() {
     // The world's objects and systems refer to assets, textures and devices; they go first.
     m_presentation.reset();
+    // The display-mode listener stores into the world's settings: it goes with the world.
+    if (m_application) {
+        m_application->SetFullScreenListener(nullptr);
+    }
     m_world.reset();
     m_replaySource.reset();
     m_input.reset();
@@ -186,11 +192,19 @@ bool GameHost::Start() {
 bool GameHost::OpenPresentation() {
     auto font = engine::TextRenderer::UiFace(m_options.font);
     std::unique_ptr<engine::AudioBackend> audio;
-    int width = engine::Window::kDefaultWidth;
-    int height = engine::Window::kDefaultHeight;
+    // The command line's mode holds for this run; otherwise the one the player left.
+    m_application->SetFullScreen(
+        ForcedFullScreen(m_options).value_or(game::GameSettings::StoredFullScreen(m_application->Prefs())));
+    // From the first frame on, so that a switch during the consent or the logo is stored too.
+    game::GameSettings::Of(World()).FollowDisplayMode(*m_application);
+    // Headless, the screen is what a first start's window would be on the display it pretends to have.
+    const SDL_Point headless =
+        engine::WindowPlacement::FirstSize({0, 0, kHeadlessDisplayWidth, kHeadlessDisplayHeight}, {});
+    int width = headless.x;
+    int height = headless.y;
     if (!m_options.headless) {
         try {
-            m_window = std::make_unique<engine::Window>(*m_application, ForcedFullScreen(m_options));
+            m_window = std::make_unique<engine::Window>(*m_application);
         } catch (const std::exception& error) {
             engine::Log::Error("{}. Without a display, run with --headless.", error.what());
             return false;
@@ -273,15 +287,7 @@ bool GameHost::StartRecording() {
 }
 
 void GameHost::FollowHeadlessDisplay() {
-    const auto& requested = m_application->RequestedDisplay();
-    if (!requested || requested == m_headlessDisplay || requested->width <= 0 || requested->height <= 0) {
-        return;
-    }
-    m_headlessDisplay = requested;
-    m_presentation->screen.SetFullScreen(requested->fullScreen);
-    const SDL_Point size = engine::Window::FitInto(requested->width, requested->height,
-                                                   {0, 0, kHeadlessDisplayWidth, kHeadlessDisplayHeight});
-    m_presentation->screen.SetSize(size.x, size.y);
+    m_presentation->screen.SetFullScreen(m_application->FullScreen());
 }
 
 bool GameHost::WriteScreenshot() {
@@ -357,6 +363,9 @@ int GameHost::Run() {
     }
     if (m_options.eventsFile) {
         written = Closed(*m_options.eventsFile, m_events.Close()) && written;
+    }
+    if (m_window) {
+        m_window->StorePlace();
     }
     m_application->Prefs().Flush();
     if (const auto& failure = m_application->Failure()) {

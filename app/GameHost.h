@@ -41,7 +41,7 @@ public:
     // The scenes from the first to the title; the program ends with a failure when one cannot load.
     static constexpr std::array<const char*, 4> kStartChain = {kFirstScene, "Brand", kStartScene,
                                                                kTitleScene};
-    // The display a headless run pretends to have, for fitting the size the game asks for.
+    // The display a headless run pretends to have.
     static constexpr int kHeadlessDisplayWidth = 1920;
     static constexpr int kHeadlessDisplayHeight = 1080;
 
@@ -66,7 +66,7 @@ private:
     bool ReadReplay();
     // Starts the --record file and feeds it every frame's input; false (logged) when it cannot.
     bool StartRecording();
-    // Applies a display size asked for by the game to a headless run's screen.
+    // A headless run's screen takes the display mode asked for.
     void FollowHeadlessDisplay();
     bool WriteScreenshot();
     // Says when an output file ended with a failed write; whether it was written whole.
@@ -85,7 +85,6 @@ private:
     std::unique_ptr<engine::SdlInputSource> m_input;
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::PresentationSystems> m_presentation;
-    std::optional<engine::Application::DisplayMode> m_headlessDisplay;
     std::optional<engine::InputRecording> m_replay;
     std::unique_ptr<engine::ReplayInputSource> m_replaySource;
     std::unique_ptr<engine::InputRecorder> m_recorder;

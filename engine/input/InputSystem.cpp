@@ -350,6 +350,13 @@ bool InputSystem::GamepadButton(SDL_GameControllerButton button) const {
     });
 }
 
+bool InputSystem::AnyPressThisFrame() const {
+    return m_keys.down.any() || m_mouse.down.any() ||
+           std::any_of(m_pads.begin(), m_pads.end(), [](const Pad& pad) { return pad.buttons.down.any(); }) ||
+           std::any_of(m_touches.begin(), m_touches.end(),
+                       [](const Touch& touch) { return touch.phase == InputEvent::Phase::Began; });
+}
+
 void InputSystem::SetCursorVisible(bool visible) {
     m_cursorVisible = visible;
     for (InputSource* source : m_sources) {

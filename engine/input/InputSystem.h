@@ -93,6 +93,8 @@ public:
     // The largest deflection of an axis over all pads, -1..1.
     float GamepadAxis(SDL_GameControllerAxis axis) const;
     bool GamepadButton(SDL_GameControllerButton button) const;
+    // Whether a key, a mouse button or a pad button went down, or a finger touched, this frame.
+    bool AnyPressThisFrame() const;
     // A pad was unplugged this frame.
     bool GamepadRemovedThisFrame() const { return m_padRemoved; }
     // The window lost the keyboard this frame.

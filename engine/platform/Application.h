@@ -3,22 +3,18 @@
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Preferences.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace engine {
 
 // The platform services the game asks for: its version string, its folders, the stored preferences,
-// quitting, the frame-rate cap and the display mode (applied by the window, when there is one).
+// quitting, the frame-rate cap and whether the game fills the display. That last is the one truth
+// about the display mode: every way of switching (a key, a settings box, a reset) sets it here, the
+// window follows it, and a window manager's own switch is taken back into it.
 class Application {
 public:
-    struct DisplayMode {
-        int width = 0;
-        int height = 0;
-        bool fullScreen = false;
-        bool operator==(const DisplayMode&) const = default;
-    };
-
     // The stored preferences' file in the configuration folder.
     static constexpr const char* kPreferencesFile = "preferences.json";
 
@@ -42,11 +38,21 @@ public:
     void SetTargetFrameRate(int framesPerSecond) { m_targetFrameRate = framesPerSecond; }
     int TargetFrameRate() const { return m_targetFrameRate; }
 
-    void SetResolution(int width, int height, bool fullScreen) {
-        m_display = DisplayMode{width, height, fullScreen};
+    // Full screen or a window; a change is passed to the listener at once (the game stores it there).
+    void SetFullScreen(bool fullScreen) {
+        if (fullScreen == m_fullScreen) {
+            return;
+        }
+        m_fullScreen = fullScreen;
+        if (m_fullScreenListener) {
+            m_fullScreenListener(fullScreen);
+        }
     }
-    // The last display mode asked for, if any.
-    const std::optional<DisplayMode>& RequestedDisplay() const { return m_display; }
+    bool FullScreen() const { return m_fullScreen; }
+    // The one listener to changes of the display mode; a later one replaces it.
+    void SetFullScreenListener(std::function<void(bool)> listener) {
+        m_fullScreenListener = std::move(listener);
+    }
 
 private:
     std::string m_version;
@@ -55,7 +61,8 @@ private:
     bool m_quitRequested = false;
     std::optional<std::string> m_failure;
     int m_targetFrameRate = 0;
-    std::optional<DisplayMode> m_display;
+    bool m_fullScreen = false;
+    std::function<void(bool)> m_fullScreenListener;
 };
 
 } // namespace engine

@@ -6,31 +6,70 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace engine {
 
-Window::Window(Application& application, std::optional<bool> forcedFullScreen)
-    : m_application(application), m_forcedFullScreen(forcedFullScreen) {
+namespace {
+struct DisplayAreas {
+    std::vector<SDL_Rect> usable;
+    std::vector<SDL_Rect> bounds;
+};
+
+DisplayAreas ListDisplays() {
+    DisplayAreas areas;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect usable{};
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayUsableBounds(display, &usable) == 0 &&
+            SDL_GetDisplayBounds(display, &bounds) == 0) {
+            areas.usable.push_back(usable);
+            areas.bounds.push_back(bounds);
+        }
+    }
+    return areas;
+}
+} // namespace
+
+Window::Window(Application& application) : m_application(application) {
+    // The window's class names the desktop entry (its StartupWMClass), whatever the program is called.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
-    // Also the first window fits the display it opens on.
-    SDL_Rect usable{0, 0, kDefaultWidth, kDefaultHeight};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    const SDL_Point size = FitInto(kDefaultWidth, kDefaultHeight, usable);
-    m_window = SDL_CreateWindow("Dream Arena", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const DisplayAreas displays = ListDisplays();
+    std::optional<WindowPlacement> place =
+        WindowPlacement::Stored(application.Prefs(), displays.usable, displays.bounds);
+    if (!place) {
+        const SDL_Rect usable = displays.usable.empty() ? SDL_Rect{0, 0, 1280, 720} : displays.usable.front();
+        const SDL_Point size = WindowPlacement::FirstSize(usable, {});
+        place = WindowPlacement{std::nullopt, size.x, size.y};
+    }
+    const int x = place->framePosition ? place->framePosition->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = place->framePosition ? place->framePosition->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    m_window = SDL_CreateWindow("Dream Arena", x, y, place->width, place->height,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (m_window == nullptr) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open the window: " + reason);
     }
-    SDL_SetWindowMinimumSize(m_window, 480, 270);
+    SDL_SetWindowMinimumSize(m_window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
     m_device = RenderDevice::CreateForWindow(m_window, true);
-    Log::Info("Window open, drawn by the {} renderer", m_device->DriverName());
-    if (m_forcedFullScreen) {
-        SetFullScreen(*m_forcedFullScreen);
+    // Shown windowed first, so that the window manager has framed it: a full-screen start then knows
+    // the window to give back.
+    SDL_ShowWindow(m_window);
+    SDL_PumpEvents();
+    FitFrameIntoDisplay();
+    if (m_application.FullScreen()) {
+        ApplyFullScreen(true);
     }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    Log::Info("Window open at {}x{}{}, drawn by the {} renderer", width, height,
+              IsFullScreen() ? ", full screen" : "", m_device->DriverName());
 }
 
 Window::~Window() {
@@ -39,53 +78,49 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-SDL_Point Window::FitInto(int width, int height, SDL_Rect bounds) {
-    if (width <= bounds.w && height <= bounds.h) {
-        return {width, height};
+SDL_Rect Window::UsableArea() const {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &usable) != 0) {
+        SDL_GetWindowSize(m_window, &usable.w, &usable.h);
     }
-    const double scale =
-        std::min(static_cast<double>(bounds.w) / width, static_cast<double>(bounds.h) / height);
-    return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+    return usable;
 }
 
-void Window::Apply(const Application::DisplayMode& mode) {
-    const bool fullScreen = m_forcedFullScreen.value_or(mode.fullScreen);
-    if (mode.width > 0 && mode.height > 0) {
-        SDL_Rect usable{0, 0, mode.width, mode.height};
-        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &usable);
-        // Leave room for the window's frame.
-        int top = 0, left = 0, bottom = 0, right = 0;
-        SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
-        usable.w -= left + right;
-        usable.h -= top + bottom;
-        const SDL_Point size = FitInto(mode.width, mode.height, usable);
-        if (size.x != mode.width || size.y != mode.height) {
-            Log::Info("A {}x{} window does not fit the display; it opens at {}x{}, keeping its proportions",
-                      mode.width, mode.height, size.x, size.y);
-        }
-        SetFullScreen(false);
-        SDL_SetWindowSize(m_window, size.x, size.y);
-        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    }
-    SetFullScreen(fullScreen);
+Window::WindowedPlace Window::CurrentPlace() const {
+    WindowedPlace place;
+    SDL_GetWindowPosition(m_window, &place.position.x, &place.position.y);
+    SDL_GetWindowSize(m_window, &place.width, &place.height);
+    SDL_GetWindowBordersSize(m_window, &place.frame.top, &place.frame.left, &place.frame.bottom,
+                             &place.frame.right);
+    return place;
 }
 
-void Window::SetFullScreen(bool fullScreen) {
+void Window::FitFrameIntoDisplay() {
+    const WindowedPlace place = CurrentPlace();
+    const SDL_Rect usable = UsableArea();
+    if (place.width + place.frame.left + place.frame.right <= usable.w &&
+        place.height + place.frame.top + place.frame.bottom <= usable.h) {
+        return;
+    }
+    const SDL_Point size = WindowPlacement::FirstSize(usable, place.frame);
+    SDL_SetWindowSize(m_window, size.x, size.y);
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void Window::ApplyFullScreen(bool fullScreen) {
+    m_appliedFullScreen = fullScreen;
     if (fullScreen == IsFullScreen()) {
         return;
     }
     if (fullScreen) {
-        // The window is first made as large as the display itself: SDL reports the display's size
-        // at once, and an X server without a window manager (which ignores the full-screen request)
-        // would otherwise keep the old size and show only a part of the picture.
-        WindowedPlace place;
-        SDL_GetWindowPosition(m_window, &place.x, &place.y);
-        SDL_GetWindowSize(m_window, &place.width, &place.height);
-        int top = 0, left = 0;
-        SDL_GetWindowBordersSize(m_window, &top, &left, nullptr, nullptr);
-        place.x -= left; // where the frame goes, which is what a position sets
-        place.y -= top;
-        m_windowedPlace = place;
+        m_windowedPlace = CurrentPlace();
+    }
+    // A window manager (which frames the window) switches and gives the window back by itself. A
+    // bare X server ignores the request: there the window is made as large as the display first
+    // (SDL reports the display's size at once, the picture would otherwise show only in part) and
+    // put back by hand.
+    const bool byHand = m_windowedPlace && !m_windowedPlace->frame.Framed();
+    if (fullScreen && byHand) {
         SDL_Rect display{};
         if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &display) == 0) {
             SDL_SetWindowPosition(m_window, display.x, display.y);
@@ -94,12 +129,14 @@ void Window::SetFullScreen(bool fullScreen) {
     }
     if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Error("Cannot switch to {}: {}", fullScreen ? "full screen" : "a window", SDL_GetError());
+        // The truth is what the window is.
+        m_appliedFullScreen = IsFullScreen();
+        m_application.SetFullScreen(m_appliedFullScreen);
         return;
     }
-    if (!fullScreen && m_windowedPlace) {
-        // Back to the window as it was, also where nothing but SDL remembered the full-screen size.
+    if (!fullScreen && byHand) {
         SDL_SetWindowSize(m_window, m_windowedPlace->width, m_windowedPlace->height);
-        SDL_SetWindowPosition(m_window, m_windowedPlace->x, m_windowedPlace->y);
+        SDL_SetWindowPosition(m_window, m_windowedPlace->position.x, m_windowedPlace->position.y);
     }
 }
 
@@ -113,6 +150,16 @@ float Window::PixelScale() const {
     return windowWidth > 0 ? static_cast<float>(m_device->Width()) / static_cast<float>(windowWidth) : 1.0f;
 }
 
+void Window::StorePlace() {
+    const std::optional<WindowedPlace> place = IsFullScreen() ? m_windowedPlace : CurrentPlace();
+    if (!place) {
+        return;
+    }
+    const WindowPlacement::Position frame{place->position.x - place->frame.left,
+                                          place->position.y - place->frame.top};
+    WindowPlacement{frame, place->width, place->height}.Store(m_application.Prefs());
+}
+
 bool Window::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -122,9 +169,7 @@ bool Window::HandleEvent(const SDL_Event& event) {
         const bool altEnter =
             event.key.keysym.scancode == SDL_SCANCODE_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0;
         if ((event.key.keysym.scancode == SDL_SCANCODE_F11 || altEnter) && event.key.repeat == 0) {
-            // The player's own choice wins over the command line from now on.
-            m_forcedFullScreen.reset();
-            SetFullScreen(!IsFullScreen());
+            m_application.SetFullScreen(!m_application.FullScreen());
             return true;
         }
         return false;
@@ -135,27 +180,18 @@ bool Window::HandleEvent(const SDL_Event& event) {
 }
 
 void Window::Update(Screen& screen) {
-    const auto& requested = m_application.RequestedDisplay();
-    if (requested && requested != m_applied) {
-        m_applied = requested;
-        Apply(*requested);
+    if (m_application.FullScreen() != m_appliedFullScreen) {
+        ApplyFullScreen(m_application.FullScreen());
+    } else if (IsFullScreen() != m_appliedFullScreen) {
+        // The window manager switched on its own (its own key or menu): that is the truth now.
+        if (IsFullScreen()) {
+            m_windowedPlace.reset();
+        }
+        m_appliedFullScreen = IsFullScreen();
+        m_application.SetFullScreen(m_appliedFullScreen);
     }
     screen.SetSize(m_device->Width(), m_device->Height());
     screen.SetFullScreen(IsFullScreen());
-    if (screen.Resolutions().empty()) {
-        std::vector<Screen::Resolution> modes;
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
-        for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
-            SDL_DisplayMode mode{};
-            if (SDL_GetDisplayMode(display, i, &mode) == 0) {
-                const Screen::Resolution resolution{mode.w, mode.h, mode.refresh_rate};
-                if (std::find(modes.begin(), modes.end(), resolution) == modes.end()) {
-                    modes.push_back(resolution);
-                }
-            }
-        }
-        screen.SetResolutions(std::move(modes));
-    }
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/platform/Application.h"
+#include "engine/render/WindowPlacement.h"
 
 #include <SDL.h>
 #include <memory>
@@ -12,17 +13,17 @@ class RenderDevice;
 class Screen;
 
 // The game's window: resizable, drawn by an accelerated renderer with vsync where the driver offers
-// it. It takes the display mode the game asks for (Application::SetResolution): a size larger than
-// the display shrinks to fit it, keeping its proportions; full screen uses the desktop's mode. F11 and
-// Alt+Enter switch between window and full screen; closing the window quits.
+// it. It opens once, at its final size and in the application's display mode, before anything is
+// drawn (see WindowPlacement), and never changes its size by itself. It follows the application's
+// full-screen flag (the desktop's own mode) and gives back exactly the window that was there before
+// when it leaves full screen. F11 and Alt+Enter switch; closing the window quits.
 class Window {
 public:
-    static constexpr int kDefaultWidth = 1280;
-    static constexpr int kDefaultHeight = 720;
+    // The window's class, as the desktop entry's StartupWMClass says.
+    static constexpr const char* kWindowClass = "dreamarena";
 
-    // Throws std::runtime_error when SDL cannot open a window. forcedFullScreen (from the command line)
-    // overrides what the game asks for until the player switches with F11.
-    Window(Application& application, std::optional<bool> forcedFullScreen);
+    // Throws std::runtime_error when SDL cannot open a window.
+    explicit Window(Application& application);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -32,31 +33,39 @@ public:
 
     // Handles the events that concern the window; returns true when it used the event.
     bool HandleEvent(const SDL_Event& event);
-    // Once a frame: applies a newly asked display mode and brings the screen's description up to date.
+    // Once a frame: follows a switch asked for through the application (or takes back one the window
+    // manager made) and brings the screen's description up to date.
     void Update(Screen& screen);
-    void SetFullScreen(bool fullScreen);
     bool IsFullScreen() const;
     // Screen pixels per window coordinate (above 1 on high-density displays).
     float PixelScale() const;
-
-    // The largest size with the proportions of width x height that fits into bounds.
-    static SDL_Point FitInto(int width, int height, SDL_Rect bounds);
+    // Puts the window's place and size (the windowed one, also while full screen) into the stored
+    // preferences for the next start.
+    void StorePlace();
 
 private:
-    void Apply(const Application::DisplayMode& mode);
-
-    Application& m_application;
-    std::optional<bool> m_forcedFullScreen;
-    SDL_Window* m_window = nullptr;
-    std::unique_ptr<RenderDevice> m_device;
-    std::optional<Application::DisplayMode> m_applied;
-    // Where the window was and how large, before it went full screen.
+    // The window's place as the window manager shows it: where its drawn area is and its frame.
     struct WindowedPlace {
-        int x = 0;
-        int y = 0;
+        SDL_Point position{};
         int width = 0;
         int height = 0;
+        WindowPlacement::Frame frame;
     };
+
+    void ApplyFullScreen(bool fullScreen);
+    // The size is chosen before the frame is known; once shown, a window whose frame does not fit
+    // the display (a first start, or a size left without a window manager) takes the largest common
+    // size that does, before its first frame is drawn.
+    void FitFrameIntoDisplay();
+    WindowedPlace CurrentPlace() const;
+    SDL_Rect UsableArea() const;
+
+    Application& m_application;
+    SDL_Window* m_window = nullptr;
+    std::unique_ptr<RenderDevice> m_device;
+    // The display mode last given to the window.
+    bool m_appliedFullScreen = false;
+    // The window to give back when full screen ends.
     std::optional<WindowedPlace> m_windowedPlace;
 };
 

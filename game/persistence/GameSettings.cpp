@@ -1,6 +1,7 @@
 #include "game/persistence/GameSettings.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UiSystem.h"
 
@@ -20,6 +21,7 @@ constexpr int32_t kDefaultControlsHint = 1;
 constexpr int32_t kDefaultShotPalette = 0;
 constexpr float kDefaultUiScale = 1.0f;
 constexpr int32_t kDefaultPauseOnFocusLoss = 1;
+constexpr const char* kFullScreenKey = "fullScreen";
 } // namespace
 
 GameSettings& GameSettings::Of(engine::World& world) {
@@ -29,7 +31,7 @@ GameSettings& GameSettings::Of(engine::World& world) {
 void GameSettings::LoadSettings(const engine::Preferences& preferences) {
     m_firstLoad = preferences.GetInt("firstLoad", kDefaultFirstLoad);
     m_gamepad = preferences.GetInt("gamepad", kDefaultGamepad);
-    m_fullScreen = preferences.GetInt("fullScreen", kDefaultFullScreen);
+    m_fullScreen = preferences.GetInt(kFullScreenKey, kDefaultFullScreen);
     m_sfxVolume = preferences.GetFloat("sfxVolume", kDefaultSfxVolume);
     m_bgmVolume = preferences.GetFloat("bgmVolume", kDefaultBgmVolume);
     m_screenShake = preferences.GetFloat("screenShake", kDefaultScreenShake);
@@ -42,7 +44,7 @@ void GameSettings::LoadSettings(const engine::Preferences& preferences) {
 bool GameSettings::SaveSettings(engine::Preferences& preferences) const {
     preferences.SetInt("firstLoad", m_firstLoad);
     preferences.SetInt("gamepad", m_gamepad);
-    preferences.SetInt("fullScreen", m_fullScreen);
+    preferences.SetInt(kFullScreenKey, m_fullScreen);
     preferences.SetFloat("sfxVolume", m_sfxVolume);
     preferences.SetFloat("bgmVolume", m_bgmVolume);
     preferences.SetFloat("screenShake", m_screenShake);
@@ -62,6 +64,20 @@ bool GameSettings::ResetToDefaults(engine::Preferences& preferences) {
     m_controlsHint = kDefaultControlsHint;
     m_pauseOnFocusLoss = kDefaultPauseOnFocusLoss;
     return SaveSettings(preferences);
+}
+
+bool GameSettings::StoredFullScreen(const engine::Preferences& preferences) {
+    return preferences.GetInt(kFullScreenKey, kDefaultFullScreen) == 1;
+}
+
+void GameSettings::FollowDisplayMode(engine::Application& application) {
+    m_fullScreen = application.FullScreen() ? 1 : 0;
+    engine::Preferences& preferences = application.Prefs();
+    application.SetFullScreenListener([this, &preferences](bool fullScreen) {
+        m_fullScreen = fullScreen ? 1 : 0;
+        preferences.SetInt(kFullScreenKey, m_fullScreen);
+        preferences.Flush();
+    });
 }
 
 void GameSettings::ApplyUiScale(engine::World& world) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 namespace engine {
+class Application;
 class Preferences;
 class World;
 } // namespace engine
@@ -43,7 +44,13 @@ public:
     // saves; the shake strength, the shot palette and the first-load marker stay (a player who needs
     // them keeps them).
     bool ResetToDefaults(engine::Preferences& preferences);
-    // Puts the world's UI scale setting into its UI, within its range.
+    // The display mode stored at the end of the last run ("fullScreen"), to open the window in.
+    static bool StoredFullScreen(const engine::Preferences& preferences);
+    // From now on every switch of the display mode, whichever way it came (a key, the settings box,
+    // a reset, the window manager), becomes m_fullScreen and is stored at once; m_fullScreen starts
+    // as the display's mode now.
+    void FollowDisplayMode(engine::Application& application);
+    // Puts the UI scale into the world's UI, within its range.
     static void ApplyUiScale(engine::World& world);
 };
 

@@ -12,7 +12,7 @@ void SettingsLoader::OnCreate() {
     GameSettings::Of(GetWorld()).LoadSettings(application.Prefs());
     InputBindings::ApplyToWorld(GetWorld());
     GameSettings::ApplyUiScale(GetWorld());
-    application.SetResolution(kDisplayWidth, kDisplayHeight, GameSettings::Of(GetWorld()).m_fullScreen == 1);
+    GameSettings::Of(GetWorld()).FollowDisplayMode(application);
 }
 
 } // namespace game

@@ -4,13 +4,11 @@
 
 namespace game {
 
-// Loads the settings and the player's key and pad-button choices when its object is created, and
-// sets the display mode from them.
+// Loads the settings and the player's key and pad-button choices when its object is created. The
+// window already opened in the stored display mode; from here on the settings follow the display's
+// mode and store each switch.
 class SettingsLoader : public engine::Component {
 public:
-    static constexpr int kDisplayWidth = 2400;
-    static constexpr int kDisplayHeight = 1080;
-
     void OnCreate() override;
 };
 

@@ -359,6 +359,9 @@ void GameSceneManager::Pause() {
     if (m_gameOver) {
         return;
     }
+    if (!m_paused) {
+        WriteEvent("paused", "level", m_level);
+    }
     GetWorld().GetTime().SetTimeScale(0.0f);
     m_paused = true;
     SetPointerVisible(true);
@@ -372,6 +375,9 @@ void GameSceneManager::Pause() {
 void GameSceneManager::Unpause() {
     if (m_gameOver) {
         return;
+    }
+    if (m_paused) {
+        WriteEvent("resumed", "level", m_level);
     }
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;

@@ -56,7 +56,7 @@ void Main::OnDestroy() {
         protectionSdkClass->Release();
         protectionSdkClass = nullptr;
     }
-    engine::Log::Info("destroy : 游戏对象被销毁了");
+    engine::Log::Info("destroy: the game object was destroyed");
 }
 
 void Main::NextScene() {
@@ -73,10 +73,10 @@ void Main::onProtectionResult(int32_t code, const std::string& msg) {
         protectionSdkClass->FinishActivity();
         protectionSdkClass->ExitLaunchActivity();
         if (!launchActivity) {
-            engine::Log::Info("launchobject 为空");
+            engine::Log::Info("launchobject is absent");
             return;
         }
-        engine::Log::Info("launchobject 不为空");
+        engine::Log::Info("launchobject is present");
         GetWorld().App().Quit();
     } else if (code == ProtectionSdk::kUserReady) {
         // The store's user record; the game has no use for it yet.

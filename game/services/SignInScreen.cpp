@@ -4,13 +4,20 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace game {
+
+namespace {
+const engine::TextKey kCancelLabel = engine::CodeTextKey("signin.cancel");
+const engine::TextKey kQuitQuestion = engine::CodeTextKey("signin.quit_question");
+} // namespace
 
 namespace {
 // The characters of a text, each as its UTF-8 sequence; bytes that are not part of a valid character
@@ -153,6 +160,7 @@ void SignInScreen::Update() {
 }
 
 void SignInScreen::Type(std::string_view characters) {
+    ShowCancelQuestion(false);
     auto name = Characters(m_name);
     for (const std::string& character : Characters(characters)) {
         if (static_cast<int32_t>(name.size()) >= m_maxLength) {
@@ -167,6 +175,7 @@ void SignInScreen::Type(std::string_view characters) {
 }
 
 void SignInScreen::Backspace() {
+    ShowCancelQuestion(false);
     const auto name = Characters(m_name);
     if (!name.empty()) {
         m_name.resize(m_name.size() - name.back().size());
@@ -192,6 +201,30 @@ void SignInScreen::Cancel() {
     if (m_answered) {
         return;
     }
+    if (!m_cancelAsked) {
+        // Cancelling quits the game: the button asks first, and a second press means it.
+        ShowCancelQuestion(true);
+        return;
+    }
+    AnswerCancelled();
+}
+
+void SignInScreen::ShowCancelQuestion(bool asked) {
+    if (asked == m_cancelAsked) {
+        return;
+    }
+    m_cancelAsked = asked;
+    if (engine::Button* button = m_cancelButton.Get()) {
+        if (auto* label = button->GetObject().GetComponentInChildren<engine::Text>()) {
+            label->SetText(asked ? kQuitQuestion : kCancelLabel);
+        }
+    }
+}
+
+void SignInScreen::AnswerCancelled() {
+    if (m_answered) {
+        return;
+    }
     m_answered = true;
     if (onCancelled) {
         onCancelled();
@@ -199,7 +232,7 @@ void SignInScreen::Cancel() {
 }
 
 void SignInScreen::OnDestroy() {
-    Cancel();
+    AnswerCancelled();
 }
 
 void SignInScreen::Refresh() {

@@ -50,6 +50,8 @@ public:
     void Backspace();
     // Answers with the name; ignored while the name is empty.
     void Confirm();
+    // The first press asks (the button then reads as a question: cancelling quits the game); a
+    // second press answers with the cancel. Typing or deleting takes the question back.
     void Cancel();
 
     const std::string& Name() const { return m_name; }
@@ -57,10 +59,13 @@ public:
 private:
     void BuildKeys();
     void Refresh();
+    void ShowCancelQuestion(bool asked);
+    void AnswerCancelled();
     void SelectObject(engine::SceneObject* object);
 
     std::string m_name;
     bool m_answered = false;
+    bool m_cancelAsked = false;
     bool m_typing = false;
     bool m_padBackWasDown = false;
     bool m_padStartWasDown = false;

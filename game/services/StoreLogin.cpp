@@ -124,7 +124,7 @@ engine::Routine StoreLogin::LoginSequence() {
         const auto token = login.CurrentAccessToken();
         co_await Answer(token);
         if (token->Succeeded()) {
-            engine::Log::Info("已登录");
+            engine::Log::Info("Signed in");
             const auto profile = login.CurrentProfile();
             co_await Answer(profile);
             if (profile->Succeeded()) {
@@ -141,7 +141,7 @@ engine::Routine StoreLogin::LoginSequence() {
             notRemembered = token->Error();
         }
         engine::Log::Info("No remembered login: {}", Describe(notRemembered));
-        engine::Log::Info("当前未登录");
+        engine::Log::Info("Not signed in");
         const auto user = login.LoginWithStoreAccount();
         co_await Answer(user);
         if (!user->Succeeded()) {
@@ -217,7 +217,7 @@ void StoreLogin::OnKitMessage(const ProtectionMessage& message) {
         if (m_services != nullptr) {
             m_services->Kit().EnterGame();
         }
-        engine::Log::Info("玩家登录后判断当前玩家可以进行游戏");
+        engine::Log::Info("Signed in: asking whether the player may play now");
     }
 }
 

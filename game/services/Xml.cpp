@@ -39,7 +39,7 @@ bool Xml::WriteOnce(const std::filesystem::path& folder) {
         engine::Log::Error("Cannot write {}: {}", path.string(), *failure);
         return false;
     }
-    engine::Log::Info("Xml 创建成功!");
+    engine::Log::Info("Xml created");
     return true;
 }
 

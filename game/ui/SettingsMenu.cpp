@@ -6,7 +6,6 @@
 #include "game/persistence/GameSettings.h"
 #include "game/persistence/LanguageSetting.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -70,16 +69,24 @@ void SettingsMenu::Update() {
         GameSettings::Of(GetWorld()).m_uiScale = slider->Value();
         GameSettings::ApplyUiScale(GetWorld());
     }
+    ShowDisplayMode();
+}
+
+bool SettingsMenu::DisplayIsFullScreen() const {
+    return GetWorld().HasApplication() && GetWorld().App().FullScreen();
+}
+
+void SettingsMenu::ShowDisplayMode() {
+    if (engine::Toggle* toggle = m_fullscreenUI.Get();
+        toggle != nullptr && toggle->IsOn() != DisplayIsFullScreen()) {
+        toggle->SetIsOnWithoutNotify(DisplayIsFullScreen());
+    }
 }
 
 void SettingsMenu::UpdateSettingsUI() {
     ShowToggle(m_gamepadUI, GameSettings::Of(GetWorld()).m_gamepad);
-    const engine::Screen* screen = GetWorld().GetSystem<engine::Screen>();
-    const bool fullScreen = screen != nullptr && screen->FullScreen();
-    if (engine::Toggle* toggle = m_fullscreenUI.Get()) {
-        toggle->SetIsOnWithoutNotify(fullScreen);
-    }
-    GameSettings::Of(GetWorld()).m_fullScreen = fullScreen ? 1 : 0;
+    ShowDisplayMode();
+    GameSettings::Of(GetWorld()).m_fullScreen = DisplayIsFullScreen() ? 1 : 0;
     if (engine::Slider* slider = m_sfxVolumeUI.Get()) {
         slider->SetValueWithoutNotify(GameSettings::Of(GetWorld()).m_sfxVolume);
     }
@@ -120,34 +127,9 @@ void SettingsMenu::UpdateFullscreen() {
     ApplyDisplayMode();
 }
 
-const engine::Screen::Resolution*
-SettingsMenu::FullScreenResolution(const std::vector<engine::Screen::Resolution>& resolutions) {
-    const auto largest =
-        std::max_element(resolutions.begin(), resolutions.end(), [](const auto& a, const auto& b) {
-            const long areaA = static_cast<long>(a.width) * a.height;
-            const long areaB = static_cast<long>(b.width) * b.height;
-            return areaA != areaB ? areaA < areaB : a.refreshRate < b.refreshRate;
-        });
-    return largest != resolutions.end() ? &*largest : nullptr;
-}
-
 void SettingsMenu::ApplyDisplayMode() {
-    if (!GetWorld().HasApplication()) {
-        return;
-    }
-    engine::Application& application = GetWorld().App();
-    if (GameSettings::Of(GetWorld()).m_fullScreen != 1) {
-        application.SetResolution(kWindowedWidth, kWindowedHeight, false);
-        return;
-    }
-    const engine::Screen* screen = GetWorld().GetSystem<engine::Screen>();
-    const engine::Screen::Resolution* mode =
-        screen != nullptr ? FullScreenResolution(screen->Resolutions()) : nullptr;
-    if (mode != nullptr) {
-        application.SetResolution(mode->width, mode->height, true);
-    } else if (screen != nullptr) {
-        // No modes listed (no display): full screen at the size the game already has.
-        application.SetResolution(screen->Width(), screen->Height(), true);
+    if (GetWorld().HasApplication()) {
+        GetWorld().App().SetFullScreen(GameSettings::Of(GetWorld()).m_fullScreen == 1);
     }
 }
 

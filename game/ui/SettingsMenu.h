@@ -2,12 +2,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/ui/Menu.h"
-
-#include <vector>
 
 namespace game {
 
@@ -15,13 +12,12 @@ namespace game {
 // colour-blind-safe shot palette, the controls hint and the pause on focus loss, sliders for the
 // effect volume, the music volume, the screen shake and the UI scale, and the language. The sliders
 // act within a frame, the toggles when they change; the stored preferences change only through
-// SaveSettings and
-// ResetToDefaults. Opening the menu only shows the settings: it never changes the display.
+// SaveSettings and ResetToDefaults, but for the display mode, which is stored whenever it switches
+// (see GameSettings::FollowDisplayMode). The full-screen box always shows the display's mode, also
+// after F11 while the menu is open. Opening the menu only shows the settings: it never changes the
+// display.
 class SettingsMenu : public Menu {
 public:
-    static constexpr int kWindowedWidth = 1280;
-    static constexpr int kWindowedHeight = 960;
-
     engine::Ref<engine::Toggle> m_gamepadUI;
     engine::Ref<engine::Toggle> m_fullscreenUI;
     engine::Ref<engine::Slider> m_sfxVolumeUI;
@@ -45,7 +41,7 @@ public:
     void UpdateShotPalette();
     void UpdateControlsHint();
     void UpdatePauseOnFocusLoss();
-    // Takes the full-screen toggle into the settings and applies the display mode.
+    // Takes the full-screen toggle into the settings and switches the display to it.
     void UpdateFullscreen();
     // Restores and saves the defaults, applies the display mode and refreshes the controls.
     void ResetToDefaults();
@@ -54,12 +50,9 @@ public:
     // Shows the next language at once; it is stored with the other settings.
     void NextLanguage();
 
-    // The display's own mode among the modes it lists, in whatever order they come: the largest.
-    // Nothing when the list is empty (no display, as in a headless run).
-    static const engine::Screen::Resolution*
-    FullScreenResolution(const std::vector<engine::Screen::Resolution>& resolutions);
-
 private:
+    bool DisplayIsFullScreen() const;
+    void ShowDisplayMode();
     void ApplyDisplayMode();
     void WriteSavedEvent();
 };

@@ -82,23 +82,4 @@ TEST(PixelPerfectCamera, RatioIsTheWholeFactorThatFitsBothSides) {
     }
 }
 
-TEST(Window, ASizeLargerThanTheDisplayShrinksKeepingItsProportions) {
-    struct Case {
-        int width, height;
-        SDL_Rect display;
-        int expectedWidth, expectedHeight;
-    };
-    const Case cases[] = {
-        {2400, 1080, {0, 0, 1280, 720}, 1280, 576},
-        {2400, 1080, {0, 0, 1920, 1080}, 1920, 864},
-        {1080, 2400, {0, 0, 1920, 1080}, 486, 1080},
-        {800, 600, {0, 0, 1920, 1080}, 800, 600}, // fits: unchanged
-    };
-    for (const Case& c : cases) {
-        const SDL_Point size = engine::Window::FitInto(c.width, c.height, c.display);
-        EXPECT_EQ(size.x, c.expectedWidth) << c.width << "x" << c.height;
-        EXPECT_EQ(size.y, c.expectedHeight) << c.width << "x" << c.height;
-    }
-}
-
 } // namespace

@@ -11,25 +11,31 @@ namespace {
 using game::GameSettings;
 using testing_support::TempDir;
 
-TEST(GameSettings, FirstStartUsesTheDefaultsAndAWindowed2400By1080Display) {
+TEST(GameSettings, FirstStartUsesTheDefaultsInAWindow) {
     testing_support::TestGame game;
     engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
-    const GameSettings& settings = GameSettings::Of(game.World());
-    EXPECT_EQ(settings.m_gamepad, 0);
-    EXPECT_EQ(settings.m_fullScreen, 0);
-    EXPECT_EQ(settings.m_sfxVolume, 1.0f);
-    EXPECT_EQ(settings.m_bgmVolume, 0.5f);
-    EXPECT_EQ(settings.m_screenShake, 1.0f);
-    EXPECT_EQ(settings.m_firstLoad, 1);
-    ASSERT_TRUE(game.App().RequestedDisplay());
-    EXPECT_EQ(*game.App().RequestedDisplay(), (engine::Application::DisplayMode{2400, 1080, false}));
+    EXPECT_EQ(GameSettings::Of(game.World()).m_gamepad, 0);
+    EXPECT_EQ(GameSettings::Of(game.World()).m_fullScreen, 0);
+    EXPECT_EQ(GameSettings::Of(game.World()).m_sfxVolume, 1.0f);
+    EXPECT_EQ(GameSettings::Of(game.World()).m_bgmVolume, 0.5f);
+    EXPECT_EQ(GameSettings::Of(game.World()).m_screenShake, 1.0f);
+    EXPECT_EQ(GameSettings::Of(game.World()).m_firstLoad, 1);
+    EXPECT_FALSE(GameSettings::StoredFullScreen(game.App().Prefs()));
+    EXPECT_FALSE(game.App().FullScreen()) << "loading the settings never switches the display";
 }
 
-TEST(GameSettings, StoredFullScreenStartsFullScreen) {
+TEST(GameSettings, FollowTheDisplaysModeAndStoreEachSwitchAtOnce) {
     testing_support::TestGame game;
     game.App().Prefs().SetInt("fullScreen", 1);
+    ASSERT_TRUE(GameSettings::StoredFullScreen(game.App().Prefs()));
+    game.App().SetFullScreen(false); // --windowed for this run
     engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
-    EXPECT_EQ(*game.App().RequestedDisplay(), (engine::Application::DisplayMode{2400, 1080, true}));
+    EXPECT_EQ(GameSettings::Of(game.World()).m_fullScreen, 0) << "the display's mode, not the stored one";
+    EXPECT_EQ(engine::Preferences(game.App().Prefs().File()).GetInt("fullScreen", -1), -1)
+        << "a mode given for one run is not stored";
+    game.App().SetFullScreen(true);
+    EXPECT_EQ(GameSettings::Of(game.World()).m_fullScreen, 1);
+    EXPECT_EQ(engine::Preferences(game.App().Prefs().File()).GetInt("fullScreen", -1), 1);
 }
 
 TEST(GameSettings, ResetKeepsTheShakeStrengthAndSavesTheDefaults) {

@@ -17,6 +17,8 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -321,6 +323,26 @@ TEST(PauseButton, WithAutoPauseOffLosingTheFocusDoesNotPauseButUnpluggingThePadS
     fixture.Input().GamepadRemoved(RoundFixture::kPad);
     fixture.Frames(1);
     EXPECT_TRUE(fixture.Scene().m_paused);
+}
+
+TEST(PauseButton, EachPauseAndResumeIsAnEventWhateverItsCause) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    fixture.Input().Tap(SDL_SCANCODE_ESCAPE);
+    fixture.Frames(1);
+    fixture.Input().FocusLost(); // while already paused: no second pause
+    fixture.Frames(1);
+    fixture.Scene().Unpause();
+    fixture.Scene().Unpause();
+    fixture.Input().FocusLost();
+    fixture.Frames(1);
+    std::vector<std::string> pauses;
+    for (const std::string& name : fixture.Game().EventNames()) {
+        if (name == "paused" || name == "resumed") {
+            pauses.push_back(name);
+        }
+    }
+    EXPECT_EQ(pauses, (std::vector<std::string>{"paused", "resumed", "paused"}));
 }
 
 TEST(PauseButton, CancelPausesAndResumesButNotOnceThePlayerDied) {

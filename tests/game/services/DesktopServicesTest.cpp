@@ -454,7 +454,7 @@ TEST_F(DesktopLogin, TheSignInScreenTakesKeysPadAndPointer) {
     game.Input().GamepadButton(1, SDL_CONTROLLER_BUTTON_B, false);
     game.Frames(1);
     EXPECT_EQ(screen->Name(), "A");
-    // A touch on a key types it; a click on Cancel cancels.
+    // A touch on a key types it; Cancel asks whether to quit, and a second click means it.
     engine::SceneObject* keyZ = nullptr;
     for (engine::SceneObject* key : game.World().Find("Keyboard")->GetTransform().Children()) {
         if (key->GetComponentInChildren<engine::Text>()->m_text == "Z") {
@@ -468,8 +468,20 @@ TEST_F(DesktopLogin, TheSignInScreenTakesKeysPadAndPointer) {
     game.Input().Touch(4, at, engine::InputEvent::Phase::Ended);
     game.Frames(1);
     EXPECT_EQ(screen->Name(), "AZ");
-    game.Input().Click(testing_support::PresentationGame::CenterOf(*game.World().Find("Cancel")));
+    engine::SceneObject& cancel = *game.World().Find("Cancel");
+    game.Input().Click(testing_support::PresentationGame::CenterOf(cancel));
     game.Frames(3);
+    EXPECT_FALSE(game.Game().App().QuitRequested()) << "the first click only asks";
+    EXPECT_EQ(cancel.GetComponentInChildren<engine::Text>()->m_text, "QUIT GAME?");
+    game.Input().Tap(SDL_SCANCODE_BACKSPACE);
+    game.Frames(1);
+    EXPECT_EQ(cancel.GetComponentInChildren<engine::Text>()->m_text, "CANCEL")
+        << "deleting takes the question back";
+    EXPECT_EQ(screen->Name(), "A");
+    for (int click = 0; click < 2; ++click) {
+        game.Input().Click(testing_support::PresentationGame::CenterOf(cancel));
+        game.Frames(3);
+    }
     EXPECT_TRUE(game.Game().App().QuitRequested()) << "a cancelled sign-in is a failed login";
     EXPECT_FALSE(std::filesystem::exists(ProfileFile()));
 }

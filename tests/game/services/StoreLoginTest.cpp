@@ -58,7 +58,7 @@ TEST_F(Login, ARememberedLoginStartsTheKitForTheProfileAndLoadsTheTitle) {
     EXPECT_EQ(Events(game.Game(), "login", "kind"), (std::vector<std::string>{"remembered"}));
     bool loggedIn = false;
     for (const auto& line : log.Lines()) {
-        loggedIn |= line.text == "已登录";
+        loggedIn |= line.text == "Signed in";
     }
     EXPECT_TRUE(loggedIn);
 }
@@ -153,7 +153,7 @@ TEST_F(Login, KitMessagesAfterTheTitle) {
     EXPECT_FALSE(Quit());
     bool allowedLine = false;
     for (const auto& line : log.Lines()) {
-        allowedLine |= line.text == "玩家登录后判断当前玩家可以进行游戏";
+        allowedLine |= line.text == "Signed in: asking whether the player may play now";
     }
     EXPECT_TRUE(allowedLine);
 

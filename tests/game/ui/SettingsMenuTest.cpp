@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -13,15 +14,15 @@
 #include "game/core/GameManager.h"
 #include "game/persistence/GameSettings.h"
 #include "game/round/GameSceneManager.h"
+#include "tests/support/EnvScope.h"
 #include "tests/support/TitleScene.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
 using game::GameSettings;
-using Mode = engine::Application::DisplayMode;
-using Resolution = engine::Screen::Resolution;
 
 class SettingsMenuOnTheTitle : public ::testing::Test {
 protected:
@@ -48,8 +49,8 @@ TEST_F(SettingsMenuOnTheTitle, OpeningShowsTheSettingsAndTheActualDisplayWithout
     Settings().m_gamepad = 1;
     Settings().m_sfxVolume = 0.25f;
     Settings().m_screenShake = 0.75f;
-    Screen().SetFullScreen(true); // the player pressed F11; the store still says windowed
-    const auto before = App().RequestedDisplay();
+    App().SetFullScreen(true); // the player pressed F11
+    Settings().m_fullScreen = 0;
     Open();
     EXPECT_TRUE(Menu().m_fullscreenUI->IsOn());
     EXPECT_EQ(Settings().m_fullScreen, 1);
@@ -57,7 +58,7 @@ TEST_F(SettingsMenuOnTheTitle, OpeningShowsTheSettingsAndTheActualDisplayWithout
     EXPECT_EQ(Menu().m_sfxVolumeUI->Value(), 0.25f);
     EXPECT_EQ(Menu().m_bgmVolumeUI->Value(), 0.5f);
     EXPECT_EQ(Menu().m_screenShakeUI->Value(), 0.75f);
-    EXPECT_EQ(App().RequestedDisplay(), before) << "showing the toggles asked for no display mode";
+    EXPECT_TRUE(App().FullScreen()) << "showing the toggles switched nothing";
     EXPECT_EQ(SavedEvents(), 0);
 }
 
@@ -110,32 +111,15 @@ TEST_F(SettingsMenuOnTheTitle, ArrowsAndThePadCrossTheColumnsAndChangeASliderOnl
     EXPECT_FLOAT_EQ(music.Value(), 0.6f);
 }
 
-TEST_F(SettingsMenuOnTheTitle, FullScreenTakesTheDisplaysLargestModeAndWindowedIs1280By960) {
-    Screen().SetResolutions({{1280, 720, 60}, {1920, 1080, 60}, {800, 600, 60}, {1920, 1080, 144}});
-    Open();
-    title.Click("SettingsMenu/Panel/Fullscreen");
-    EXPECT_EQ(Settings().m_fullScreen, 1);
-    EXPECT_EQ(App().RequestedDisplay(), (Mode{1920, 1080, true}));
-    title.Click("SettingsMenu/Panel/Fullscreen");
-    EXPECT_EQ(Settings().m_fullScreen, 0);
-    EXPECT_EQ(App().RequestedDisplay(), (Mode{1280, 960, false}));
-}
-
-TEST_F(SettingsMenuOnTheTitle, WithoutAnyModeFullScreenKeepsTheCurrentSize) {
-    Screen().SetResolutions({});
-    Open();
-    title.Click("SettingsMenu/Panel/Fullscreen");
-    EXPECT_EQ(App().RequestedDisplay(), (Mode{Screen().Width(), Screen().Height(), true}));
-}
-
 TEST_F(SettingsMenuOnTheTitle, ResetRestoresTheDefaultsInAWindowAndKeepsTheShake) {
     Settings().m_gamepad = 1;
     Settings().m_sfxVolume = 0.2f;
     Settings().m_screenShake = 0.3f;
-    Screen().SetFullScreen(true);
+    App().SetFullScreen(true);
     Open();
     title.Click("SettingsMenu/Panel/Reset");
-    EXPECT_EQ(App().RequestedDisplay(), (Mode{1280, 960, false}));
+    EXPECT_FALSE(App().FullScreen());
+    EXPECT_FALSE(Menu().m_fullscreenUI->IsOn());
     EXPECT_FALSE(Menu().m_gamepadUI->IsOn());
     EXPECT_EQ(Menu().m_sfxVolumeUI->Value(), 1.0f);
     EXPECT_EQ(Menu().m_bgmVolumeUI->Value(), 0.5f);
@@ -177,18 +161,102 @@ TEST_F(SettingsMenuOnTheTitle, TheUiSizeSliderResizesTheCanvasAtOnceAndTheNewRow
     EXPECT_EQ(stored.GetInt("controlsHint", -1), 0);
 }
 
-TEST(FullScreenResolution, IsTheLargestModeWhateverTheOrderAndNothingWithoutModes) {
-    const std::vector<std::vector<Resolution>> orders = {
-        {{2560, 1440, 60}, {1920, 1080, 60}, {640, 480, 60}},
-        {{640, 480, 60}, {1920, 1080, 60}, {2560, 1440, 60}},
-        {{1920, 1080, 60}, {2560, 1440, 60}, {640, 480, 60}},
+// Every way of switching the display, and what the box, the store and the window say afterwards; a
+// real window on SDL's dummy video driver.
+TEST(FullScreenSwitches, TheBoxTheStoreAndTheWindowAlwaysAgree) {
+    enum class Step { F11, AltEnter, OpenSettings, Box, Reset, LeaveSettings };
+    struct Path {
+        const char* name;
+        bool startFullScreen;
+        std::vector<Step> steps;
+        bool fullScreen;
     };
-    for (const auto& modes : orders) {
-        const Resolution* chosen = game::SettingsMenu::FullScreenResolution(modes);
-        ASSERT_NE(chosen, nullptr);
-        EXPECT_EQ(*chosen, (Resolution{2560, 1440, 60}));
+    using enum Step;
+    const Path paths[] = {
+        {"the box, then F11", false, {OpenSettings, Box, F11}, false},
+        {"F11 with the settings open", false, {OpenSettings, F11}, true},
+        {"F11, then Alt+Enter", false, {F11, AltEnter}, false},
+        {"the box on and off", false, {OpenSettings, Box, Box}, false},
+        {"F11, then the box", false, {F11, OpenSettings, Box}, false},
+        {"reset in full screen", false, {F11, OpenSettings, Reset}, false},
+        {"reset, then leave the settings", true, {OpenSettings, Reset, LeaveSettings}, false},
+        {"a full-screen start, then F11", true, {F11}, false},
+        {"a full-screen start, then the settings", true, {OpenSettings, LeaveSettings}, true},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        testing_support::EnvScope driver{"SDL_VIDEODRIVER", "dummy"};
+        testing_support::TitleScene title;
+        engine::Application& app = title.Game().Game().App();
+        engine::Screen& screen = *title.World().GetSystem<engine::Screen>();
+        const engine::WindowPlacement before{engine::WindowPlacement::Position{30, 20}, 800, 450};
+        before.Store(app.Prefs()); // where the last run left the window
+        app.SetFullScreen(path.startFullScreen);
+        engine::Window window(app);
+        // A few frames after each step: a new screen size reaches the canvases' layout within them.
+        const auto frames = [&] {
+            for (int i = 0; i < 3; ++i) {
+                window.Update(screen);
+                title.Game().Frames(1);
+            }
+        };
+        const auto key = [&](SDL_Scancode scancode, Uint16 mod) {
+            SDL_Event event{};
+            event.type = SDL_KEYDOWN;
+            event.key.keysym.scancode = scancode;
+            event.key.keysym.mod = mod;
+            ASSERT_TRUE(window.HandleEvent(event));
+        };
+        frames();
+        for (Step step : path.steps) {
+            switch (step) {
+            case F11:
+                key(SDL_SCANCODE_F11, KMOD_NONE);
+                break;
+            case AltEnter:
+                key(SDL_SCANCODE_RETURN, KMOD_LALT);
+                break;
+            case OpenSettings:
+                title.Click("TitleMenu/Buttons/Settings");
+                ASSERT_TRUE(title.Find("SettingsMenu").IsActiveSelf());
+                break;
+            case Box:
+                title.Click("SettingsMenu/Panel/Fullscreen");
+                break;
+            case Reset:
+                title.Click("SettingsMenu/Panel/Reset");
+                break;
+            case LeaveSettings:
+                title.Press(SDL_SCANCODE_ESCAPE);
+                break;
+            }
+            frames();
+        }
+        EXPECT_EQ(window.IsFullScreen(), path.fullScreen);
+        EXPECT_EQ(app.FullScreen(), path.fullScreen);
+        EXPECT_EQ(screen.FullScreen(), path.fullScreen);
+        EXPECT_EQ(GameSettings::Of(title.World()).m_fullScreen, path.fullScreen ? 1 : 0);
+        EXPECT_EQ(engine::Preferences(app.Prefs().File()).GetInt("fullScreen", 0), path.fullScreen ? 1 : 0)
+            << "stored at once, for the next start";
+        const auto* settings = title.World().Find("TitleCanvas")->FindChild("SettingsMenu");
+        if (settings != nullptr && settings->IsActiveSelf()) {
+            EXPECT_EQ(title.Get<game::SettingsMenu>("SettingsMenu").m_fullscreenUI->IsOn(), path.fullScreen);
+        }
+        window.StorePlace();
+        EXPECT_EQ(engine::WindowPlacement::Stored(app.Prefs(), std::vector<SDL_Rect>{{0, 0, 1024, 768}},
+                                                  std::vector<SDL_Rect>{{0, 0, 1024, 768}}),
+                  before)
+            << "the window to come back to is the one that was there";
+        if (!path.fullScreen) {
+            SDL_Rect shown{};
+            SDL_GetWindowPosition(window.Native(), &shown.x, &shown.y);
+            SDL_GetWindowSize(window.Native(), &shown.w, &shown.h);
+            EXPECT_EQ(shown.x, 30);
+            EXPECT_EQ(shown.y, 20);
+            EXPECT_EQ(shown.w, 800);
+            EXPECT_EQ(shown.h, 450);
+        }
     }
-    EXPECT_EQ(game::SettingsMenu::FullScreenResolution({}), nullptr);
 }
 
 TEST(SettingsMenuInThePause, LeadsBackToThePauseMenuWithTheGameStillPaused) {
