@@ -1,6 +1,8 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/RectTransform.h"

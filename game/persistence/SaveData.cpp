@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/World.h"
+#include "engine/data/Json.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventLog.h"
 #include "game/core/GameManager.h"

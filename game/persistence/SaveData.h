@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/Json.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/Declarations.h"
 #include "game/core/GameData.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
+#include "engine/data/Json.h"
 
 #include <fmt/format.h>
 

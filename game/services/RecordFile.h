@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/data/Json.h"
+#include "engine/data/Declarations.h"
 
 #include <filesystem>
 #include <functional>

@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Utf8.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/UserDirs.h"
