@@ -5,9 +5,9 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Strings.h"
-#include "engine/ui/TextRenderer.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>

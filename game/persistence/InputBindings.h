@@ -1,13 +1,12 @@
 #pragma once
 
-#include "engine/input/InputMap.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+class InputMap;
 class Preferences;
 class World;
 } // namespace engine

@@ -36,10 +36,7 @@ const std::vector<Library>& Libraries() {
 
 // Headers that still break a rule, each for a reason other work removes. Every entry must still break
 // it (the test says when one no longer does).
-const std::set<std::string> kKnownExceptions = {
-    "engine/ui/TextRenderer.h",         "engine/ui/UiSystem.h",      "game/autoplay/AutoplayBot.h",
-    "game/persistence/InputBindings.h", "game/round/ControlsHint.h", "game/ui/ControlsMenu.h",
-};
+const std::set<std::string> kKnownExceptions = {};
 
 fs::path SourceRoot() {
     return fs::path(DREAMARENA_ASSET_DIR).parent_path();
