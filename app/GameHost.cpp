@@ -41,8 +41,9 @@ namespace {
 // --hard: puts the session in hard mode as soon as the game manager exists, before any stage starts.
 class HardModeAtStart final : public engine::WorldSystem {
 public:
-    void BeginFrame(engine::World&) override {
-        if (game::GameManager* manager = game::GameManager::m_game.Get(); manager != nullptr && !m_applied) {
+    void BeginFrame(engine::World& world) override {
+        if (game::GameManager* manager = game::GameManager::Of(world).m_game.Get();
+            manager != nullptr && !m_applied) {
             manager->m_sessionConfig.m_hardMode = true;
             m_applied = true;
         }

@@ -2,6 +2,7 @@
 #include "bench/BossFight.h"
 #include "bench/BulletStorm.h"
 #include "bench/PreferencesLoad.h"
+#include "bench/StageRun.h"
 #include "engine/core/Log.h"
 
 #include <CLI/CLI.hpp>
@@ -32,6 +33,15 @@ int main(int argc, char** argv) {
         cli.add_subcommand("boss-fight", "Each boss in turn against the bot on the first stage");
     fight->add_flag("--hard", hard, "Fight in hard mode");
     fight->add_option("--frames", fightFrames, "Frames of 1/60 s per boss")->check(CLI::Range(1, 1000000));
+    int stage = 0;
+    uint32_t seed = 1;
+    int stageFrames = 20000;
+    bool stageHard = false;
+    CLI::App* stageRun = cli.add_subcommand("stage-run", "The autoplay bot plays one stage from its load");
+    stageRun->add_option("--stage", stage, "The stage scene's number (Dream_N)")->check(CLI::Range(0, 1000));
+    stageRun->add_option("--frames", stageFrames, "Frames of 1/60 s to run")->check(CLI::Range(2, 10000000));
+    stageRun->add_option("--seed", seed, "The run's random seed");
+    stageRun->add_flag("--hard", stageHard, "Play in hard mode");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -51,6 +61,15 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
         return results.empty() ? 1 : 0;
+    }
+    if (stageRun->parsed()) {
+        bench::StageRunResult result;
+        if (!bench::RunStage(stage, stageHard, seed, stageFrames, result)) {
+            return 1;
+        }
+        fmt::print("{}\n", bench::FormatStageRun(result));
+        std::fflush(stdout);
+        return 0;
     }
     if (preferences->parsed()) {
         fmt::print("{}\n", bench::FormatPreferencesLoad(bench::RunPreferencesLoad(keys)));

@@ -1,8 +1,10 @@
 #include "bench/BossFight.h"
 
 #include "app/GameHost.h"
+#include "bench/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "game/bosses/Boss.h"
 #include "game/bosses/LandingSpot.h"
 #include "game/combat/Projectile.h"
@@ -16,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
-#include <sys/resource.h>
 
 namespace bench {
 
@@ -30,9 +31,9 @@ constexpr int kSettleFrames = 30;
 // The boss comes this far from the player, like a boss placed at its safe distance.
 constexpr float kBossDistance = 8.0f;
 
-int LiveShots() {
+int LiveShots(engine::World& world) {
     int live = 0;
-    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+    for (const auto& pool : game::ObjectPooler::Of(world).m_pooler->m_pools) {
         for (const auto& instance : pool.m_pool) {
             const game::PoolableObject* object = instance.Get();
             live += object != nullptr && object->GetObject().IsActiveInHierarchy() &&
@@ -63,26 +64,6 @@ game::Boss* SpawnBoss(game::GameSceneManager& scene, int32_t index) {
     return spawned != nullptr ? spawned->GetComponent<game::Boss>() : nullptr;
 }
 
-void Summarise(std::vector<double>& frameMs, BossFightResult& result) {
-    double total = 0.0;
-    for (const double ms : frameMs) {
-        total += ms;
-    }
-    result.msMean = frameMs.empty() ? 0.0 : total / static_cast<double>(frameMs.size());
-    std::sort(frameMs.begin(), frameMs.end());
-    auto percentile = [&](double p) {
-        return frameMs.empty()
-                   ? 0.0
-                   : frameMs[static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5)];
-    };
-    result.msP50 = percentile(0.50);
-    result.msP99 = percentile(0.99);
-    result.msMax = frameMs.empty() ? 0.0 : frameMs.back();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    result.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 } // namespace
 
 std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
@@ -103,7 +84,7 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
         for (int frame = 0; frame < kSettleFrames; ++frame) {
             host.RunHeadlessFrame();
         }
-        game::GameSceneManager* scene = game::GameScene();
+        game::GameSceneManager* scene = game::GameScene(host.World());
         if (scene == nullptr || scene->m_bossData == nullptr) {
             engine::Log::Error("boss-fight: {} did not start a run", kStage);
             return results;
@@ -126,13 +107,26 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
         result.frames = frames;
         std::vector<double> frameMs;
         frameMs.reserve(static_cast<size_t>(frames));
+        const auto* navigation = host.World().GetSystem<engine::NavigationSystem>();
+        const int64_t tilesBefore = navigation != nullptr ? navigation->TilesBuilt() : 0;
         for (int frame = 0; frame < frames; ++frame) {
             const auto start = Clock::now();
+            const double cpuStart = ThreadCpuSeconds();
             host.RunHeadlessFrame();
+            result.cpuMsMax = std::max(result.cpuMsMax, (ThreadCpuSeconds() - cpuStart) * 1000.0);
             frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            result.liveShotsPeak = std::max(result.liveShotsPeak, LiveShots());
+            result.liveShotsPeak = std::max(result.liveShotsPeak, LiveShots(host.World()));
+            navigation = host.World().GetSystem<engine::NavigationSystem>();
+            result.agentsPeak =
+                std::max(result.agentsPeak, navigation != nullptr ? navigation->AgentCount() : 0);
         }
-        Summarise(frameMs, result);
+        result.navTilesBuilt = navigation != nullptr ? navigation->TilesBuilt() - tilesBefore : 0;
+        const FrameStats stats = Summarise(frameMs);
+        result.msMean = stats.mean;
+        result.msP50 = stats.p50;
+        result.msP99 = stats.p99;
+        result.msMax = stats.max;
+        result.peakRssMb = PeakRssMb();
         results.push_back(result);
     }
 }
@@ -140,9 +134,11 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
 std::string FormatBossFight(const BossFightResult& result) {
     return fmt::format(
         "boss-fight boss={} hard={} frames={} ms_per_frame_mean={:.3f} ms_per_frame_p50={:.3f} "
-        "ms_per_frame_p99={:.3f} ms_per_frame_max={:.3f} live_shots_peak={} peak_rss_mb={:.1f}",
+        "ms_per_frame_p99={:.3f} ms_per_frame_max={:.3f} cpu_ms_per_frame_max={:.3f} live_shots_peak={} "
+        "nav_tiles_built={} agents_peak={} peak_rss_mb={:.1f}",
         result.boss, result.hard ? 1 : 0, result.frames, result.msMean, result.msP50, result.msP99,
-        result.msMax, result.liveShotsPeak, result.peakRssMb);
+        result.msMax, result.cpuMsMax, result.liveShotsPeak, result.navTilesBuilt, result.agentsPeak,
+        result.peakRssMb);
 }
 
 } // namespace bench

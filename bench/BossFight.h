@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@ struct BossFightResult {
     double msP50 = 0.0;
     double msP99 = 0.0;
     double msMax = 0.0;
+    // The most CPU time one frame took (without the time a busy machine gave the core to others).
+    double cpuMsMax = 0.0;
     int liveShotsPeak = 0;
+    // Navigation mesh tiles rebuilt during the fight, and the most agents walking at once.
+    int64_t navTilesBuilt = 0;
+    int agentsPeak = 0;
     double peakRssMb = 0.0;
 };
 

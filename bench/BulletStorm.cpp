@@ -1,5 +1,6 @@
 #include "bench/BulletStorm.h"
 
+#include "bench/FrameStats.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/ColliderShapes.h"
@@ -15,10 +16,8 @@
 #include <box2d/box2d.h>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <fmt/format.h>
 #include <numbers>
-#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -71,31 +70,12 @@ template <class Fire> void FireRings(int frame, int emitters, Fire fire) {
     }
 }
 
-void Summarise(std::vector<double>& frameMs, BulletStormResult& result) {
-    double total = 0.0;
-    for (double ms : frameMs) {
-        total += ms;
-    }
-    result.msMean = frameMs.empty() ? 0.0 : total / static_cast<double>(frameMs.size());
-    std::sort(frameMs.begin(), frameMs.end());
-    auto percentile = [&](double p) {
-        if (frameMs.empty()) {
-            return 0.0;
-        }
-        const auto index = static_cast<size_t>(p * static_cast<double>(frameMs.size() - 1) + 0.5);
-        return frameMs[index];
-    };
-    result.msP50 = percentile(0.50);
-    result.msP99 = percentile(0.99);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    result.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+void Summarise(const std::vector<double>& frameMs, BulletStormResult& result) {
+    const FrameStats stats = bench::Summarise(frameMs);
+    result.msMean = stats.mean;
+    result.msP50 = stats.p50;
+    result.msP99 = stats.p99;
+    result.peakRssMb = PeakRssMb();
 }
 
 double MillisecondsSince(Clock::time_point start) {

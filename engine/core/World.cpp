@@ -24,6 +24,7 @@ World::~World() {
     }
     m_objects.clear();
     m_systems.clear();
+    m_services.clear();
 }
 
 AssetDatabase& World::Assets() const {

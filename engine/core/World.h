@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -87,6 +88,11 @@ public:
     template <class T> T* GetSystem() const;
     const std::vector<std::unique_ptr<WorldSystem>>& Systems() const { return m_systems; }
 
+    // This world's own T, made (default-constructed) on first use and destroyed with the world after
+    // its objects: the state one run shares (the game's manager, pool, camera and settings), so that
+    // two worlds in one process never share it.
+    template <class T> T& Service();
+
     // Tears down every object that does not survive scene loads, at once (used by scene loading).
     void DestroySceneObjects();
 
@@ -120,6 +126,8 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> m_systems;
     std::vector<std::type_index> m_systemTypes;
     std::unique_ptr<SceneFlow> m_scenes;
+    using ServicePtr = std::unique_ptr<void, void (*)(void*)>;
+    std::vector<std::pair<std::type_index, ServicePtr>> m_services;
 };
 
 template <class T> T* World::FindComponent() const {
@@ -148,6 +156,16 @@ template <class T> T* World::GetSystem() const {
         }
     }
     return nullptr;
+}
+
+template <class T> T& World::Service() {
+    for (const auto& [type, service] : m_services) {
+        if (type == typeid(T)) {
+            return *static_cast<T*>(service.get());
+        }
+    }
+    m_services.emplace_back(typeid(T), ServicePtr(new T(), [](void* made) { delete static_cast<T*>(made); }));
+    return *static_cast<T*>(m_services.back().second.get());
 }
 
 } // namespace engine

@@ -13,6 +13,11 @@
 
 namespace engine {
 
+namespace {
+// How close the mesh's nearest point must be to a destination for the destination to count as on it.
+constexpr float kOnMesh = 0.01f;
+} // namespace
+
 void NavMeshAgent::DeclareFields(ComponentFields<NavMeshAgent>& fields) {
     fields.Field("m_speed", &NavMeshAgent::m_speed)
         .Field("m_radius", &NavMeshAgent::m_radius)
@@ -69,11 +74,24 @@ void NavMeshAgent::JoinCrowd() {
     }
 }
 
+void NavMeshAgent::CatchUp() {
+    if (!IsOnNavMesh()) {
+        JoinCrowd();
+    } else if (m_destination && m_destinationOffMesh) {
+        RequestTarget();
+    }
+}
+
 void NavMeshAgent::LeaveCrowd() {
     if (m_crowdIndex >= 0 && m_navigation->Crowd() != nullptr) {
         m_navigation->Crowd()->removeAgent(m_crowdIndex);
     }
     m_crowdIndex = -1;
+}
+
+bool NavMeshAgent::IsOnNavMesh() const {
+    return m_crowdIndex >= 0 &&
+           m_navigation->Crowd()->getAgent(m_crowdIndex)->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
 void NavMeshAgent::SetSpeed(float speed) {
@@ -100,7 +118,9 @@ void NavMeshAgent::RequestTarget() {
     float nearest[3];
     crowd->getNavMeshQuery()->findNearestPoly(target, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref,
                                               nearest);
-    // Detour answers success with no polygon when nothing is near: the request is dropped then.
+    // Detour answers success with no polygon when nothing is near. Either way, a destination that is
+    // not on the mesh yet (its tile may still be building) is asked for again when tiles are built.
+    m_destinationOffMesh = ref == 0 || Vec2::Distance({nearest[0], nearest[2]}, *m_destination) > kOnMesh;
     if (ref != 0) {
         crowd->requestMoveTarget(m_crowdIndex, ref, nearest);
     }

@@ -39,14 +39,18 @@ public:
     Vec2 Velocity() const;
     // Sets the agent's current velocity; path following takes over again from there.
     void SetVelocity(Vec3 velocity);
-    // Whether the agent is on the mesh and walking with the crowd.
-    bool IsOnNavMesh() const { return m_crowdIndex >= 0; }
+    // Whether the agent stands on the mesh and walks with the crowd (not while the ground under it is
+    // still being built).
+    bool IsOnNavMesh() const;
 
 private:
     friend class NavigationSystem;
 
     // Joins the crowd at the object's position (again, after a rebuild or a move by other code).
     void JoinCrowd();
+    // After tiles were built: joins the crowd if it stood off the mesh, and asks again for a
+    // destination that was off the mesh.
+    void CatchUp();
     void LeaveCrowd();
     void RequestTarget();
     Vec2 ObjectPosition() const;
@@ -56,6 +60,8 @@ private:
     NavigationSystem* m_navigation = nullptr;
     int m_crowdIndex = -1;
     std::optional<Vec2> m_destination;
+    // The destination was not on the mesh when it was asked for: the agent walks to the nearest point.
+    bool m_destinationOffMesh = false;
     Vec2 m_lastPlaced;
 };
 

@@ -7,7 +7,6 @@
 
 #include <DetourCrowd.h>
 #include <algorithm>
-#include <limits>
 
 namespace engine {
 
@@ -31,32 +30,63 @@ NavigationSystem& NavigationSystem::Of(World& world) {
     return world.AddSystem<NavigationSystem>(world);
 }
 
-void NavigationSystem::EnsureMesh() {
+void NavigationSystem::FollowWalls() {
     PhysicsWorld& physics = PhysicsWorld::Of(m_world);
-    if (physics.StaticVersion() == m_builtVersion) {
+    if (physics.StaticVersion() == m_wallsVersion) {
         return;
     }
-    m_builtVersion = physics.StaticVersion();
-    for (NavMeshAgent* agent : m_agents) {
-        agent->m_crowdIndex = -1;
-    }
-    m_crowd.reset();
-
-    const auto walls = physics.StaticOutlines(physics.LayerMask({"Wall"}));
+    m_wallsVersion = physics.StaticVersion();
+    auto walls = physics.StaticOutlines(physics.LayerMask({"Wall"}));
     if (walls.empty()) {
+        for (NavMeshAgent* agent : m_agents) {
+            agent->LeaveCrowd();
+        }
+        m_crowd.reset();
         m_mesh.Clear();
+        m_walls.clear();
+        m_pending.clear();
         return;
     }
-    float minX = std::numeric_limits<float>::max(), minY = minX;
-    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+    Rect bounds = NavMesh::BoundsOf(walls.front());
     for (const auto& wall : walls) {
-        for (Vec2 point : wall) {
-            minX = std::min(minX, point.x);
-            minY = std::min(minY, point.y);
-            maxX = std::max(maxX, point.x);
-            maxY = std::max(maxY, point.y);
+        const Rect box = NavMesh::BoundsOf(wall);
+        const float x1 = std::max(bounds.x + bounds.width, box.x + box.width);
+        const float y1 = std::max(bounds.y + bounds.height, box.y + box.height);
+        bounds.x = std::min(bounds.x, box.x);
+        bounds.y = std::min(bounds.y, box.y);
+        bounds.width = x1 - bounds.x;
+        bounds.height = y1 - bounds.y;
+    }
+    const bool regrid = !m_mesh.IsBuilt() || bounds != m_mesh.Bounds();
+    const std::vector<std::vector<Vec2>> old = regrid ? std::vector<std::vector<Vec2>>{} : std::move(m_walls);
+    m_walls = std::move(walls);
+    if (regrid) {
+        StartMesh(bounds);
+        return;
+    }
+    // The mesh depends on the set of outlines only: each one in either list and not in the other
+    // changes the tiles around it.
+    auto absent = [](const std::vector<std::vector<Vec2>>& from, const std::vector<Vec2>& wall) {
+        return std::find(from.begin(), from.end(), wall) == from.end();
+    };
+    for (const auto& wall : old) {
+        if (absent(m_walls, wall)) {
+            MarkTilesNear(NavMesh::BoundsOf(wall));
         }
     }
+    for (const auto& wall : m_walls) {
+        if (absent(old, wall)) {
+            MarkTilesNear(NavMesh::BoundsOf(wall));
+        }
+    }
+}
+
+void NavigationSystem::StartMesh(Rect bounds) {
+    for (NavMeshAgent* agent : m_agents) {
+        agent->LeaveCrowd();
+    }
+    m_crowd.reset();
+    m_pending.clear();
     float radius = 0.0f;
     for (const NavMeshAgent* agent : m_agents) {
         radius = std::max(radius, agent->m_radius);
@@ -64,7 +94,7 @@ void NavigationSystem::EnsureMesh() {
     NavMesh::Settings settings;
     settings.agentRadius = radius > 0.0f ? std::min(radius, kMaxAgentRadius) : settings.agentRadius;
     std::string error;
-    if (!m_mesh.Build(walls, {minX, minY, maxX - minX, maxY - minY}, settings, error)) {
+    if (!m_mesh.Start(bounds, settings, error)) {
         Log::Error("Navigation mesh not built: {}", error);
         return;
     }
@@ -72,11 +102,45 @@ void NavigationSystem::EnsureMesh() {
     if (!m_crowd->init(kMaxAgents, kMaxAgentRadius, m_mesh.Mesh())) {
         Log::Error("Navigation crowd not started");
         m_crowd.reset();
+        m_mesh.Clear();
         return;
     }
+    m_marked.assign(static_cast<size_t>(m_mesh.TilesX() * m_mesh.TilesY()), false);
+    MarkTilesNear(bounds);
     for (NavMeshAgent* agent : m_agents) {
         agent->JoinCrowd();
     }
+}
+
+void NavigationSystem::MarkTilesNear(Rect area) {
+    for (const NavMesh::Tile tile : m_mesh.TilesNear(area)) {
+        const auto index = static_cast<size_t>(tile.y * m_mesh.TilesX() + tile.x);
+        if (!m_marked[index]) {
+            m_marked[index] = true;
+            m_pending.push_back(tile);
+        }
+    }
+}
+
+int NavigationSystem::UpdateMesh(int tileBudget) {
+    FollowWalls();
+    int built = 0;
+    for (; built < tileBudget && !m_pending.empty(); ++built) {
+        const NavMesh::Tile tile = m_pending.front();
+        m_pending.pop_front();
+        m_marked[static_cast<size_t>(tile.y * m_mesh.TilesX() + tile.x)] = false;
+        std::string error;
+        if (!m_mesh.BuildTile(tile, m_walls, error)) {
+            Log::Error("Navigation mesh tile ({}, {}) not built: {}", tile.x, tile.y, error);
+        }
+    }
+    m_tilesBuilt += built;
+    if (built > 0) {
+        for (NavMeshAgent* agent : m_agents) {
+            agent->CatchUp();
+        }
+    }
+    return built;
 }
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
@@ -94,11 +158,8 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::MoveBodies(World&, float step) {
-    if (m_agents.empty()) {
-        return;
-    }
-    EnsureMesh();
-    if (!m_crowd) {
+    UpdateMesh(kTilesPerStep);
+    if (m_agents.empty() || !m_crowd) {
         return;
     }
     for (NavMeshAgent* agent : m_agents) {

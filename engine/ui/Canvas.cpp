@@ -15,32 +15,37 @@
 namespace engine {
 
 namespace {
-void LayoutChildren(const SceneObject& parent, const Rect& parentRect) {
+void LayoutChildren(UiPartsCache& cache, const SceneObject& parent, const Rect& parentRect) {
     for (SceneObject* child : parent.GetTransform().Children()) {
-        if (!child->IsActiveInHierarchy() || child->GetComponent<Canvas>() != nullptr) {
+        if (!child->IsActiveInHierarchy()) {
+            continue;
+        }
+        const UiParts& parts = cache.Of(*child);
+        if (parts.canvas != nullptr) {
             continue; // a canvas below lays itself out
         }
-        if (RectTransform* rect = child->GetComponent<RectTransform>()) {
-            if (const auto* fitter = child->GetComponent<ProportionFitter>()) {
-                fitter->Fit(*rect, parentRect);
+        if (parts.rect != nullptr) {
+            if (parts.fitter != nullptr) {
+                parts.fitter->Fit(*parts.rect, parentRect);
             }
-            rect->Layout(parentRect);
-            LayoutChildren(*child, rect->LocalRect());
+            parts.rect->Layout(parentRect);
+            LayoutChildren(cache, *child, parts.rect->LocalRect());
         } else {
-            LayoutChildren(*child, parentRect);
+            LayoutChildren(cache, *child, parentRect);
         }
     }
 }
 
-void VisitGraphics(const SceneObject& object, const std::function<void(Graphic&)>& visit) {
-    for (const auto& component : object.Components()) {
-        if (auto* graphic = dynamic_cast<Graphic*>(component); graphic != nullptr && graphic->IsEnabled()) {
+void VisitGraphics(UiPartsCache& cache, const SceneObject& object,
+                   const std::function<void(Graphic&)>& visit) {
+    for (Graphic* graphic : cache.Of(object).graphics) {
+        if (graphic->IsEnabled()) {
             visit(*graphic);
         }
     }
     for (SceneObject* child : object.GetTransform().Children()) {
-        if (child->IsActiveInHierarchy() && child->GetComponent<Canvas>() == nullptr) {
-            VisitGraphics(*child, visit);
+        if (child->IsActiveInHierarchy() && cache.Of(*child).canvas == nullptr) {
+            VisitGraphics(cache, *child, visit);
         }
     }
 }
@@ -60,7 +65,7 @@ Vec2 Canvas::ScreenSize() const {
 }
 
 float Canvas::ScaleFactor() const {
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = m_parts.Of(GetObject()).scaler;
     const UiSystem* ui = GetWorld().GetSystem<UiSystem>();
     return scaler != nullptr ? scaler->ScaleFor(ScreenSize(), ui != nullptr ? ui->UiScale() : 1.0f) : 1.0f;
 }
@@ -93,11 +98,12 @@ void Canvas::Layout() {
     transform.SetRotation(0.0f);
     const Vec2 size = screen / scale;
     const Rect rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
-    if (RectTransform* own = GetComponent<RectTransform>()) {
+    if (RectTransform* own = m_parts.Of(GetObject()).rect) {
         own->m_pivot = {0.5f, 0.5f};
         own->SetRect(size);
     }
-    LayoutChildren(GetObject(), rect);
+    LayoutChildren(m_parts, GetObject(), rect);
+    m_parts.Sweep();
 }
 
 Vec2 Canvas::WorldToScreen(Vec3 world) const {
@@ -116,7 +122,7 @@ Vec3 Canvas::ScreenToWorld(Vec2 screen) const {
 
 void Canvas::ForEachGraphic(const std::function<void(Graphic&)>& visit) const {
     if (GetObject().IsActiveInHierarchy()) {
-        VisitGraphics(GetObject(), visit);
+        VisitGraphics(m_parts, GetObject(), visit);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenLayer.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/ui/UiParts.h"
 
 #include <array>
 #include <functional>
@@ -55,6 +56,9 @@ public:
 
 private:
     Vec2 ScreenSize() const;
+
+    // The UI parts of the objects below, found once rather than cast for every frame.
+    mutable UiPartsCache m_parts;
 };
 
 template <> struct EnumNames<Canvas::RenderMode> {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -12,7 +13,8 @@ void CanvasScaler::DeclareFields(ComponentFields<CanvasScaler>& fields) {
     fields.Field("m_uiScaleMode", &CanvasScaler::m_uiScaleMode)
         .Field("m_scaleFactor", &CanvasScaler::m_scaleFactor)
         .Field("m_referenceResolution", &CanvasScaler::m_referenceResolution)
-        .Field("m_matchWidthOrHeight", &CanvasScaler::m_matchWidthOrHeight);
+        .Field("m_matchWidthOrHeight", &CanvasScaler::m_matchWidthOrHeight)
+        .Field("m_minCanvasSize", &CanvasScaler::m_minCanvasSize);
 }
 
 float CanvasScaler::ScaleFor(Vec2 screen, float uiScale) const {
@@ -20,7 +22,18 @@ float CanvasScaler::ScaleFor(Vec2 screen, float uiScale) const {
     if (uiScale == 1.0f || !(uiScale > 0.0f)) {
         return scale;
     }
-    return std::max(1.0f, std::round(scale * uiScale));
+    const float asked = std::max(1.0f, std::round(scale * uiScale));
+    if (asked <= scale) {
+        return asked;
+    }
+    return std::max(scale, std::min(asked, LargestFittingScale(screen)));
+}
+
+float CanvasScaler::LargestFittingScale(Vec2 screen) const {
+    if (m_minCanvasSize.x <= 0.0f || m_minCanvasSize.y <= 0.0f) {
+        return std::numeric_limits<float>::infinity();
+    }
+    return std::floor(std::min(screen.x / m_minCanvasSize.x, screen.y / m_minCanvasSize.y));
 }
 
 float CanvasScaler::BaseScaleFor(Vec2 screen) const {

@@ -10,7 +10,8 @@ namespace engine {
 
 // How big a canvas's units are on the screen: a fixed number of screen pixels per unit
 // (m_scaleFactor), or scaled so that the reference resolution fills the screen, matched to its width
-// (m_matchWidthOrHeight 0), its height (1) or in between.
+// (m_matchWidthOrHeight 0), its height (1) or in between. m_minCanvasSize is the room the canvas's
+// screens need: a UI scale above 1 grows the units only as far as the canvas keeps that room.
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -19,15 +20,20 @@ public:
     float m_scaleFactor = 1.0f;
     Vec2 m_referenceResolution{800.0f, 600.0f};
     float m_matchWidthOrHeight = 0.0f;
+    Vec2 m_minCanvasSize;
 
     static void DeclareFields(ComponentFields<CanvasScaler>& fields);
 
     // Screen pixels per canvas unit on a screen of this size, times the player's UI scale. A UI scale
-    // other than 1 rounds to whole screen pixels per unit (at least one), so pixel art stays sharp.
+    // other than 1 rounds to whole screen pixels per unit (at least one), so pixel art stays sharp;
+    // one above 1 stops at the largest whole number that keeps m_minCanvasSize on the screen, and
+    // never goes below the scale of UI size 1.
     float ScaleFor(Vec2 screen, float uiScale = 1.0f) const;
 
 private:
     float BaseScaleFor(Vec2 screen) const;
+    // The largest whole scale at which the canvas keeps m_minCanvasSize (unbounded without one).
+    float LargestFittingScale(Vec2 screen) const;
 };
 
 template <> struct EnumNames<CanvasScaler::ScaleMode> {

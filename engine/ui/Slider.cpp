@@ -13,6 +13,7 @@ void Slider::DeclareFields(ComponentFields<Slider>& fields) {
         .Field("m_maxValue", &Slider::m_maxValue)
         .Field("m_value", &Slider::m_value)
         .Field("m_wholeNumbers", &Slider::m_wholeNumbers)
+        .Field("m_adjustOnSubmit", &Slider::m_adjustOnSubmit)
         .Field("m_direction", &Slider::m_direction)
         .Field("m_fillRect", &Slider::m_fillRect)
         .Field("m_handleRect", &Slider::m_handleRect)
@@ -95,13 +96,29 @@ void Slider::OnMove(AxisEventData& eventData) {
     const bool along =
         horizontal ? (eventData.moveDir == MoveDirection::Left || eventData.moveDir == MoveDirection::Right)
                    : (eventData.moveDir == MoveDirection::Up || eventData.moveDir == MoveDirection::Down);
-    if (!along || !IsInteractable()) {
+    if (!along || !IsInteractable() || !Adjusting()) {
         Selectable::OnMove(eventData);
         return;
     }
     const float step = m_wholeNumbers ? 1.0f : (m_maxValue - m_minValue) * 0.1f;
     const bool forward = eventData.moveDir == MoveDirection::Right || eventData.moveDir == MoveDirection::Up;
     SetValue(m_value + (forward ? step : -step));
+}
+
+void Slider::OnSubmit(BaseEventData&) {
+    if (m_adjustOnSubmit && IsInteractable()) {
+        m_chosen = !m_chosen;
+    }
+}
+
+void Slider::OnDeselect(BaseEventData& eventData) {
+    m_chosen = false;
+    Selectable::OnDeselect(eventData);
+}
+
+void Slider::OnDisable() {
+    m_chosen = false;
+    Selectable::OnDisable();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "game/audio/AudioData.h"
+#include "game/audio/AudioNameChecks.h"
 #include "game/audio/BGMManager.h"
 #include "game/audio/SFXItem.h"
 #include "game/audio/SFXManager.h"
@@ -30,6 +31,7 @@ void RegisterAudioTypes(engine::TypeRegistry& types) {
 void RegisterAudioTables(engine::AssetDatabase& assets) {
     assets.RegisterTable<SFXData>("SFXData", CheckSounds);
     assets.RegisterTable<BGMData>("BGMData");
+    assets.AddCheck(CheckAudioNames);
 }
 
 } // namespace game

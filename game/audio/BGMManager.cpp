@@ -17,7 +17,7 @@ void BGMManager::OnCreate() {
 
 void BGMManager::Update() {
     if (engine::AudioSource* source = m_audioSource.Get()) {
-        source->SetVolume(GameSettings::m_bgmVolume);
+        source->SetVolume(GameSettings::Of(GetWorld()).m_bgmVolume);
     }
 }
 

@@ -43,7 +43,7 @@ void SFXManager::PlaySFX(std::string_view name) {
     }
     const auto pick = GetWorld().GetRandom().Range(0, static_cast<int32_t>(entry.m_audioClips.size()));
     const engine::AudioClip& clip = *entry.m_audioClips[static_cast<size_t>(pick)];
-    const float volume = GameSettings::m_sfxVolume * entry.m_volume;
+    const float volume = GameSettings::Of(GetWorld()).m_sfxVolume * entry.m_volume;
     if (entry.m_oneShot) {
         source->PlayOneShot(clip, volume);
     } else {

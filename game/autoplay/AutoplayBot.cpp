@@ -89,8 +89,8 @@ bool IsThreatPool(std::string_view name) {
     return name.starts_with("Enemy_") || name.starts_with("Boss_");
 }
 
-template <class Visit> void ForEachActiveInstance(Visit visit) {
-    const ObjectPooler* pooler = ObjectPooler::m_pooler.Get();
+template <class Visit> void ForEachActiveInstance(engine::World& world, Visit visit) {
+    const ObjectPooler* pooler = ObjectPooler::Of(world).m_pooler.Get();
     if (pooler == nullptr) {
         return;
     }
@@ -123,7 +123,7 @@ void AutoplayBot::Attach(engine::World& world) {
 
 void AutoplayBot::BeginFrame(engine::World& world) {
     Attach(world);
-    const GameSceneManager* scene = GameScene();
+    const GameSceneManager* scene = GameScene(world);
     const Player* player = scene != nullptr ? scene->m_player.Get() : nullptr;
     if (scene == nullptr || player == nullptr) {
         ReleaseAll();
@@ -144,10 +144,11 @@ void AutoplayBot::BeginFrame(engine::World& world) {
         return;
     }
     const engine::Vec2 at = player->GetTransform().Position().XY();
-    Drive(MoveDirection(*scene, *player), Aim(at), at);
+    Drive(MoveDirection(*scene, *player), Aim(world, at), at);
 }
 
 engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Player& player) {
+    engine::World& world = scene.GetWorld();
     const engine::Vec2 at = player.GetTransform().Position().XY();
     engine::Vec2 wanted;
     if (const engine::SceneObject* target = scene.m_target.Get();
@@ -176,15 +177,15 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
     if (m_skill == Skill::Novice) {
         return Unstick(wanted.Length() > 1.0f ? wanted.Normalized() : wanted, at);
     }
-    std::vector<Threat> threats = EnemyShots();
-    std::vector<Lane> lanes = LaserLanes();
+    std::vector<Threat> threats = EnemyShots(world);
+    std::vector<Lane> lanes = LaserLanes(world);
     const std::vector<Lane> charge = ChargeLanes(scene);
     lanes.insert(lanes.end(), charge.begin(), charge.end());
     engine::Vec2 push = AvoidShots(threats, at) + StepOffLanes(lanes, at);
     if (scene.m_bossActive) {
         push += EdgePush(scene, at);
     }
-    for (const Threat& enemy : Enemies()) {
+    for (const Threat& enemy : Enemies(world)) {
         const engine::Vec2 away = at - enemy.position;
         const float distance = away.Length();
         if (distance < kEnemyKeepAway && distance > 1e-4f) {
@@ -310,9 +311,9 @@ engine::Vec2 AutoplayBot::AvoidShots(const std::vector<Threat>& shots, engine::V
     return push;
 }
 
-std::vector<AutoplayBot::Lane> AutoplayBot::LaserLanes() {
+std::vector<AutoplayBot::Lane> AutoplayBot::LaserLanes(engine::World& world) {
     std::vector<Lane> lanes;
-    ForEachActiveInstance([&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
+    ForEachActiveInstance(world, [&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
         if (const auto* laser = dynamic_cast<const Laser*>(&instance)) {
             // Warning or firing, the beam runs from the laser along its facing up to the wall.
             lanes.push_back({laser->GetTransform().Position().XY(),
@@ -384,14 +385,14 @@ engine::Vec2 AutoplayBot::Unstick(engine::Vec2 wanted, engine::Vec2 at) {
     return wanted;
 }
 
-std::vector<AutoplayBot::Threat> AutoplayBot::EnemyShots() {
+std::vector<AutoplayBot::Threat> AutoplayBot::EnemyShots(engine::World& world) {
     std::vector<Threat> shots;
-    const GameSceneManager* scene = GameScene();
+    const GameSceneManager* scene = GameScene(world);
     if (scene == nullptr) {
         return shots;
     }
     const CombatLayers layers = CombatLayers::Of(scene->GetWorld());
-    ForEachActiveInstance([&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
+    ForEachActiveInstance(world, [&](const ObjectPooler::ObjectPool&, const PoolableObject& instance) {
         const auto* shot = dynamic_cast<const Projectile*>(&instance);
         const int layer = instance.GetObject().Layer();
         if (shot != nullptr && shot->m_rb != nullptr &&
@@ -403,9 +404,9 @@ std::vector<AutoplayBot::Threat> AutoplayBot::EnemyShots() {
     return shots;
 }
 
-std::vector<AutoplayBot::Threat> AutoplayBot::Enemies() {
+std::vector<AutoplayBot::Threat> AutoplayBot::Enemies(engine::World& world) {
     std::vector<Threat> enemies;
-    ForEachActiveInstance([&](const ObjectPooler::ObjectPool& pool, const PoolableObject& instance) {
+    ForEachActiveInstance(world, [&](const ObjectPooler::ObjectPool& pool, const PoolableObject& instance) {
         const auto* entity = dynamic_cast<const DamageableEntity*>(&instance);
         if (IsThreatPool(pool.m_name) && entity != nullptr && !entity->m_dead) {
             const bool boss = pool.m_name.starts_with("Boss_");
@@ -426,14 +427,14 @@ bool AutoplayBot::InSight(engine::World& world, engine::Vec2 from, engine::Vec2 
                 .has_value();
 }
 
-std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::Vec2 from) {
+std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::World& world, engine::Vec2 from) {
     std::optional<engine::Vec2> nearest;
-    const GameSceneManager* scene = GameScene();
+    const GameSceneManager* scene = GameScene(world);
     if (scene == nullptr) {
         return nearest;
     }
     float best = std::numeric_limits<float>::infinity();
-    for (const Threat& enemy : Enemies()) {
+    for (const Threat& enemy : Enemies(world)) {
         const float distance = engine::Vec2::Distance(from, enemy.position);
         // The boss first, which ends the fight, unless an enemy comes much closer; shots at an enemy
         // behind a wall only hit the wall.
@@ -446,8 +447,8 @@ std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::Vec2 from) {
     return nearest;
 }
 
-std::optional<engine::Vec2> AutoplayBot::Aim(engine::Vec2 from) {
-    const std::optional<engine::Vec2> aim = AimPoint(from);
+std::optional<engine::Vec2> AutoplayBot::Aim(engine::World& world, engine::Vec2 from) {
+    const std::optional<engine::Vec2> aim = AimPoint(world, from);
     if (m_skill != Skill::Novice || !aim) {
         return aim;
     }

@@ -51,7 +51,7 @@ public:
     // The direction to move in this frame, length 0 to 1 (exposed for tests).
     engine::Vec2 MoveDirection(const GameSceneManager& scene, const Player& player);
     // The point to aim at, when there is a threat in range and in sight.
-    static std::optional<engine::Vec2> AimPoint(engine::Vec2 from);
+    static std::optional<engine::Vec2> AimPoint(engine::World& world, engine::Vec2 from);
 
 private:
     struct Threat {
@@ -74,7 +74,7 @@ private:
     void Drive(engine::Vec2 move, std::optional<engine::Vec2> aim, engine::Vec2 from);
     void ReleaseAll();
     // Where the bot aims this frame: the aim point, off by a novice's error.
-    std::optional<engine::Vec2> Aim(engine::Vec2 from);
+    std::optional<engine::Vec2> Aim(engine::World& world, engine::Vec2 from);
     void RetryAfterGameOver(const GameSceneManager& scene);
     void PressThroughMenus(engine::World& world);
     // How near the shots and enemies come to a player walking at velocity from at, over the next moments.
@@ -85,7 +85,7 @@ private:
                                   engine::Vec2 at, float speed, engine::Vec2 steered);
     static engine::Vec2 AvoidShots(const std::vector<Threat>& shots, engine::Vec2 at);
     // The lines of the lasers, warning or firing.
-    static std::vector<Lane> LaserLanes();
+    static std::vector<Lane> LaserLanes(engine::World& world);
     // A charging boss's lane, or the spot where a leaping one will land.
     static std::vector<Lane> ChargeLanes(const GameSceneManager& scene);
     // The way out of lane from point (of length 0 right on its line), or nothing when outside it.
@@ -98,8 +98,8 @@ private:
     static bool InSight(engine::World& world, engine::Vec2 from, engine::Vec2 to);
     // Back toward the middle of the level's open ground when near its edge.
     static engine::Vec2 EdgePush(const GameSceneManager& scene, engine::Vec2 at);
-    static std::vector<Threat> EnemyShots();
-    static std::vector<Threat> Enemies();
+    static std::vector<Threat> EnemyShots(engine::World& world);
+    static std::vector<Threat> Enemies(engine::World& world);
     // Sidesteps for a while when the player has hardly moved while trying to.
     engine::Vec2 Unstick(engine::Vec2 wanted, engine::Vec2 at);
 

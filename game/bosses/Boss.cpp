@@ -9,6 +9,7 @@
 #include "engine/platform/EventLog.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/audio/AudioNameChecks.h"
 #include "game/camera/ZoomCamera2D.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameDataChecks.h"
@@ -41,7 +42,7 @@ void Boss::DeclareFields(engine::ComponentFields<Boss>& fields) {
 void Boss::OnEnable() {
     Enemy::OnEnable();
     m_pattern = 0;
-    GameSceneManager* scene = GameScene();
+    GameSceneManager* scene = GameScene(GetWorld());
     const int64_t level = scene != nullptr ? scene->m_level : 0;
     const int64_t health = static_cast<int64_t>(m_maxHealth) + level * m_additionalHealthPerLevel;
     m_health = m_currentMaxHealth =
@@ -63,7 +64,7 @@ void Boss::OnDeath() {
 }
 
 void Boss::OnDeathDisable() {
-    GameSceneManager* scene = GameScene();
+    GameSceneManager* scene = GameScene(GetWorld());
     if (scene == nullptr) {
         return;
     }
@@ -79,7 +80,7 @@ void Boss::OnDeathDisable() {
     }
     scene->PlayStageBGM();
     scene->m_bossActive = false;
-    if (ZoomCamera2D* camera = ZoomCamera2D::Instance.Get()) {
+    if (ZoomCamera2D* camera = ZoomCamera2D::Of(GetWorld()).Instance.Get()) {
         camera->zoommode = ZoomCamera2D::ZoomMode::Normal;
     } else {
         engine::Log::Error("{}: the stage has no zoom camera to return to its normal zoom", Name());
@@ -119,8 +120,8 @@ void Boss::SetAnimatorTrigger(std::string_view trigger) {
 }
 
 Projectile* Boss::FireBullet(std::string_view name, engine::Vec3 position, float degrees, float speed,
-                             float acceleration, float minSpeed, float maxSpeed, float turnSpeed) {
-    engine::SceneObject* shot = SpawnPooled(name, position.XY(), degrees, position.z);
+                             float acceleration, float minSpeed, float maxSpeed, float turnSpeed) const {
+    engine::SceneObject* shot = SpawnPooled(GetWorld(), name, position.XY(), degrees, position.z);
     Projectile* flight = shot != nullptr ? shot->GetComponent<Projectile>() : nullptr;
     if (flight != nullptr) {
         flight->OverrideSpeed(speed, acceleration, minSpeed, maxSpeed, turnSpeed);

@@ -68,8 +68,8 @@ protected:
     void PlayFlash(size_t index) const;
     void SetAnimatorTrigger(std::string_view trigger);
     // A bullet of pool name at position, flying along degrees with the flight values imposed.
-    static Projectile* FireBullet(std::string_view name, engine::Vec3 position, float degrees, float speed,
-                                  float acceleration, float minSpeed, float maxSpeed, float turnSpeed);
+    Projectile* FireBullet(std::string_view name, engine::Vec3 position, float degrees, float speed,
+                           float acceleration, float minSpeed, float maxSpeed, float turnSpeed) const;
     // An m_projectile bullet at position along degrees that keeps its speed.
     Projectile* FireSteadyBullet(engine::Vec3 position, float degrees, float speed) const;
     // The player's position on the ground, or the boss's own without a player.

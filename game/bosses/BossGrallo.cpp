@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
+#include "game/audio/AudioServices.h"
 #include "game/combat/HomingProjectile.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
@@ -50,8 +51,9 @@ engine::Routine BossGrallo::PatternLoop() {
         if (!LineOfSight()) {
             // Minions; the level is read afresh before each one.
             for (int called = 0; called < MinionCount(); ++called) {
-                PlaySFX(m_fireSfxName);
-                SpawnPooled(m_minion, BodyPosition() + random.InsideUnitCircle() * m_minionSpread);
+                PlaySFX(GetWorld(), m_fireSfxName);
+                SpawnPooled(GetWorld(), m_minion,
+                            BodyPosition() + random.InsideUnitCircle() * m_minionSpread);
                 co_await ScaledWait(m_minionInterval);
             }
             continue;
@@ -66,7 +68,7 @@ engine::Routine BossGrallo::PatternLoop() {
             const float armStep = 360.0f / static_cast<float>(arms);
             m_aimAngle = random.Range(0.0f, 360.0f);
             for (int32_t volley = 0; volley < volleys; ++volley) {
-                PlaySFX(m_fireSfxName);
+                PlaySFX(GetWorld(), m_fireSfxName);
                 PlayFlash(0);
                 const float speed = startSpeed + m_spiralSpeedStep * static_cast<float>(volley);
                 const engine::Vec3 source = SourcePosition(0);
@@ -87,14 +89,14 @@ engine::Routine BossGrallo::PatternLoop() {
 }
 
 int BossGrallo::MinionCount() const {
-    const GameSceneManager* scene = GameScene();
+    const GameSceneManager* scene = GameScene(GetWorld());
     const int level = scene != nullptr ? scene->m_level : 0;
     // Halves round to the even neighbour.
     return static_cast<int>(std::nearbyint(static_cast<float>(level) * m_minionsPerLevel)) + m_minions;
 }
 
 void BossGrallo::FireHomingVolley() {
-    PlaySFX(m_fireSfxName);
+    PlaySFX(GetWorld(), m_fireSfxName);
     Player* player = TargetPlayer();
     const auto first = static_cast<size_t>(m_homingFirstMuzzle);
     for (size_t muzzle = first; muzzle < first + static_cast<size_t>(m_homingMuzzles); ++muzzle) {

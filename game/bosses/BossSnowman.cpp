@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/audio/AudioServices.h"
 #include "game/bosses/LandingSpot.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
@@ -96,7 +97,7 @@ engine::Routine BossSnowman::PatternLoop() {
         if (inSight && m_pattern == 0) {
             const int32_t streams = hard ? m_streamsHard : m_streams;
             for (int32_t volley = 0; volley < streams; ++volley) {
-                PlaySFX(m_fireSfxName);
+                PlaySFX(GetWorld(), m_fireSfxName);
                 PlayFlash(0);
                 const float spread =
                     volley == 0 ? 0.0f
@@ -112,7 +113,7 @@ engine::Routine BossSnowman::PatternLoop() {
         } else if (inSight) {
             // Charge: wind up behind a row of sparkles, then run along the frozen aim.
             m_state = UmbrellaState::None;
-            PlaySFX(m_chargeSfxName);
+            PlaySFX(GetWorld(), m_chargeSfxName);
             SetAnimatorTrigger("ready");
             const engine::Vec2 direction = Utils::DegreesToVector2(m_aimAngle);
             const engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(GetWorld());
@@ -122,7 +123,7 @@ engine::Routine BossSnowman::PatternLoop() {
             co_await ScaledWait(m_chargeWindUp);
             SetKinematic(false);
             SetAnimatorTrigger("exit");
-            PlaySFX(m_fireSfxName);
+            PlaySFX(GetWorld(), m_fireSfxName);
             if (hard) {
                 StartBurst();
             }
@@ -143,13 +144,13 @@ engine::Routine BossSnowman::PatternLoop() {
         } else {
             // Leap: up out of view, a marker where it will land, and down next to the player.
             m_state = UmbrellaState::None;
-            PlaySFX(m_chargeSfxName);
+            PlaySFX(GetWorld(), m_chargeSfxName);
             SetAnimatorTrigger("ready");
             co_await ScaledWait(m_leapWindUp);
             SetKinematic(false);
             SetColliderEnabled(false);
             SetAnimatorTrigger("exit");
-            PlaySFX(m_fireSfxName);
+            PlaySFX(GetWorld(), m_fireSfxName);
             if (hard) {
                 StartBurst();
             }
@@ -161,7 +162,7 @@ engine::Routine BossSnowman::PatternLoop() {
                 co_await engine::NextFrame{};
             }
             const engine::Vec2 landing = LandingPoint();
-            m_target = SpawnPooled(m_marker, landing);
+            m_target = SpawnPooled(GetWorld(), m_marker, landing);
             ShowSprite(false);
             co_await engine::WaitForSeconds{m_markerTime};
             Teleport(landing);
@@ -189,7 +190,7 @@ engine::Vec2 BossSnowman::LandingPoint() {
     search.tryCentreFirst = true;
     // Only when no spot of the player's side of the arena is free does the boss come down where it
     // took off.
-    return search.Find(GetWorld(), GameScene()).value_or(BodyPosition());
+    return search.Find(GetWorld(), GameScene(GetWorld())).value_or(BodyPosition());
 }
 
 void BossSnowman::Update() {
@@ -278,7 +279,7 @@ engine::Routine BossSnowman::ChargeWarning(engine::Vec2 direction, float distanc
                                     m_maxWarningSparkles);
     const engine::Vec2 step = direction.Normalized() * m_warningSpacing;
     for (int32_t i = 0; i < sparkles; ++i) {
-        SpawnPooled(m_sparkle, GetTransform().Position().XY() + step * static_cast<float>(i + 1));
+        SpawnPooled(GetWorld(), m_sparkle, GetTransform().Position().XY() + step * static_cast<float>(i + 1));
         co_await engine::WaitForSeconds{m_warningInterval};
     }
 }
@@ -294,7 +295,7 @@ void BossSnowman::StartBurst() {
 
 void BossSnowman::FinishBurst() {
     const engine::Vec2 at = GetTransform().Position().XY();
-    SpawnPooled(m_smoke, at);
+    SpawnPooled(GetWorld(), m_smoke, at);
     const bool hard = HardMode();
     engine::Random& random = GetWorld().GetRandom();
     const int32_t bullets = hard ? m_sprayBulletsHard : m_sprayBullets;

@@ -5,6 +5,8 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/bosses/LandingSpot.h"
 #include "game/bosses/LaserTessik.h"
 #include "game/core/GameDataChecks.h"
@@ -57,11 +59,12 @@ engine::Routine BossTessik::PatternLoop() {
         if (LineOfSight()) {
             ++m_pattern;
             PlayFlash(0);
-            PlaySFX(m_chargeSfxName);
+            PlaySFX(GetWorld(), m_chargeSfxName);
             for (int laser = 0; laser < m_lasersPerAttack; ++laser) {
                 const engine::Vec3 muzzle = SourcePosition(0);
                 m_aimAngle = Utils::Vector2ToDegrees(PlayerPosition() - muzzle.XY());
-                engine::SceneObject* spawned = SpawnPooled(m_laser, muzzle.XY(), m_aimAngle, muzzle.z);
+                engine::SceneObject* spawned =
+                    SpawnPooled(GetWorld(), m_laser, muzzle.XY(), m_aimAngle, muzzle.z);
                 if (auto* beam = spawned != nullptr ? spawned->GetComponent<LaserTessik>() : nullptr) {
                     beam->m_boss = this;
                 }
@@ -79,21 +82,21 @@ engine::Routine BossTessik::PatternLoop() {
             }
             co_await engine::WaitForSeconds{m_teleportStep};
             const engine::Vec2 from = BodyPosition();
-            SpawnPooled(m_teleportLight, from);
+            SpawnPooled(GetWorld(), m_teleportLight, from);
             const engine::Vec2 player = PlayerPosition();
             const LandingSpot search{player, m_teleportReach, m_teleportReachGrowth, m_teleportClearance};
             // Without a spot far enough from both, the boss reappears where it stood.
             const engine::Vec2 landing =
                 search
-                    .Find(GetWorld(), GameScene(),
+                    .Find(GetWorld(), GameScene(GetWorld()),
                           [&](engine::Vec2 spot) {
                               return engine::Vec2::Distance(spot, from) >= m_teleportMinFromBoss &&
                                      engine::Vec2::Distance(spot, player) >= m_teleportMinFromPlayer;
                           })
                     .value_or(from);
-            PlaySFX(m_teleportSfxName);
+            PlaySFX(GetWorld(), m_teleportSfxName);
             Teleport(landing);
-            SpawnPooled(m_teleportLight, landing);
+            SpawnPooled(GetWorld(), m_teleportLight, landing);
             co_await engine::WaitForSeconds{m_teleportStep};
             if (m_collider != nullptr) {
                 m_collider->SetEnabled(true);
@@ -102,8 +105,8 @@ engine::Routine BossTessik::PatternLoop() {
             continue;
         }
         // Out of sight: mark the player, follow them with the marker, then close a ring on them.
-        PlaySFX(m_chargeSfxName);
-        m_target = SpawnPooled(m_marker, PlayerPosition());
+        PlaySFX(GetWorld(), m_chargeSfxName);
+        m_target = SpawnPooled(GetWorld(), m_marker, PlayerPosition());
         const bool hard = HardMode();
         float delay = hard ? m_ringDelayHard : m_ringDelay;
         do {
@@ -114,7 +117,7 @@ engine::Routine BossTessik::PatternLoop() {
             delay -= GetWorld().GetTime().DeltaTime();
         } while (delay > 0.0f);
         ReleaseTarget();
-        PlaySFX(m_fireSfxName);
+        PlaySFX(GetWorld(), m_fireSfxName);
         m_aimAngle = random.Range(0.0f, 360.0f);
         const int32_t bullets = hard ? m_ringBulletsHard : m_ringBullets;
         const float step = hard ? m_ringStepHard : m_ringStep;

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/bosses/BossTessik.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameDataChecks.h"
@@ -14,8 +16,8 @@
 namespace game {
 
 namespace {
-bool HardMode() {
-    const GameManager* manager = GameManager::m_game.Get();
+bool HardMode(engine::World& world) {
+    const GameManager* manager = GameManager::Of(world).m_game.Get();
     return manager != nullptr && manager->m_sessionConfig.m_hardMode;
 }
 } // namespace
@@ -56,9 +58,9 @@ bool LaserTessik::BossActive() const {
 
 void LaserTessik::EnableLaser() {
     Laser::EnableLaser();
-    PlaySFX(m_ringSfxName);
+    PlaySFX(GetWorld(), m_ringSfxName);
     const float base = GetWorld().GetRandom().Range(0.0f, 360.0f);
-    if (HardMode()) {
+    if (HardMode(GetWorld())) {
         FireRing(base, m_ringBulletsHard, m_ringStepHard, m_ringAccelerationHard, m_ringMaxSpeedHard,
                  m_ringTurnHard);
         FireRing(base + m_ringOffsetHard, m_ringBulletsHard, m_ringStepHard, m_ringAccelerationHard,
@@ -73,7 +75,7 @@ void LaserTessik::FireRing(float base, int32_t bullets, float step, float accele
     for (int32_t k = 0; k < bullets; ++k) {
         const float theta = base + step * static_cast<float>(k);
         engine::SceneObject* shot =
-            SpawnPooled(m_ringBullet, m_hitPosition + Utils::DegreesToVector2(theta), theta);
+            SpawnPooled(GetWorld(), m_ringBullet, m_hitPosition + Utils::DegreesToVector2(theta), theta);
         if (auto* flight = shot != nullptr ? shot->GetComponent<Projectile>() : nullptr) {
             flight->OverrideSpeed(m_ringStartSpeed, acceleration, 0.0f, maxSpeed, turn);
         }

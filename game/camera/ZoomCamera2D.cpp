@@ -50,7 +50,9 @@ engine::SceneObject& RootOf(engine::SceneObject& object) {
 }
 } // namespace
 
-engine::Ref<ZoomCamera2D> ZoomCamera2D::Instance;
+ZoomCamera2D::Slot& ZoomCamera2D::Of(engine::World& world) {
+    return world.Service<Slot>();
+}
 
 void ZoomCamera2D::DeclareFields(engine::ComponentFields<ZoomCamera2D>& fields) {
     fields.Field("zoommode", &ZoomCamera2D::zoommode)
@@ -71,7 +73,7 @@ void ZoomCamera2D::DeclareActions(engine::ComponentActions<ZoomCamera2D>& action
 }
 
 void ZoomCamera2D::OnCreate() {
-    if (!ClaimSoleInstance(Instance, *this)) {
+    if (!ClaimSoleInstance(Of(GetWorld()).Instance, *this)) {
         m_duplicate = true;
         return;
     }
@@ -80,8 +82,9 @@ void ZoomCamera2D::OnCreate() {
 }
 
 void ZoomCamera2D::OnDestroy() {
-    if (Instance.Get() == this) {
-        Instance.Reset();
+    engine::Ref<ZoomCamera2D>& live = Of(GetWorld()).Instance;
+    if (live.Get() == this) {
+        live.Reset();
     }
 }
 

@@ -16,7 +16,8 @@ namespace game {
 // proportions so that tall and wide screens show the same width of the arena. It can also centre on
 // any object and shake its whole hierarchy. When the scene gives the arena's bounds, the view never
 // leaves them: the centre is held back so that no edge of the view passes the arena's edge (a view
-// larger than the arena centres on it). Other components reach the live camera through Instance.
+// larger than the arena centres on it). Other components reach their world's live camera as
+// ZoomCamera2D::Of(world).Instance.
 class ZoomCamera2D : public engine::Component {
 public:
     enum class ZoomMode : int32_t { Normal, Wide, ZoomIn, ObjectZoom, ObjectZoomWide };
@@ -52,8 +53,13 @@ public:
     engine::Ref<engine::Camera> _camera;
     int32_t ShakeCount = 0;
 
-    // The live stage camera; none while there is none.
-    static engine::Ref<ZoomCamera2D> Instance;
+    // A world's slot for its live stage camera.
+    struct Slot {
+        // None while there is none.
+        engine::Ref<ZoomCamera2D> Instance;
+    };
+
+    static Slot& Of(engine::World& world);
 
     static void DeclareFields(engine::ComponentFields<ZoomCamera2D>& fields);
     // QuickLook (an object), ObjectZoomIn (an object, a bool) and CameraShake (a whole number, a

@@ -8,12 +8,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/combat/Projectile.h"
+#include "game/combat/ShotPalette.h"
 #include "game/core/CodeNames.h"
-#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
-#include "game/core/ShotPalette.h"
 #include "game/core/Utils.h"
 #include "game/round/GameSceneManager.h"
 
@@ -76,12 +77,12 @@ engine::Vec2 AreaOfEffect::Facing() const {
 
 void AreaOfEffect::StartShakeAndSound() {
     if (m_cameraShakeDuration > 0.0f) {
-        if (GameSceneManager* scene = GameScene()) {
+        if (GameSceneManager* scene = GameScene(GetWorld())) {
             scene->AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
         }
     }
     if (!m_sfxName.empty()) {
-        PlaySFX(m_sfxName);
+        PlaySFX(GetWorld(), m_sfxName);
     }
 }
 
@@ -159,7 +160,7 @@ void AreaOfEffect::OnTriggerBegin(engine::Collider& other) {
         }
         projectile->m_rb->SetVelocity(Utils::DegreesToVector2(GetTransform().Rotation()) *
                                       projectile->m_rb->Velocity().Length());
-        SpawnPooled(kReflectParticle, at);
+        SpawnPooled(GetWorld(), kReflectParticle, at);
         break;
     }
 }

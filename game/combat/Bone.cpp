@@ -29,7 +29,7 @@ void Bone::FixedUpdate() {
         m_bouncesLeft = 0;
         m_damagedEntities.Clear();
     }
-    GameSceneManager* scene = GameScene();
+    GameSceneManager* scene = GameScene(GetWorld());
     Player* player = scene != nullptr ? scene->m_player.Get() : nullptr;
     if (m_bouncesLeft <= 0 && playerSide && scene != nullptr && !scene->m_gameOver && player != nullptr) {
         const engine::Vec2 toPlayer = player->BodyPosition() - m_rb->Position();

@@ -24,7 +24,7 @@ void BurstDragonmute::DeclareFields(engine::ComponentFields<BurstDragonmute>& fi
 }
 
 void BurstDragonmute::OnEnable() {
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     const bool hard = manager != nullptr && manager->m_sessionConfig.m_hardMode;
     engine::Random& random = GetWorld().GetRandom();
     const engine::Vec2 origin = GetTransform().Position().XY();
@@ -33,7 +33,8 @@ void BurstDragonmute::OnEnable() {
     const float variation = hard ? m_shotSpeedVariationHard : m_shotSpeedVariation;
     for (int32_t i = 0; i < count; ++i) {
         const float angle = random.Range(0.0f, 360.0f);
-        engine::SceneObject* shot = SpawnPooled(m_projectile, origin + Utils::DegreesToVector2(angle), angle);
+        engine::SceneObject* shot =
+            SpawnPooled(GetWorld(), m_projectile, origin + Utils::DegreesToVector2(angle), angle);
         if (Projectile* projectile = shot != nullptr ? shot->GetComponent<Projectile>() : nullptr) {
             projectile->OverrideSpeed(speed + random.Range(-variation, variation), 0.0f, 0.0f, 100.0f, 0.0f);
         }

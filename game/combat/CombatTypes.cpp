@@ -1,5 +1,6 @@
 #include "game/combat/CombatTypes.h"
 
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/combat/AreaOfEffect.h"
 #include "game/combat/Bone.h"
@@ -21,6 +22,7 @@
 #include "game/combat/LaunchedEnemy.h"
 #include "game/combat/Mine.h"
 #include "game/combat/Projectile.h"
+#include "game/combat/ShotPalette.h"
 #include "game/core/PoolableObject.h"
 
 namespace game {
@@ -46,6 +48,10 @@ void RegisterCombatTypes(engine::TypeRegistry& types) {
     types.Register<BurstDragonmute, PoolableObject>("BurstDragonmute");
     types.Register<DelayedDestroy>("DelayedDestroy");
     types.Register<ConstantWorldRotation>("ConstantWorldRotation");
+}
+
+void RegisterCombatTables(engine::AssetDatabase& assets) {
+    assets.RegisterTable<ShotPalette>("ShotPalette", ShotPalette::Check);
 }
 
 } // namespace game

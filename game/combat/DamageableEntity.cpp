@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/combat/LaunchedEnemy.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
@@ -87,7 +89,7 @@ void DamageableEntity::Damage(int32_t amount, engine::Vec2 source, bool launch) 
         ShowColor(kHitColor);
         m_hitMaskTimer = kHitFlashTime;
     }
-    PlaySFX(m_hitSFX);
+    PlaySFX(GetWorld(), m_hitSFX);
     m_health -= amount;
     if (m_health <= 0) {
         m_health = 0;
@@ -119,7 +121,7 @@ engine::Routine DamageableEntity::DeathSequence(bool launch) {
     }
     if (!m_deathSFX.empty()) {
         const auto pick = GetWorld().GetRandom().Range(0, static_cast<int32_t>(m_deathSFX.size()));
-        PlaySFX(m_deathSFX[static_cast<size_t>(pick)]);
+        PlaySFX(GetWorld(), m_deathSFX[static_cast<size_t>(pick)]);
     }
     if (engine::SceneObject* animated = m_animator.Get()) {
         m_animatorTrigger = "death";
@@ -135,8 +137,8 @@ engine::Routine DamageableEntity::DeathSequence(bool launch) {
     } else {
         // The flying body leaves along the hit direction with the entity's look: its current sprite
         // and mirroring.
-        engine::SceneObject* body =
-            SpawnPooled(m_spawnProjectileOnLaunch, BodyPosition(), Utils::Vector2ToDegrees(m_hitDirection));
+        engine::SceneObject* body = SpawnPooled(GetWorld(), m_spawnProjectileOnLaunch, BodyPosition(),
+                                                Utils::Vector2ToDegrees(m_hitDirection));
         const engine::SceneObject* look = m_spriteRenderer.Get();
         const auto* renderer = look != nullptr ? look->GetComponent<engine::SpriteRenderer>() : nullptr;
         if (auto* launched = body != nullptr ? body->GetComponent<LaunchedEnemy>() : nullptr) {
@@ -146,7 +148,7 @@ engine::Routine DamageableEntity::DeathSequence(bool launch) {
     }
     const engine::Vec2 end = BodyPosition();
     for (const std::string& name : m_spawnOnDeath) {
-        SpawnPooled(name, end);
+        SpawnPooled(GetWorld(), name, end);
     }
     OnDeathDisable();
     GetObject().SetActive(false);

@@ -12,6 +12,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameDataChecks.h"
@@ -191,7 +193,7 @@ void Enemy::HurtPlayer(engine::SceneObject& other) {
             // The player's hurt cry.
             const auto pick =
                 GetWorld().GetRandom().Range(0, static_cast<int32_t>(entity->m_deathSFX.size()));
-            PlaySFX(entity->m_deathSFX[static_cast<size_t>(pick)]);
+            PlaySFX(GetWorld(), entity->m_deathSFX[static_cast<size_t>(pick)]);
         }
     }
     player->LifeIconReload();
@@ -247,7 +249,7 @@ void Enemy::RunFireCycle() {
     ResetFireTimer();
     const float distance = DistanceToPlayer();
     if (distance <= m_maxFireRange && distance > m_minFireRange) {
-        PlaySFX(m_fireSfxName);
+        PlaySFX(GetWorld(), m_fireSfxName);
         if (engine::ParticleSystem* flash = m_flashes.empty() ? nullptr : m_flashes.front().Get()) {
             flash->Play();
         }
@@ -255,8 +257,8 @@ void Enemy::RunFireCycle() {
     }
 }
 
-Projectile* Enemy::Shoot(std::string_view projectile, engine::Vec3 source, float degrees, float speed) {
-    engine::SceneObject* shot = SpawnPooled(projectile, source.XY(), degrees, source.z);
+Projectile* Enemy::Shoot(std::string_view projectile, engine::Vec3 source, float degrees, float speed) const {
+    engine::SceneObject* shot = SpawnPooled(GetWorld(), projectile, source.XY(), degrees, source.z);
     Projectile* flight = shot != nullptr ? shot->GetComponent<Projectile>() : nullptr;
     if (flight != nullptr) {
         flight->OverrideSpeed(speed, 0.0f, 0.0f, 100.0f, 0.0f);
@@ -265,7 +267,7 @@ Projectile* Enemy::Shoot(std::string_view projectile, engine::Vec3 source, float
 }
 
 void Enemy::ShootRing(std::string_view projectile, engine::Vec2 centre, int32_t count, float startDegrees,
-                      float speed) {
+                      float speed) const {
     for (int32_t i = 0; i < count; ++i) {
         const float degrees = startDegrees + 360.0f / static_cast<float>(count) * static_cast<float>(i);
         // Each shot starts one unit out, so the ring leaves the body instead of the centre.
@@ -284,17 +286,17 @@ engine::Vec3 Enemy::MuzzlePosition() const {
 }
 
 bool Enemy::GameOver() const {
-    const GameSceneManager* scene = GameScene();
+    const GameSceneManager* scene = GameScene(GetWorld());
     return scene != nullptr && scene->m_gameOver;
 }
 
 bool Enemy::HardMode() const {
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     return manager != nullptr && manager->m_sessionConfig.m_hardMode;
 }
 
 Player* Enemy::TargetPlayer() const {
-    GameSceneManager* scene = GameScene();
+    GameSceneManager* scene = GameScene(GetWorld());
     return scene != nullptr ? scene->m_player.Get() : nullptr;
 }
 

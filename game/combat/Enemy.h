@@ -96,11 +96,11 @@ protected:
 
     // A pooled shot spawned at source, flying along degrees at speed (the rest of its flight values
     // stay its template's); none when the pool cannot serve it.
-    static Projectile* Shoot(std::string_view projectile, engine::Vec3 source, float degrees, float speed);
+    Projectile* Shoot(std::string_view projectile, engine::Vec3 source, float degrees, float speed) const;
     // count shots spaced evenly round centre from startDegrees on, each starting one unit out along
     // its own direction at speed.
-    static void ShootRing(std::string_view projectile, engine::Vec2 centre, int32_t count, float startDegrees,
-                          float speed);
+    void ShootRing(std::string_view projectile, engine::Vec2 centre, int32_t count, float startDegrees,
+                   float speed) const;
     // The angle from point to the player, in degrees; 0 without a player.
     float AngleToPlayer(engine::Vec2 point) const;
 

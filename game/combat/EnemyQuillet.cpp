@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 
@@ -28,7 +30,7 @@ void EnemyQuillet::Update() {
     if (m_sfxTimer <= 0.0f) {
         m_sfxTimer = m_idleSfxInterval;
         if (DistanceToPlayer() <= m_maxFireRange) {
-            PlaySFX(m_idleSfxName);
+            PlaySFX(GetWorld(), m_idleSfxName);
         }
     }
 }

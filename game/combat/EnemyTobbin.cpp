@@ -17,7 +17,7 @@ void EnemyTobbin::DeclareFields(engine::ComponentFields<EnemyTobbin>& fields) {
 
 void EnemyTobbin::OnDeath() {
     Enemy::OnDeath();
-    SpawnPooled(m_deathShine, BodyPosition());
+    SpawnPooled(GetWorld(), m_deathShine, BodyPosition());
 }
 
 void EnemyTobbin::OnDeathDisable() {

@@ -101,7 +101,7 @@ void Laser::EnableLaser() {
     m_hitPosition =
         transform.Position().XY() + Utils::DegreesToVector2(transform.Rotation()) * m_currentLength;
     for (const std::string& name : m_spawnAtHit) {
-        SpawnPooled(name, m_hitPosition);
+        SpawnPooled(GetWorld(), name, m_hitPosition);
     }
     ShowWarningLine(false);
     StartShakeAndSound();

@@ -5,8 +5,9 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/combat/DamageableEntity.h"
-#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void Mine::Update() {
     if (m_armTimer > 0.0f) {
         m_armTimer -= DeltaTime();
         if (m_armTimer <= 0.0f) {
-            PlaySFX(m_armSfxName);
+            PlaySFX(GetWorld(), m_armSfxName);
             if (m_collider != nullptr) {
                 m_collider->SetEnabled(true);
             }

@@ -7,7 +7,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/audio/AudioServices.h"
 #include "game/combat/DamageableEntity.h"
+#include "game/combat/ShotPalette.h"
 #include "game/core/CodeNames.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
@@ -51,6 +53,11 @@ void Projectile::OnCreate() {
 
 float Projectile::DeltaTime() const {
     return GetWorld().GetTime().DeltaTime();
+}
+
+void Projectile::OnSpawn() {
+    PoolableObject::OnSpawn();
+    ShotPalette::Recolour(GetObject());
 }
 
 void Projectile::OnEnable() {
@@ -107,7 +114,7 @@ void Projectile::ProjectileDeath(engine::Vec2 spawnPosition) {
         return;
     }
     for (const std::string& name : m_spawnOnDeath) {
-        SpawnPooled(name, spawnPosition);
+        SpawnPooled(GetWorld(), name, spawnPosition);
     }
     OnProjectileDeath();
     GetObject().SetActive(false);
@@ -127,9 +134,9 @@ engine::Vec2 Projectile::HitSource(const DamageableEntity& entity, engine::Vec2 
 }
 
 void Projectile::Rebound(std::string_view sound, engine::Vec3 sparkAt) {
-    PlaySFX(sound);
+    PlaySFX(GetWorld(), sound);
     m_damagedEntities.Clear();
-    SpawnPooled(kReflectSpark, sparkAt.XY(), 0.0f, sparkAt.z);
+    SpawnPooled(GetWorld(), kReflectSpark, sparkAt.XY(), 0.0f, sparkAt.z);
 }
 
 void Projectile::OnCollisionBegin(const engine::Collision& collision) {

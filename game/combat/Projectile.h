@@ -68,6 +68,8 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Activates the shot, then draws it in its side's colour of the shot palette.
+    void OnSpawn() override;
     void FixedUpdate() override;
     void OnCollisionBegin(const engine::Collision& collision) override;
     void OnTriggerBegin(engine::Collider& other) override;

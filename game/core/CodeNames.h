@@ -17,9 +17,9 @@ struct CodeName {
 // A pool, sound, music or scene name the code itself asks for, declared once at namespace scope next
 // to the code that asks, as text keys are:
 //     const std::string kGetCloud = DeclareCodeName(NameTable::ObjectPool, "Get Cloud");
-// Every name declared so is checked against its table when the game's data loads (CheckCodeNames), so
-// a table entry renamed stops the game at its start, naming the table and the name, instead of
-// failing quietly in the middle of a run.
+// Every name declared so is checked against its table when the game's data loads (CheckCodeNames for
+// pools and scenes, CheckAudioNames for sounds and music), so a table entry renamed stops the game at
+// its start, naming the table and the name, instead of failing quietly in the middle of a run.
 std::string DeclareCodeName(NameTable table, std::string_view name);
 const std::vector<CodeName>& CodeNames();
 

@@ -3,10 +3,8 @@
 #include "engine/data/AssetDatabase.h"
 #include "game/core/GameData.h"
 #include "game/core/GameDataChecks.h"
-#include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/PoolableObject.h"
-#include "game/core/ShotPalette.h"
 
 #include <fmt/format.h>
 #include <set>
@@ -112,7 +110,6 @@ void CheckPools(const ObjectPoolData& pools, engine::DecodeContext& context) {
 } // namespace
 
 void RegisterCoreTypes(engine::TypeRegistry& types) {
-    types.Register<GameManager>("GameManager");
     types.Register<ObjectPooler>("ObjectPooler");
     types.Register<PoolableObject>("PoolableObject");
 }
@@ -123,7 +120,6 @@ void RegisterCoreTables(engine::AssetDatabase& assets) {
     assets.RegisterTable<EnemyData>("EnemyData", CheckEnemies);
     assets.RegisterTable<BossData>("BossData", CheckBosses);
     assets.RegisterTable<ObjectPoolData>("ObjectPoolData", CheckPools);
-    assets.RegisterTable<ShotPalette>("ShotPalette", ShotPalette::Check);
     assets.AddCheck(CheckTableReferences);
     assets.AddCheck(CheckRequiredAssets);
     assets.AddCheck(CheckCodeNames);

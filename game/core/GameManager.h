@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace engine {
+class World;
+} // namespace engine
+
 namespace game {
 
 class SaveData;
@@ -20,7 +24,12 @@ struct ShotPalette;
 // The one persistent component of the game, on the object "GameManager" of the scene "StartUp". It
 // survives every scene load and is where every other component reaches the save data, the sound
 // managers, the account login, the loading screen, the data tables, the chosen stage and difficulty
-// and, while a stage is loaded, that stage's controller.
+// and, while a stage is loaded, that stage's controller. Each world has its own manager, reached as
+// GameManager::Of(world).m_game.
+//
+// This class declares the fields of its own data tables; the fields that name a component or table
+// of a subsystem above core (the save data, the sound managers, the shot palette, the login) are
+// declared by the game's type registration, which knows those types.
 class GameManager : public engine::Component {
 public:
     // The chosen stage and difficulty; in memory only.
@@ -33,8 +42,13 @@ public:
         explicit SessionConfig(const StageData& stages);
     };
 
-    // The registered manager; none until the first one is created.
-    static engine::Ref<GameManager> m_game;
+    // A world's slot for its manager.
+    struct Slot {
+        // The registered manager; none until the first one is created.
+        engine::Ref<GameManager> m_game;
+    };
+
+    static Slot& Of(engine::World& world);
 
     engine::Ref<SaveData> m_saveData;
     engine::Ref<SFXManager> m_sfxManager;

@@ -1,49 +1,46 @@
 #include "game/core/GameServices.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "game/audio/BGMManager.h"
-#include "game/audio/SFXManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
 
+#include <set>
+#include <string>
+
 namespace game {
 
-void PlaySFX(std::string_view name) {
-    if (GameManager* manager = GameManager::m_game.Get()) {
-        if (SFXManager* sounds = manager->m_sfxManager.Get()) {
-            sounds->PlaySFX(name);
-        }
-    }
-}
+namespace {
+// The services a world has already said it lacks.
+struct ReportedServices {
+    std::set<std::string, std::less<>> m_missing;
+};
+} // namespace
 
-void PlayBGM(std::string_view name) {
-    if (GameManager* manager = GameManager::m_game.Get()) {
-        if (BGMManager* music = manager->m_bgmManager.Get()) {
-            music->PlayBGM(name);
-        }
-    }
-}
-
-void StopBGM() {
-    if (GameManager* manager = GameManager::m_game.Get()) {
-        if (BGMManager* music = manager->m_bgmManager.Get()) {
-            music->Stop();
-        }
-    }
-}
-
-GameSceneManager* GameScene() {
-    GameManager* manager = GameManager::m_game.Get();
+GameSceneManager* GameScene(engine::World& world) {
+    GameManager* manager = GameManager::Of(world).m_game.Get();
     return manager != nullptr ? manager->m_gameScene.Get() : nullptr;
 }
 
-engine::SceneObject* SpawnPooled(std::string_view name, engine::Vec2 position, float degrees, float z) {
-    ObjectPooler* pooler = ObjectPooler::m_pooler.Get();
+engine::SceneObject* SpawnPooled(engine::World& world, std::string_view name, engine::Vec2 position,
+                                 float degrees, float z) {
+    ObjectPooler* pooler = ObjectPooler::Of(world).m_pooler.Get();
     if (pooler == nullptr) {
+        ReportMissingService(world, "pool (ObjectPooler)", "spawn \"" + std::string(name) + "\"");
         return nullptr;
     }
     return pooler->SpawnObject(name, engine::Vec3{position, z}, engine::Vec3{0.0f, 0.0f, degrees});
+}
+
+void ReportMissingService(engine::World& world, std::string_view missing, std::string_view request) {
+    auto& reported = world.Service<ReportedServices>().m_missing;
+    if (reported.contains(missing)) {
+        return;
+    }
+    reported.emplace(missing);
+    engine::Log::Error("No {} in this world: {} does nothing, nor does any later call that needs it", missing,
+                       request);
 }
 
 namespace detail {

@@ -8,27 +8,27 @@
 namespace engine {
 class Component;
 class SceneObject;
+class World;
 } // namespace engine
 
 namespace game {
 
 class GameSceneManager;
 
-// The game's shared services, reached through the game manager and the pool, each guarded so that a
-// small fixture without a manager, a sound player, a pool or a stage controller still runs.
+// The game's shared services of one world, reached through its game manager and its pool. A call
+// whose service is missing says so once per world in the log (ReportMissingService) and does nothing.
 
-// Plays a sound effect through the game manager's sound player, when there is one.
-void PlaySFX(std::string_view name);
-// Starts a music track through the game manager's music player, when there is one.
-void PlayBGM(std::string_view name);
-// Stops the music, when there is a music player.
-void StopBGM();
-// The loaded stage's controller, or none.
-GameSceneManager* GameScene();
+// The loaded stage's controller, or none (outside a stage, none is the normal answer).
+GameSceneManager* GameScene(engine::World& world);
 // A pooled object placed at position with rotation degrees about z, or none (the pool logs unknown
 // names; without a pool nothing is spawned).
-engine::SceneObject* SpawnPooled(std::string_view name, engine::Vec2 position, float degrees = 0.0f,
-                                 float z = 0.0f);
+engine::SceneObject* SpawnPooled(engine::World& world, std::string_view name, engine::Vec2 position,
+                                 float degrees = 0.0f, float z = 0.0f);
+
+// Writes an error line the first time in this world that a call finds no missing (say "pool"): what
+// was asked (request) and that it, and every later call that needs it, does nothing. Later calls
+// stay quiet, so a fixture or scene without the service logs one line, not one per frame.
+void ReportMissingService(engine::World& world, std::string_view missing, std::string_view request);
 
 namespace detail {
 // Whether self may take a slot that holder fills: yes when the slot is free or already self's;

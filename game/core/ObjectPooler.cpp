@@ -6,11 +6,12 @@
 #include "engine/data/AssetCodecs.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/core/GameServices.h"
-#include "game/core/ShotPalette.h"
 
 namespace game {
 
-engine::Ref<ObjectPooler> ObjectPooler::m_pooler;
+ObjectPooler::Slot& ObjectPooler::Of(engine::World& world) {
+    return world.Service<Slot>();
+}
 
 void ObjectPoolData::ObjectPoolDataEntry::Declare(engine::RecordFields<ObjectPoolDataEntry>& fields) {
     fields.Field("m_name", &ObjectPoolDataEntry::m_name).Field("m_prefab", &ObjectPoolDataEntry::m_prefab);
@@ -25,7 +26,7 @@ void ObjectPooler::DeclareFields(engine::ComponentFields<ObjectPooler>& fields) 
 }
 
 void ObjectPooler::OnCreate() {
-    if (!ClaimSoleInstance(m_pooler, *this)) {
+    if (!ClaimSoleInstance(Of(GetWorld()).m_pooler, *this)) {
         return;
     }
     m_pools.clear();
@@ -104,7 +105,6 @@ engine::SceneObject* ObjectPooler::SpawnObject(std::string_view name, engine::Ve
         transform.SetParent(parent, true);
     }
     instance->OnSpawn();
-    ShotPalette::Recolour(instance->GetObject());
     return &instance->GetObject();
 }
 

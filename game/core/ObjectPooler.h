@@ -17,6 +17,7 @@
 namespace engine {
 class SceneObject;
 class Transform;
+class World;
 } // namespace engine
 
 namespace game {
@@ -37,7 +38,8 @@ struct ObjectPoolData {
 
 // Hands out reusable instances by pool name: the first idle instance in the order they were made,
 // or a new one when all are busy. Pools grow by one and never shrink, except that ClearPool destroys
-// every instance (at the start of each run).
+// every instance (at the start of each run). A world's scene has one pool, reached as
+// ObjectPooler::Of(world).m_pooler.
 //
 // Finding an idle instance costs O(log n), not a scan: each pool keeps a min-heap of the positions
 // of instances that went idle, told by PoolableObject when its object is deactivated; a position is
@@ -52,7 +54,12 @@ public:
         std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<>> m_idle;
     };
 
-    static engine::Ref<ObjectPooler> m_pooler;
+    // A world's slot for the pool of its loaded scene.
+    struct Slot {
+        engine::Ref<ObjectPooler> m_pooler;
+    };
+
+    static Slot& Of(engine::World& world);
 
     const ObjectPoolData* m_data = nullptr;
     std::vector<ObjectPool> m_pools;

@@ -22,6 +22,10 @@ constexpr float kDefaultUiScale = 1.0f;
 constexpr int32_t kDefaultPauseOnFocusLoss = 1;
 } // namespace
 
+GameSettings& GameSettings::Of(engine::World& world) {
+    return world.Service<GameSettings>();
+}
+
 void GameSettings::LoadSettings(const engine::Preferences& preferences) {
     m_firstLoad = preferences.GetInt("firstLoad", kDefaultFirstLoad);
     m_gamepad = preferences.GetInt("gamepad", kDefaultGamepad);
@@ -35,7 +39,7 @@ void GameSettings::LoadSettings(const engine::Preferences& preferences) {
     m_pauseOnFocusLoss = preferences.GetInt("pauseOnFocusLoss", kDefaultPauseOnFocusLoss);
 }
 
-bool GameSettings::SaveSettings(engine::Preferences& preferences) {
+bool GameSettings::SaveSettings(engine::Preferences& preferences) const {
     preferences.SetInt("firstLoad", m_firstLoad);
     preferences.SetInt("gamepad", m_gamepad);
     preferences.SetInt("fullScreen", m_fullScreen);
@@ -61,9 +65,10 @@ bool GameSettings::ResetToDefaults(engine::Preferences& preferences) {
 }
 
 void GameSettings::ApplyUiScale(engine::World& world) {
-    m_uiScale = std::isfinite(m_uiScale) ? std::clamp(m_uiScale, kMinUiScale, kMaxUiScale) : kDefaultUiScale;
+    float& scale = Of(world).m_uiScale;
+    scale = std::isfinite(scale) ? std::clamp(scale, kMinUiScale, kMaxUiScale) : kDefaultUiScale;
     if (engine::UiSystem* ui = world.GetSystem<engine::UiSystem>()) {
-        ui->SetUiScale(m_uiScale);
+        ui->SetUiScale(scale);
     }
 }
 

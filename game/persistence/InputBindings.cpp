@@ -4,8 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/KeyLabel.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
+#include "game/persistence/PadButtonNames.h"
 
 #include <algorithm>
 
@@ -182,6 +184,14 @@ std::optional<int> InputBindings::Primary(const InputMap& map, std::string_view 
 std::string InputBindings::CodeName(Device device, int code) {
     return device == Device::Key ? InputMap::KeyName(static_cast<SDL_Scancode>(code))
                                  : InputMap::GamepadButtonName(code);
+}
+
+engine::TextArg InputBindings::Label(Device device, int code, const PadButtonNames* padNames) {
+    if (device == Device::Key) {
+        return engine::KeyLabel(static_cast<SDL_Scancode>(code));
+    }
+    const std::string name = InputMap::GamepadButtonName(code);
+    return padNames != nullptr ? padNames->Label(name) : engine::TextArg(name);
 }
 
 std::optional<InputBindings::Refusal> InputBindings::Rebind(InputMap& map, const InputMap& defaults,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/TextKey.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,8 @@ class World;
 } // namespace engine
 
 namespace game {
+
+struct PadButtonNames;
 
 // The player's key and pad-button choices over the defaults of input.json. A slot is what one row of
 // the controls page rebinds: a button action ("Fire") or one direction of an axis ("Vertical+",
@@ -44,6 +48,9 @@ public:
     static std::optional<int> Primary(const engine::InputMap& map, std::string_view slot, Device device);
     // The name of a key or pad button as stored and as input.json writes it.
     static std::string CodeName(Device device, int code);
+    // The name shown to the player: a key as keyboards print it ("Enter", "Esc"), a pad button by
+    // padNames (its database name without them).
+    static engine::TextArg Label(Device device, int code, const PadButtonNames* padNames);
 
     // Makes code the slot's first key or pad button (its default brings back all of the default
     // list), unless another slot read in a context this one is read in already has it: then nothing

@@ -157,6 +157,14 @@ std::filesystem::path SaveData::SavePath() const {
     return GetWorld().App().PersistentDataPath() / kFileName;
 }
 
+void SaveData::OnCreate() {
+    // A duplicate manager's save data (the start-up scene loaded again) leaves the file alone.
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
+    if (manager != nullptr && manager->m_saveData.Get() == this) {
+        LoadFile();
+    }
+}
+
 void SaveData::LoadFile() {
     const std::string version = GetWorld().App().Version();
     const auto path = SavePath();
@@ -200,7 +208,7 @@ void SaveData::LoadFile() {
         m_loadedSave.m_saveVersion = version;
     }
 
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager != nullptr && manager->m_weaponData != nullptr && manager->m_stageData != nullptr) {
         m_loadedSave.UpdateSave(*manager->m_weaponData, *manager->m_stageData);
     }

@@ -13,7 +13,8 @@
 namespace game {
 
 // The player's progress in one JSON file in the persistent data folder: lifetime boxes, unlocked
-// weapons and stages, each stage's hi-scores. Loaded once when the game manager is created, kept in
+// weapons and stages, each stage's hi-scores. Loaded once, at its creation, by the save data that the
+// live game manager holds (m_saveData; made after the manager, as in the scene "StartUp"), kept in
 // memory, brought up to date with the tables, and written back whole after every finished run.
 class SaveData : public engine::Component {
 public:
@@ -56,6 +57,8 @@ public:
     };
 
     Save m_loadedSave;
+
+    void OnCreate() override;
 
     // Loads the file, or starts a new record when there is none, brings it up to date and writes it.
     // A file that is not a readable save is kept aside under "<name>.corrupt-<time>" and a new

@@ -9,10 +9,10 @@ namespace game {
 
 void SettingsLoader::OnCreate() {
     engine::Application& application = GetWorld().App();
-    GameSettings::LoadSettings(application.Prefs());
+    GameSettings::Of(GetWorld()).LoadSettings(application.Prefs());
     InputBindings::ApplyToWorld(GetWorld());
     GameSettings::ApplyUiScale(GetWorld());
-    application.SetResolution(kDisplayWidth, kDisplayHeight, GameSettings::m_fullScreen == 1);
+    application.SetResolution(kDisplayWidth, kDisplayHeight, GameSettings::Of(GetWorld()).m_fullScreen == 1);
 }
 
 } // namespace game

@@ -20,8 +20,8 @@ void ButtonListener::OnPointerUp(engine::PointerEventData&) {
     ShowCrosshair(false);
 }
 
-void ButtonListener::ShowCrosshair(bool shown) {
-    if (GameSceneManager* scene = GameScene()) {
+void ButtonListener::ShowCrosshair(bool shown) const {
+    if (GameSceneManager* scene = GameScene(GetWorld())) {
         if (engine::SceneObject* crosshair = scene->m_crosshair.Get()) {
             crosshair->SetActive(shown);
         }

@@ -18,7 +18,7 @@ public:
     void OnPointerUp(engine::PointerEventData& eventData) override;
 
 private:
-    static void ShowCrosshair(bool shown);
+    void ShowCrosshair(bool shown) const;
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/GameServices.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void Magnifier::Fire() {
     if (!BeginShot()) {
         return;
     }
-    PlaySFX(m_sfxName);
+    PlaySFX(GetWorld(), m_sfxName);
     PlayFlashes();
     StartRoutine(Lasers());
 }

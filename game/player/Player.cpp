@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/FixedJoystick.h"
 #include "engine/ui/Image.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/CodeNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
@@ -50,7 +51,7 @@ void Player::OnCreate() {
     DamageableEntity::OnCreate();
     m_lifeIconColors.assign(static_cast<size_t>(std::max(m_maxHealth, 0)), engine::Color::White());
     ShowLifeIcons();
-    if (const GameManager* manager = GameManager::m_game.Get()) {
+    if (const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get()) {
         m_weaponData = manager->m_weaponData;
     }
     joystick = FindInScene<engine::FixedJoystick>(GetWorld(), kMoveJoystickName);
@@ -65,10 +66,16 @@ void Player::OnEnable() {
 void Player::Update() {
     DamageableEntity::Update();
     const engine::Time& time = GetWorld().GetTime();
-    const GameSceneManager* scene = GameScene();
+    const GameSceneManager* scene = GameScene(GetWorld());
     // Paused, a held or newly pressed fire button shoots nothing: a shot would hang frozen in the
     // air, with its sound, flash and shake, until the game goes on.
     const bool paused = time.TimeScale() == 0.0f || (scene != nullptr && scene->m_paused);
+    // Aimed first, so a shot flies at the crosshair of this frame, not of the one before.
+    if (scene != nullptr) {
+        if (const engine::SceneObject* crosshair = scene->m_crosshair.Get()) {
+            Aim(crosshair->GetTransform().Position().XY());
+        }
+    }
     if (ButtonListener* button = fireButton.Get(); button != nullptr && button->isFire && !paused) {
         if (Weapon* weapon = m_weapon.Get()) {
             weapon->Fire();
@@ -76,11 +83,6 @@ void Player::Update() {
     }
     if (InbinsibleTimeCount > 0.0f && time.TimeScale() != 0.0f) {
         InbinsibleTimeCount -= time.DeltaTime();
-    }
-    if (scene != nullptr) {
-        if (const engine::SceneObject* crosshair = scene->m_crosshair.Get()) {
-            Aim(crosshair->GetTransform().Position().XY());
-        }
     }
 }
 
@@ -103,7 +105,7 @@ void Player::Aim(engine::Vec2 crosshair) {
 }
 
 void Player::FixedUpdate() {
-    const GameSceneManager* scene = GameScene();
+    const GameSceneManager* scene = GameScene(GetWorld());
     if ((scene != nullptr && scene->m_paused) || m_dead) {
         return;
     }
@@ -140,7 +142,7 @@ void Player::ShowLifeIcons() {
 }
 
 void Player::OnDeath() {
-    if (GameSceneManager* scene = GameScene()) {
+    if (GameSceneManager* scene = GameScene(GetWorld())) {
         // On the controller, so that it outlives the death sequence deactivating the player.
         scene->StartRoutine(scene->GameOver());
     }
@@ -148,7 +150,7 @@ void Player::OnDeath() {
 
 void Player::RefreshAvailableWeapons() {
     m_availableWeaponIndices.clear();
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     const SaveData* save = manager != nullptr ? manager->m_saveData.Get() : nullptr;
     if (m_weaponData == nullptr || save == nullptr) {
         return;
@@ -163,7 +165,7 @@ void Player::RefreshAvailableWeapons() {
 void Player::EquipWeapon(int32_t index, bool playSFX) {
     AttachWeapon(index);
     if (playSFX) {
-        PlaySFX(kEquipSound);
+        PlaySFX(GetWorld(), kEquipSound);
     }
 }
 

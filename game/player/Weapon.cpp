@@ -7,6 +7,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
@@ -53,7 +55,7 @@ void Weapon::Fire() {
     if (!BeginShot()) {
         return;
     }
-    PlaySFX(m_sfxName);
+    PlaySFX(GetWorld(), m_sfxName);
     SpawnVolley();
     PlayFlashes();
     ShakeCamera();
@@ -91,14 +93,14 @@ void Weapon::SpawnVolley() {
         const engine::Transform& pose = muzzle->GetTransform();
         for (int32_t i = 0; i < m_projectileAmount; ++i) {
             const float angle = pose.Rotation() + random.Range(-halfSpread, halfSpread);
-            SpawnPooled(m_projectile, pose.Position().XY(), angle, pose.Position().z);
+            SpawnPooled(GetWorld(), m_projectile, pose.Position().XY(), angle, pose.Position().z);
         }
     }
 }
 
 void Weapon::ShakeCamera() const {
     if (m_cameraShakeDuration > 0.0f) {
-        if (GameSceneManager* scene = GameScene()) {
+        if (GameSceneManager* scene = GameScene(GetWorld())) {
             scene->AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
         }
     }

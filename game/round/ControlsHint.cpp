@@ -26,11 +26,7 @@ engine::TextArg BoundName(const engine::InputMap* map, std::string_view slot, In
     if (!code) {
         return "?";
     }
-    std::string name = InputBindings::CodeName(device, *code);
-    if (device == InputBindings::Device::Pad && padNames != nullptr) {
-        return padNames->Label(name);
-    }
-    return name;
+    return InputBindings::Label(device, *code, padNames);
 }
 } // namespace
 
@@ -50,7 +46,7 @@ void ControlsHint::DeclareFields(engine::ComponentFields<ControlsHint>& fields) 
 void ControlsHint::Start() {
     m_shown = 0.0f;
     m_shownArgs.clear();
-    if (GameSettings::m_controlsHint == 0) {
+    if (GameSettings::Of(GetWorld()).m_controlsHint == 0) {
         GetObject().SetActive(false);
     }
 }
@@ -58,9 +54,9 @@ void ControlsHint::Start() {
 void ControlsHint::Update() {
     const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
     if (input != nullptr && !m_hideButton.empty() && input->GetButtonDown(m_hideButton)) {
-        GameSettings::m_controlsHint = 0;
+        GameSettings::Of(GetWorld()).m_controlsHint = 0;
         if (GetWorld().HasApplication()) {
-            GameSettings::SaveSettings(GetWorld().App().Prefs());
+            GameSettings::Of(GetWorld()).SaveSettings(GetWorld().App().Prefs());
         }
         GetObject().SetActive(false);
         return;

@@ -29,7 +29,7 @@ void GameOverMenu::DeclareFields(engine::ComponentFields<GameOverMenu>& fields) 
 
 void GameOverMenu::OnEnable() {
     Menu::OnEnable();
-    const std::optional<RunResults::Run> run = RunResults::Current();
+    const std::optional<RunResults::Run> run = RunResults::Current(GetWorld());
     if (!run) {
         return;
     }

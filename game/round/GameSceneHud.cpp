@@ -38,11 +38,12 @@ bool CancelPressed(const engine::World& world) {
 }
 // The window lost the focus (when the player wants a pause then), or the pad being played with was
 // unplugged: nobody steers any more.
-bool PlayerLookedAway(const engine::World& world) {
+bool PlayerLookedAway(engine::World& world) {
     const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
-    return input != nullptr && ((input->FocusLostThisFrame() && GameSettings::m_pauseOnFocusLoss == 1) ||
-                                (input->GamepadRemovedThisFrame() &&
-                                 input->LastDevice() == engine::InputSystem::Device::Gamepad));
+    return input != nullptr &&
+           ((input->FocusLostThisFrame() && GameSettings::Of(world).m_pauseOnFocusLoss == 1) ||
+            (input->GamepadRemovedThisFrame() &&
+             input->LastDevice() == engine::InputSystem::Device::Gamepad));
 }
 } // namespace
 
@@ -117,8 +118,8 @@ void GameSceneManager::RunCameraShakes() {
     const float frameTime = GetWorld().GetTime().DeltaTime();
     for (size_t i = m_cameraShakes.size(); i-- > 0;) {
         CameraShake& shake = m_cameraShakes[i];
-        const float strength =
-            shake.m_intensity * GameSettings::m_screenShake * (shake.m_timer / shake.m_duration);
+        const float strength = shake.m_intensity * GameSettings::Of(GetWorld()).m_screenShake *
+                               (shake.m_timer / shake.m_duration);
         const engine::Vec2 jolt = random.InsideUnitCircle() * strength;
         if (engine::SceneObject* camera = m_cameraTransform.Get()) {
             engine::Transform& transform = camera->GetTransform();
@@ -153,7 +154,7 @@ void GameSceneManager::PlaceCrosshair(engine::Vec2 playerScreen) {
         return;
     }
     const float radius = static_cast<float>(screen->Width()) * kAimRadiusPerScreenWidth;
-    if (GameSettings::m_gamepad == 1) {
+    if (GameSettings::Of(GetWorld()).m_gamepad == 1) {
         const engine::Vec2 aim =
             input != nullptr ? engine::Vec2{input->GetAxisRaw(kAimAxisX), input->GetAxisRaw(kAimAxisY)}
                              : engine::Vec2{};
@@ -191,10 +192,12 @@ void GameSceneManager::UpdateCompass(engine::Vec2 playerScreen) {
     if (target == nullptr) {
         return;
     }
+    // Around the player and from the player: the view's centre leaves the player once the camera
+    // stops at an edge of the arena.
     PlaceOnHud(*compass, playerScreen);
-    const engine::Vec3 from = m_UICamera ? m_UICamera->GetTransform().Position() : engine::Vec3{};
+    const engine::Vec2 from = m_player->GetTransform().Position().XY();
     compass->GetTransform().SetRotation(
-        Utils::Vector2ToDegrees(target->GetTransform().Position().XY() - from.XY()));
+        Utils::Vector2ToDegrees(target->GetTransform().Position().XY() - from));
 }
 
 void GameSceneManager::PlaceOnHud(engine::SceneObject& item, engine::Vec2 screen) const {

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioServices.h"
 #include "game/camera/ZoomCamera2D.h"
 #include "game/core/CodeNames.h"
 #include "game/core/GameManager.h"
@@ -26,6 +27,7 @@
 #include "game/round/Portal.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/Menu.h"
 #include "game/ui/NewWeaponLabel.h"
 
 #include <algorithm>
@@ -97,7 +99,7 @@ void GameSceneManager::DeclareActions(engine::ComponentActions<GameSceneManager>
 }
 
 void GameSceneManager::OnCreate() {
-    GameManager* manager = GameManager::m_game.Get();
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager != nullptr && !ClaimSoleInstance(manager->m_gameScene, *this)) {
         m_duplicate = true;
         return;
@@ -212,7 +214,7 @@ void GameSceneManager::NewRound() {
     m_runStartTime = GetWorld().GetTime().GameTime();
     ResetScore();
     m_hiScore = StoredHiScore();
-    if (ObjectPooler* pooler = ObjectPooler::m_pooler.Get()) {
+    if (ObjectPooler* pooler = ObjectPooler::Of(GetWorld()).m_pooler.Get()) {
         pooler->ClearPool();
     }
     PlayStageBGM();
@@ -224,7 +226,7 @@ void GameSceneManager::NewRound() {
         player->EquipWeapon(0, true);
     }
     SetZoomMode(false);
-    SpawnPooled(kBoxShine, m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{});
+    SpawnPooled(GetWorld(), kBoxShine, m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{});
     SetComponentObjectActive(m_coolDownIndicator, true);
     SetObjectActive(m_compass, true);
     SetComponentObjectActive(m_bossBar, false);
@@ -239,7 +241,7 @@ void GameSceneManager::NewRound() {
 }
 
 SaveData::Save::StageRecord* GameSceneManager::StageRecord() const {
-    GameManager* manager = GameManager::m_game.Get();
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     SaveData* save = manager != nullptr ? manager->m_saveData.Get() : nullptr;
     if (save == nullptr || manager->m_stageData == nullptr) {
         return nullptr;
@@ -261,7 +263,8 @@ int32_t GameSceneManager::StoredHiScore() const {
     if (record == nullptr) {
         return 0;
     }
-    return GameManager::m_game->m_sessionConfig.m_hardMode ? record->m_hiScoreHard : record->m_hiScore;
+    return GameManager::Of(GetWorld()).m_game->m_sessionConfig.m_hardMode ? record->m_hiScoreHard
+                                                                          : record->m_hiScore;
 }
 
 void GameSceneManager::ResetScore() {
@@ -275,7 +278,7 @@ void GameSceneManager::IncrementScore() {
     WriteEvent("box_collected", "score", m_score);
     if (Player* player = m_player.Get()) {
         const int32_t index = player->EquipRandomAvailableWeapon();
-        const GameManager* manager = GameManager::m_game.Get();
+        const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
         const WeaponData* weapons = manager != nullptr ? manager->m_weaponData : nullptr;
         if (NewWeaponLabel* label = m_newWeaponLabel.Get();
             label != nullptr && weapons != nullptr && index >= 0 &&
@@ -283,7 +286,7 @@ void GameSceneManager::IncrementScore() {
             label->Show(weapons->data[static_cast<size_t>(index)].m_displayName);
         }
     }
-    PlaySFX(kBoxSound);
+    PlaySFX(GetWorld(), kBoxSound);
     ProgressionSpawn();
 }
 
@@ -294,7 +297,7 @@ void GameSceneManager::ShowScore() {
 }
 
 void GameSceneManager::PlayStageBGM() {
-    PlayBGM(m_bgmName);
+    PlayBGM(GetWorld(), m_bgmName);
 }
 
 void GameSceneManager::LevelRefresh() {
@@ -361,6 +364,10 @@ void GameSceneManager::Pause() {
     GetWorld().GetTime().SetTimeScale(0.0f);
     m_paused = true;
     SetPointerVisible(true);
+    // Every pause opens on its first button (Resume), not on the one used the last time.
+    if (Menu* menu = m_pauseMenu ? m_pauseMenu->GetComponent<Menu>() : nullptr) {
+        menu->ClearLastSelected();
+    }
     SetObjectActive(m_pauseMenu, true);
 }
 
@@ -389,8 +396,8 @@ bool GameSceneManager::ResultScreenShown() const {
 }
 
 void GameSceneManager::ReturnToTitle() {
-    StopBGM();
-    GameManager* manager = GameManager::m_game.Get();
+    StopBGM(GetWorld());
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager != nullptr) {
         if (LoadingScreen* loading = manager->m_loadingScreen.Get()) {
             loading->LoadScene(kTitleScene);
@@ -402,7 +409,7 @@ void GameSceneManager::ReturnToTitle() {
 }
 
 void GameSceneManager::SetZoomMode(bool wide) {
-    if (ZoomCamera2D* camera = ZoomCamera2D::Instance.Get()) {
+    if (ZoomCamera2D* camera = ZoomCamera2D::Of(GetWorld()).Instance.Get()) {
         camera->zoommode = wide ? ZoomCamera2D::ZoomMode::Wide : ZoomCamera2D::ZoomMode::Normal;
     }
 }

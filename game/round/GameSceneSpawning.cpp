@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/CodeNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
@@ -106,7 +107,7 @@ void GameSceneManager::SpawnBoss(engine::Vec2 position) {
         GenerateBossPool();
     }
     const BossData::BossDataEntry& entry = m_bossData->data[static_cast<size_t>(boss)];
-    engine::SceneObject* spawned = SpawnPooled("Boss_" + entry.m_name, position);
+    engine::SceneObject* spawned = SpawnPooled(GetWorld(), "Boss_" + entry.m_name, position);
     if (spawned == nullptr) {
         // The pool has logged the missing entry; a box keeps the run going instead of ending it here.
         SpawnBox(position);
@@ -116,7 +117,7 @@ void GameSceneManager::SpawnBoss(engine::Vec2 position) {
         bar->Setup(*spawned, kBossTitle, {entry.m_displayName});
     }
     m_target = spawned;
-    PlayBGM(kBossMusic);
+    PlayBGM(GetWorld(), kBossMusic);
     SetZoomMode(true);
 }
 
@@ -152,7 +153,7 @@ void GameSceneManager::BuildEnemyPool() {
 }
 
 bool GameSceneManager::InFirstLevelOfNormalRun() const {
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     return m_level == 0 && (manager == nullptr || !manager->m_sessionConfig.m_hardMode);
 }
 
@@ -196,7 +197,7 @@ engine::Routine GameSceneManager::EnemySpawnLoop() {
         const engine::Vec2 origin = portal->GetTransform().Position().XY();
         const std::string poolName = "Enemy_" + entry.m_name;
         for (int32_t i = 0; i < count; ++i) {
-            SpawnPooled(poolName, origin + random.InsideUnitCircle() * kBurstRadius);
+            SpawnPooled(GetWorld(), poolName, origin + random.InsideUnitCircle() * kBurstRadius);
         }
     }
 }

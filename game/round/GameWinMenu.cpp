@@ -24,7 +24,7 @@ void GameWinMenu::DeclareFields(engine::ComponentFields<GameWinMenu>& fields) {
 
 void GameWinMenu::OnEnable() {
     Menu::OnEnable();
-    const std::optional<RunResults::Run> run = RunResults::Current();
+    const std::optional<RunResults::Run> run = RunResults::Current(GetWorld());
     if (!run) {
         return;
     }

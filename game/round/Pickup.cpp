@@ -16,18 +16,18 @@ const std::string kShatterOrbs = DeclareCodeName(NameTable::ObjectPool, "Shatter
 } // namespace
 
 void Pickup::OnEnable() {
-    SpawnPooled(kGetCloud, GetTransform().Position().XY());
+    SpawnPooled(GetWorld(), kGetCloud, GetTransform().Position().XY());
 }
 
 void Pickup::Update() {
-    const GameSceneManager* scene = GameScene();
+    const GameSceneManager* scene = GameScene(GetWorld());
     if (scene != nullptr && scene->m_gameOver && !GetObject().IsDestroyPending()) {
         Shatter();
     }
 }
 
 void Pickup::OnTriggerBegin(engine::Collider& other) {
-    GameSceneManager* scene = GameScene();
+    GameSceneManager* scene = GameScene(GetWorld());
     // A second contact in the frame the box was collected finds it already on its way out.
     if (scene == nullptr || scene->m_gameOver || GetObject().IsDestroyPending() ||
         !other.GetObject().CompareTag(kPlayerTag)) {
@@ -38,7 +38,7 @@ void Pickup::OnTriggerBegin(engine::Collider& other) {
 }
 
 void Pickup::Shatter() {
-    SpawnPooled(kShatterOrbs, GetTransform().Position().XY());
+    SpawnPooled(GetWorld(), kShatterOrbs, GetTransform().Position().XY());
     GetWorld().Destroy(GetObject());
 }
 

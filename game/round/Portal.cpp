@@ -15,7 +15,7 @@ void Portal::DeclareFields(engine::ComponentFields<Portal>& fields) {
 }
 
 void Portal::OnCreate() {
-    GameSceneManager* scene = GameScene();
+    GameSceneManager* scene = GameScene(GetWorld());
     if (scene == nullptr) {
         return;
     }

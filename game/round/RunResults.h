@@ -11,6 +11,7 @@
 namespace engine {
 class SceneObject;
 class Text;
+class World;
 } // namespace engine
 
 namespace game {
@@ -30,7 +31,7 @@ public:
         SaveData& saveData;
     };
     // The run that just ended, or nothing when the manager, the stage or the save is missing.
-    static std::optional<Run> Current();
+    static std::optional<Run> Current(engine::World& world);
 
     // Adds the run's score to the lifetime box count, once per run: a player who dies after winning
     // sees the game-over screen too, but the run's boxes count only once. False when the run had

@@ -50,7 +50,7 @@ void StoreLogin::DeclareActions(engine::ComponentActions<StoreLogin>& actions) {
 }
 
 void StoreLogin::OnCreate() {
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager != nullptr && &manager->GetObject() != &GetObject()) {
         return; // on a second manager's object, which removes itself
     }
@@ -174,7 +174,7 @@ void StoreLogin::StartProtection() {
     ProtectionKit& kit = m_services->Kit();
     age = std::to_string(kit.CurrentAgeLimit());
     kit.EnterGame();
-    GameManager* manager = GameManager::m_game.Get();
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     LoadingScreen* loading = manager != nullptr ? manager->m_loadingScreen.Get() : nullptr;
     if (loading == nullptr) {
         throw std::runtime_error("no loading screen to load the title with");

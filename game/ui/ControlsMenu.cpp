@@ -143,11 +143,7 @@ engine::TextArg ControlsMenu::CodeLabel(Device device, std::optional<int> code) 
     if (!code) {
         return m_unboundText;
     }
-    std::string name = InputBindings::CodeName(device, *code);
-    if (device == Device::Pad && m_padButtonNames != nullptr) {
-        return m_padButtonNames->Label(name);
-    }
-    return name;
+    return InputBindings::Label(device, *code, m_padButtonNames);
 }
 
 void ControlsMenu::RefreshRows() {

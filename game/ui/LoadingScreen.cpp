@@ -38,7 +38,7 @@ void LoadingScreen::DeclareActions(engine::ComponentActions<LoadingScreen>& acti
 }
 
 void LoadingScreen::OnCreate() {
-    if (GameManager* manager = GameManager::m_game.Get()) {
+    if (GameManager* manager = GameManager::Of(GetWorld()).m_game.Get()) {
         manager->m_loadingScreen = this;
     }
     m_animator = GetComponent<engine::Animator>();

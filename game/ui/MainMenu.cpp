@@ -5,7 +5,8 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
-#include "game/core/GameDataChecks.h"
+#include "game/audio/AudioNameChecks.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
@@ -23,8 +24,8 @@ void MainMenu::DeclareActions(engine::ComponentActions<MainMenu>& actions) {
 }
 
 void MainMenu::Start() {
-    PlayBGM(m_bgmName);
-    GameManager* manager = GameManager::m_game.Get();
+    PlayBGM(GetWorld(), m_bgmName);
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager != nullptr) {
         const SaveData* save = manager->m_saveData.Get();
         if (engine::Text* count = m_boxCount.Get(); count != nullptr && save != nullptr) {

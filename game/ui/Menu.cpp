@@ -65,7 +65,7 @@ engine::Routine Menu::InputDelay() {
     }
     co_await engine::NextFrame{};
     // A loading screen's transition holds navigation off on its own: the delay never ends it early.
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     const LoadingScreen* loading = manager != nullptr ? manager->m_loadingScreen.Get() : nullptr;
     if (loading != nullptr && loading->m_isLoading) {
         co_return;
@@ -129,7 +129,7 @@ int32_t Menu::Page(int32_t index, bool forward, int32_t count) {
 }
 
 void Menu::PlayButtonSFX() {
-    if (GameManager* manager = GameManager::m_game.Get()) {
+    if (GameManager* manager = GameManager::Of(GetWorld()).m_game.Get()) {
         if (SFXManager* sounds = manager->m_sfxManager.Get()) {
             sounds->PlaySFX(kButtonSound);
         }

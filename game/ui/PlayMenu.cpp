@@ -4,6 +4,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
+#include "game/audio/AudioServices.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/persistence/SaveData.h"
@@ -19,6 +20,7 @@ constexpr engine::Color kLockedTint{0.0f, 0.0f, 0.0f, 1.0f};
 const engine::TextKey kHardMode = engine::CodeTextKey("stage.hard_mode");
 const engine::TextKey kNormalMode = engine::CodeTextKey("stage.normal_mode");
 const engine::TextKey kHighScore = engine::CodeTextKey("stage.high_score");
+const engine::TextKey kUnlockHint = engine::CodeTextKey("stage.unlock_hint");
 
 void SetText(const engine::Ref<engine::Text>& label, const engine::TextKey& key,
              std::vector<engine::TextArg> args = {}) {
@@ -34,7 +36,8 @@ void PlayMenu::DeclareFields(engine::ComponentFields<PlayMenu>& fields) {
         .Field("m_stageLabel", &PlayMenu::m_stageLabel)
         .Field("m_highScoreLabel", &PlayMenu::m_highScoreLabel)
         .Field("m_DifficultyButtonLabel", &PlayMenu::m_DifficultyButtonLabel)
-        .Field("m_lockedMark", &PlayMenu::m_lockedMark);
+        .Field("m_lockedMark", &PlayMenu::m_lockedMark)
+        .Field("m_unlockHint", &PlayMenu::m_unlockHint);
 }
 
 void PlayMenu::DeclareActions(engine::ComponentActions<PlayMenu>& actions) {
@@ -47,13 +50,13 @@ void PlayMenu::DeclareActions(engine::ComponentActions<PlayMenu>& actions) {
 
 void PlayMenu::OnEnable() {
     Menu::OnEnable();
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     m_stageData = manager != nullptr ? manager->m_stageData : nullptr;
     UpdateStage();
 }
 
 void PlayMenu::UpdateStage() {
-    GameManager* manager = GameManager::m_game.Get();
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager == nullptr || m_stageData == nullptr || m_stageData->data.empty()) {
         return;
     }
@@ -83,6 +86,14 @@ void PlayMenu::UpdateStage() {
     if (engine::SceneObject* mark = m_lockedMark.Get()) {
         mark->SetActive(!unlocked);
     }
+    if (engine::Text* hint = m_unlockHint.Get()) {
+        // Winning a stage unlocks the next one; the first has none before it.
+        if (unlocked || m_index == 0) {
+            hint->SetText(std::string());
+        } else {
+            hint->SetText(kUnlockHint, {m_stageData->data[static_cast<size_t>(m_index) - 1].m_displayName});
+        }
+    }
     SetText(m_DifficultyButtonLabel, session.m_hardMode ? kHardMode : kNormalMode);
 
     const SaveData::Save::StageRecord* record =
@@ -108,19 +119,19 @@ int32_t PlayMenu::EntryCount() const {
 }
 
 void PlayMenu::ToggleDifficulty() {
-    if (GameManager* manager = GameManager::m_game.Get()) {
+    if (GameManager* manager = GameManager::Of(GetWorld()).m_game.Get()) {
         manager->m_sessionConfig.m_hardMode = !manager->m_sessionConfig.m_hardMode;
     }
     UpdateStage();
 }
 
 void PlayMenu::StartGame() {
-    GameManager* manager = GameManager::m_game.Get();
+    GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     const SaveData* saveData = manager != nullptr ? manager->m_saveData.Get() : nullptr;
     if (saveData == nullptr || !saveData->m_loadedSave.IsStageUnlocked(m_index)) {
         return;
     }
-    StopBGM();
+    StopBGM(GetWorld());
     if (LoadingScreen* loading = manager->m_loadingScreen.Get()) {
         loading->LoadScene(kStageScenePrefix + std::to_string(m_index));
     }

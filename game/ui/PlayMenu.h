@@ -15,7 +15,7 @@ namespace game {
 // The stage menu of the title: pages through the stage table showing each stage's picture, name and
 // hi-score for the chosen difficulty, switches between normal and hard, and starts the shown stage
 // through the loading screen when it is unlocked. The shown stage becomes the session's stage name;
-// a locked one shows a black picture, its lock mark and no start button.
+// a locked one shows a black picture, its lock mark, the stage to win before it and no start button.
 class PlayMenu : public Menu {
 public:
     engine::Ref<engine::Image> m_thumb;
@@ -25,6 +25,8 @@ public:
     engine::Ref<engine::Text> m_DifficultyButtonLabel;
     // Shown over the picture while the shown stage is locked (optional).
     engine::Ref<engine::SceneObject> m_lockedMark;
+    // While the shown stage is locked: the stage before it, whose win unlocks it (optional).
+    engine::Ref<engine::Text> m_unlockHint;
     const StageData* m_stageData = nullptr;
     int32_t m_index = 0;
 

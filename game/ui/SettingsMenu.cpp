@@ -60,64 +60,64 @@ void SettingsMenu::OnEnable() {
 void SettingsMenu::Update() {
     Menu::Update();
     if (const engine::Slider* slider = m_sfxVolumeUI.Get()) {
-        GameSettings::m_sfxVolume = slider->Value();
+        GameSettings::Of(GetWorld()).m_sfxVolume = slider->Value();
     }
     if (const engine::Slider* slider = m_bgmVolumeUI.Get()) {
-        GameSettings::m_bgmVolume = slider->Value();
+        GameSettings::Of(GetWorld()).m_bgmVolume = slider->Value();
     }
     if (const engine::Slider* slider = m_screenShakeUI.Get()) {
-        GameSettings::m_screenShake = slider->Value();
+        GameSettings::Of(GetWorld()).m_screenShake = slider->Value();
     }
     if (const engine::Slider* slider = m_uiScaleUI.Get()) {
-        GameSettings::m_uiScale = slider->Value();
+        GameSettings::Of(GetWorld()).m_uiScale = slider->Value();
         GameSettings::ApplyUiScale(GetWorld());
     }
 }
 
 void SettingsMenu::UpdateSettingsUI() {
-    ShowToggle(m_gamepadUI, GameSettings::m_gamepad);
+    ShowToggle(m_gamepadUI, GameSettings::Of(GetWorld()).m_gamepad);
     const engine::Screen* screen = GetWorld().GetSystem<engine::Screen>();
     const bool fullScreen = screen != nullptr && screen->FullScreen();
     if (engine::Toggle* toggle = m_fullscreenUI.Get()) {
         toggle->SetIsOnWithoutNotify(fullScreen);
     }
-    GameSettings::m_fullScreen = fullScreen ? 1 : 0;
+    GameSettings::Of(GetWorld()).m_fullScreen = fullScreen ? 1 : 0;
     if (engine::Slider* slider = m_sfxVolumeUI.Get()) {
-        slider->SetValueWithoutNotify(GameSettings::m_sfxVolume);
+        slider->SetValueWithoutNotify(GameSettings::Of(GetWorld()).m_sfxVolume);
     }
     if (engine::Slider* slider = m_bgmVolumeUI.Get()) {
-        slider->SetValueWithoutNotify(GameSettings::m_bgmVolume);
+        slider->SetValueWithoutNotify(GameSettings::Of(GetWorld()).m_bgmVolume);
     }
     if (engine::Slider* slider = m_screenShakeUI.Get()) {
-        slider->SetValueWithoutNotify(GameSettings::m_screenShake);
+        slider->SetValueWithoutNotify(GameSettings::Of(GetWorld()).m_screenShake);
     }
     if (engine::Slider* slider = m_uiScaleUI.Get()) {
-        slider->SetValueWithoutNotify(GameSettings::m_uiScale);
+        slider->SetValueWithoutNotify(GameSettings::Of(GetWorld()).m_uiScale);
     }
-    ShowToggle(m_shotPaletteUI, GameSettings::m_shotPalette);
-    ShowToggle(m_controlsHintUI, GameSettings::m_controlsHint);
-    ShowToggle(m_pauseOnFocusLossUI, GameSettings::m_pauseOnFocusLoss);
+    ShowToggle(m_shotPaletteUI, GameSettings::Of(GetWorld()).m_shotPalette);
+    ShowToggle(m_controlsHintUI, GameSettings::Of(GetWorld()).m_controlsHint);
+    ShowToggle(m_pauseOnFocusLossUI, GameSettings::Of(GetWorld()).m_pauseOnFocusLoss);
 }
 
 void SettingsMenu::UpdateGamepad() {
-    TakeToggle(m_gamepadUI, GameSettings::m_gamepad);
+    TakeToggle(m_gamepadUI, GameSettings::Of(GetWorld()).m_gamepad);
 }
 
 void SettingsMenu::UpdateShotPalette() {
-    TakeToggle(m_shotPaletteUI, GameSettings::m_shotPalette);
+    TakeToggle(m_shotPaletteUI, GameSettings::Of(GetWorld()).m_shotPalette);
 }
 
 void SettingsMenu::UpdateControlsHint() {
-    TakeToggle(m_controlsHintUI, GameSettings::m_controlsHint);
+    TakeToggle(m_controlsHintUI, GameSettings::Of(GetWorld()).m_controlsHint);
 }
 
 void SettingsMenu::UpdatePauseOnFocusLoss() {
-    TakeToggle(m_pauseOnFocusLossUI, GameSettings::m_pauseOnFocusLoss);
+    TakeToggle(m_pauseOnFocusLossUI, GameSettings::Of(GetWorld()).m_pauseOnFocusLoss);
 }
 
 void SettingsMenu::UpdateFullscreen() {
     if (const engine::Toggle* toggle = m_fullscreenUI.Get()) {
-        GameSettings::m_fullScreen = toggle->IsOn() ? 1 : 0;
+        GameSettings::Of(GetWorld()).m_fullScreen = toggle->IsOn() ? 1 : 0;
     }
     ApplyDisplayMode();
 }
@@ -138,7 +138,7 @@ void SettingsMenu::ApplyDisplayMode() {
         return;
     }
     engine::Application& application = GetWorld().App();
-    if (GameSettings::m_fullScreen != 1) {
+    if (GameSettings::Of(GetWorld()).m_fullScreen != 1) {
         application.SetResolution(kWindowedWidth, kWindowedHeight, false);
         return;
     }
@@ -155,7 +155,7 @@ void SettingsMenu::ApplyDisplayMode() {
 
 void SettingsMenu::ResetToDefaults() {
     if (GetWorld().HasApplication()) {
-        if (GameSettings::ResetToDefaults(GetWorld().App().Prefs())) {
+        if (GameSettings::Of(GetWorld()).ResetToDefaults(GetWorld().App().Prefs())) {
             WriteSavedEvent();
         }
     }
@@ -165,7 +165,7 @@ void SettingsMenu::ResetToDefaults() {
 
 void SettingsMenu::SaveSettings() {
     if (GetWorld().HasApplication()) {
-        if (GameSettings::SaveSettings(GetWorld().App().Prefs())) {
+        if (GameSettings::Of(GetWorld()).SaveSettings(GetWorld().App().Prefs())) {
             WriteSavedEvent();
         }
     }
@@ -173,7 +173,7 @@ void SettingsMenu::SaveSettings() {
 
 void SettingsMenu::LoadSettings() {
     if (GetWorld().HasApplication()) {
-        GameSettings::LoadSettings(GetWorld().App().Prefs());
+        GameSettings::Of(GetWorld()).LoadSettings(GetWorld().App().Prefs());
     }
 }
 
@@ -188,15 +188,15 @@ void SettingsMenu::WriteSavedEvent() {
     };
     if (engine::EventLog* events = GetWorld().Events()) {
         events->Write(GetWorld().GetTime().GameTime(), "settings_saved",
-                      {{"gamepad", GameSettings::m_gamepad},
-                       {"fullScreen", GameSettings::m_fullScreen},
-                       {"sfxVolume", fraction(GameSettings::m_sfxVolume)},
-                       {"bgmVolume", fraction(GameSettings::m_bgmVolume)},
-                       {"screenShake", fraction(GameSettings::m_screenShake)},
-                       {"uiScale", fraction(GameSettings::m_uiScale)},
-                       {"shotPalette", GameSettings::m_shotPalette},
-                       {"controlsHint", GameSettings::m_controlsHint},
-                       {"pauseOnFocusLoss", GameSettings::m_pauseOnFocusLoss}});
+                      {{"gamepad", GameSettings::Of(GetWorld()).m_gamepad},
+                       {"fullScreen", GameSettings::Of(GetWorld()).m_fullScreen},
+                       {"sfxVolume", fraction(GameSettings::Of(GetWorld()).m_sfxVolume)},
+                       {"bgmVolume", fraction(GameSettings::Of(GetWorld()).m_bgmVolume)},
+                       {"screenShake", fraction(GameSettings::Of(GetWorld()).m_screenShake)},
+                       {"uiScale", fraction(GameSettings::Of(GetWorld()).m_uiScale)},
+                       {"shotPalette", GameSettings::Of(GetWorld()).m_shotPalette},
+                       {"controlsHint", GameSettings::Of(GetWorld()).m_controlsHint},
+                       {"pauseOnFocusLoss", GameSettings::Of(GetWorld()).m_pauseOnFocusLoss}});
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/ui/PlayMenu.h"
 #include "game/ui/ScreenshotTaker.h"
 #include "game/ui/SettingsMenu.h"
+#include "game/ui/SliderPercentLabel.h"
 #include "game/ui/VersionDisplay.h"
 #include "game/ui/WeaponsMenu.h"
 
@@ -27,6 +28,7 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<ControlsMenu, Menu>("ControlsMenu");
     types.Register<ControlsRow>("ControlsRow");
     types.Register<PageOnMove>("PageOnMove");
+    types.Register<SliderPercentLabel>("SliderPercentLabel");
     types.Register<VersionDisplay>("VersionDisplay");
     types.Register<ScreenshotTaker>("ScreenshotTaker");
     types.Register<LoadingScreen>("LoadingScreen");

@@ -9,11 +9,35 @@ namespace game {
 
 namespace {
 constexpr engine::Color kSilhouetteTint{0.0f, 0.0f, 0.0f, 1.0f};
+const engine::TextKey kUnlockByBoxes = engine::CodeTextKey("weapons.unlock_boxes");
+const engine::TextKey kUnlockByScore = engine::CodeTextKey("weapons.unlock_score");
+const engine::TextKey kNotAvailable = engine::CodeTextKey("weapons.unlock_disabled");
+
+// How the weapon is unlocked, in the words of its condition and value.
+void ShowUnlockHint(engine::Text& hint, const WeaponData::WeaponDataEntry& weapon) {
+    using Condition = WeaponData::WeaponUnlockCondition;
+    switch (weapon.m_unlockCondition) {
+    case Condition::Boxes:
+        hint.SetText(kUnlockByBoxes, {weapon.m_unlockValue});
+        break;
+    case Condition::Score:
+        hint.SetText(kUnlockByScore, {weapon.m_unlockValue});
+        break;
+    case Condition::Disabled:
+        hint.SetText(kNotAvailable);
+        break;
+    case Condition::None:
+        // Owned from the start: the save gives it back when it loads.
+        hint.SetText(std::string());
+        break;
+    }
+}
 } // namespace
 
 void WeaponsMenu::DeclareFields(engine::ComponentFields<WeaponsMenu>& fields) {
     fields.Field("m_weaponImage", &WeaponsMenu::m_weaponImage)
-        .Field("m_weaponLabel", &WeaponsMenu::m_weaponLabel);
+        .Field("m_weaponLabel", &WeaponsMenu::m_weaponLabel)
+        .Field("m_unlockHint", &WeaponsMenu::m_unlockHint);
 }
 
 void WeaponsMenu::DeclareActions(engine::ComponentActions<WeaponsMenu>& actions) {
@@ -22,13 +46,13 @@ void WeaponsMenu::DeclareActions(engine::ComponentActions<WeaponsMenu>& actions)
 
 void WeaponsMenu::OnEnable() {
     Menu::OnEnable();
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     m_weaponData = manager != nullptr ? manager->m_weaponData : nullptr;
     UpdateWeapon();
 }
 
 void WeaponsMenu::UpdateWeapon() {
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager == nullptr || m_weaponData == nullptr || m_weaponData->data.empty()) {
         return;
     }
@@ -44,6 +68,13 @@ void WeaponsMenu::UpdateWeapon() {
     }
     if (engine::Text* label = m_weaponLabel.Get()) {
         label->SetText(unlocked ? weapon.m_displayName : kLockedLabel);
+    }
+    if (engine::Text* hint = m_unlockHint.Get()) {
+        if (unlocked) {
+            hint->SetText(std::string());
+        } else {
+            ShowUnlockHint(*hint, weapon);
+        }
     }
 }
 

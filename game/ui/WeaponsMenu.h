@@ -12,13 +12,16 @@
 namespace game {
 
 // The weapon menu of the title: pages through the weapon table showing each unlocked weapon's
-// picture and display name, and a black silhouette with the locked label for the others.
+// picture and display name, and a black silhouette with the locked label for the others, with how
+// the weapon is unlocked beneath.
 class WeaponsMenu : public Menu {
 public:
     static inline const engine::TextKey kLockedLabel = engine::CodeTextKey("weapons.locked");
 
     engine::Ref<engine::Image> m_weaponImage;
     engine::Ref<engine::Text> m_weaponLabel;
+    // How a locked weapon is unlocked ("Collect 10 boxes"); empty for an unlocked one (optional).
+    engine::Ref<engine::Text> m_unlockHint;
     const WeaponData* m_weaponData = nullptr;
     int32_t m_index = 0;
 

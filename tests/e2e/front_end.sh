@@ -19,11 +19,13 @@ cat >"$work/input.txt" <<'INPUT'
 50 key Return
 55 key Up
 60 key Return
-# In the stage: pause, its settings, music down one step, leave them (they are saved), to the title.
+# In the stage: pause, its settings, the music slider chosen and turned down one step, leave them
+# (they are saved), to the title.
 170 key Escape
 175 key Down
 180 key Return
-185 key Left
+184 key Return
+187 key Left
 190 key Escape
 195 key Down
 200 key Return

@@ -22,14 +22,15 @@ namespace testing_support {
 
 // A stage for combat tests on the game's real assets (layers, shot templates, pool table): a game
 // manager whose sound player knows every sound the combat code names (so the silent backend records
-// them in order), an object pool and a stage controller. Entities and walls are built in code.
+// them in order), an object pool and a stage controller. Entities and walls are built in code. There
+// is no music player, so the stage controller's start logs once that its music does not play.
 class CombatFixture {
 public:
     CombatFixture();
     ~CombatFixture();
 
     TestGame& Game() { return m_game; }
-    engine::World& World() { return m_game.World(); }
+    engine::World& World() const { return m_game.World(); }
     game::GameManager& Manager() { return *m_manager; }
     game::GameSceneManager& Scene() { return *m_scene; }
 

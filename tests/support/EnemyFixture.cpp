@@ -60,9 +60,9 @@ std::vector<EnemyFixture::Shot> EnemyFixture::ActiveShots(std::string_view poolN
     return shots;
 }
 
-std::vector<const game::PoolableObject*> EnemyFixture::ActiveInstances(std::string_view poolName) {
+std::vector<const game::PoolableObject*> EnemyFixture::ActiveInstances(std::string_view poolName) const {
     std::vector<const game::PoolableObject*> active;
-    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+    for (const auto& pool : game::ObjectPooler::Of(World()).m_pooler->m_pools) {
         for (const auto& instance : pool.m_pool) {
             if (pool.m_name == poolName && instance && instance->GetObject().IsActiveInHierarchy()) {
                 active.push_back(instance.Get());

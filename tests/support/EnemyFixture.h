@@ -25,7 +25,7 @@ public:
     ~EnemyFixture();
 
     CombatFixture& Combat() { return m_combat; }
-    engine::World& World() { return m_combat.World(); }
+    engine::World& World() const { return m_combat.World(); }
     game::Player& GetPlayer() { return *m_player; }
 
     void Frames(int count) { m_combat.Frames(count); }
@@ -67,7 +67,7 @@ public:
     long Played(std::string_view sound) const;
 
 private:
-    static std::vector<const game::PoolableObject*> ActiveInstances(std::string_view poolName);
+    std::vector<const game::PoolableObject*> ActiveInstances(std::string_view poolName) const;
     static Shot Seen(const game::PoolableObject& shot);
     engine::SceneObject& NewEnemyObject(engine::Vec2 position);
     void Configure(game::Enemy& enemy, game::Enemy::EnemyBehaviour behaviour);

@@ -67,7 +67,7 @@ PlayerFixture::PlayerFixture(std::vector<std::string> unlockedWeapons) {
 }
 
 size_t PlayerFixture::MadeCount(std::string_view poolName) const {
-    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+    for (const auto& pool : game::ObjectPooler::Of(World()).m_pooler->m_pools) {
         if (pool.m_name == poolName) {
             return pool.m_pool.size();
         }

@@ -31,7 +31,7 @@ public:
     explicit PlayerFixture(std::vector<std::string> unlockedWeapons = {});
 
     CombatFixture& Combat() { return m_combat; }
-    engine::World& World() { return m_combat.World(); }
+    engine::World& World() const { return m_combat.World(); }
     game::GameSceneManager& Scene() { return m_combat.Scene(); }
     game::Player& GetPlayer() { return *m_player; }
     engine::InjectedInput& Input() { return m_input; }

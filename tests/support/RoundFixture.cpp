@@ -275,7 +275,7 @@ std::vector<engine::SceneObject*> RoundFixture::Boxes() {
 
 int RoundFixture::ActiveCount(std::string_view poolName) const {
     int count = 0;
-    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+    for (const auto& pool : game::ObjectPooler::Of(World()).m_pooler->m_pools) {
         if (pool.m_name == poolName) {
             for (const auto& instance : pool.m_pool) {
                 count += instance && instance->GetObject().IsActiveInHierarchy() ? 1 : 0;

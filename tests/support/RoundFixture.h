@@ -70,7 +70,7 @@ public:
     RoundFixture& operator=(const RoundFixture&) = delete;
 
     TestGame& Game() { return m_game; }
-    engine::World& World() { return m_game.World(); }
+    engine::World& World() const { return m_game.World(); }
     engine::InjectedInput& Input() { return m_input; }
     game::GameManager& Manager() { return *m_manager; }
     game::GameSceneManager& Scene() { return *m_scene; }

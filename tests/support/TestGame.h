@@ -26,7 +26,7 @@ public:
     explicit TestGame(std::vector<std::filesystem::path> assetFolders, uint32_t seed = 1);
     ~TestGame();
 
-    engine::World& World() { return *m_world; }
+    engine::World& World() const { return *m_world; }
     engine::AssetDatabase& Assets() { return *m_assets; }
     engine::Application& App() { return *m_application; }
     engine::EventLog& Events() { return m_events; }

@@ -7,7 +7,11 @@
 #include "tests/support/PhysicsFixtures.h"
 #include "tests/support/TestGame.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,11 +28,39 @@ void BuildSplitArena(engine::World& world) {
     AddWall(world, "Divider", {0.0f, -1.0f}, {0.5f, 8.0f});
 }
 
+// Where the gap of the split arena is closed, and the two sides of the divider.
+constexpr Vec2 kGateAt{0.0f, 4.0f};
+constexpr Vec2 kGateSize{0.5f, 2.0f};
+constexpr Vec2 kLeft{-3.0f, -3.0f};
+constexpr Vec2 kRight{3.0f, -3.0f};
+constexpr float kPhysicsStep = 0.02f;
+
+// Runs one physics step at a time until no tile waits, checking that none rebuilds more than its share
+// of tiles; returns the tiles rebuilt.
+int64_t StepUntilTheMeshFollows(TestGame& game, const NavigationSystem& navigation) {
+    const int64_t before = navigation.TilesBuilt();
+    int64_t last = before;
+    for (int step = 0; step < 1000; ++step) {
+        game.Frames(1, kPhysicsStep);
+        EXPECT_LE(navigation.TilesBuilt() - last, NavigationSystem::kTilesPerStep) << "at step " << step;
+        last = navigation.TilesBuilt();
+        if (!navigation.MeshPending()) {
+            break;
+        }
+    }
+    EXPECT_FALSE(navigation.MeshPending());
+    return navigation.TilesBuilt() - before;
+}
+
+bool Reaches(const std::vector<Vec2>& path, Vec2 goal) {
+    return !path.empty() && Vec2::Distance(path.back(), goal) < 0.1f;
+}
+
 TEST(Navigation, TheMeshKeepsClearOfWallsAndPathsGoRoundThem) {
     TestGame game;
     BuildSplitArena(game.World());
     NavigationSystem& navigation = NavigationSystem::Of(game.World());
-    navigation.EnsureMesh();
+    navigation.UpdateMesh(std::numeric_limits<int>::max());
     ASSERT_TRUE(navigation.Mesh().IsBuilt());
 
     const auto nearWall = navigation.Mesh().NearestPoint({0.3f, -2.0f});
@@ -55,7 +87,7 @@ TEST(Navigation, EdgeChainWallsBoundTheMeshToo) {
     loop.m_loop = true;
     pen.SetActive(true);
     NavigationSystem& navigation = NavigationSystem::Of(game.World());
-    navigation.EnsureMesh();
+    navigation.UpdateMesh(std::numeric_limits<int>::max());
     ASSERT_TRUE(navigation.Mesh().IsBuilt());
     const auto corner = navigation.Mesh().NearestPoint({-3.9f, -3.9f});
     ASSERT_TRUE(corner);
@@ -100,6 +132,66 @@ TEST(Navigation, AnAgentWalksAroundAWallToItsDestination) {
     game.Frames(30);
     EXPECT_EQ(agent.Velocity(), Vec2{});
     EXPECT_LT(Vec2::Distance(walker.GetTransform().Position().XY(), at), 0.1f);
+}
+
+TEST(Navigation, AWallMadeAcrossTheWayIsAvoidedAndLiftingItOpensTheWayAgain) {
+    TestGame game;
+    engine::World& world = game.World();
+    BuildSplitArena(world);
+    auto& walker = world.CreateObject("Walker");
+    walker.GetTransform().SetPosition(engine::Vec3{kLeft, 0.0f});
+    auto& agent = walker.AddComponent<NavMeshAgent>();
+    agent.m_speed = 4.0f;
+    NavigationSystem& navigation = NavigationSystem::Of(world);
+    const int64_t wholeMesh = StepUntilTheMeshFollows(game, navigation);
+    ASSERT_TRUE(Reaches(navigation.Mesh().FindPath(kLeft, kRight), kRight));
+
+    auto& gate = AddWall(world, "Gate", kGateAt, kGateSize);
+    const int64_t rebuilt = StepUntilTheMeshFollows(game, navigation);
+    EXPECT_GT(rebuilt, 0);
+    EXPECT_LT(rebuilt, wholeMesh) << "only the tiles near the gate";
+    EXPECT_FALSE(Reaches(navigation.Mesh().FindPath(kLeft, kRight), kRight)) << "the gap is closed";
+    agent.SetDestination({kRight, 0.0f});
+    game.Frames(240);
+    EXPECT_LT(walker.GetTransform().Position().x, 0.0f) << "the agent cannot get by the gate";
+
+    gate.SetActive(false);
+    EXPECT_EQ(StepUntilTheMeshFollows(game, navigation), rebuilt) << "the same tiles, built again";
+    EXPECT_TRUE(Reaches(navigation.Mesh().FindPath(kLeft, kRight), kRight)) << "the gap is open again";
+    for (int frame = 0; frame < 600 && Vec2::Distance(walker.GetTransform().Position().XY(), kRight) > 0.2f;
+         ++frame) {
+        game.Frames(1);
+    }
+    EXPECT_LT(Vec2::Distance(walker.GetTransform().Position().XY(), kRight), 0.2f) << "through the open gap";
+}
+
+TEST(Navigation, StaticChangesThatLeaveTheWallsAsTheyWereRebuildNothing) {
+    TestGame game;
+    engine::World& world = game.World();
+    BuildSplitArena(world);
+    NavigationSystem& navigation = NavigationSystem::Of(world);
+    StepUntilTheMeshFollows(game, navigation);
+    const int64_t built = navigation.TilesBuilt();
+    // A gate on another layer, and a second wall just where the divider already is.
+    auto& bound = AddWall(world, "Gate", kGateAt, kGateSize, "Bound");
+    auto& copy = AddWall(world, "Divider copy", {0.0f, -1.0f}, {0.5f, 8.0f});
+    game.Frames(5);
+    bound.SetActive(false);
+    copy.SetActive(false);
+    game.Frames(5);
+    EXPECT_EQ(navigation.TilesBuilt(), built);
+    EXPECT_FALSE(navigation.MeshPending());
+}
+
+TEST(Navigation, AMeshThatCannotBeLaidOutSaysWhy) {
+    engine::NavMesh mesh;
+    std::string error;
+    EXPECT_FALSE(mesh.Start({0.0f, 0.0f, 0.0f, 5.0f}, {}, error));
+    EXPECT_EQ(error, "the arena has no area");
+    EXPECT_FALSE(mesh.Start({0.0f, 0.0f, 1.0e5f, 1.0e5f}, {}, error));
+    EXPECT_EQ(error, "the arena needs more tiles than a mesh can hold");
+    EXPECT_FALSE(mesh.IsBuilt());
+    EXPECT_TRUE(mesh.FindPath({1.0f, 1.0f}, {2.0f, 2.0f}).empty());
 }
 
 TEST(Navigation, DesiredVelocityPointsAlongThePathAndSetVelocityGivesAStartingPush) {

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ProportionFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -151,6 +152,42 @@ TEST(Layout, ACappedFitOnlyEverShrinksAPicture) {
     ExpectNear(rect.Size(), {25, 12.5f}, "shrunk to the parent, proportions kept");
 }
 
+TEST(Layout, PartsAddedAfterALayoutAndObjectsMadeAgainAreTakenUp) {
+    LayoutFixture fixture; // 200 x 100 units
+    auto& holder = fixture.game.World().CreateObject("holder", &fixture.canvasObject);
+    auto graphics = [&] {
+        int count = 0;
+        fixture.canvas.ForEachGraphic([&](engine::Graphic&) { ++count; });
+        return count;
+    };
+    fixture.canvas.Layout();
+    EXPECT_EQ(graphics(), 0);
+
+    auto& rect = holder.AddComponent<engine::RectTransform>();
+    rect.m_sizeDelta = {20, 10};
+    holder.AddComponent<engine::Image>();
+    fixture.canvas.Layout();
+    ExpectNear(rect.Size(), {20, 10}, "laid out once it has a rectangle");
+    EXPECT_EQ(graphics(), 1) << "drawn once it has a graphic";
+    auto& fitter = holder.AddComponent<engine::ProportionFitter>();
+    fitter.m_aspectMode = engine::ProportionFitter::AspectMode::FitInParent;
+    fitter.m_aspectRatio = 1.0f;
+    fixture.canvas.Layout();
+    ExpectNear(rect.Size(), {100, 100}, "fitted once it has a fitter");
+
+    // Gone, and another object made before the next layout (in the arena, likely where it was) with as
+    // many components but no fitter.
+    fixture.game.World().Destroy(holder);
+    fixture.game.Frames(1);
+    engine::RectTransform& again = fixture.Element();
+    again.m_sizeDelta = {30, 30};
+    again.GetObject().AddComponent<engine::Image>();
+    again.GetObject().AddComponent<engine::Image>();
+    fixture.canvas.Layout();
+    ExpectNear(again.Size(), {30, 30}, "the new object's own parts");
+    EXPECT_EQ(graphics(), 2);
+}
+
 TEST(Layout, ThePlayersUiScaleReachesEveryCanvasInWholePixels) {
     LayoutFixture fixture; // 2 pixels a unit
     engine::UiSystem& ui = *fixture.game.World().GetSystem<engine::UiSystem>();
@@ -170,6 +207,15 @@ TEST(Layout, ThePlayersUiScaleReachesEveryCanvasInWholePixels) {
     scaler.m_matchWidthOrHeight = 1.0f;
     EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}, 1.5f), 6.0f) << "a 213 x 120 canvas at 1280 x 720";
     EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}, 0.75f), 3.0f);
+
+    // Screens that need 240 x 150 units: the UI grows only while that room is left.
+    scaler.m_minCanvasSize = {240, 150};
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}, 1.5f), 4.0f) << "no room to grow: UI size 1";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({1920, 1080}, 1.5f), 7.0f) << "274 x 154 units, not 213 x 120";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({3840, 2160}, 1.5f), 14.0f) << "274 x 154 units, not 213 x 120";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({3840, 2160}, 1.1f), 13.0f) << "room enough: as asked";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 960}, 1.5f), 1280.0f / 240.0f) << "never below UI size 1";
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 720}, 0.75f), 3.0f) << "smaller is always room enough";
 }
 
 } // namespace

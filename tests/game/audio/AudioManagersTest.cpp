@@ -26,29 +26,21 @@ constexpr const char* kScene = R"({"objects": [{
 
 class AudioManagers : public ::testing::Test {
 protected:
-    AudioManagers() : sfxVolume(GameSettings::m_sfxVolume), bgmVolume(GameSettings::m_bgmVolume) {
-        GameSettings::m_sfxVolume = 1.0f;
-        GameSettings::m_bgmVolume = 0.5f;
+    AudioManagers() {
+        Settings().m_sfxVolume = 1.0f;
+        Settings().m_bgmVolume = 0.5f;
         game.Assets().AddScene("Sound", engine::ParseJson(kScene, "Sound"));
         engine::SceneManager::Of(game.World()).LoadSceneNow("Sound");
         engine::SceneObject* object = game.World().Find("Sound");
         sounds = object->GetComponent<game::SFXManager>();
         music = object->GetComponent<game::BGMManager>();
     }
-    ~AudioManagers() override {
-        GameSettings::m_sfxVolume = sfxVolume;
-        GameSettings::m_bgmVolume = bgmVolume;
-    }
-
+    GameSettings& Settings() { return GameSettings::Of(game.World()); }
     const std::vector<engine::SilentAudioBackend::Played>& Played() { return game.Audio().History(); }
 
     testing_support::TestGame game;
     game::SFXManager* sounds = nullptr;
     game::BGMManager* music = nullptr;
-
-private:
-    float sfxVolume;
-    float bgmVolume;
 };
 
 TEST_F(AudioManagers, EveryEntryHasAPlayerOfItsOwn) {
@@ -81,12 +73,12 @@ TEST_F(AudioManagers, VolumeIsTheSettingTimesTheEntrysAtTheStart) {
     };
     const Case cases[] = {{"Enemy_Death", 0.5f, 0.25f}, {"Enemy_Death", 0.0f, 0.0f}, {"Charge", 0.5f, 0.35f}};
     for (const Case& c : cases) {
-        GameSettings::m_sfxVolume = c.setting;
+        Settings().m_sfxVolume = c.setting;
         sounds->PlaySFX(c.name);
         EXPECT_FLOAT_EQ(Played().back().volume, c.volume) << c.name << " at " << c.setting;
     }
     const auto playing = Played().back().voice;
-    GameSettings::m_sfxVolume = 1.0f;
+    Settings().m_sfxVolume = 1.0f;
     game.Frames(1);
     EXPECT_FLOAT_EQ(game.Audio().VolumeOf(playing), 0.35f) << "a sound that plays keeps its volume";
 }
@@ -124,7 +116,7 @@ TEST_F(AudioManagers, MusicRestartsOnItsOwnNameAndFollowsTheVolumeSetting) {
     EXPECT_TRUE(Played().back().loop);
     EXPECT_EQ(game.Audio().SoundingCount(), 1u) << "restarted, not layered";
     const auto voice = Played().back().voice;
-    GameSettings::m_bgmVolume = 0.2f;
+    Settings().m_bgmVolume = 0.2f;
     game.Frames(1);
     EXPECT_FLOAT_EQ(game.Audio().VolumeOf(voice), 0.2f) << "within one frame";
     music->PlayBGM("Boss");

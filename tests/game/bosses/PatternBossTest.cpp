@@ -86,7 +86,7 @@ TEST(GralloHoming, HardModeFiresEightHomingBulletsAVolleyFromTheSideMuzzles) {
         EXPECT_GT(Vec2::Distance(shot.position, boss.BodyPosition()), 0.5f) << "never from the centre muzzle";
     }
     int homing = 0;
-    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+    for (const auto& pool : game::ObjectPooler::Of(fixture.World()).m_pooler->m_pools) {
         for (const auto& instance : pool.m_pool) {
             const auto* bullet = dynamic_cast<const game::HomingProjectile*>(instance.Get());
             homing += bullet != nullptr && bullet->GetObject().IsActiveSelf() &&

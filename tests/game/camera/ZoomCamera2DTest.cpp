@@ -25,7 +25,6 @@ struct CameraRig {
         zoom = &camera.AddComponent<ZoomCamera2D>();
         zoom->PlayerBase = &player;
     }
-    ~CameraRig() { ZoomCamera2D::Instance.Reset(); }
 
     void Seconds(float seconds, float frame = 1.0f / 60.0f) {
         for (int frames = static_cast<int>(std::lround(seconds / frame)); frames > 0; --frames) {
@@ -190,16 +189,17 @@ TEST(ZoomCamera2D, AViewLargerThanTheArenaCentresOnItAndTheMiddleFollowsFreely) 
 
 TEST(ZoomCamera2D, OneLiveCameraPerScene) {
     CameraRig rig(1080, 1920);
-    EXPECT_EQ(ZoomCamera2D::Instance.Get(), rig.zoom);
+    EXPECT_EQ(ZoomCamera2D::Of(rig.world).Instance.Get(), rig.zoom);
     auto& second = rig.world.CreateObject("second");
     second.AddComponent<engine::Camera>();
     second.AddComponent<ZoomCamera2D>();
     EXPECT_TRUE(second.IsDestroyPending());
     rig.Seconds(1.0f / 60.0f);
-    EXPECT_EQ(ZoomCamera2D::Instance.Get(), rig.zoom) << "the second's end leaves the first registered";
+    EXPECT_EQ(ZoomCamera2D::Of(rig.world).Instance.Get(), rig.zoom)
+        << "the second's end leaves the first registered";
     rig.world.Destroy(rig.camera);
     rig.Seconds(1.0f / 60.0f);
-    EXPECT_FALSE(ZoomCamera2D::Instance);
+    EXPECT_FALSE(ZoomCamera2D::Of(rig.world).Instance);
 }
 
 TEST(ZoomCamera2D, SceneDataCallsItsOperationsWithTheirArguments) {
@@ -236,7 +236,6 @@ TEST(ZoomCamera2D, SceneDataCallsItsOperationsWithTheirArguments) {
     EXPECT_EQ(std::max(std::abs(jolt.x), std::abs(jolt.y)), 0.5f) << "its first step moved the rig";
     EXPECT_EQ(zoom->GetTransform().Position().XY(), (engine::Vec2{9.0f, -3.0f} + jolt))
         << "on the object, which the rig carries too";
-    ZoomCamera2D::Instance.Reset();
 }
 
 } // namespace

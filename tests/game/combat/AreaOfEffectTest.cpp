@@ -195,7 +195,7 @@ TEST(BurstDragonmute, ScattersARingOfShotsAndVanishes) {
         engine::SceneObject& burst = fixture.Spawn("Burst_Dragonmute", {2.0f, 2.0f});
         EXPECT_FALSE(burst.IsActiveInHierarchy());
         EXPECT_EQ(fixture.ActiveCount("Projectile_SmallCircle_Enemy"), c.count);
-        for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+        for (const auto& pool : game::ObjectPooler::Of(fixture.World()).m_pooler->m_pools) {
             if (pool.m_name != "Projectile_SmallCircle_Enemy") {
                 continue;
             }

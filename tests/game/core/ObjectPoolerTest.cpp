@@ -141,7 +141,7 @@ TEST(ObjectPooler, ASecondPoolerRemovesItself) {
     other.AddComponent<ObjectPooler>().m_data = &f.table;
     other.SetActive(true);
     EXPECT_TRUE(other.IsDestroyPending());
-    EXPECT_EQ(ObjectPooler::m_pooler.Get(), f.pooler);
+    EXPECT_EQ(ObjectPooler::Of(f.game.World()).m_pooler.Get(), f.pooler);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST_P(EnemyTemplates, SpawnAliveAsTheirKindWithShotsThePoolHolds) {
     EXPECT_TRUE(enemy.m_spriteRenderer) << "the look a launched body takes";
     if (kind.fires) {
         ASSERT_FALSE(enemy.m_sources.empty());
-        const auto& pools = game::ObjectPooler::m_pooler->m_pools;
+        const auto& pools = game::ObjectPooler::Of(fixture.World()).m_pooler->m_pools;
         EXPECT_TRUE(std::any_of(pools.begin(), pools.end(), [&](const auto& pool) {
             return pool.m_name == enemy.m_projectile;
         })) << enemy.m_projectile;

@@ -14,12 +14,13 @@ using testing_support::TempDir;
 TEST(GameSettings, FirstStartUsesTheDefaultsAndAWindowed2400By1080Display) {
     testing_support::TestGame game;
     engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
-    EXPECT_EQ(GameSettings::m_gamepad, 0);
-    EXPECT_EQ(GameSettings::m_fullScreen, 0);
-    EXPECT_EQ(GameSettings::m_sfxVolume, 1.0f);
-    EXPECT_EQ(GameSettings::m_bgmVolume, 0.5f);
-    EXPECT_EQ(GameSettings::m_screenShake, 1.0f);
-    EXPECT_EQ(GameSettings::m_firstLoad, 1);
+    const GameSettings& settings = GameSettings::Of(game.World());
+    EXPECT_EQ(settings.m_gamepad, 0);
+    EXPECT_EQ(settings.m_fullScreen, 0);
+    EXPECT_EQ(settings.m_sfxVolume, 1.0f);
+    EXPECT_EQ(settings.m_bgmVolume, 0.5f);
+    EXPECT_EQ(settings.m_screenShake, 1.0f);
+    EXPECT_EQ(settings.m_firstLoad, 1);
     ASSERT_TRUE(game.App().RequestedDisplay());
     EXPECT_EQ(*game.App().RequestedDisplay(), (engine::Application::DisplayMode{2400, 1080, false}));
 }
@@ -35,11 +36,12 @@ TEST(GameSettings, ResetKeepsTheShakeStrengthAndSavesTheDefaults) {
     TempDir dir;
     {
         engine::Preferences prefs(dir / "preferences.json");
-        GameSettings::LoadSettings(prefs);
-        GameSettings::m_gamepad = 1;
-        GameSettings::m_sfxVolume = 0.2f;
-        GameSettings::m_screenShake = 0.3f;
-        GameSettings::ResetToDefaults(prefs);
+        GameSettings settings;
+        settings.LoadSettings(prefs);
+        settings.m_gamepad = 1;
+        settings.m_sfxVolume = 0.2f;
+        settings.m_screenShake = 0.3f;
+        settings.ResetToDefaults(prefs);
     }
     engine::Preferences stored(dir / "preferences.json");
     EXPECT_EQ(stored.GetFloat("screenShake", -1.0f), 0.3f);
@@ -53,13 +55,15 @@ TEST(GameSettings, AChangeNotSavedIsLostOnRestart) {
     TempDir dir;
     {
         engine::Preferences prefs(dir / "preferences.json");
-        GameSettings::LoadSettings(prefs);
-        GameSettings::SaveSettings(prefs);
-        GameSettings::m_bgmVolume = 0.1f;
+        GameSettings settings;
+        settings.LoadSettings(prefs);
+        settings.SaveSettings(prefs);
+        settings.m_bgmVolume = 0.1f;
     }
     engine::Preferences restarted(dir / "preferences.json");
-    GameSettings::LoadSettings(restarted);
-    EXPECT_EQ(GameSettings::m_bgmVolume, 0.5f);
+    GameSettings settings;
+    settings.LoadSettings(restarted);
+    EXPECT_EQ(settings.m_bgmVolume, 0.5f);
 }
 
 } // namespace

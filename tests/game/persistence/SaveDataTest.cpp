@@ -37,7 +37,7 @@ struct StartUp {
         engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
         game.Frames(1);
     }
-    SaveData::Save& Loaded() { return GameManager::m_game->m_saveData->m_loadedSave; }
+    SaveData::Save& Loaded() { return GameManager::Of(game.World()).m_game->m_saveData->m_loadedSave; }
 };
 
 TEST(SaveData, FirstStartWritesTheFreshRecordOnOneLine) {
@@ -198,7 +198,7 @@ TEST(SaveData, ReadingIgnoresUnknownKeysAndDefaultsMissingOnes) {
 TEST(GameManager, SecondStartUpLeavesTheFirstManagerAndItsSession) {
     StartUp s;
     s.Start();
-    GameManager* first = GameManager::m_game.Get();
+    GameManager* first = GameManager::Of(s.game.World()).m_game.Get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_sessionConfig.m_stageName, "Dream Garden");
     EXPECT_FALSE(first->m_sessionConfig.m_hardMode);
@@ -207,7 +207,7 @@ TEST(GameManager, SecondStartUpLeavesTheFirstManagerAndItsSession) {
 
     engine::SceneManager::Of(s.game.World()).LoadScene("StartUp");
     s.game.Frames(2);
-    EXPECT_EQ(GameManager::m_game.Get(), first);
+    EXPECT_EQ(GameManager::Of(s.game.World()).m_game.Get(), first);
     EXPECT_TRUE(first->m_sessionConfig.m_hardMode);
     int managers = 0;
     for (auto* root : s.game.World().RootObjects()) {

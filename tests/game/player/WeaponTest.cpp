@@ -41,9 +41,9 @@ W& AddWeapon(CombatFixture& fixture, std::vector<std::pair<Vec2, float>> muzzles
     return weapon;
 }
 
-std::vector<SceneObject*> ActiveShots() {
+std::vector<SceneObject*> ActiveShots(const CombatFixture& fixture) {
     std::vector<SceneObject*> shots;
-    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+    for (const auto& pool : game::ObjectPooler::Of(fixture.World()).m_pooler->m_pools) {
         if (pool.m_name != kShot) {
             continue;
         }
@@ -78,7 +78,7 @@ TEST_P(WeaponSpread, EveryMuzzleSendsItsAmountEachWithinHalfTheSpreadOfItsAngle)
 
     weapon.Fire();
 
-    const auto shots = ActiveShots();
+    const auto shots = ActiveShots(fixture);
     ASSERT_EQ(shots.size(), 6u);
     int atEast = 0;
     int atNorth = 0;
@@ -113,14 +113,14 @@ TEST(Weapon, CooldownRunsFromFullToEmptyAndThenTheNextShotLeaves) {
     weapon.Fire();
     EXPECT_FLOAT_EQ(weapon.GetCooldownPercentage(), 1.0f);
     weapon.Fire();
-    EXPECT_EQ(ActiveShots().size(), 1u) << "no shot while cooling down";
+    EXPECT_EQ(ActiveShots(fixture).size(), 1u) << "no shot while cooling down";
 
     fixture.Frames(15); // 0.25 s
     EXPECT_NEAR(weapon.GetCooldownPercentage(), 0.5f, 1e-4f);
     fixture.Frames(15); // 0.5 s
     EXPECT_EQ(weapon.m_coolDown, 0.0f) << "the cooldown stops at exactly 0";
     weapon.Fire();
-    EXPECT_EQ(ActiveShots().size(), 2u);
+    EXPECT_EQ(ActiveShots(fixture).size(), 2u);
 }
 
 TEST(Weapon, ShotsShakeTheCameraOnlyWithAShakeDuration) {
@@ -153,7 +153,7 @@ TEST(Magnifier, ChargesThenFiresItsVolleyFollowingTheAimWithOneSoundAndAShakePer
             magnifier.Fire(); // still cooling down (1 s): no second volley
         }
         fixture.Frames(1);
-        const auto active = ActiveShots();
+        const auto active = ActiveShots(fixture);
         if (active.size() > shots) {
             laserTimes.push_back(fixture.World().GetTime().GameTime() - pressedAt);
             EXPECT_NEAR(active.back()->GetTransform().Rotation(), static_cast<float>(frame), 1e-3f)
@@ -178,10 +178,10 @@ TEST(Magnifier, PausedTimeHoldsTheVolley) {
     magnifier.Fire();
     fixture.World().GetTime().SetTimeScale(0.0f);
     fixture.Frames(120);
-    EXPECT_TRUE(ActiveShots().empty());
+    EXPECT_TRUE(ActiveShots(fixture).empty());
     fixture.World().GetTime().SetTimeScale(1.0f);
     fixture.Frames(31);
-    EXPECT_EQ(ActiveShots().size(), 1u);
+    EXPECT_EQ(ActiveShots(fixture).size(), 1u);
 }
 
 TEST(Weapon, AFireRateOfZeroOrLessIsALoadError) {

@@ -26,8 +26,9 @@ TEST(AutoplayBot, StepsOffTheLineOfAShotComingAtThePlayer) {
     game::AutoplayBot bot(1);
     const Vec2 player = fixture.Player().GetTransform().Position().XY();
     // A shot from the right flying left, passing just above the player.
-    ASSERT_NE(game::ObjectPooler::m_pooler->SpawnObject(
-                  "Projectile_Enemy", engine::Vec3{player + Vec2{2.5f, 0.4f}}, {0.0f, 0.0f, 180.0f}),
+    ASSERT_NE(game::ObjectPooler::Of(fixture.World())
+                  .m_pooler->SpawnObject("Projectile_Enemy", engine::Vec3{player + Vec2{2.5f, 0.4f}},
+                                         {0.0f, 0.0f, 180.0f}),
               nullptr);
     fixture.Scene().m_target = nullptr;
     const Vec2 dodge = bot.MoveDirection(fixture.Scene(), fixture.Player());
@@ -42,8 +43,9 @@ TEST(AutoplayBot, LeavesAChargingBossLaneAndTheSpotWhereALeapLands) {
     fixture.Frames(1);
     game::AutoplayBot bot(1);
     const Vec2 player = fixture.Player().GetTransform().Position().XY();
-    engine::SceneObject* spawned = game::ObjectPooler::m_pooler->SpawnObject(
-        "Boss_Snowman", engine::Vec3{player + Vec2{6.0f, 0.2f}}, {});
+    engine::SceneObject* spawned =
+        game::ObjectPooler::Of(fixture.World())
+            .m_pooler->SpawnObject("Boss_Snowman", engine::Vec3{player + Vec2{6.0f, 0.2f}}, {});
     ASSERT_NE(spawned, nullptr);
     auto& boss = *spawned->GetComponent<game::BossSnowman>();
     fixture.Scene().m_target = spawned;
@@ -53,8 +55,8 @@ TEST(AutoplayBot, LeavesAChargingBossLaneAndTheSpotWhereALeapLands) {
     const Vec2 sideways = bot.MoveDirection(fixture.Scene(), fixture.Player());
     EXPECT_LT(sideways.y, -0.5f) << "off the lane, on the side the player already is";
     // About to land on a marker just right of the player: away from it.
-    boss.m_target =
-        game::ObjectPooler::m_pooler->SpawnObject("UI_Target", engine::Vec3{player + Vec2{1.0f, 0.0f}}, {});
+    boss.m_target = game::ObjectPooler::Of(fixture.World())
+                        .m_pooler->SpawnObject("UI_Target", engine::Vec3{player + Vec2{1.0f, 0.0f}}, {});
     EXPECT_LT(bot.MoveDirection(fixture.Scene(), fixture.Player()).x, -0.5f);
 }
 
@@ -78,8 +80,9 @@ TEST(AutoplayBot, StepsOffTheLineOfAWarnedLaserOnly) {
         fixture.Scene().m_target = nullptr;
         game::AutoplayBot bot(1);
         const Vec2 player = fixture.Player().GetTransform().Position().XY();
-        engine::SceneObject* laser = game::ObjectPooler::m_pooler->SpawnObject(
-            "Laser_Boss", engine::Vec3{player + c.from}, {0.0f, 0.0f, c.degrees});
+        engine::SceneObject* laser =
+            game::ObjectPooler::Of(fixture.World())
+                .m_pooler->SpawnObject("Laser_Boss", engine::Vec3{player + c.from}, {0.0f, 0.0f, c.degrees});
         ASSERT_NE(laser, nullptr);
         ASSERT_GT(laser->GetComponent<game::Laser>()->m_delayTimer, 0.0f) << "still warning";
         const Vec2 move = bot.MoveDirection(fixture.Scene(), fixture.Player());
@@ -95,12 +98,12 @@ TEST(AutoplayBot, StepsOffTheLineOfAWarnedLaserOnly) {
 TEST(AutoplayBot, AimsAtTheNearestEnemyInRangeAndAtNothingOtherwise) {
     testing_support::RoundFixture fixture;
     fixture.Frames(1);
-    EXPECT_FALSE(game::AutoplayBot::AimPoint({}).has_value());
-    auto* pooler = game::ObjectPooler::m_pooler.Get();
+    EXPECT_FALSE(game::AutoplayBot::AimPoint(fixture.World(), {}).has_value());
+    auto* pooler = game::ObjectPooler::Of(fixture.World()).m_pooler.Get();
     pooler->SpawnObject("Enemy_Angel", {6.0f, 0.0f, 0.0f}, {});
     pooler->SpawnObject("Enemy_Devil", {0.0f, -4.0f, 0.0f}, {});
     pooler->SpawnObject("Enemy_Pellik", {30.0f, 0.0f, 0.0f}, {});
-    const auto aim = game::AutoplayBot::AimPoint({});
+    const auto aim = game::AutoplayBot::AimPoint(fixture.World(), {});
     ASSERT_TRUE(aim.has_value());
     EXPECT_NEAR(aim->y, -4.0f, 0.5f);
 }
@@ -117,7 +120,7 @@ TEST(AutoplayBot, PlaysDream0CollectingBoxesAmongSeveralEnemyKinds) {
     std::set<std::string> kinds;
     for (int second = 0; second < 90; ++second) { // the first level of a normal run is slow to fill
         game.Frames(60);
-        for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+        for (const auto& pool : game::ObjectPooler::Of(world).m_pooler->m_pools) {
             if (pool.m_name.starts_with("Enemy_") && !pool.m_pool.empty()) {
                 kinds.insert(pool.m_name);
             }

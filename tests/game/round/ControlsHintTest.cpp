@@ -17,11 +17,9 @@ namespace {
 // A hint on its own, with the game's input map and injected devices.
 class ControlsHintTest : public ::testing::Test {
 protected:
-    ControlsHintTest() {
-        GameSettingsBefore = game::GameSettings::m_controlsHint;
-        game::GameSettings::m_controlsHint = 1;
-    }
-    ~ControlsHintTest() override { game::GameSettings::m_controlsHint = GameSettingsBefore; }
+    ControlsHintTest() { Settings().m_controlsHint = 1; }
+
+    game::GameSettings& Settings() { return game::GameSettings::Of(game.World()); }
 
     game::ControlsHint& MakeHint() {
         auto& object = game.World().CreateObject("ControlsHint", nullptr, false);
@@ -43,13 +41,12 @@ protected:
 
     testing_support::PresentationGame game;
     engine::Text* text = nullptr;
-    int32_t GameSettingsBefore = 0;
 };
 
 TEST_F(ControlsHintTest, FollowsTheDeviceUsedLastAndGoesAfterItsTime) {
     game::ControlsHint& hint = MakeHint();
     game.Frames(1);
-    EXPECT_EQ(text->m_text, "WASD moves · the mouse aims · left button fires · Escape pauses\n"
+    EXPECT_EQ(text->m_text, "WASD moves · the mouse aims · left button fires · Esc pauses\n"
                             "Score (top) = boxes collected · \"!\" = a new best · H hides this hint");
     game.Input().GamepadAdded(4);
     game.Input().GamepadButton(4, SDL_CONTROLLER_BUTTON_A, true);
@@ -68,7 +65,7 @@ TEST_F(ControlsHintTest, FollowsTheDeviceUsedLastAndGoesAfterItsTime) {
     game.World().GetTime().SetTimeScale(1.0f);
     game.Frames(20);
     EXPECT_FALSE(hint.GetObject().IsActiveSelf()) << "gone after a second of play";
-    EXPECT_EQ(game::GameSettings::m_controlsHint, 1) << "and shown again at the next visit";
+    EXPECT_EQ(Settings().m_controlsHint, 1) << "and shown again at the next visit";
 }
 
 TEST_F(ControlsHintTest, NamesTheKeysAsTheyAreBoundNowAndFollowsTheLanguage) {
@@ -82,12 +79,12 @@ TEST_F(ControlsHintTest, NamesTheKeysAsTheyAreBoundNowAndFollowsTheLanguage) {
     ASSERT_FALSE(game::InputBindings::Rebind(map, defaults, "HideHint", Device::Key, SDL_SCANCODE_K));
     input.SetMap(map);
     game.Frames(1);
-    EXPECT_EQ(text->m_text, "IASD moves · the mouse aims · left button fires · Escape pauses\n"
+    EXPECT_EQ(text->m_text, "IASD moves · the mouse aims · left button fires · Esc pauses\n"
                             "Score (top) = boxes collected · \"!\" = a new best · K hides this hint")
         << "rebound while it shows";
     ASSERT_TRUE(game.World().GetSystem<engine::Strings>()->SetLanguage("zh-Hans"));
     game.Frames(1);
-    EXPECT_EQ(text->m_text, "IASD 移动 · 鼠标瞄准 · 左键射击 · Escape 暂停\n"
+    EXPECT_EQ(text->m_text, "IASD 移动 · 鼠标瞄准 · 左键射击 · Esc 暂停\n"
                             "上方分数 = 收集的箱子 · “!” = 新纪录 · 按 K 隐藏提示");
 }
 
@@ -97,7 +94,7 @@ TEST_F(ControlsHintTest, ThePlayerCanTurnItOffForGood) {
     game.Input().Tap(SDL_SCANCODE_H);
     game.Frames(1);
     EXPECT_FALSE(hint.GetObject().IsActiveSelf());
-    EXPECT_EQ(game::GameSettings::m_controlsHint, 0);
+    EXPECT_EQ(Settings().m_controlsHint, 0);
 
     game::ControlsHint& next = MakeHint(); // the next stage's
     game.Frames(1);

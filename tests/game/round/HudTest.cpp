@@ -24,25 +24,12 @@ using engine::Vec2;
 using engine::Vec3;
 using testing_support::RoundFixture;
 
-// Sets the process-wide settings a test needs and puts them back afterwards.
-class SettingsScope {
-public:
-    SettingsScope(float screenShake, int32_t gamepad)
-        : m_shake(game::GameSettings::m_screenShake), m_gamepad(game::GameSettings::m_gamepad) {
-        game::GameSettings::m_screenShake = screenShake;
-        game::GameSettings::m_gamepad = gamepad;
-    }
-    ~SettingsScope() {
-        game::GameSettings::m_screenShake = m_shake;
-        game::GameSettings::m_gamepad = m_gamepad;
-    }
-    SettingsScope(const SettingsScope&) = delete;
-    SettingsScope& operator=(const SettingsScope&) = delete;
-
-private:
-    float m_shake;
-    int32_t m_gamepad;
-};
+// Sets the settings a test needs in the fixture's world.
+void UseSettings(RoundFixture& fixture, float screenShake, int32_t gamepad) {
+    game::GameSettings& settings = game::GameSettings::Of(fixture.World());
+    settings.m_screenShake = screenShake;
+    settings.m_gamepad = gamepad;
+}
 
 Vec2 CameraPosition(RoundFixture& fixture) {
     return fixture.StageCamera().GetTransform().Position().XY();
@@ -60,8 +47,8 @@ TEST(HudCamera, TakesTheStageCamerasPlaceAndView) {
 }
 
 TEST(CameraShake, AShakeOfNoDurationJoltsOnceAtFullStrengthThenEnds) {
-    SettingsScope settings(1.0f, 0);
     RoundFixture fixture;
+    UseSettings(fixture, 1.0f, 0);
     fixture.Frames(1);
     fixture.Scene().AddCameraShake(0.0f, 1.0f);
     ASSERT_FLOAT_EQ(fixture.Scene().m_cameraShakes.front().m_duration, 0.01f);
@@ -75,8 +62,8 @@ TEST(CameraShake, AShakeOfNoDurationJoltsOnceAtFullStrengthThenEnds) {
 }
 
 TEST(CameraShake, ShakesAddUpAndWeakenOverTheirLife) {
-    SettingsScope settings(1.0f, 0);
     RoundFixture fixture;
+    UseSettings(fixture, 1.0f, 0);
     fixture.Frames(1);
     fixture.Scene().AddCameraShake(1.0f, 1.0f);
     fixture.Scene().AddCameraShake(1.0f, 2.0f);
@@ -94,8 +81,8 @@ TEST(CameraShake, ShakesAddUpAndWeakenOverTheirLife) {
 }
 
 TEST(CameraShake, WithShakingTurnedOffTheCameraStaysButShakesStillRunOut) {
-    SettingsScope settings(0.0f, 0);
     RoundFixture fixture;
+    UseSettings(fixture, 0.0f, 0);
     fixture.Frames(1);
     fixture.Scene().AddCameraShake(0.5f, 3.0f);
     fixture.Frames(10);
@@ -108,8 +95,8 @@ TEST(CameraShake, WithShakingTurnedOffTheCameraStaysButShakesStillRunOut) {
 TEST(CameraShake, TheSettingScalesEveryJolt) {
     // The same seed draws the same jolts, so each strength moves the camera by its share of them.
     const auto firstJolts = [](float strength) {
-        SettingsScope settings(strength, 0);
         RoundFixture fixture;
+        UseSettings(fixture, strength, 0);
         fixture.Frames(1);
         fixture.Scene().AddCameraShake(0.5f, 1.0f);
         std::vector<Vec2> jolts;
@@ -132,8 +119,8 @@ TEST(CameraShake, TheSettingScalesEveryJolt) {
 }
 
 TEST(CameraShake, PausingHoldsTheShakes) {
-    SettingsScope settings(1.0f, 0);
     RoundFixture fixture;
+    UseSettings(fixture, 1.0f, 0);
     fixture.Frames(1);
     fixture.Scene().AddCameraShake(0.5f, 1.0f);
     fixture.Scene().Pause();
@@ -156,7 +143,7 @@ std::vector<Vec2> PlayerShotDirections(RoundFixture& fixture) {
     const int playerShots =
         engine::PhysicsWorld::Of(fixture.World()).Layers().Find("PlayerProjectile").value_or(-1);
     std::vector<Vec2> directions;
-    for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+    for (const auto& pool : game::ObjectPooler::Of(fixture.World()).m_pooler->m_pools) {
         for (const auto& instance : pool.m_pool) {
             const auto* shot = instance ? dynamic_cast<const game::Projectile*>(instance.Get()) : nullptr;
             if (shot != nullptr && shot->GetObject().IsActiveInHierarchy() &&
@@ -169,8 +156,8 @@ std::vector<Vec2> PlayerShotDirections(RoundFixture& fixture) {
 }
 
 TEST(MouseAim, TheCrosshairIsThePointerAndKeysNeverTakeTheAim) {
-    SettingsScope settings(0.0f, 0);
     RoundFixture fixture;
+    UseSettings(fixture, 0.0f, 0);
     fixture.Frames(1);
     MouseAimingStick(fixture);
     const Vec2 pointer{200.0f, 300.0f}; // well left of the player, who stands at the screen's centre
@@ -218,8 +205,8 @@ class Crosshair : public testing::TestWithParam<AimCase> {};
 
 TEST_P(Crosshair, SitsAroundThePlayerInTheAimingDirection) {
     const AimCase& aim = GetParam();
-    SettingsScope settings(0.0f, aim.gamepadSetting);
     RoundFixture fixture;
+    UseSettings(fixture, 0.0f, aim.gamepadSetting);
     fixture.Frames(1);
     fixture.Input().GamepadAxis(RoundFixture::kPad, SDL_CONTROLLER_AXIS_RIGHTX, aim.rightStick.x);
     fixture.Input().GamepadAxis(RoundFixture::kPad, SDL_CONTROLLER_AXIS_RIGHTY, -aim.rightStick.y);
@@ -247,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(Aiming, Crosshair,
                          });
 
 TEST(Crosshair, AReleasedStickLeavesTheGamepadCrosshairWhereItWas) {
-    SettingsScope settings(0.0f, 1);
     RoundFixture fixture;
+    UseSettings(fixture, 0.0f, 1);
     fixture.Frames(1);
     fixture.Input().GamepadAxis(RoundFixture::kPad, SDL_CONTROLLER_AXIS_RIGHTX, 1.0f);
     fixture.Frames(2);
@@ -259,8 +246,8 @@ TEST(Crosshair, AReleasedStickLeavesTheGamepadCrosshairWhereItWas) {
 }
 
 TEST(CooldownRing, FillsWhileTheWeaponRechargesAndVanishesWhenReady) {
-    SettingsScope settings(0.0f, 0);
     RoundFixture fixture;
+    UseSettings(fixture, 0.0f, 0);
     fixture.Frames(1);
     game::Weapon& weapon = *fixture.Player().m_weapon;
     weapon.m_fireRate = 1.0f;
@@ -281,13 +268,16 @@ TEST(CooldownRing, FillsWhileTheWeaponRechargesAndVanishesWhenReady) {
     EXPECT_NEAR(Vec2::Distance(ring, RoundFixture::kScreenSize * 0.5f), 0.0f, 0.01f) << "on the player";
 }
 
-TEST(Compass, PointsAtTheBoxAndInTheLastLevelAtTheWinZone) {
+TEST(Compass, PointsFromThePlayerAtTheBoxAndInTheLastLevelAtTheWinZone) {
     RoundFixture fixture;
-    fixture.Frames(2);
+    fixture.Frames(1);
+    // Away from the view's centre, as when the camera stops at an edge of the arena.
+    fixture.Player().GetTransform().SetPosition({2.5f, -1.5f, 0.0f});
+    fixture.Frames(1);
     game::GameSceneManager& scene = fixture.Scene();
     auto expected = [&](const engine::SceneObject& target) {
         return game::Utils::Vector2ToDegrees(target.GetTransform().Position().XY() -
-                                             fixture.HudCamera().GetTransform().Position().XY());
+                                             fixture.Player().GetTransform().Position().XY());
     };
     EXPECT_FLOAT_EQ(fixture.Compass().GetTransform().Rotation(), expected(*fixture.Boxes().front()));
     scene.LevelRefresh();
@@ -320,9 +310,8 @@ TEST(PauseButton, LosingTheFocusOrUnpluggingThePadInUsePauses) {
 }
 
 TEST(PauseButton, WithAutoPauseOffLosingTheFocusDoesNotPauseButUnpluggingThePadStillDoes) {
-    const int32_t saved = game::GameSettings::m_pauseOnFocusLoss;
-    game::GameSettings::m_pauseOnFocusLoss = 0;
     RoundFixture fixture;
+    game::GameSettings::Of(fixture.World()).m_pauseOnFocusLoss = 0;
     fixture.Frames(1);
     fixture.Input().FocusLost();
     fixture.Frames(1);
@@ -332,7 +321,6 @@ TEST(PauseButton, WithAutoPauseOffLosingTheFocusDoesNotPauseButUnpluggingThePadS
     fixture.Input().GamepadRemoved(RoundFixture::kPad);
     fixture.Frames(1);
     EXPECT_TRUE(fixture.Scene().m_paused);
-    game::GameSettings::m_pauseOnFocusLoss = saved;
 }
 
 TEST(PauseButton, CancelPausesAndResumesButNotOnceThePlayerDied) {

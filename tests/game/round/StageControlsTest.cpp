@@ -4,16 +4,21 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Presentation.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/Utils.h"
 #include "game/player/Player.h"
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
 #include "tests/support/TestGame.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -42,7 +47,7 @@ protected:
     }
     int PlayerShots() {
         int count = 0;
-        for (const auto& pool : game::ObjectPooler::m_pooler->m_pools) {
+        for (const auto& pool : game::ObjectPooler::Of(m_game.World()).m_pooler->m_pools) {
             for (const auto& shot : pool.m_pool) {
                 count += pool.m_name.starts_with("Projectile_Player") && shot &&
                          shot->GetObject().IsActiveInHierarchy();
@@ -168,6 +173,96 @@ TEST_F(StageControls, TheOnScreenSticksMoveAndAimUnderAFinger) {
     EXPECT_GT(PlayerAt().x - start.x, 1.0f);
     EXPECT_GT(PlayerShots(), 0) << "a finger on the fire stick fires";
     EXPECT_LT(Scene()->m_crosshair->GetTransform().Position().y, PlayerAt().y - 0.2f) << "aimed down";
+}
+
+// The player's shots fired after the call that were not there before it, as the directions they fly in.
+std::vector<Vec2> NewShots(engine::World& world, const std::function<void()>& act) {
+    const auto shots = [&world] {
+        std::map<const engine::SceneObject*, float> rotations;
+        for (const auto& pool : game::ObjectPooler::Of(world).m_pooler->m_pools) {
+            for (const auto& shot : pool.m_pool) {
+                if (pool.m_name.starts_with("Projectile_Player") && shot &&
+                    shot->GetObject().IsActiveInHierarchy()) {
+                    rotations[&shot->GetObject()] = shot->GetTransform().Rotation();
+                }
+            }
+        }
+        return rotations;
+    };
+    const auto before = shots();
+    act();
+    std::vector<Vec2> fresh;
+    for (const auto& [shot, rotation] : shots()) {
+        if (!before.contains(shot)) {
+            fresh.push_back(game::Utils::DegreesToVector2(rotation));
+        }
+    }
+    return fresh;
+}
+
+TEST_F(StageControls, AShotFliesAtThePointerOfItsOwnFrame) {
+    m_input.MouseMove(PlayerOnScreen() + Vec2{-300.0f, 0.0f});
+    m_game.Frames(5);
+    const std::vector<Vec2> shots = NewShots(m_game.World(), [&] {
+        m_input.MouseMove(PlayerOnScreen() + Vec2{300.0f, 0.0f}); // moved and pressed at once
+        m_input.MouseButton(0, true);
+        m_game.Frames(1);
+    });
+    ASSERT_FALSE(shots.empty());
+    for (const Vec2 direction : shots) {
+        EXPECT_GT(direction.x, 0.9f) << "flew where the pointer was a frame before";
+    }
+    m_input.MouseButton(0, false);
+}
+
+TEST_F(StageControls, TheFirstShotAfterAPauseFliesWhereThePointerIsNow) {
+    m_input.MouseMove(PlayerOnScreen() + Vec2{-300.0f, 0.0f});
+    m_input.MouseButton(0, true); // held through the pause
+    m_game.Frames(5);
+    m_input.Tap(SDL_SCANCODE_ESCAPE);
+    m_game.Frames(2);
+    ASSERT_TRUE(Scene()->m_paused);
+    m_input.MouseMove(PlayerOnScreen() + Vec2{300.0f, 0.0f});
+    m_game.Frames(2);
+    std::vector<Vec2> shots;
+    for (int frame = 0; frame < 30 && shots.empty(); ++frame) {
+        shots = NewShots(m_game.World(), [&] {
+            if (frame == 0) {
+                m_input.Tap(SDL_SCANCODE_ESCAPE);
+            }
+            m_game.Frames(1);
+        });
+    }
+    ASSERT_FALSE(Scene()->m_paused);
+    ASSERT_FALSE(shots.empty());
+    for (const Vec2 direction : shots) {
+        EXPECT_GT(direction.x, 0.9f) << "flew toward where the pointer was before the pause";
+    }
+    m_input.MouseButton(0, false);
+}
+
+TEST_F(StageControls, ThePauseMenuOpensOnResumeEveryTime) {
+    const auto pressKey = [&](SDL_Scancode key) {
+        m_input.KeyDown(key);
+        m_game.Frames(2);
+        m_input.KeyUp(key);
+        m_game.Frames(1);
+    };
+    const auto selected = [&] {
+        const engine::SceneObject* chosen =
+            engine::EventSystem::Current(m_game.World())->CurrentSelectedGameObject();
+        return chosen != nullptr ? chosen->Name() : std::string("nothing");
+    };
+    pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Scene()->m_paused);
+    EXPECT_EQ(selected(), "Resume");
+    pressKey(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(selected(), "Settings");
+    pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_FALSE(Scene()->m_paused);
+    pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(Scene()->m_paused);
+    EXPECT_EQ(selected(), "Resume") << "not the button last used";
 }
 
 TEST_F(StageControls, EscapePausesAndThePauseMenuLeadsBackToTheTitle) {

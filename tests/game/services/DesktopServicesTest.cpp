@@ -370,7 +370,7 @@ TEST_F(DesktopLogin, TheSignInIsRememberedAndNoRegistrationValueIsLogged) {
     EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Title");
     const auto profile = engine::ParseJson(*engine::ReadTextFile(ProfileFile()), "profile");
     EXPECT_EQ(profile["name"], "Anna");
-    EXPECT_EQ(game::GameManager::m_game->m_storeLogin->userIdentifier, profile["openId"]);
+    EXPECT_EQ(game::GameManager::Of(game.World()).m_game->m_storeLogin->userIdentifier, profile["openId"]);
 
     const auto registration = game::StoreRegistration::Load(
         testing_support::TestGame::GameAssetFolders().front() / game::StoreRegistration::kFile);

@@ -29,7 +29,7 @@ std::vector<std::string> Events(testing_support::TestGame& game, const std::stri
 
 class Login : public ::testing::Test {
 protected:
-    game::StoreLogin& Component() { return *game::GameManager::m_game->m_storeLogin; }
+    game::StoreLogin& Component() { return *game::GameManager::Of(game.World()).m_game->m_storeLogin; }
     bool Quit() { return game.Game().App().QuitRequested(); }
     void Start(int frames = 150) {
         engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
@@ -97,7 +97,7 @@ TEST_F(Login, AFailedSignInLogsItsReasonAndQuitsWithoutTheTitle) {
         engine::LogCapture captured;
         engine::SceneManager::Of(run.World()).LoadSceneNow("StartUp");
         run.Frames(150);
-        EXPECT_EQ(game::GameManager::m_game->m_storeLogin->label, c.label);
+        EXPECT_EQ(game::GameManager::Of(run.World()).m_game->m_storeLogin->label, c.label);
         EXPECT_TRUE(run.Game().App().QuitRequested());
         EXPECT_TRUE(captured.ContainsError(c.label));
         EXPECT_NE(engine::SceneManager::Of(run.World()).ActiveSceneName(), "Title");

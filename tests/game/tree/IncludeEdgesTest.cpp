@@ -42,14 +42,14 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"game",
      {"game/audio", "game/bosses", "game/camera", "game/combat", "game/core", "game/persistence",
       "game/player", "game/round", "game/services", "game/ui"}},
-    {"game/audio", {"game/persistence"}},
+    {"game/audio", {"game/core", "game/persistence"}},
     {"game/autoplay", {"game/bosses", "game/combat", "game/core", "game/player", "game/round"}},
-    {"game/bosses", {"game/camera", "game/combat", "game/core", "game/player", "game/round"}},
+    {"game/bosses", {"game/audio", "game/camera", "game/combat", "game/core", "game/player", "game/round"}},
     {"game/camera", {"game/core"}},
-    {"game/combat", {"game/audio", "game/core", "game/player", "game/round"}},
-    {"game/core", {"game/audio", "game/persistence", "game/round", "game/services"}},
+    {"game/combat", {"game/audio", "game/core", "game/persistence", "game/player", "game/round"}},
+    {"game/core", {"game/round"}},
     {"game/persistence", {"game/core"}},
-    {"game/player", {"game/combat", "game/core", "game/persistence", "game/round"}},
+    {"game/player", {"game/audio", "game/combat", "game/core", "game/persistence", "game/round"}},
     {"game/round", {"game/audio", "game/camera", "game/core", "game/persistence", "game/player", "game/ui"}},
     {"game/services", {"game/core", "game/ui"}},
     {"game/ui", {"game/audio", "game/combat", "game/core", "game/persistence"}},
@@ -58,14 +58,8 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 // Edges of the game that still close a cycle, left out of the cycle check until they are broken. Each
 // points up the game's order above, from a lower folder to a higher one.
 const std::set<std::pair<std::string, std::string>> kKnownCycleEdges = {
-    // GameManager.cpp declares its fields of the sound managers, the save data and the login, loads the
-    // save and reads the loaded stage for the "scene_loaded" event; GameServices.cpp plays sounds and
-    // music through the managers; GameDataChecks.cpp checks sound and music names against the audio
-    // tables and the sign-in template against SignInScreen; ShotPalette.cpp reads a setting.
-    {"game/core", "game/audio"},
-    {"game/core", "game/persistence"},
+    // GameManager.cpp reads the loaded stage for the "scene_loaded" event.
     {"game/core", "game/round"},
-    {"game/core", "game/services"},
     // Enemies and shots find and hit the player; enemies, bones and blasts read the round's state (the
     // player, pause, game over) and shake its camera.
     {"game/combat", "game/player"},

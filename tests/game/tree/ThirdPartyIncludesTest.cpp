@@ -36,7 +36,11 @@ const std::vector<Library>& Libraries() {
 
 // Headers that still break a rule, each for a reason other work removes. Every entry must still break
 // it (the test says when one no longer does).
-const std::set<std::string> kKnownExceptions = {};
+const std::set<std::string> kKnownExceptions = {
+    // Its table checks are templates that look entries up in the asset database, whose header decodes
+    // tables with FieldCodec.h; moving that template out of AssetDatabase.h removes the exception.
+    "game/core/GameDataChecks.h",
+};
 
 fs::path SourceRoot() {
     return fs::path(DREAMARENA_ASSET_DIR).parent_path();

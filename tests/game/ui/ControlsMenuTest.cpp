@@ -76,7 +76,7 @@ TEST_F(ControlsPage, EscapeCancelsTheCaptureWithoutLeavingThePage) {
     title.Press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(Page().Capturing());
     EXPECT_TRUE(title.Find("ControlsMenu").IsActiveSelf());
-    EXPECT_EQ(KeyOf("Cancel"), "Escape");
+    EXPECT_EQ(KeyOf("Cancel"), "Esc");
     title.Press(SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(title.Find("SettingsMenu").IsActiveSelf()) << "the next Escape leaves";
 }
@@ -85,7 +85,8 @@ TEST_F(ControlsPage, TheCapturedKeyDoesNotActOnTheMenu) {
     // Fire is read in play, so the menus' Return can fire too; its press must not click the row again.
     title.Click("ControlsMenu/Panel/Rows/Fire/Key");
     title.Press(SDL_SCANCODE_RETURN);
-    EXPECT_EQ(KeyOf("Fire"), "Return");
+    EXPECT_EQ(KeyOf("Fire"), "Enter") << "named as the key's cap says";
+    EXPECT_EQ(Stored().GetString("binding.Fire.key"), "Return") << "stored under the name input.json uses";
     EXPECT_FALSE(Page().Capturing());
     // An arrow taken for a row and held does not walk the menu until it is let go.
     title.Click("ControlsMenu/Panel/Rows/Vertical-/Key");

@@ -40,21 +40,22 @@ protected:
         game.StartIn("Title");
         game.Frames(31);
     }
-    LoadingScreen& Screen() { return *game::GameManager::m_game->m_loadingScreen; }
+    LoadingScreen& Screen() { return *game::GameManager::Of(game.World()).m_game->m_loadingScreen; }
 
     testing_support::PresentationGame game;
 };
 
 TEST_F(Loading, EachSceneRegistersItsOwnLoadingScreen) {
-    LoadingScreen* title = game::GameManager::m_game->m_loadingScreen.Get();
+    LoadingScreen* title = game::GameManager::Of(game.World()).m_game->m_loadingScreen.Get();
     ASSERT_NE(title, nullptr);
     // By identity: the new scene's screen may well be built in the memory the old one left.
-    const engine::ObjectId titleId = game::GameManager::m_game->m_loadingScreen.Id();
+    const engine::ObjectId titleId = game::GameManager::Of(game.World()).m_game->m_loadingScreen.Id();
     EXPECT_FALSE(title->m_isLoading);
     title->LoadScene("Title");
     game.Frames(40);
-    EXPECT_NE(game::GameManager::m_game->m_loadingScreen.Get(), nullptr);
-    EXPECT_NE(game::GameManager::m_game->m_loadingScreen.Id(), titleId) << "the new scene's own";
+    EXPECT_NE(game::GameManager::Of(game.World()).m_game->m_loadingScreen.Get(), nullptr);
+    EXPECT_NE(game::GameManager::Of(game.World()).m_game->m_loadingScreen.Id(), titleId)
+        << "the new scene's own";
 }
 
 TEST_F(Loading, ExitTransitionBlocksInputThenLoadsTheFirstSceneAskedFor) {
@@ -120,7 +121,7 @@ TEST(LoadingEntry, ALoadAskedForDuringTheEntryTransitionIsIgnored) {
     testing_support::PresentationGame game;
     game.StartIn("Title");
     game.Frames(10);
-    game::GameManager::m_game->m_loadingScreen->LoadScene("Brand");
+    game::GameManager::Of(game.World()).m_game->m_loadingScreen->LoadScene("Brand");
     game.Frames(60);
     EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Title");
 }

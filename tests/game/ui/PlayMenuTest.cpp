@@ -41,7 +41,9 @@ protected:
     const std::string& Shown(const char* part) {
         return title.Get<engine::Text>(std::string("PlayMenu/Panel/") + part).m_text;
     }
-    game::GameManager::SessionConfig& Session() { return game::GameManager::m_game->m_sessionConfig; }
+    game::GameManager::SessionConfig& Session() {
+        return game::GameManager::Of(title.Game().World()).m_game->m_sessionConfig;
+    }
 
     testing_support::TitleScene title;
 };
@@ -55,6 +57,7 @@ TEST_F(StageMenu, PagesAroundTheTableByKeysPadAndTouchAndShowsLockedStagesLocked
     EXPECT_EQ(thumb.m_color, engine::Color::White());
     EXPECT_TRUE(title.Find("PlayMenu/Panel/Play").IsActiveSelf());
     EXPECT_FALSE(title.Find("PlayMenu/Panel/Stage/Locked").IsActiveSelf());
+    EXPECT_EQ(Shown("UnlockHint"), "");
 
     title.Press(SDL_SCANCODE_LEFT); // wraps to the last stage
     EXPECT_EQ(Menu().m_index, 2);
@@ -64,6 +67,7 @@ TEST_F(StageMenu, PagesAroundTheTableByKeysPadAndTouchAndShowsLockedStagesLocked
     EXPECT_EQ(thumb.m_color, kBlack);
     EXPECT_FALSE(title.Find("PlayMenu/Panel/Play").IsActiveSelf());
     EXPECT_TRUE(title.Find("PlayMenu/Panel/Stage/Locked").IsActiveSelf());
+    EXPECT_EQ(Shown("UnlockHint"), "Win Night Market") << "the stage before it";
     EXPECT_EQ(Session().m_stageName, "Sky Palace") << "also a locked stage becomes the session's";
 
     title.Tap("PlayMenu/Panel/Next"); // wraps to the first
@@ -119,7 +123,8 @@ TEST_F(StageMenuWithTheLastStageOpen, StartsTheShownStageInTheChosenDifficulty) 
     title.Press(SDL_SCANCODE_RETURN); // start
     ASSERT_TRUE(title.WaitForScene("Dream_2"));
     title.Game().Frames(1);
-    const game::GameSceneManager* stage = game::GameManager::m_game->m_gameScene.Get();
+    const game::GameSceneManager* stage =
+        game::GameManager::Of(title.Game().World()).m_game->m_gameScene.Get();
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->m_hiScore, 7) << "the hard hi-score of the stage's own record";
     const engine::Json* loaded = nullptr;

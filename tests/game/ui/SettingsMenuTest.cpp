@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/GameSettings.h"
@@ -31,6 +32,7 @@ protected:
     game::SettingsMenu& Menu() { return title.Get<game::SettingsMenu>("SettingsMenu"); }
     engine::Screen& Screen() { return *title.World().GetSystem<engine::Screen>(); }
     engine::Application& App() { return title.Game().Game().App(); }
+    GameSettings& Settings() { return GameSettings::Of(title.World()); }
     int SavedEvents() {
         int count = 0;
         for (const auto& line : title.Game().Game().Events().Lines()) {
@@ -43,14 +45,14 @@ protected:
 };
 
 TEST_F(SettingsMenuOnTheTitle, OpeningShowsTheSettingsAndTheActualDisplayWithoutChangingIt) {
-    GameSettings::m_gamepad = 1;
-    GameSettings::m_sfxVolume = 0.25f;
-    GameSettings::m_screenShake = 0.75f;
+    Settings().m_gamepad = 1;
+    Settings().m_sfxVolume = 0.25f;
+    Settings().m_screenShake = 0.75f;
     Screen().SetFullScreen(true); // the player pressed F11; the store still says windowed
     const auto before = App().RequestedDisplay();
     Open();
     EXPECT_TRUE(Menu().m_fullscreenUI->IsOn());
-    EXPECT_EQ(GameSettings::m_fullScreen, 1);
+    EXPECT_EQ(Settings().m_fullScreen, 1);
     EXPECT_TRUE(Menu().m_gamepadUI->IsOn());
     EXPECT_EQ(Menu().m_sfxVolumeUI->Value(), 0.25f);
     EXPECT_EQ(Menu().m_bgmVolumeUI->Value(), 0.5f);
@@ -62,12 +64,16 @@ TEST_F(SettingsMenuOnTheTitle, OpeningShowsTheSettingsAndTheActualDisplayWithout
 TEST_F(SettingsMenuOnTheTitle, SlidersActLiveAndLeavingSavesThemForTheNextStart) {
     Open();
     ASSERT_EQ(title.SelectedName(), "Slider") << "the music slider";
+    EXPECT_EQ(title.Get<engine::Text>("SettingsMenu/Panel/Music/Value").m_text, "50%");
+    title.Press(SDL_SCANCODE_RETURN); // chosen for changing
     title.Press(SDL_SCANCODE_LEFT);
     title.Press(SDL_SCANCODE_LEFT);
-    EXPECT_NEAR(GameSettings::m_bgmVolume, 0.3f, 1e-5f) << "in effect while the menu is open";
-    title.Press(SDL_SCANCODE_DOWN);
+    EXPECT_NEAR(Settings().m_bgmVolume, 0.3f, 1e-5f) << "in effect while the menu is open";
+    EXPECT_EQ(title.Get<engine::Text>("SettingsMenu/Panel/Music/Value").m_text, "30%");
+    title.Press(SDL_SCANCODE_DOWN); // leaving the slider lets it go
+    title.Press(SDL_SCANCODE_RETURN);
     title.Press(SDL_SCANCODE_LEFT);
-    EXPECT_NEAR(GameSettings::m_sfxVolume, 0.9f, 1e-5f);
+    EXPECT_NEAR(Settings().m_sfxVolume, 0.9f, 1e-5f);
     engine::Preferences stored(App().Prefs().File());
     EXPECT_FALSE(stored.HasKey("bgmVolume")) << "nothing stored while the menu is open";
 
@@ -77,20 +83,41 @@ TEST_F(SettingsMenuOnTheTitle, SlidersActLiveAndLeavingSavesThemForTheNextStart)
     const engine::Json& saved = title.Game().Game().Events().Lines().back();
     EXPECT_EQ(saved["bgmVolume"], 0.3) << "written as the fraction it shows";
     EXPECT_EQ(saved["sfxVolume"], 0.9);
-    GameSettings::m_bgmVolume = 0.0f;
-    GameSettings::LoadSettings(engine::Preferences(App().Prefs().File())); // the next start
-    EXPECT_NEAR(GameSettings::m_bgmVolume, 0.3f, 1e-5f);
-    EXPECT_NEAR(GameSettings::m_sfxVolume, 0.9f, 1e-5f);
+    Settings().m_bgmVolume = 0.0f;
+    Settings().LoadSettings(engine::Preferences(App().Prefs().File())); // the next start
+    EXPECT_NEAR(Settings().m_bgmVolume, 0.3f, 1e-5f);
+    EXPECT_NEAR(Settings().m_sfxVolume, 0.9f, 1e-5f);
+}
+
+TEST_F(SettingsMenuOnTheTitle, ArrowsAndThePadCrossTheColumnsAndChangeASliderOnlyWhileItIsChosen) {
+    Open();
+    const engine::Slider& music = *Menu().m_bgmVolumeUI;
+    title.Press(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(title.Selected(), &title.Find("SettingsMenu/Panel/Fullscreen")) << "the right column";
+    title.Press(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(title.Selected(), &music.GetObject()) << "and back";
+    EXPECT_EQ(music.Value(), 0.5f) << "moving through it changed nothing";
+
+    title.Input().GamepadAdded(testing_support::TitleScene::kPad);
+    title.Game().Frames(1);
+    title.PressPad(SDL_CONTROLLER_BUTTON_A);
+    title.PressPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(title.Selected(), &music.GetObject());
+    EXPECT_FLOAT_EQ(music.Value(), 0.6f);
+    title.PressPad(SDL_CONTROLLER_BUTTON_A); // let go
+    title.PressPad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(title.Selected(), &title.Find("SettingsMenu/Panel/Fullscreen"));
+    EXPECT_FLOAT_EQ(music.Value(), 0.6f);
 }
 
 TEST_F(SettingsMenuOnTheTitle, FullScreenTakesTheDisplaysLargestModeAndWindowedIs1280By960) {
     Screen().SetResolutions({{1280, 720, 60}, {1920, 1080, 60}, {800, 600, 60}, {1920, 1080, 144}});
     Open();
     title.Click("SettingsMenu/Panel/Fullscreen");
-    EXPECT_EQ(GameSettings::m_fullScreen, 1);
+    EXPECT_EQ(Settings().m_fullScreen, 1);
     EXPECT_EQ(App().RequestedDisplay(), (Mode{1920, 1080, true}));
     title.Click("SettingsMenu/Panel/Fullscreen");
-    EXPECT_EQ(GameSettings::m_fullScreen, 0);
+    EXPECT_EQ(Settings().m_fullScreen, 0);
     EXPECT_EQ(App().RequestedDisplay(), (Mode{1280, 960, false}));
 }
 
@@ -102,9 +129,9 @@ TEST_F(SettingsMenuOnTheTitle, WithoutAnyModeFullScreenKeepsTheCurrentSize) {
 }
 
 TEST_F(SettingsMenuOnTheTitle, ResetRestoresTheDefaultsInAWindowAndKeepsTheShake) {
-    GameSettings::m_gamepad = 1;
-    GameSettings::m_sfxVolume = 0.2f;
-    GameSettings::m_screenShake = 0.3f;
+    Settings().m_gamepad = 1;
+    Settings().m_sfxVolume = 0.2f;
+    Settings().m_screenShake = 0.3f;
     Screen().SetFullScreen(true);
     Open();
     title.Click("SettingsMenu/Panel/Reset");
@@ -118,7 +145,7 @@ TEST_F(SettingsMenuOnTheTitle, ResetRestoresTheDefaultsInAWindowAndKeepsTheShake
 }
 
 TEST_F(SettingsMenuOnTheTitle, TheUiSizeSliderResizesTheCanvasAtOnceAndTheNewRowsAreSaved) {
-    GameSettings::m_uiScale = 1.0f;
+    Settings().m_uiScale = 1.0f;
     Open();
     const engine::Canvas& canvas = *title.World().Find("TitleCanvas")->GetComponent<engine::Canvas>();
     ASSERT_FLOAT_EQ(canvas.ScaleFactor(), 4.0f) << "320 x 180 units on 1280 x 720";
@@ -126,11 +153,12 @@ TEST_F(SettingsMenuOnTheTitle, TheUiSizeSliderResizesTheCanvasAtOnceAndTheNewRow
         title.Press(SDL_SCANCODE_DOWN);
     }
     ASSERT_EQ(title.Selected(), &title.Find("SettingsMenu/Panel/UIScale/Slider"));
+    title.Press(SDL_SCANCODE_RETURN);
     for (int i = 0; i < 10; ++i) {
         title.Press(SDL_SCANCODE_RIGHT);
     }
-    EXPECT_FLOAT_EQ(GameSettings::m_uiScale, 1.5f) << "the slider's end";
-    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 6.0f);
+    EXPECT_FLOAT_EQ(Settings().m_uiScale, 1.5f) << "the slider's end";
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 4.0f) << "1280 x 720 has no room for a bigger title";
     const engine::Vec2 corner = title.Get<engine::RectTransform>("SettingsMenu/Panel").ScreenCorners()[0];
     EXPECT_GE(corner.x, 0.0f) << "the panel stays on the screen";
     EXPECT_GE(corner.y, 0.0f);
@@ -138,19 +166,15 @@ TEST_F(SettingsMenuOnTheTitle, TheUiSizeSliderResizesTheCanvasAtOnceAndTheNewRow
     title.Click("SettingsMenu/Panel/ShotPalette");
     title.Click("SettingsMenu/Panel/PauseOnFocusLoss");
     title.Click("SettingsMenu/Panel/ControlsHint");
-    EXPECT_EQ(GameSettings::m_shotPalette, 1);
-    EXPECT_EQ(GameSettings::m_pauseOnFocusLoss, 0);
-    EXPECT_EQ(GameSettings::m_controlsHint, 0);
+    EXPECT_EQ(Settings().m_shotPalette, 1);
+    EXPECT_EQ(Settings().m_pauseOnFocusLoss, 0);
+    EXPECT_EQ(Settings().m_controlsHint, 0);
     title.Press(SDL_SCANCODE_ESCAPE);
     const engine::Preferences stored(App().Prefs().File());
     EXPECT_EQ(stored.GetFloat("uiScale", 0.0f), 1.5f);
     EXPECT_EQ(stored.GetInt("shotPalette", -1), 1);
     EXPECT_EQ(stored.GetInt("pauseOnFocusLoss", -1), 0);
     EXPECT_EQ(stored.GetInt("controlsHint", -1), 0);
-    GameSettings::m_uiScale = 1.0f;
-    GameSettings::m_shotPalette = 0;
-    GameSettings::m_pauseOnFocusLoss = 1;
-    GameSettings::m_controlsHint = 1;
 }
 
 TEST(FullScreenResolution, IsTheLargestModeWhateverTheOrderAndNothingWithoutModes) {
@@ -178,14 +202,15 @@ TEST(SettingsMenuInThePause, LeadsBackToThePauseMenuWithTheGameStillPaused) {
         game.Frames(1);
     };
     press(SDL_SCANCODE_ESCAPE);
-    const game::GameSceneManager& stage = *game::GameManager::m_game->m_gameScene;
+    const game::GameSceneManager& stage = *game::GameManager::Of(game.World()).m_game->m_gameScene;
     ASSERT_TRUE(stage.m_paused);
     press(SDL_SCANCODE_DOWN);
     press(SDL_SCANCODE_RETURN);
     engine::SceneObject& settings = *game.World().Find("Menus")->FindChild("SettingsMenu");
     ASSERT_TRUE(settings.IsActiveSelf());
-    press(SDL_SCANCODE_LEFT); // the music, live during the pause
-    EXPECT_NEAR(GameSettings::m_bgmVolume, 0.4f, 1e-5f);
+    press(SDL_SCANCODE_RETURN); // the music slider, chosen
+    press(SDL_SCANCODE_LEFT);   // and live during the pause
+    EXPECT_NEAR(GameSettings::Of(game.World()).m_bgmVolume, 0.4f, 1e-5f);
     press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(settings.IsActiveSelf());
     EXPECT_TRUE(stage.m_pauseMenu->IsActiveSelf());

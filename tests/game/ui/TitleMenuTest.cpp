@@ -145,7 +145,7 @@ TEST_F(TitleMenu, NoMenuReactsDuringATransition) {
     title.Press(SDL_SCANCODE_DOWN);
     title.Press(SDL_SCANCODE_RETURN); // the weapon menu
     ASSERT_TRUE(title.Find("WeaponsMenu").IsActiveSelf());
-    game::GameManager::m_game->m_loadingScreen->LoadScene("Title");
+    game::GameManager::Of(title.Game().World()).m_game->m_loadingScreen->LoadScene("Title");
     title.Press(SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(title.Find("WeaponsMenu").IsActiveSelf()) << "cancel is not heard while the screen changes";
     title.Input().Click(testing_support::PresentationGame::CenterOf(title.Find("WeaponsMenu/Panel/Back")));

@@ -3,9 +3,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/persistence/LanguageSetting.h"
 #include "tests/support/TitleScene.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -18,7 +21,7 @@ TEST(WeaponMenu, ShowsExactlyTheUnlockedWeaponsAndSilhouettesTheRest) {
     title.Press(SDL_SCANCODE_DOWN);
     title.Press(SDL_SCANCODE_RETURN);
     game::WeaponsMenu& menu = title.Get<game::WeaponsMenu>("WeaponsMenu");
-    const game::WeaponData& weapons = *game::GameManager::m_game->m_weaponData;
+    const game::WeaponData& weapons = *game::GameManager::Of(title.Game().World()).m_game->m_weaponData;
     ASSERT_GE(weapons.data.size(), 3u);
 
     std::vector<std::string> shownNames;
@@ -38,6 +41,32 @@ TEST(WeaponMenu, ShowsExactlyTheUnlockedWeaponsAndSilhouettesTheRest) {
     title.Tap("WeaponsMenu/Panel/Prev");
     EXPECT_EQ(menu.m_index, static_cast<int32_t>(weapons.data.size()) - 1)
         << "and the first back to the last";
+}
+
+TEST(WeaponMenu, ALockedWeaponSaysHowItIsUnlockedInTheLanguageShown) {
+    testing_support::TitleScene title;
+    title.Press(SDL_SCANCODE_DOWN);
+    title.Press(SDL_SCANCODE_RETURN);
+    game::WeaponsMenu& menu = title.Get<game::WeaponsMenu>("WeaponsMenu");
+    const auto hints = [&] {
+        std::map<std::string, std::string> shown;
+        for (const auto& weapon : game::GameManager::Of(title.Game().World()).m_game->m_weaponData->data) {
+            shown[weapon.m_name] = menu.m_unlockHint->m_text;
+            menu.NextWeapon();
+        }
+        return shown;
+    };
+    // Each condition of the weapon table, with its value.
+    std::map<std::string, std::string> english = hints();
+    EXPECT_EQ(english["Weapon_Pistol"], "") << "owned from the start";
+    EXPECT_EQ(english["Weapon_Auto"], "Collect 10 boxes");
+    EXPECT_EQ(english["Weapon_Spread"], "Score 5 in one run");
+    EXPECT_EQ(english["Weapon_Prototype"], "Not available yet");
+    game::LanguageSetting::Select(title.World(), "zh-Hans");
+    std::map<std::string, std::string> chinese = hints();
+    EXPECT_EQ(chinese["Weapon_Auto"], "累计收集 10 个箱子解锁");
+    EXPECT_EQ(chinese["Weapon_Spread"], "单局得分达到 5 解锁");
+    game::LanguageSetting::Select(title.World(), "en");
 }
 
 } // namespace

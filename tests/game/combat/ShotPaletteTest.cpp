@@ -1,4 +1,4 @@
-#include "game/core/ShotPalette.h"
+#include "game/combat/ShotPalette.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/data/AssetDatabase.h"
@@ -18,12 +18,11 @@ using testing_support::CombatFixture;
 class ShotColours : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_saved = GameSettings::m_shotPalette;
         palette = fixture.Game().Assets().Find<game::ShotPalette>("ShotPalette");
         ASSERT_NE(palette, nullptr);
         fixture.Manager().m_shotPalette = palette;
     }
-    void TearDown() override { GameSettings::m_shotPalette = m_saved; }
+    GameSettings& Settings() { return GameSettings::Of(fixture.World()); }
 
     std::optional<engine::Color> Tint(engine::SceneObject& shot) {
         return shot.GetComponent<engine::SpriteRenderer>()->m_monochromeTint;
@@ -40,13 +39,10 @@ protected:
 
     CombatFixture fixture;
     const game::ShotPalette* palette = nullptr;
-
-private:
-    int32_t m_saved = 0;
 };
 
 TEST_F(ShotColours, EachSideTakesItsColourWhenSpawnedWithThePaletteOn) {
-    GameSettings::m_shotPalette = 1;
+    Settings().m_shotPalette = 1;
     engine::SceneObject& mine = fixture.Spawn("Projectile_Player", {0.0f, 0.0f});
     engine::SceneObject& theirs = fixture.Spawn("Projectile_Enemy", {3.0f, 0.0f});
     EXPECT_EQ(Tint(mine), ColourOf("PlayerProjectile"));
@@ -55,17 +51,17 @@ TEST_F(ShotColours, EachSideTakesItsColourWhenSpawnedWithThePaletteOn) {
 }
 
 TEST_F(ShotColours, OffGivesAReusedShotItsOwnColoursBack) {
-    GameSettings::m_shotPalette = 1;
+    Settings().m_shotPalette = 1;
     engine::SceneObject& shot = fixture.Spawn("Projectile_Enemy", {0.0f, 0.0f});
     shot.SetActive(false); // back to the pool
-    GameSettings::m_shotPalette = 0;
+    Settings().m_shotPalette = 0;
     engine::SceneObject& again = fixture.Spawn("Projectile_Enemy", {0.0f, 0.0f});
     ASSERT_EQ(&again, &shot) << "the pool handed out the same shot";
     EXPECT_FALSE(Tint(again));
 }
 
 TEST_F(ShotColours, AReflectedShotTakesTheColourOfItsNewSide) {
-    GameSettings::m_shotPalette = 1;
+    Settings().m_shotPalette = 1;
     engine::SceneObject& shot = fixture.Spawn("Projectile_SmallCircle_Enemy", {1.0f, 0.8f}, 180.0f);
     ASSERT_EQ(Tint(shot), ColourOf("EnemyProjectile"));
     fixture.Spawn("Swing_Reflect", {0.0f, 0.0f}, 90.0f);

@@ -1,4 +1,4 @@
-#include "game/core/ShotPalette.h"
+#include "game/combat/ShotPalette.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -46,7 +46,7 @@ void ShotPalette::Apply(engine::SceneObject& shot) const {
         return;
     }
     sprite->m_monochromeTint.reset();
-    if (GameSettings::m_shotPalette != 1 || !shot.GetWorld().HasAssets()) {
+    if (GameSettings::Of(shot.GetWorld()).m_shotPalette != 1 || !shot.GetWorld().HasAssets()) {
         return;
     }
     const engine::LayerTable& layers = shot.GetWorld().Assets().Layers();
@@ -63,7 +63,7 @@ void ShotPalette::Apply(engine::SceneObject& shot) const {
 }
 
 void ShotPalette::Recolour(engine::SceneObject& shot) {
-    const GameManager* manager = GameManager::m_game.Get();
+    const GameManager* manager = GameManager::Of(shot.GetWorld()).m_game.Get();
     if (manager != nullptr && manager->m_shotPalette != nullptr) {
         manager->m_shotPalette->Apply(shot);
     }

@@ -16,8 +16,8 @@ namespace game {
 // The colour-blind-safe shot colours: one colour per side of a shot (its layer), in which a shot's
 // sprite is drawn while the palette setting is on, so that the player's and the enemies' shots are
 // told apart by a pair that every kind of colour vision separates rather than by their own colours.
-// A shot takes its colour when the pool hands it out and when it changes side (a reflected shot);
-// nothing is done per frame.
+// A shot (a Projectile) takes its colour when the pool hands it out and when it changes side (a
+// reflected shot); nothing is done per frame.
 struct ShotPalette {
     struct ShotPaletteEntry {
         std::string m_layer;
