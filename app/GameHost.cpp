@@ -14,12 +14,12 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowPlacement.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Presentation.h"
 #include "engine/ui/Strings.h"
-#include "engine/ui/TextRenderer.h"
 #include "game/GameTypes.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameManager.h"
@@ -129,9 +129,8 @@ bool GameHost::Start() {
         DREAMARENA_VERSION, engine::AppPaths::Resolve(kAppName, m_options.dataDir, m_options.configDir));
 
     if (m_options.eventsFile) {
-        std::string error;
-        if (!m_events.Open(*m_options.eventsFile, error)) {
-            engine::Log::Error("Cannot write events to {}: {}", m_options.eventsFile->string(), error);
+        if (const auto error = m_events.Open(*m_options.eventsFile)) {
+            engine::Log::Error("Cannot write events to {}: {}", m_options.eventsFile->string(), *error);
             return false;
         }
     }
@@ -272,12 +271,10 @@ bool GameHost::ReadReplay() {
 
 bool GameHost::StartRecording() {
     m_recorder = std::make_unique<engine::InputRecorder>();
-    std::string error;
-    if (!m_recorder->Open(
-            *m_options.recordFile,
-            {DREAMARENA_VERSION, m_options.seed, m_options.scene, kHeadlessFrameTime, m_options.hard},
-            error)) {
-        engine::Log::Error("Cannot record to {}: {}", m_options.recordFile->string(), error);
+    if (const auto error =
+            m_recorder->Open(*m_options.recordFile, {DREAMARENA_VERSION, m_options.seed, m_options.scene,
+                                                     kHeadlessFrameTime, m_options.hard})) {
+        engine::Log::Error("Cannot record to {}: {}", m_options.recordFile->string(), *error);
         return false;
     }
     engine::InputRecorder* recorder = m_recorder.get();
@@ -297,9 +294,8 @@ bool GameHost::WriteScreenshot() {
         m_offscreen = engine::RenderDevice::CreateOffscreen(screen.Width(), screen.Height());
         m_presentation->render.SetDevice(m_offscreen.get());
     }
-    std::string error;
-    if (!m_presentation->render.SaveScreenshot(*m_world, *m_options.screenshot, error)) {
-        engine::Log::Error("Cannot write the screenshot {}: {}", m_options.screenshot->string(), error);
+    if (const auto error = m_presentation->render.SaveScreenshot(*m_world, *m_options.screenshot)) {
+        engine::Log::Error("Cannot write the screenshot {}: {}", m_options.screenshot->string(), *error);
         return false;
     }
     engine::Log::Info("Screenshot written to {}", m_options.screenshot->string());

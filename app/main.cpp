@@ -12,9 +12,8 @@ int main(int argc, char** argv) {
     }
     engine::LogFile logFile;
     if (parsed.options->logFile) {
-        std::string error;
-        if (!logFile.Open(*parsed.options->logFile, error)) {
-            engine::Log::Error("Cannot write the log to {}: {}", parsed.options->logFile->string(), error);
+        if (const auto error = logFile.Open(*parsed.options->logFile)) {
+            engine::Log::Error("Cannot write the log to {}: {}", parsed.options->logFile->string(), *error);
             return 2;
         }
     }

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/data/AssetCodecs.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/StringTables.h"

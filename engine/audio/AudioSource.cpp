@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCodecs.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace engine {
 

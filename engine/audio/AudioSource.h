@@ -3,8 +3,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/data/AssetCodecs.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/Declarations.h"
 
 #include <vector>
 

@@ -5,13 +5,13 @@
 namespace engine {
 
 LogFile::~LogFile() {
-    Close();
+    (void)Close(); // a failed write was said when it happened
 }
 
-bool LogFile::Open(const std::filesystem::path& path, std::string& error) {
-    Close();
-    if (!m_file.Open(path, error)) {
-        return false;
+std::optional<std::string> LogFile::Open(const std::filesystem::path& path) {
+    (void)Close(); // whatever was open before is done with
+    if (auto problem = m_file.Open(path)) {
+        return problem;
     }
     auto console = Log::StderrSink();
     m_previous = Log::SetSink([this, console](LogLevel level, std::string_view text) {
@@ -23,7 +23,7 @@ bool LogFile::Open(const std::filesystem::path& path, std::string& error) {
                                                  m_file.Path().string(), *m_file.Failure()));
         }
     });
-    return true;
+    return std::nullopt;
 }
 
 std::optional<std::string> LogFile::Close() {

@@ -18,11 +18,11 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // Opens (truncates) the file and sends the log to it; false with the reason in error (see
-    // OutputFile::Open), and the log stays as it was.
-    bool Open(const std::filesystem::path& path, std::string& error);
+    // Opens (truncates) the file and sends the log to it; the reason when it cannot (see
+    // OutputFile::Open), and the log stays as it was then.
+    [[nodiscard]] std::optional<std::string> Open(const std::filesystem::path& path);
     // Gives the log back to stderr alone and closes the file; the reason when a write failed.
-    std::optional<std::string> Close();
+    [[nodiscard]] std::optional<std::string> Close();
 
 private:
     OutputFile m_file;

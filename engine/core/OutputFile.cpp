@@ -72,22 +72,20 @@ std::optional<std::string> OutputProblem(const std::filesystem::path& path, Outp
 }
 
 OutputFile::~OutputFile() {
-    Close();
+    (void)Close(); // whoever needs the reason closes the file first
 }
 
-bool OutputFile::Open(const std::filesystem::path& path, std::string& error) {
-    Close();
+std::optional<std::string> OutputFile::Open(const std::filesystem::path& path) {
+    (void)Close(); // whatever was open before is done with
     m_failure.reset();
     if (auto problem = OutputProblem(path, OutputKind::Stream)) {
-        error = std::move(*problem);
-        return false;
+        return problem;
     }
     // Not truncated yet: only once it is known to be a regular file. O_NONBLOCK: a FIFO put in its place
     // since the check must not make the open wait for a reader.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
-        error = errno == ENXIO ? std::string(NotARegularFile(S_IFIFO)) : std::strerror(errno);
-        return false;
+        return errno == ENXIO ? std::string(NotARegularFile(S_IFIFO)) : std::strerror(errno);
     }
     struct stat info {};
     std::optional<std::string> problem;
@@ -100,14 +98,13 @@ bool OutputFile::Open(const std::filesystem::path& path, std::string& error) {
     }
     if (problem) {
         ::close(fd);
-        error = std::move(*problem);
-        return false;
+        return problem;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_regular = S_ISREG(info.st_mode);
     m_path = path;
-    return true;
+    return std::nullopt;
 }
 
 bool OutputFile::Write(std::string_view text) {

@@ -22,7 +22,7 @@ bool IsDevNull(const std::filesystem::path& path);
 // Why path cannot be written as an output of this kind, or nothing when it can: its folder must exist
 // and be writable, and an existing path must be a regular file, never a folder, a FIFO (writing would
 // wait for a reader), a socket or a device. Links are followed. Nothing is opened or changed.
-std::optional<std::string> OutputProblem(const std::filesystem::path& path, OutputKind kind);
+[[nodiscard]] std::optional<std::string> OutputProblem(const std::filesystem::path& path, OutputKind kind);
 
 // A file written line by line while the game runs, where every write is checked: the first failure
 // (a full disk, an I/O error) is kept and later writes are skipped, so that a caller can say it once
@@ -35,8 +35,8 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Opens the file for writing from its start (creating it), refusing what OutputProblem refuses for
-    // a stream, without ever blocking on a FIFO. False with the reason in error.
-    bool Open(const std::filesystem::path& path, std::string& error);
+    // a stream, without ever blocking on a FIFO. The reason when it cannot.
+    [[nodiscard]] std::optional<std::string> Open(const std::filesystem::path& path);
     bool IsOpen() const { return m_fd >= 0; }
     const std::filesystem::path& Path() const { return m_path; }
 
@@ -46,7 +46,7 @@ public:
     const std::optional<std::string>& Failure() const { return m_failure; }
     // Flushes and closes the file; the reason when that or an earlier write failed. Harmless when
     // not open.
-    std::optional<std::string> Close();
+    [[nodiscard]] std::optional<std::string> Close();
 
 private:
     int m_fd = -1;

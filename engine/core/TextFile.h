@@ -32,7 +32,8 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 // the text goes into a temporary file beside it, which is flushed to disk and renamed over the target,
 // then the folder is flushed too. Creates missing folders. Returns an error message, or nothing on
 // success.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, std::string_view text);
+[[nodiscard]] std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
+                                                             std::string_view text);
 
 // Removes the temporary files that WriteFileAtomically left beside this target when a write was
 // interrupted (".<name>.XXXXXX", matched exactly), once they are old enough that no write in progress

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/data/DecodeContext.h"
-#include "engine/data/Json.h"
+#include "engine/data/Declarations.h"
 #include "engine/data/TypeRegistry.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vec.h"
+#include "engine/data/Declarations.h"
 #include "engine/data/DecodeContext.h"
 #include "engine/data/Json.h"
 
@@ -27,12 +28,7 @@ namespace engine {
 // into its stored form; Apply writes the stored form into a field of a new instance. For plain values
 // the stored form is the value itself; references to other objects are stored as paths and resolved
 // per instance.
-template <class V, class = void> struct FieldCodec;
-
-template <class V> struct ValueCodec {
-    using Stored = V;
-    static void Apply(const Stored& stored, V& out, const InstanceContext*) { out = stored; }
-};
+template <class V, class> struct FieldCodec; // the default argument is in Declarations.h
 
 template <> struct FieldCodec<bool> : ValueCodec<bool> {
     static bool Decode(const Json& json, DecodeContext& context) {

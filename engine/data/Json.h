@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/data/Declarations.h"
+
 #include <cmath>
 #include <concepts>
 #include <cstddef>
@@ -12,9 +14,6 @@
 #include <utility>
 
 namespace engine {
-
-// Objects keep their keys in file order, which the save file and error messages rely on.
-using Json = nlohmann::ordered_json;
 
 // Deeper nesting than any of the game's files needs (about 15 levels); the limit keeps everything
 // that walks a parsed tree from running out of stack.

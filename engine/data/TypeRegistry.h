@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/data/Declarations.h"
+#include "engine/data/DecodeContext.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -79,7 +83,8 @@ struct ComponentType {
 };
 
 // The builder a component's DeclareFields receives. Each component lists its data fields once, next
-// to the class; the default of a field is its member's initialiser:
+// to the class; the default of a field is its member's initialiser. A field's values are read by its
+// FieldCodec, so the source that declares the fields includes engine/data/FieldCodec.h as well:
 //
 //     static void DeclareFields(ComponentFields<PoolableObject>& fields) {
 //         fields.Field("m_autoDisable", &PoolableObject::m_autoDisable)

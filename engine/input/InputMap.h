@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/data/Declarations.h"
 #include "engine/data/DecodeContext.h"
-#include "engine/data/Json.h"
 
 #include <SDL_scancode.h>
 #include <map>

@@ -4,17 +4,16 @@
 
 namespace engine {
 
-bool InputRecorder::Open(const std::filesystem::path& file, const InputRecording::Header& header,
-                         std::string& error) {
-    if (!m_file.Open(file, error)) {
-        return false;
+std::optional<std::string> InputRecorder::Open(const std::filesystem::path& file,
+                                               const InputRecording::Header& header) {
+    if (auto problem = m_file.Open(file)) {
+        return problem;
     }
     m_fixedFrameTime = header.frameTime;
     if (!m_file.Write(InputRecording::HeaderToJson(header).dump() + "\n")) {
-        error = *m_file.Close();
-        return false;
+        return m_file.Close();
     }
-    return true;
+    return std::nullopt;
 }
 
 void InputRecorder::Capture(std::span<const InputEvent> events) {

@@ -19,9 +19,10 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // Opens (truncates) the file and writes the header; false with the reason in error (see
+    // Opens (truncates) the file and writes the header; the reason when it cannot (see
     // OutputFile::Open).
-    bool Open(const std::filesystem::path& file, const InputRecording::Header& header, std::string& error);
+    [[nodiscard]] std::optional<std::string> Open(const std::filesystem::path& file,
+                                                  const InputRecording::Header& header);
 
     // The events the input system received this frame, in order (its event tap).
     void Capture(std::span<const InputEvent> events);
@@ -29,7 +30,7 @@ public:
     void EndFrame(uint64_t index, float frameTime, int screenWidth, int screenHeight);
     // Writes the end line (the run lasted this many frames) and closes the file; the reason when a
     // write failed.
-    std::optional<std::string> Finish(uint64_t frames);
+    [[nodiscard]] std::optional<std::string> Finish(uint64_t frames);
 
 private:
     void WriteLine(const Json& json);

@@ -3,6 +3,7 @@
 #include "engine/core/Vec.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/input/InputBounds.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputMap.h"
 
@@ -28,7 +29,7 @@ namespace engine {
 // events than InputBounds.h allows.
 class InputSystem final : public WorldSystem {
 public:
-    enum class Device { Keyboard, Mouse, Gamepad, Touch };
+    using Device = InputDevice;
     struct Touch {
         int64_t id = 0;
         Vec2 position;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 
 #include <algorithm>
 #include <box2d/box2d.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/data/FieldCodec.h"
+#include "engine/data/Declarations.h"
 
 namespace engine {
 
@@ -11,10 +11,7 @@ struct PhysicsMaterial {
     // 0 = no rebound, 1 = a perfectly elastic one.
     float m_bounciness = 0.0f;
 
-    static void Declare(RecordFields<PhysicsMaterial>& fields) {
-        fields.Field("m_friction", &PhysicsMaterial::m_friction)
-            .Field("m_bounciness", &PhysicsMaterial::m_bounciness);
-    }
+    static void Declare(RecordFields<PhysicsMaterial>& fields);
 };
 
 } // namespace engine

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-bool EventLog::Open(const std::filesystem::path& file, std::string& error) {
-    return m_file.Open(file, error);
+std::optional<std::string> EventLog::Open(const std::filesystem::path& file) {
+    return m_file.Open(file);
 }
 
 void EventLog::Write(double gameTime, std::string_view event, const Json& fields) {

@@ -20,15 +20,14 @@ namespace engine {
 class EventLog {
 public:
     EventLog() = default;
-    // Opens (truncates) the file; returns false with the reason in error when it cannot (see
-    // OutputFile::Open).
-    bool Open(const std::filesystem::path& file, std::string& error);
+    // Opens (truncates) the file; the reason when it cannot (see OutputFile::Open).
+    [[nodiscard]] std::optional<std::string> Open(const std::filesystem::path& file);
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
     void Write(double gameTime, std::string_view event, const Json& fields = Json::object());
     // Flushes and closes the file; the reason when a write failed. Nothing when kept in memory.
-    std::optional<std::string> Close();
+    [[nodiscard]] std::optional<std::string> Close();
 
     // The lines written so far, when kept in memory.
     const std::vector<Json>& Lines() const { return m_lines; }

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCodecs.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/AnimationTarget.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/AssetFiles.h"
+#include "engine/data/ComponentActions.h"
 #include "engine/data/FieldCodec.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Vec.h"
-#include "engine/data/ComponentActions.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 
 #include <optional>

@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"

@@ -1,6 +1,7 @@
 #include "engine/render/LayerMask.h"
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/FieldCodec.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/data/FieldCodec.h"
+#include "engine/data/Declarations.h"
 
 #include <cstdint>
 

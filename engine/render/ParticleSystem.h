@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/core/Random.h"
-#include "engine/data/AssetCodecs.h"
-#include "engine/data/ComponentActions.h"
+#include "engine/data/Declarations.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Sprite.h"
 

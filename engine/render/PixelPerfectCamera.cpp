@@ -1,6 +1,8 @@
 #include "engine/render/PixelPerfectCamera.h"
 
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/Screen.h"
 
 #include <algorithm>

@@ -353,13 +353,12 @@ void RenderDevice::Present() {
     }
 }
 
-bool RenderDevice::SavePng(const std::filesystem::path& file, std::string& error) {
+std::optional<std::string> RenderDevice::SavePng(const std::filesystem::path& file) {
     const int width = Width();
     const int height = Height();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shot == nullptr) {
-        error = SDL_GetError();
-        return false;
+        return std::string(SDL_GetError());
     }
     std::string png;
     bool saved =
@@ -376,17 +375,12 @@ bool RenderDevice::SavePng(const std::filesystem::path& file, std::string& error
         SDL_RWops* stream = StringWriter(png);
         saved = stream != nullptr && IMG_SavePNG_RW(shot, stream, 1) == 0;
     }
+    std::optional<std::string> failure;
     if (!saved) {
-        error = SDL_GetError();
+        failure = SDL_GetError();
     }
     SDL_FreeSurface(shot);
-    if (saved) {
-        if (auto failure = WriteFileAtomically(file, png)) {
-            error = std::move(*failure);
-            return false;
-        }
-    }
-    return saved;
+    return saved ? WriteFileAtomically(file, png) : failure;
 }
 
 } // namespace engine

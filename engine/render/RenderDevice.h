@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -76,8 +77,8 @@ public:
 
     void Present();
     // Writes what is on the output now to a PNG file, through WriteFileAtomically (a failed write
-    // leaves no part of a picture behind); false with the reason in error.
-    bool SavePng(const std::filesystem::path& file, std::string& error);
+    // leaves no part of a picture behind); the reason when it cannot.
+    [[nodiscard]] std::optional<std::string> SavePng(const std::filesystem::path& file);
 
     SDL_Renderer* Native() const { return m_renderer; }
 

@@ -167,12 +167,11 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     }
 }
 
-bool RenderSystem::SaveScreenshot(World& world, const std::filesystem::path& file, std::string& error) {
+std::optional<std::string> RenderSystem::SaveScreenshot(World& world, const std::filesystem::path& file) {
     if (!Draw(world)) {
-        error = "nothing is drawn in this run";
-        return false;
+        return "nothing is drawn in this run";
     }
-    return m_device->SavePng(file, error);
+    return m_device->SavePng(file);
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,8 @@ public:
     void Render(World& world) override;
     // Draws the current state without presenting it (for screenshots); false without a device.
     bool Draw(World& world);
-    // Draws the current state and writes it to a PNG file; false with the reason in error.
-    bool SaveScreenshot(World& world, const std::filesystem::path& file, std::string& error);
+    // Draws the current state and writes it to a PNG file; the reason when it cannot.
+    [[nodiscard]] std::optional<std::string> SaveScreenshot(World& world, const std::filesystem::path& file);
 
     void AddCamera(Camera& camera);
     void RemoveCamera(Camera& camera);

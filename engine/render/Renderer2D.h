@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Vec.h"
+#include "engine/data/Declarations.h"
 #include "engine/render/SortingLayer.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "engine/render/SortingLayer.h"
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/FieldCodec.h"
 
 #include <algorithm>
 

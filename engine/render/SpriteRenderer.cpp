@@ -1,6 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/core/World.h"
+#include "engine/data/AssetCodecs.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderDevice.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/data/AssetCodecs.h"
+#include "engine/data/Declarations.h"
 #include "engine/render/AnimationTarget.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Sprite.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/Json.h"
 #include "engine/data/TemplateBuilder.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventLog.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/SceneFlow.h"
-#include "engine/data/Json.h"
+#include "engine/data/Declarations.h"
 
 #include <functional>
 #include <memory>

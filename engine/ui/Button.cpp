@@ -1,5 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
+
 namespace engine {
 
 void Button::DeclareFields(ComponentFields<Button>& fields) {

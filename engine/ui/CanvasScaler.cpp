@@ -1,5 +1,8 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

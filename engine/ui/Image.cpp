@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/data/AssetCodecs.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/RectTransform.h"

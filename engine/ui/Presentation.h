@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/FontLocator.h"
+#include "engine/render/FontLocator.h"
 
 #include <optional>
 

@@ -1,5 +1,7 @@
 #include "engine/ui/ProportionFitter.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>

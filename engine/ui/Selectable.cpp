@@ -1,6 +1,8 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/World.h"
+#include "engine/data/AssetCodecs.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/AssetCodecs.h"
+#include "engine/data/Declarations.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/StandaloneInputModule.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"

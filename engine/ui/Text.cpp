@@ -1,11 +1,13 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Strings.h"
-#include "engine/ui/TextRenderer.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "engine/ui/TextKey.h"
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/ui/StringTables.h"
 
 namespace engine {

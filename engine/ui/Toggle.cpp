@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/ui/Image.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/data/ComponentActions.h"
+#include "engine/data/Declarations.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 

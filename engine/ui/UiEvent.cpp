@@ -1,5 +1,8 @@
 #include "engine/ui/UiEvent.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/Json.h"
+
 namespace engine::detail {
 
 std::vector<StoredCall> DecodeCalls(const Json& json, size_t eventValueIndex, DecodeContext& context) {

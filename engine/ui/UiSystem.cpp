@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/StandaloneInputModule.h"
@@ -17,6 +18,10 @@ template <class T> void AddOnce(std::vector<T*>& list, T& item) {
     }
 }
 } // namespace
+
+UiSystem::UiSystem(std::optional<FontFace> font) : m_text(std::make_unique<TextRenderer>(std::move(font))) {}
+
+UiSystem::~UiSystem() = default;
 
 void UiSystem::AddCanvas(Canvas& canvas) {
     AddOnce(m_canvases, canvas);
@@ -44,7 +49,7 @@ void UiSystem::LayoutAll() {
 }
 
 void UiSystem::BeginFrame(World& world) {
-    m_text.EndFrame();
+    m_text->EndFrame();
     LayoutAll();
     EventSystem* events = CurrentEventSystem();
     const InputSystem* input = world.GetSystem<InputSystem>();

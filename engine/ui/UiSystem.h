@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/core/WorldSystem.h"
-#include "engine/ui/TextRenderer.h"
+#include "engine/render/FontLocator.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace engine {
 class Canvas;
 class EventSystem;
 class Selectable;
+class TextRenderer;
 
 // The UI's part of the frame: right after input it lays out every canvas and lets the current event
 // system's input module turn the input into UI events, so handlers run before the frame's per-frame
@@ -18,11 +20,12 @@ class Selectable;
 // text renderer all texts draw with.
 class UiSystem final : public WorldSystem {
 public:
-    explicit UiSystem(std::optional<FontFace> font) : m_text(std::move(font)) {}
+    explicit UiSystem(std::optional<FontFace> font);
+    ~UiSystem() override;
 
     void BeginFrame(World& world) override;
 
-    TextRenderer& Text() { return m_text; }
+    TextRenderer& Text() { return *m_text; }
 
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
@@ -43,7 +46,7 @@ public:
     void SetUiScale(float scale) { m_uiScale = scale; }
 
 private:
-    TextRenderer m_text;
+    std::unique_ptr<TextRenderer> m_text;
     std::vector<Canvas*> m_canvases;
     std::vector<EventSystem*> m_eventSystems;
     std::vector<Selectable*> m_selectables;

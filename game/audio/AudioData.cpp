@@ -1,5 +1,7 @@
 #include "game/audio/AudioData.h"
 
+#include "engine/data/AssetCodecs.h"
+
 namespace game {
 
 void SFXData::SFXDataEntry::Declare(engine::RecordFields<SFXDataEntry>& fields) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.h"
-#include "engine/data/AssetCodecs.h"
+#include "engine/data/Declarations.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 #include "game/audio/BGMManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/AssetCodecs.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/persistence/GameSettings.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/data/AssetCodecs.h"
+#include "engine/data/Declarations.h"
 #include "game/audio/AudioData.h"
 
 #include <string_view>

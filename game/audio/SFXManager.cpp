@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCodecs.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/persistence/GameSettings.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/AssetCodecs.h"
+#include "engine/data/Declarations.h"
 #include "engine/data/Template.h"
 #include "game/audio/AudioData.h"
 #include "game/audio/SFXItem.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/InjectedInput.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -104,13 +105,18 @@ template <class Visit> void ForEachActiveInstance(engine::World& world, Visit vi
 }
 } // namespace
 
+AutoplayBot::AutoplayBot(uint32_t seed, Skill skill)
+    : m_input(std::make_unique<engine::InjectedInput>()), m_random(seed), m_skill(skill) {}
+
+AutoplayBot::~AutoplayBot() = default;
+
 void AutoplayBot::Attach(engine::World& world) {
     if (m_attached) {
         return;
     }
     if (engine::InputSystem* input = world.GetSystem<engine::InputSystem>()) {
-        input->AddSource(m_input);
-        m_input.GamepadAdded(kPadId);
+        input->AddSource(*m_input);
+        m_input->GamepadAdded(kPadId);
         m_attached = true;
     }
 }
@@ -456,14 +462,14 @@ std::optional<engine::Vec2> AutoplayBot::Aim(engine::World& world, engine::Vec2 
 
 void AutoplayBot::Drive(engine::Vec2 move, std::optional<engine::Vec2> aim, engine::Vec2 from) {
     // SDL's stick y grows downwards; the input map turns it around.
-    m_input.GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_LEFTX, move.x);
-    m_input.GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_LEFTY, -move.y);
+    m_input->GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_LEFTX, move.x);
+    m_input->GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_LEFTY, -move.y);
     const engine::Vec2 aimDirection = aim ? (*aim - from).Normalized() : engine::Vec2{};
-    m_input.GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_RIGHTX, aimDirection.x);
-    m_input.GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_RIGHTY, -aimDirection.y);
+    m_input->GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_RIGHTX, aimDirection.x);
+    m_input->GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_RIGHTY, -aimDirection.y);
     const bool fire = aim.has_value();
     if (fire != m_firing) {
-        m_input.GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, fire ? 1.0f : 0.0f);
+        m_input->GamepadAxis(kPadId, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, fire ? 1.0f : 0.0f);
         m_firing = fire;
     }
 }
@@ -485,9 +491,9 @@ void AutoplayBot::PressThroughMenus(engine::World& world) {
         return;
     }
     if (++m_menuFrames == kMenuPressFrames) {
-        m_input.GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, true);
+        m_input->GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, true);
     } else if (m_menuFrames == kMenuPressFrames + 2) {
-        m_input.GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, false);
+        m_input->GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, false);
         m_menuFrames = 0;
     }
 }
@@ -498,9 +504,9 @@ void AutoplayBot::RetryAfterGameOver(const GameSceneManager& scene) {
         return;
     }
     if (++m_gameOverFrames == kRetryDelayFrames) {
-        m_input.GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, true);
+        m_input->GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, true);
     } else if (m_gameOverFrames == kRetryDelayFrames + 2) {
-        m_input.GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, false);
+        m_input->GamepadButton(kPadId, SDL_CONTROLLER_BUTTON_A, false);
         m_gameOverFrames = 0;
     }
 }

@@ -3,11 +3,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/Vec.h"
 #include "engine/core/WorldSystem.h"
-#include "engine/input/InjectedInput.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace engine {
+class InjectedInput;
+} // namespace engine
 
 namespace game {
 
@@ -29,7 +33,7 @@ class Player;
 // person's would.
 class AutoplayBot final : public engine::WorldSystem {
 public:
-    // The instance id of the bot's gamepad; real pads get small ids from SDL.
+    // The instance id of the bot's gamepad; real pads get small ids from the platform.
     static constexpr int64_t kPadId = 0x7fff0001;
     // Enemies and bosses closer than this are aimed at and fired on.
     static constexpr float kFireRange = 11.0f;
@@ -39,7 +43,8 @@ public:
     // charges, enemies close by) and its aim wanders off the target.
     enum class Skill { Practised, Novice };
 
-    explicit AutoplayBot(uint32_t seed, Skill skill = Skill::Practised) : m_random(seed), m_skill(skill) {}
+    explicit AutoplayBot(uint32_t seed, Skill skill = Skill::Practised);
+    ~AutoplayBot() override;
 
     void BeginFrame(engine::World& world) override;
 
@@ -98,7 +103,7 @@ private:
     // Sidesteps for a while when the player has hardly moved while trying to.
     engine::Vec2 Unstick(engine::Vec2 wanted, engine::Vec2 at);
 
-    engine::InjectedInput m_input;
+    std::unique_ptr<engine::InjectedInput> m_input;
     bool m_attached = false;
     engine::Random m_random;
     Skill m_skill;

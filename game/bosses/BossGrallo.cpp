@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/audio/AudioServices.h"
 #include "game/combat/HomingProjectile.h"
 #include "game/core/GameDataChecks.h"

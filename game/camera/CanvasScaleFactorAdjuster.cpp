@@ -1,6 +1,8 @@
 #include "game/camera/CanvasScaleFactorAdjuster.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/Camera.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/Declarations.h"
 #include "engine/render/Camera.h"
 
 #include <array>

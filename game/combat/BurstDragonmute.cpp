@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/combat/Projectile.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"

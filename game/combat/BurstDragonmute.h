@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/Declarations.h"
 #include "game/core/CodeNames.h"
 #include "game/core/PoolableObject.h"
 

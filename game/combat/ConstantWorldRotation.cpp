@@ -2,6 +2,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/Declarations.h"
 
 namespace game {
 

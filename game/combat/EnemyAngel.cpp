@@ -1,5 +1,8 @@
 #include "game/combat/EnemyAngel.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
+
 #include <algorithm>
 
 namespace game {

@@ -1,6 +1,8 @@
 #include "game/combat/EnemyDevil.h"
 
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 
 namespace game {
 

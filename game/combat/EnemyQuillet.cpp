@@ -1,8 +1,11 @@
 #include "game/combat/EnemyQuillet.h"
 
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/audio/AudioNameChecks.h"
 #include "game/audio/AudioServices.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 
 namespace game {

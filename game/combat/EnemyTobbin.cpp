@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DecodeContext.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/GameSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Vec.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/data/Declarations.h"
 
 #include <string>
 #include <vector>

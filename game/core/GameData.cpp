@@ -1,5 +1,7 @@
 #include "game/core/GameData.h"
 
+#include "engine/data/AssetCodecs.h"
+
 namespace game {
 
 void WeaponData::WeaponDataEntry::Declare(engine::RecordFields<WeaponDataEntry>& fields) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/data/AssetCodecs.h"
+#include "engine/data/Declarations.h"
 #include "engine/data/Template.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/TextKey.h"

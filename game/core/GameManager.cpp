@@ -2,6 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCodecs.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameServices.h"

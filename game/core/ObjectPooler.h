@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
-#include "engine/data/AssetCodecs.h"
+#include "engine/data/Declarations.h"
 #include "engine/data/Template.h"
 #include "game/core/PoolableObject.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/input/InputMap.h"
 #include "engine/ui/TextKey.h"
 
 #include <optional>
@@ -9,6 +8,7 @@
 #include <vector>
 
 namespace engine {
+class InputMap;
 class Preferences;
 class World;
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "game/persistence/PadButtonNames.h"
 
 #include "engine/data/DecodeContext.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/input/InputMap.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Json.h"
 #include "engine/data/StoredRecord.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventLog.h"

@@ -2,8 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GuardedFile.h"
-#include "engine/data/Json.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/Declarations.h"
 #include "game/core/GameData.h"
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 #include "game/player/Magnifier.h"
 
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/audio/AudioServices.h"
 #include "game/core/GameServices.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
-#include "engine/data/ComponentActions.h"
+#include "engine/data/Declarations.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/core/GameData.h"
 

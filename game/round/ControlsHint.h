@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/data/TypeRegistry.h"
-#include "engine/input/InputSystem.h"
+#include "engine/data/Declarations.h"
+#include "engine/input/InputDevice.h"
 #include "engine/ui/TextKey.h"
 
 #include <optional>
@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace engine {
+class InputMap;
 class Text;
-}
+} // namespace engine
 
 namespace game {
 
@@ -48,8 +49,7 @@ public:
 
 private:
     // The hint's text and arguments for a device, with the keys and buttons bound now.
-    std::vector<engine::TextArg> Arguments(engine::InputSystem::Device device,
-                                           const engine::InputMap* map) const;
+    std::vector<engine::TextArg> Arguments(engine::InputDevice device, const engine::InputMap* map) const;
 
     float m_shown = 0.0f;
     std::vector<engine::TextArg> m_shownArgs;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/data/Declarations.h"
 #include "game/ui/Menu.h"
 
 namespace engine {

@@ -1,6 +1,8 @@
 #include "game/round/GameWinMenu.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveData.h"

@@ -1,5 +1,7 @@
 #include "game/round/Portal.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/Animator.h"
 #include "game/core/GameServices.h"
 #include "game/round/GameSceneManager.h"

@@ -1,6 +1,7 @@
 #include "game/services/DesktopProtection.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Json.h"
 #include "engine/data/StoredRecord.h"
 #include "engine/platform/Preferences.h"
 #include "game/services/MainThreadQueue.h"

@@ -2,7 +2,10 @@
 
 #include "engine/core/Utf8.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCodecs.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"

@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCodecs.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventLog.h"
 #include "engine/scene/SceneManager.h"

@@ -1,6 +1,7 @@
 #include "game/ui/Brand.h"
 
 #include "engine/core/World.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/data/ComponentActions.h"
+#include "engine/data/Declarations.h"
 #include "game/core/CodeNames.h"
 namespace game {
 

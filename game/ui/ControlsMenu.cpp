@@ -5,6 +5,7 @@
 #include "engine/data/AssetCodecs.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Template.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/EventSystem.h"

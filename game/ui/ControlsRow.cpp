@@ -1,5 +1,7 @@
 #include "game/ui/ControlsRow.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/ui/ControlsMenu.h"
 
 namespace game {

@@ -1,6 +1,8 @@
 #include "game/ui/MainMenu.h"
 
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "game/audio/AudioNameChecks.h"

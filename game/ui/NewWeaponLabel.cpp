@@ -1,6 +1,8 @@
 #include "game/ui/NewWeaponLabel.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

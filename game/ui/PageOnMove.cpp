@@ -1,5 +1,8 @@
 #include "game/ui/PageOnMove.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
+
 namespace game {
 
 void PageOnMove::DeclareFields(engine::ComponentFields<PageOnMove>& fields) {

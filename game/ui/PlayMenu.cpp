@@ -1,6 +1,8 @@
 #include "game/ui/PlayMenu.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "game/audio/AudioServices.h"
 #include "game/core/GameManager.h"

@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Utf8.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/UserDirs.h"
@@ -113,9 +115,8 @@ std::optional<std::filesystem::path> ScreenshotTaker::TakeInto(const std::filesy
     if (engine::Text* message = m_message.Get()) {
         message->GetObject().SetActive(false);
     }
-    std::string reason;
-    if (!render->SaveScreenshot(GetWorld(), *file, reason)) {
-        return fail(fmt::format("{} ({})", file->string(), reason));
+    if (const auto reason = render->SaveScreenshot(GetWorld(), *file)) {
+        return fail(fmt::format("{} ({})", file->string(), *reason));
     }
     engine::Log::Info("Screenshot saved to {}", file->string());
     Say(m_savedText, file->string());

@@ -1,6 +1,8 @@
 #include "game/ui/SettingsMenu.h"
 
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventLog.h"
 #include "game/persistence/GameSettings.h"

@@ -1,5 +1,8 @@
 #include "game/ui/SliderPercentLabel.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
+
 #include <cmath>
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "game/ui/WeaponsMenu.h"
 
+#include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveData.h"
 

@@ -13,7 +13,7 @@ namespace {
 std::optional<app::InputScript> Load(const std::string& text, std::string& error) {
     const auto path =
         std::filesystem::temp_directory_path() / ("input-script-" + std::to_string(getpid()) + ".txt");
-    engine::WriteFileAtomically(path, text);
+    EXPECT_EQ(engine::WriteFileAtomically(path, text), std::nullopt);
     auto script = app::InputScript::Load(path, error);
     std::filesystem::remove(path);
     return script;

@@ -3,9 +3,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/TextRenderer.h"
 
 #include <SDL_image.h>
 #include <fstream>

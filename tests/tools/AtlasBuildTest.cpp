@@ -1,10 +1,10 @@
 #include "ErrorMatchers.h"
-#include "TempDirectory.h"
 #include "atlas/AtlasPacker.h"
 #include "atlas/AtlasSource.h"
 #include "atlas/AtlasWriter.h"
 #include "atlas/Png.h"
 #include "common/TextFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +16,7 @@ constexpr const char* kAtlasSettings =
     R"({"pixelsPerUnit": 16, "palette": {"r": "#ff0000", "g": "#00ff00"}})";
 
 TEST(AtlasBuild, WritesAPngAndAFrameTableThatMatch) {
-    TempDirectory temp;
+    testing_support::TempDir temp;
     temp.Write("art/ui/atlas.json", kAtlasSettings);
     temp.Write("art/ui/icons.json", R"({"sprites": [
         {"name": "Heart", "pivot": [0.5, 0.0], "rows": ["r.r", "rrr", ".r."]},
@@ -49,7 +49,7 @@ TEST(AtlasBuild, WritesAPngAndAFrameTableThatMatch) {
 }
 
 TEST(AtlasBuild, SameSourcesGiveByteIdenticalFiles) {
-    TempDirectory temp;
+    testing_support::TempDir temp;
     temp.Write("art/game/atlas.json", kAtlasSettings);
     temp.Write("art/game/things.json", R"({"sprites": [
         {"name": "Speckle", "size": [12, 12], "draw": [{"shape": "noise", "colors": ["r", "g"], "density": 0.4}]},
@@ -63,7 +63,7 @@ TEST(AtlasBuild, SameSourcesGiveByteIdenticalFiles) {
 }
 
 TEST(AtlasBuild, SpriteNamesMustBeUniqueAcrossAtlases) {
-    TempDirectory temp;
+    testing_support::TempDir temp;
     temp.Write("art/ui/atlas.json", kAtlasSettings);
     temp.Write("art/ui/icons.json", R"({"sprites": [{"name": "Star", "rows": ["r"]}]})");
     temp.Write("art/game/atlas.json", kAtlasSettings);
@@ -76,7 +76,7 @@ TEST(AtlasBuild, SpriteNamesMustBeUniqueAcrossAtlases) {
 }
 
 TEST(AtlasBuild, ImportsAPictureAndSlicesItIntoFrames) {
-    TempDirectory temp;
+    testing_support::TempDir temp;
     Image strip(4, 2);
     strip.SetPixel(0, 0, Rgba{255, 0, 0, 255});
     strip.SetPixel(3, 1, Rgba{0, 0, 255, 200});
@@ -99,7 +99,7 @@ TEST(AtlasBuild, ImportsAPictureAndSlicesItIntoFrames) {
 }
 
 TEST(AtlasBuild, AtlasesCanShareAPaletteFile) {
-    TempDirectory temp;
+    testing_support::TempDir temp;
     temp.Write("art/palette.json", R"({"r": "#ff0000"})");
     temp.Write("art/ui/atlas.json", R"({"pixelsPerUnit": 8, "palette": "../palette.json"})");
     temp.Write("art/ui/icons.json", R"({"sprites": [{"name": "Dot", "rows": ["r"]}]})");
@@ -112,7 +112,7 @@ TEST(AtlasBuild, AtlasesCanShareAPaletteFile) {
 }
 
 TEST(AtlasBuild, AtlasSettingsAreValidated) {
-    TempDirectory temp;
+    testing_support::TempDir temp;
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); }, {"atlas.json"});
     temp.Write("atlas.json", R"({"pixelsPerUnit": 0})");
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); },

@@ -18,8 +18,7 @@ using testing_support::TempDir;
 TEST(OutputFile, AFailedWriteIsKeptLaterWritesAreSkippedAndCloseReportsIt) {
     TempDir folder;
     engine::OutputFile file;
-    std::string error;
-    ASSERT_TRUE(file.Open(folder / "out.txt", error)) << error;
+    ASSERT_EQ(file.Open(folder / "out.txt"), std::nullopt);
     {
         FileSizeLimit full;
         EXPECT_TRUE(file.Write("0123456789"));
@@ -36,28 +35,25 @@ TEST(OutputFile, OpensAFileFromItsStartAndDevNullButNeverAFifoOrAnotherDevice) {
     TempDir folder;
     folder.Write("old.txt", "an old and longer text");
     engine::OutputFile file;
-    std::string error;
-    ASSERT_TRUE(file.Open(folder / "old.txt", error)) << error;
+    ASSERT_EQ(file.Open(folder / "old.txt"), std::nullopt);
     EXPECT_TRUE(file.Write("new"));
     EXPECT_EQ(file.Close(), std::nullopt);
     EXPECT_EQ(engine::ReadTextFile(folder / "old.txt"), "new");
 
-    ASSERT_TRUE(file.Open("/dev/null", error)) << error;
+    ASSERT_EQ(file.Open("/dev/null"), std::nullopt);
     EXPECT_TRUE(file.Write("thrown away"));
     EXPECT_EQ(file.Close(), std::nullopt);
 
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
-    EXPECT_FALSE(file.Open(folder / "fifo", error)) << "at once, with no reader waiting";
-    EXPECT_EQ(error, "a FIFO (named pipe), not a regular file");
-    EXPECT_FALSE(file.Open("/dev/full", error));
-    EXPECT_EQ(error, "a device, not a regular file");
+    EXPECT_EQ(file.Open(folder / "fifo"), "a FIFO (named pipe), not a regular file")
+        << "at once, with no reader waiting";
+    EXPECT_EQ(file.Open("/dev/full"), "a device, not a regular file");
 }
 
 TEST(EventLog, AFailedWriteIsSaidOnceAndCloseReportsIt) {
     TempDir folder;
     engine::EventLog events;
-    std::string error;
-    ASSERT_TRUE(events.Open(folder / "events.jsonl", error)) << error;
+    ASSERT_EQ(events.Open(folder / "events.jsonl"), std::nullopt);
     engine::LogCapture log;
     {
         FileSizeLimit full;

@@ -63,15 +63,14 @@ TEST(InputRecording, WhatIsRecordedReadsBackExactly) {
     const auto events = EveryKind();
     {
         engine::InputRecorder recorder;
-        std::string error;
-        ASSERT_TRUE(recorder.Open(file, {"1.2.3", 4294967295u, "Dream_1", kFixed, true}, error)) << error;
+        ASSERT_EQ(recorder.Open(file, {"1.2.3", 4294967295u, "Dream_1", kFixed, true}), std::nullopt);
         recorder.Capture(std::span(events).first(4));
         recorder.Capture(std::span(events).subspan(4));
         recorder.EndFrame(0, kFixed, 1280, 720);
         recorder.EndFrame(1, kFixed, 1280, 720); // nothing to say: no line
         recorder.EndFrame(2, 0.0171234f, 1280, 720);
         recorder.EndFrame(3, kFixed, 1920, 1080);
-        recorder.Finish(10);
+        ASSERT_EQ(recorder.Finish(10), std::nullopt);
     }
     const InputRecording read = InputRecording::Read(file);
     EXPECT_EQ(read.header.version, "1.2.3");
@@ -291,8 +290,7 @@ TEST(InputRecording, WhatTheInputSystemTakesInReadsBack) {
     engine::InputSystem input;
     input.AddSource(device);
     engine::InputRecorder recorder;
-    std::string error;
-    ASSERT_TRUE(recorder.Open(folder / "run.replay", {"1", 2, std::nullopt, kFixed}, error)) << error;
+    ASSERT_EQ(recorder.Open(folder / "run.replay", {"1", 2, std::nullopt, kFixed}), std::nullopt);
     std::vector<std::vector<InputEvent>> taken;
     input.SetEventTap([&](std::span<const InputEvent> events) {
         recorder.Capture(events);
@@ -308,7 +306,7 @@ TEST(InputRecording, WhatTheInputSystemTakesInReadsBack) {
         input.BeginFrame(game.World());
         recorder.EndFrame(frame, kFixed, 1280, 720);
     }
-    recorder.Finish(3);
+    ASSERT_EQ(recorder.Finish(3), std::nullopt);
     const InputRecording read = InputRecording::Read(folder / "run.replay");
     ASSERT_EQ(read.frames.size(), taken.size());
     for (size_t frame = 0; frame < taken.size(); ++frame) {

@@ -227,7 +227,8 @@ TEST(Navigation, TheFirstAgentMayBeMadeByAContactHandler) {
     auto& second = world.AddSystem<StepCounter>();
     auto& zone =
         testing_support::AddCircleBody(world, "Zone", {-3.0f, -3.0f}, {.radius = 1.0f, .trigger = true});
-    auto& log = zone.AddComponent<testing_support::ContactLog>();
+    std::vector<std::string> contacts;
+    auto& log = testing_support::LogContacts(zone, contacts);
     NavMeshAgent* made = nullptr;
     log.m_onContact = [&](engine::SceneObject&) {
         if (made == nullptr) {

@@ -52,7 +52,7 @@ TEST(AtomicWrite, AKillMidWriteLeavesTheOldOrTheNewFileWhole) {
         if (child == 0) {
             // Rewrites the file for ever, each time whole with one letter, until it is killed.
             for (int i = 0;; ++i) {
-                engine::WriteFileAtomically(file, std::string(kSize, i % 2 == 0 ? 'b' : 'c'));
+                (void)engine::WriteFileAtomically(file, std::string(kSize, i % 2 == 0 ? 'b' : 'c'));
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(30 + 7 * round));

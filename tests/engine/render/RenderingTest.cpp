@@ -137,8 +137,7 @@ TEST_F(Rendering, LineRendererDrawsItsWidthBetweenItsPoints) {
 TEST_F(Rendering, ScreenshotIsAnOpaquePngOfTheFrame) {
     AddSprite("Solid", kRed);
     const auto file = folder / "shot.png";
-    std::string error;
-    ASSERT_TRUE(game.Systems().render.SaveScreenshot(game.World(), file, error)) << error;
+    ASSERT_EQ(game.Systems().render.SaveScreenshot(game.World(), file), std::nullopt);
     SDL_Surface* loaded = IMG_Load(file.c_str());
     ASSERT_NE(loaded, nullptr);
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -153,9 +152,9 @@ TEST_F(Rendering, ScreenshotIsAnOpaquePngOfTheFrame) {
 
 TEST(RenderingWithoutDevice, ScreenshotReportsThatNothingIsDrawn) {
     PresentationGame game;
-    std::string error;
-    EXPECT_FALSE(game.Systems().render.SaveScreenshot(game.World(), "never.png", error));
-    EXPECT_FALSE(error.empty());
+    const auto error = game.Systems().render.SaveScreenshot(game.World(), "never.png");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(error->empty());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/TextRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/PresentationGame.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/input/InputMap.h"
 #include "engine/platform/Preferences.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/TestName.h"

@@ -50,7 +50,7 @@ TEST(StoreRegistration, AMalformedValueIsNamedByItsFieldNeverByItsValue) {
                                {"defaultPassword", "9876"},
                                {"contact", "a@b.invalid"}};
     const auto file = folder.Path() / "registration.json";
-    engine::WriteFileAtomically(file, good.dump());
+    ASSERT_EQ(engine::WriteFileAtomically(file, good.dump()), std::nullopt);
     EXPECT_EQ(game::StoreRegistration::Load(file).login.clientId, "abcdefghij01234567");
 
     const std::vector<std::pair<std::string, std::string>> bad = {
@@ -60,7 +60,7 @@ TEST(StoreRegistration, AMalformedValueIsNamedByItsFieldNeverByItsValue) {
     for (const auto& [field, value] : bad) {
         engine::Json json = good;
         json[field] = value;
-        engine::WriteFileAtomically(file, json.dump());
+        ASSERT_EQ(engine::WriteFileAtomically(file, json.dump()), std::nullopt);
         try {
             game::StoreRegistration::Load(file);
             ADD_FAILURE() << field << " was taken";
@@ -86,7 +86,9 @@ class Protection : public ::testing::Test {
 protected:
     std::filesystem::path LedgerFile() const { return folder.Path() / game::DesktopProtection::kLedgerFile; }
     void Ledger(double seconds, const char* day = kToday) {
-        engine::WriteFileAtomically(LedgerFile(), engine::Json{{"day", day}, {"seconds", seconds}}.dump());
+        ASSERT_EQ(engine::WriteFileAtomically(LedgerFile(),
+                                              engine::Json{{"day", day}, {"seconds", seconds}}.dump()),
+                  std::nullopt);
     }
     engine::Json LedgerRead() const {
         return engine::ParseJson(*engine::ReadTextFile(LedgerFile()), "ledger");
@@ -266,7 +268,9 @@ std::vector<BadRecord> BadRecords(std::vector<BadRecord> broken) {
 
 BadRecord Holding(std::string name, std::string text, std::string reason, bool todaysTime = true) {
     return {std::move(name),
-            [text](const std::filesystem::path& path) { engine::WriteFileAtomically(path, text); },
+            [text](const std::filesystem::path& path) {
+                ASSERT_EQ(engine::WriteFileAtomically(path, text), std::nullopt);
+            },
             std::move(reason), true, todaysTime};
 }
 

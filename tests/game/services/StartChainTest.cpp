@@ -87,7 +87,7 @@ TEST(LinkFile, WrittenOnceAndNeverOverwritten) {
     EXPECT_NE(mission, std::string::npos);
     EXPECT_LT(contents, mission);
 
-    engine::WriteFileAtomically(path, "mine");
+    ASSERT_EQ(engine::WriteFileAtomically(path, "mine"), std::nullopt);
     EXPECT_TRUE(game::Xml::WriteOnce(folder.Path()));
     EXPECT_EQ(*engine::ReadTextFile(path), "mine");
 }
@@ -95,7 +95,7 @@ TEST(LinkFile, WrittenOnceAndNeverOverwritten) {
 TEST(LinkFile, AFolderThatCannotBeWrittenIsLogged) {
     const testing_support::TempDir folder;
     // A file where the folder should be: nothing can be written below it, whoever runs the test.
-    engine::WriteFileAtomically(folder.Path() / "taken", "");
+    ASSERT_EQ(engine::WriteFileAtomically(folder.Path() / "taken", ""), std::nullopt);
     engine::LogCapture log;
     EXPECT_FALSE(game::Xml::WriteOnce(folder.Path() / "taken" / "data"));
     EXPECT_TRUE(log.ContainsError("link.xml"));

@@ -1,4 +1,4 @@
-#include "engine/ui/TextRenderer.h"
+#include "engine/render/TextRenderer.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/FontLocator.h"
+#include "engine/render/FontLocator.h"
 
 #include "engine/core/Log.h"
 
