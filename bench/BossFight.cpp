@@ -103,7 +103,7 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
         for (int frame = 0; frame < kSettleFrames; ++frame) {
             host.RunHeadlessFrame();
         }
-        game::GameSceneManager* scene = game::GameScene();
+        game::GameSceneManager* scene = game::StageController();
         if (scene == nullptr || scene->m_bossData == nullptr) {
             engine::Log::Error("boss-fight: {} did not start a run", kStage);
             return results;

@@ -12,9 +12,9 @@
 #include "game/core/CodeNames.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
+#include "game/core/RunEvents.h"
 #include "game/core/ShotPalette.h"
 #include "game/core/Utils.h"
-#include "game/round/GameSceneManager.h"
 
 #include <algorithm>
 
@@ -75,9 +75,7 @@ engine::Vec2 AreaOfEffect::Facing() const {
 
 void AreaOfEffect::StartShakeAndSound() {
     if (m_cameraShakeDuration > 0.0f) {
-        if (GameSceneManager* scene = GameScene()) {
-            scene->AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
-        }
+        GetWorld().Channel().Publish(CameraShakeRequested{m_cameraShakeDuration, m_cameraShakeIntensity});
     }
     if (!m_sfxName.empty()) {
         PlaySFX(m_sfxName);

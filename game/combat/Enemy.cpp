@@ -16,9 +16,8 @@
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/RoundState.h"
 #include "game/core/Utils.h"
-#include "game/player/Player.h"
-#include "game/round/GameSceneManager.h"
 
 #include <cmath>
 #include <limits>
@@ -126,7 +125,7 @@ void Enemy::SetAgentEnabled(bool enabled) {
 }
 
 void Enemy::WalkToPlayer() {
-    if (const Player* player = TargetPlayer(); player != nullptr && m_navMeshAgent != nullptr) {
+    if (const DamageableEntity* player = TargetPlayer(); player != nullptr && m_navMeshAgent != nullptr) {
         m_navMeshAgent->SetDestination(engine::Vec3{player->BodyPosition()});
     }
 }
@@ -154,7 +153,7 @@ void Enemy::FixedUpdate() {
         break;
     case EnemyBehaviour::Stationary:
         m_rb->SetVelocity({});
-        if (const Player* player = TargetPlayer()) {
+        if (const DamageableEntity* player = TargetPlayer()) {
             FaceLeft(player->GetTransform().Position().x < GetTransform().Position().x);
         }
         break;
@@ -178,22 +177,9 @@ void Enemy::OnCollisionBegin(const engine::Collision& collision) {
 }
 
 void Enemy::HurtPlayer(engine::SceneObject& other) {
-    Player* player = other.GetComponent<Player>();
-    if (player == nullptr) {
-        return;
+    if (DamageableEntity* entity = other.GetComponent<DamageableEntity>()) {
+        entity->OnEnemyContact(BodyPosition(), m_contactInvulnerability);
     }
-    DamageableEntity* entity = other.GetComponentInChildren<DamageableEntity>();
-    if (entity != nullptr && player->InbinsibleTimeCount <= 0.0f) {
-        player->InbinsibleTimeCount = m_contactInvulnerability;
-        entity->Damage(1, BodyPosition(), false);
-        if (player->m_health != 0 && !entity->m_deathSFX.empty()) {
-            // The player's hurt cry.
-            const auto pick =
-                GetWorld().GetRandom().Range(0, static_cast<int32_t>(entity->m_deathSFX.size()));
-            PlaySFX(entity->m_deathSFX[static_cast<size_t>(pick)]);
-        }
-    }
-    player->LifeIconReload();
 }
 
 void Enemy::OnDeath() {
@@ -211,7 +197,7 @@ void Enemy::ResetFireTimer() {
 }
 
 bool Enemy::LineOfSight() {
-    const Player* player = TargetPlayer();
+    const DamageableEntity* player = TargetPlayer();
     if (player == nullptr) {
         return false;
     }
@@ -226,7 +212,7 @@ bool Enemy::LineOfSight() {
 }
 
 float Enemy::DistanceToPlayer() const {
-    const Player* player = TargetPlayer();
+    const DamageableEntity* player = TargetPlayer();
     if (player == nullptr) {
         return std::numeric_limits<float>::infinity();
     }
@@ -273,7 +259,7 @@ void Enemy::ShootRing(std::string_view projectile, engine::Vec2 centre, int32_t 
 }
 
 float Enemy::AngleToPlayer(engine::Vec2 point) const {
-    const Player* player = TargetPlayer();
+    const DamageableEntity* player = TargetPlayer();
     return player != nullptr ? Utils::Vector2ToDegrees(player->GetTransform().Position().XY() - point) : 0.0f;
 }
 
@@ -283,8 +269,8 @@ engine::Vec3 Enemy::MuzzlePosition() const {
 }
 
 bool Enemy::GameOver() const {
-    const GameSceneManager* scene = GameScene();
-    return scene != nullptr && scene->m_gameOver;
+    const RoundState* round = GameScene();
+    return round != nullptr && round->IsGameOver();
 }
 
 bool Enemy::HardMode() const {
@@ -292,9 +278,10 @@ bool Enemy::HardMode() const {
     return manager != nullptr && manager->m_sessionConfig.m_hardMode;
 }
 
-Player* Enemy::TargetPlayer() const {
-    GameSceneManager* scene = GameScene();
-    return scene != nullptr ? scene->m_player.Get() : nullptr;
+DamageableEntity* Enemy::TargetPlayer() const {
+    const RoundState* round = GameScene();
+    engine::SceneObject* player = round != nullptr ? round->PlayerObject() : nullptr;
+    return player != nullptr ? player->GetComponent<DamageableEntity>() : nullptr;
 }
 
 void Enemy::FaceLeft(bool left) {

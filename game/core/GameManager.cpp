@@ -7,9 +7,9 @@
 #include "game/audio/BGMManager.h"
 #include "game/audio/SFXManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/RoundState.h"
 #include "game/core/ShotPalette.h"
 #include "game/persistence/SaveData.h"
-#include "game/round/GameSceneManager.h"
 #include "game/services/StoreLogin.h"
 
 namespace game {
@@ -44,9 +44,9 @@ void GameManager::OnCreate() {
     // A stage's "scene_loaded" event says which stage and difficulty it is.
     engine::SceneManager::Of(GetWorld()).AddLoadedEventFields([](engine::Json& fields) {
         const GameManager* manager = m_game.Get();
-        const GameSceneManager* stage = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
+        const RoundState* stage = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
         if (stage != nullptr) {
-            fields["stage"] = stage->m_stageIndex;
+            fields["stage"] = stage->StageIndex();
             fields["hard"] = manager->m_sessionConfig.m_hardMode;
         }
     });

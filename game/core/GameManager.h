@@ -13,7 +13,7 @@ class SaveData;
 class SFXManager;
 class BGMManager;
 class LoadingScreen;
-class GameSceneManager;
+class RoundState;
 class StoreLogin;
 struct ShotPalette;
 
@@ -47,7 +47,10 @@ public:
     engine::Ref<StoreLogin> m_storeLogin;
     engine::Ref<LoadingScreen> m_loadingScreen;
     SessionConfig m_sessionConfig;
-    engine::Ref<GameSceneManager> m_gameScene;
+    // The loaded stage's run, while a stage is loaded.
+    engine::Ref<RoundState> m_gameScene;
+    // GameScene() found no stage's run once already: said once, not on every call.
+    bool m_noStageReported = false;
 
     static void DeclareFields(engine::ComponentFields<GameManager>& fields);
 

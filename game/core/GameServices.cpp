@@ -1,11 +1,13 @@
 #include "game/core/GameServices.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "game/audio/BGMManager.h"
 #include "game/audio/SFXManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/RoundState.h"
 
 namespace game {
 
@@ -33,9 +35,20 @@ void StopBGM() {
     }
 }
 
-GameSceneManager* GameScene() {
-    GameManager* manager = GameManager::m_game.Get();
+RoundState* LoadedStage() {
+    const GameManager* manager = GameManager::m_game.Get();
     return manager != nullptr ? manager->m_gameScene.Get() : nullptr;
+}
+
+RoundState* GameScene() {
+    GameManager* manager = GameManager::m_game.Get();
+    RoundState* round = LoadedStage();
+    if (manager != nullptr && round == nullptr && !manager->m_noStageReported) {
+        manager->m_noStageReported = true;
+        engine::Log::Error(
+            "no stage controller is loaded: the player, enemies and bosses act as outside a run");
+    }
+    return round;
 }
 
 engine::SceneObject* SpawnPooled(std::string_view name, engine::Vec2 position, float degrees, float z) {

@@ -12,7 +12,7 @@ class SceneObject;
 
 namespace game {
 
-class GameSceneManager;
+class RoundState;
 
 // The game's shared services, reached through the game manager and the pool, each guarded so that a
 // small fixture without a manager, a sound player, a pool or a stage controller still runs.
@@ -23,8 +23,11 @@ void PlaySFX(std::string_view name);
 void PlayBGM(std::string_view name);
 // Stops the music, when there is a music player.
 void StopBGM();
-// The loaded stage's controller, or none.
-GameSceneManager* GameScene();
+// The loaded stage's run, or none: without a game manager (a small fixture) quietly, otherwise said
+// once in the log, for what asks lives in a stage and acts as outside a run without one.
+RoundState* GameScene();
+// The loaded stage's run or none, quietly: for code that also runs outside a stage (menus).
+RoundState* LoadedStage();
 // A pooled object placed at position with rotation degrees about z, or none (the pool logs unknown
 // names; without a pool nothing is spawned).
 engine::SceneObject* SpawnPooled(std::string_view name, engine::Vec2 position, float degrees = 0.0f,

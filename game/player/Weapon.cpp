@@ -7,8 +7,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
+#include "game/core/RunEvents.h"
 #include "game/core/Utils.h"
-#include "game/round/GameSceneManager.h"
 
 namespace game {
 
@@ -96,9 +96,7 @@ void Weapon::SpawnVolley() {
 
 void Weapon::ShakeCamera() const {
     if (m_cameraShakeDuration > 0.0f) {
-        if (GameSceneManager* scene = GameScene()) {
-            scene->AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
-        }
+        GetWorld().Channel().Publish(CameraShakeRequested{m_cameraShakeDuration, m_cameraShakeIntensity});
     }
 }
 

@@ -6,13 +6,13 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/EventLog.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FixedJoystick.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "game/core/RunEvents.h"
 #include "game/core/Utils.h"
 #include "game/persistence/GameSettings.h"
 #include "game/player/ButtonListener.h"
@@ -212,7 +212,7 @@ void GameSceneManager::WatchPlayerLives() {
         return;
     }
     if (player->m_health < m_lastSeenLives) {
-        WriteEvent("player_hit", "lives", player->m_health);
+        GetWorld().Channel().Publish(PlayerHit{player->m_health});
     }
     m_lastSeenLives = player->m_health;
 }

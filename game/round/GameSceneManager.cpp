@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/EventLog.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/RunEvents.h"
 #include "game/core/Utils.h"
 #include "game/persistence/SaveData.h"
 #include "game/player/Player.h"
@@ -96,10 +96,11 @@ void GameSceneManager::DeclareActions(engine::ComponentActions<GameSceneManager>
 
 void GameSceneManager::OnCreate() {
     GameManager* manager = GameManager::m_game.Get();
-    if (manager != nullptr && !ClaimSoleInstance(manager->m_gameScene, *this)) {
+    if (manager != nullptr && !ClaimSoleInstance<RoundState>(manager->m_gameScene, *this)) {
         m_duplicate = true;
         return;
     }
+    ListenToRun();
     if (manager != nullptr) {
         if (manager->m_stageData != nullptr && m_stageIndex >= 0 &&
             m_stageIndex < static_cast<int32_t>(manager->m_stageData->data.size())) {
@@ -226,7 +227,7 @@ void GameSceneManager::NewRound() {
     SetComponentObjectActive(m_coolDownIndicator, true);
     SetObjectActive(m_compass, true);
     SetComponentObjectActive(m_bossBar, false);
-    WriteEvent("round_started", "level", m_level);
+    GetWorld().Channel().Publish(RoundStarted{m_level});
     ProgressionSpawn();
     StopPortalFlashes();
     BuildEnemyPool();
@@ -270,7 +271,7 @@ void GameSceneManager::ResetScore() {
 void GameSceneManager::IncrementScore() {
     m_score = Utils::SaturatingAdd(m_score, 1);
     ShowScore();
-    WriteEvent("box_collected", "score", m_score);
+    GetWorld().Channel().Publish(BoxCollected{m_score});
     if (Player* player = m_player.Get()) {
         const int32_t index = player->EquipRandomAvailableWeapon();
         const GameManager* manager = GameManager::m_game.Get();
@@ -299,7 +300,7 @@ void GameSceneManager::LevelRefresh() {
     const int32_t last = LevelCount() - 1;
     if (m_level < last) {
         ++m_level;
-        WriteEvent("level_reached", "level", m_level);
+        GetWorld().Channel().Publish(LevelReached{m_level});
     }
     const auto mist = static_cast<int32_t>(m_mist.size());
     if (m_level - 1 >= 0 && m_level - 1 < mist) {
@@ -327,7 +328,7 @@ engine::Routine GameSceneManager::GameOver() {
     SetObjectActive(m_compass, false);
     StopRoutine(m_enemySpawnLoopCoroutine);
     StopPortalFlashes();
-    WriteEvent("game_over", "score", m_score);
+    GetWorld().Channel().Publish(RunLost{m_score});
     co_await engine::WaitForSeconds{kGameOverScreenDelay};
     // A death after a win replaces the win screen.
     ShowResultScreen(ResultScreen::GameOver);
@@ -347,7 +348,7 @@ engine::Routine GameSceneManager::GameWin() {
     co_await engine::WaitForSeconds{kWinScreenDelay};
     // The player's colliders may each start this routine; the run is won once.
     if (m_gameWinMenu && !m_gameWinMenu->IsActiveSelf()) {
-        WriteEvent("win", "score", m_score);
+        GetWorld().Channel().Publish(RunWon{m_score});
     }
     ShowResultScreen(ResultScreen::Win);
 }
@@ -420,9 +421,56 @@ void GameSceneManager::SetPointerVisible(bool visible) {
     }
 }
 
-void GameSceneManager::WriteEvent(std::string_view event, std::string_view field, int32_t value) const {
-    if (engine::EventLog* events = GetWorld().Events()) {
-        events->Write(GetWorld().GetTime().GameTime(), event, engine::Json{{std::string(field), value}});
+GameSceneManager* StageController() {
+    return dynamic_cast<GameSceneManager*>(GameScene());
+}
+
+std::optional<RoundState::SpawnArea> GameSceneManager::LevelSpawnArea(int32_t level) const {
+    const auto index = static_cast<size_t>(level);
+    if (level < 0 || index >= m_boxSpawnBoundsBottomLeft.size() || index >= m_boxSpawnBoundsTopRight.size()) {
+        return std::nullopt;
+    }
+    return SpawnArea{m_boxSpawnBoundsBottomLeft[index], m_boxSpawnBoundsTopRight[index]};
+}
+
+bool GameSceneManager::GameOverScreenShown() const {
+    return m_gameOverMenu && m_gameOverMenu->IsActiveInHierarchy();
+}
+
+engine::SceneObject* GameSceneManager::PlayerObject() const {
+    Player* player = m_player.Get();
+    return player != nullptr ? &player->GetObject() : nullptr;
+}
+
+void GameSceneManager::ListenToRun() {
+    m_eventLog.Listen(GetWorld());
+    engine::EventChannel& channel = GetWorld().Channel();
+    m_subscriptions.clear();
+    m_subscriptions.push_back(
+        channel.Subscribe<BossSpawned>([this](const BossSpawned&) { m_bossActive = true; }));
+    m_subscriptions.push_back(
+        channel.Subscribe<BossKilled>([this](const BossKilled& killed) { OnBossKilled(killed); }));
+    // On the controller, so that the game over outlives the death sequence deactivating the player.
+    m_subscriptions.push_back(
+        channel.Subscribe<PlayerDied>([this](const PlayerDied&) { StartRoutine(GameOver()); }));
+    m_subscriptions.push_back(channel.Subscribe<CameraShakeRequested>(
+        [this](const CameraShakeRequested& shake) { AddCameraShake(shake.duration, shake.intensity); }));
+}
+
+void GameSceneManager::OnBossKilled(const BossKilled& killed) {
+    // A boss that finishes dying after the player's death has won nothing for the lost run: the
+    // retry would start a level further on.
+    if (!m_gameOver) {
+        LevelRefresh();
+        SpawnBox(killed.position);
+    }
+    PlayStageBGM();
+    m_bossActive = false;
+    if (ZoomCamera2D::Instance) {
+        SetZoomMode(false);
+    } else {
+        engine::Log::Error("{}: the stage has no zoom camera to return to its normal zoom after {}", Name(),
+                           killed.boss);
     }
 }
 

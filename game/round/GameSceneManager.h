@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/EventChannel.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vec.h"
@@ -8,7 +8,9 @@
 #include "engine/data/ComponentActions.h"
 #include "engine/data/Template.h"
 #include "game/core/GameData.h"
+#include "game/core/RoundState.h"
 #include "game/persistence/SaveData.h"
+#include "game/round/RunEventLog.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +27,7 @@ class Text;
 
 namespace game {
 
+struct BossKilled;
 class HealthBar;
 class NewWeaponLabel;
 class Player;
@@ -38,7 +41,7 @@ class Portal;
 // The implementation is split by concern: the run's lifecycle (GameSceneManager.cpp), the spawning
 // of boxes, bosses and enemies (GameSceneSpawning.cpp) and the HUD with the screen shakes
 // (GameSceneHud.cpp).
-class GameSceneManager : public engine::Component {
+class GameSceneManager : public RoundState {
 public:
     // A screen shake that runs for m_duration seconds, strongest at the start.
     struct CameraShake {
@@ -134,6 +137,17 @@ public:
     // The HUD: camera follow and shakes, crosshair, cooldown ring, compass, and the pause button.
     void Update() override;
 
+    int32_t StageIndex() const override { return m_stageIndex; }
+    int32_t Level() const override { return m_level; }
+    std::optional<SpawnArea> LevelSpawnArea(int32_t level) const override;
+    bool IsPaused() const override { return m_paused; }
+    bool IsGameOver() const override { return m_gameOver; }
+    bool BossActive() const override { return m_bossActive; }
+    bool GameOverScreenShown() const override;
+    engine::SceneObject* PlayerObject() const override;
+    engine::SceneObject* Crosshair() const override { return m_crosshair.Get(); }
+    engine::SceneObject* Target() const override { return m_target.Get(); }
+
     // Starts a run: also the retry after a game over. During a run (or after a win) it only unpauses.
     void NewRound();
     void ResetScore();
@@ -163,7 +177,7 @@ public:
     // The topmost UI element under the pointer on the canvas's object, or none.
     engine::SceneObject* GetOverUI(engine::SceneObject& canvas) const;
 
-    int32_t LevelCount() const { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
+    int32_t LevelCount() const override { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
     // The input names the stage reads in code (pause, gamepad aim) must be in the input map; a load
     // check of the game's data.
     static void CheckInputNames(const engine::AssetDatabase& assets);
@@ -196,8 +210,11 @@ private:
     // Whether the first level of a normal run still holds its boss back.
     bool BossHeldBack() const;
     void ShowScore();
-    // Writes a game event when the run is recorded.
-    void WriteEvent(std::string_view event, std::string_view field, int32_t value) const;
+    // Hears what the bosses, the player and the weapons tell the run.
+    void ListenToRun();
+    // A boss finished dying: unless the run is lost, the next level and a box where it ended; then
+    // the stage's music and the normal zoom again.
+    void OnBossKilled(const BossKilled& killed);
 
     // HUD steps.
     // The HUD camera takes the stage camera's place and view.
@@ -213,6 +230,9 @@ private:
 
     // Set for a newcomer that found a live controller and removed itself.
     bool m_duplicate = false;
+    // Written first, so that an event's line comes before the lines of what it sets off.
+    RunEventLog m_eventLog;
+    std::vector<engine::Subscription> m_subscriptions;
     // The canvas the HUD items sit on, laid out after the HUD camera moves so items placed through
     // the camera land where they should in the same frame.
     engine::Ref<engine::Canvas> m_hudCanvas;
@@ -222,5 +242,9 @@ private:
     // The crosshair follows the mouse pointer (and stays shown) rather than a stick.
     bool m_mouseCrosshair = false;
 };
+
+// The loaded stage's controller, for the stage's own objects (its box, portals, win zone and result
+// screens); none as GameScene() says.
+GameSceneManager* StageController();
 
 } // namespace game

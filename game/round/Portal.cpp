@@ -13,7 +13,7 @@ void Portal::DeclareFields(engine::ComponentFields<Portal>& fields) {
 }
 
 void Portal::OnCreate() {
-    GameSceneManager* scene = GameScene();
+    GameSceneManager* scene = StageController();
     if (scene == nullptr) {
         return;
     }

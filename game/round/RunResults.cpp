@@ -10,7 +10,7 @@ namespace game {
 
 std::optional<RunResults::Run> RunResults::Current() {
     GameManager* manager = GameManager::m_game.Get();
-    GameSceneManager* scene = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
+    GameSceneManager* scene = StageController();
     SaveData* saveData = manager != nullptr ? manager->m_saveData.Get() : nullptr;
     if (scene == nullptr || saveData == nullptr) {
         return std::nullopt;
