@@ -33,10 +33,11 @@ class NewWeaponLabel;
 class Player;
 class Portal;
 
-// The controller of one run in a stage scene, reached through GameManager::m_game->m_gameScene. It
-// places and activates the player, keeps the score and the level, paces the run with boxes, enemy
-// bursts from the portals and bosses, ends it with a game over or a win, pauses and resumes, and
-// keeps the stage's HUD in step with the play every frame.
+// The controller of one run in a stage scene: the RoundState that GameScene() returns, reached from
+// outside round/ only through that and through the run's events (RunEvents.h). It places and
+// activates the player, keeps the score and the level, paces the run with boxes, enemy bursts from
+// the portals and bosses, ends it with a game over or a win, pauses and resumes, and keeps the
+// stage's HUD in step with the play every frame.
 //
 // The implementation is split by concern: the run's lifecycle (GameSceneManager.cpp), the spawning
 // of boxes, bosses and enemies (GameSceneSpawning.cpp) and the HUD with the screen shakes
