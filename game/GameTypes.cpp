@@ -10,8 +10,8 @@
 #include "game/core/CoreTypes.h"
 #include "game/persistence/PersistenceTypes.h"
 #include "game/player/PlayerTypes.h"
-#include "game/round/GameSceneManager.h"
 #include "game/round/RoundTypes.h"
+#include "game/round/StageHud.h"
 #include "game/services/ServicesTypes.h"
 #include "game/ui/UiTypes.h"
 
@@ -35,7 +35,7 @@ void RegisterGameTables(engine::AssetDatabase& assets) {
     RegisterCoreTables(assets);
     RegisterAudioTables(assets);
     RegisterPersistenceTables(assets);
-    assets.AddCheck(GameSceneManager::CheckInputNames);
+    assets.AddCheck(StageHud::CheckInputNames);
     assets.AddCheck(engine::CheckCodeTextKeys);
 }
 

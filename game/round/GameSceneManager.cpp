@@ -5,12 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/FixedJoystick.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/camera/ZoomCamera2D.h"
 #include "game/core/CodeNames.h"
@@ -22,6 +17,7 @@
 #include "game/persistence/SaveData.h"
 #include "game/player/Player.h"
 #include "game/round/Portal.h"
+#include "game/round/StageHud.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/NewWeaponLabel.h"
@@ -32,13 +28,11 @@
 namespace game {
 
 namespace {
-constexpr float kShortestShake = 0.01f;
 constexpr double kGameOverScreenDelay = 1.0;
 constexpr double kWinScreenDelay = 0.1;
 const std::string kTitleScene = DeclareCodeName(NameTable::Scene, "Title");
 const std::string kBoxSound = DeclareCodeName(NameTable::Sound, "Box");
 const std::string kBoxShine = DeclareCodeName(NameTable::ObjectPool, "Particle_Shine");
-constexpr const char* kFireJoystick = "Fire Joystick";
 
 void SetObjectActive(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (engine::SceneObject* target = object.Get()) {
@@ -52,9 +46,6 @@ template <class T> void SetComponentObjectActive(const engine::Ref<T>& component
     }
 }
 } // namespace
-
-GameSceneManager::CameraShake::CameraShake(float duration, float intensity)
-    : m_duration(std::max(duration, kShortestShake)), m_intensity(intensity), m_timer(m_duration) {}
 
 void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& fields) {
     fields.Check(CheckStageData)
@@ -72,11 +63,6 @@ void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& 
         .Field("m_levelSpawnIntervalMultiplier", &GameSceneManager::m_levelSpawnIntervalMultiplier)
         .Field("m_firstLevelSpawnInterval", &GameSceneManager::m_firstLevelSpawnInterval)
         .Field("m_firstLevelBossDelay", &GameSceneManager::m_firstLevelBossDelay)
-        .Field("m_UICamera", &GameSceneManager::m_UICamera)
-        .Field("m_cameraTransform", &GameSceneManager::m_cameraTransform)
-        .Field("m_crosshair", &GameSceneManager::m_crosshair)
-        .Field("m_compass", &GameSceneManager::m_compass)
-        .Field("m_coolDownIndicator", &GameSceneManager::m_coolDownIndicator)
         .Field("m_scoreCounter", &GameSceneManager::m_scoreCounter)
         .Field("m_bossBar", &GameSceneManager::m_bossBar)
         .Field("m_newWeaponLabel", &GameSceneManager::m_newWeaponLabel)
@@ -111,21 +97,7 @@ void GameSceneManager::OnCreate() {
         m_enemyData = manager->m_enemyData;
         m_bossData = manager->m_bossData;
     }
-    FindFireStick();
-    m_cameraShakes.clear();
-    if (engine::SceneObject* crosshair = m_crosshair.Get()) {
-        m_crosshairZ = crosshair->GetTransform().Position().z;
-        if (const auto* rect = crosshair->GetComponent<engine::RectTransform>()) {
-            m_hudCanvas = rect->FindCanvas();
-        }
-    }
     m_sessionFirstGame = true;
-}
-
-void GameSceneManager::FindFireStick() {
-    if (engine::SceneObject* stick = GetWorld().Find(kFireJoystick)) {
-        fireStick = stick->GetComponent<engine::FixedJoystick>();
-    }
 }
 
 void GameSceneManager::CheckStageData(const engine::Json& component, engine::DecodeContext& context) {
@@ -180,10 +152,6 @@ void GameSceneManager::Start() {
     if (m_duplicate) {
         return;
     }
-    if (!fireStick) {
-        // A stick in a scene object built after this one was not active yet at creation.
-        FindFireStick();
-    }
     if (engine::SceneObject* player = m_playerPre.Get()) {
         player->SetActive(true);
         m_player = player->GetComponent<Player>();
@@ -218,14 +186,17 @@ void GameSceneManager::NewRound() {
     if (Player* player = m_player.Get()) {
         player->GetTransform().SetPosition(engine::Vec3{});
         player->GetObject().SetActive(true);
-        m_lastSeenLives = player->m_health;
+        if (StageHud* hud = Hud()) {
+            hud->ResetLives(player->m_health);
+        }
         player->RefreshAvailableWeapons();
         player->EquipWeapon(0, true);
     }
     SetZoomMode(false);
     SpawnPooled(kBoxShine, m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{});
-    SetComponentObjectActive(m_coolDownIndicator, true);
-    SetObjectActive(m_compass, true);
+    if (StageHud* hud = Hud()) {
+        hud->ShowRunIndicators(true);
+    }
     SetComponentObjectActive(m_bossBar, false);
     GetWorld().Channel().Publish(RoundStarted{m_level});
     ProgressionSpawn();
@@ -319,13 +290,15 @@ void GameSceneManager::LevelRefresh() {
 }
 
 engine::Routine GameSceneManager::GameOver() {
-    // The killing hit comes before the game over in the event log.
-    WatchPlayerLives();
+    StageHud* hud = Hud();
+    if (hud != nullptr) {
+        // The killing hit comes before the game over in the event log.
+        hud->WatchPlayerLives();
+        hud->ShowRunIndicators(false);
+    }
     m_gameOver = true;
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
-    SetComponentObjectActive(m_coolDownIndicator, false);
-    SetObjectActive(m_compass, false);
     StopRoutine(m_enemySpawnLoopCoroutine);
     StopPortalFlashes();
     GetWorld().Channel().Publish(RunLost{m_score});
@@ -341,8 +314,9 @@ engine::Routine GameSceneManager::GameWin() {
     }
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
-    SetComponentObjectActive(m_coolDownIndicator, false);
-    SetObjectActive(m_compass, false);
+    if (StageHud* hud = Hud()) {
+        hud->ShowRunIndicators(false);
+    }
     StopRoutine(m_enemySpawnLoopCoroutine);
     StopPortalFlashes();
     co_await engine::WaitForSeconds{kWinScreenDelay};
@@ -437,6 +411,15 @@ bool GameSceneManager::GameOverScreenShown() const {
     return m_gameOverMenu && m_gameOverMenu->IsActiveInHierarchy();
 }
 
+StageHud* GameSceneManager::Hud() const {
+    return GetObject().GetComponent<StageHud>();
+}
+
+engine::SceneObject* GameSceneManager::Crosshair() const {
+    const StageHud* hud = Hud();
+    return hud != nullptr ? hud->m_crosshair.Get() : nullptr;
+}
+
 engine::SceneObject* GameSceneManager::PlayerObject() const {
     Player* player = m_player.Get();
     return player != nullptr ? &player->GetObject() : nullptr;
@@ -453,8 +436,6 @@ void GameSceneManager::ListenToRun() {
     // On the controller, so that the game over outlives the death sequence deactivating the player.
     m_subscriptions.push_back(
         channel.Subscribe<PlayerDied>([this](const PlayerDied&) { StartRoutine(GameOver()); }));
-    m_subscriptions.push_back(channel.Subscribe<CameraShakeRequested>(
-        [this](const CameraShakeRequested& shake) { AddCameraShake(shake.duration, shake.intensity); }));
 }
 
 void GameSceneManager::OnBossKilled(const BossKilled& killed) {
