@@ -84,7 +84,7 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
         for (int frame = 0; frame < kSettleFrames; ++frame) {
             host.RunHeadlessFrame();
         }
-        game::GameSceneManager* scene = game::GameScene(host.World());
+        game::GameSceneManager* scene = game::StageController(host.World());
         if (scene == nullptr || scene->m_bossData == nullptr) {
             engine::Log::Error("boss-fight: {} did not start a run", kStage);
             return results;

@@ -16,8 +16,8 @@
 #include "game/persistence/PersistenceTypes.h"
 #include "game/persistence/SaveData.h"
 #include "game/player/PlayerTypes.h"
-#include "game/round/GameSceneManager.h"
 #include "game/round/RoundTypes.h"
+#include "game/round/StageHud.h"
 #include "game/services/ServicesTypes.h"
 #include "game/services/StoreLogin.h"
 #include "game/ui/UiTypes.h"
@@ -57,7 +57,7 @@ void RegisterGameTables(engine::AssetDatabase& assets) {
     RegisterAudioTables(assets);
     RegisterPersistenceTables(assets);
     RegisterServicesTables(assets);
-    assets.AddCheck(GameSceneManager::CheckInputNames);
+    assets.AddCheck(StageHud::CheckInputNames);
     assets.AddCheck(engine::CheckCodeTextKeys);
 }
 

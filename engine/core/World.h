@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EventChannel.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneFlow.h"
@@ -83,6 +84,8 @@ public:
     Application& App() const;
     // The event log, or none when events are not recorded.
     EventLog* Events() const { return m_context.events; }
+    // The typed events this world's objects tell each other.
+    EventChannel& Channel() { return m_channel; }
 
     template <class T, class... Args> T& AddSystem(Args&&... args);
     template <class T> T* GetSystem() const;
@@ -113,6 +116,7 @@ private:
     void TearDown(SceneObject& root);
 
     WorldContext m_context;
+    EventChannel m_channel;
     Time m_time;
     Random m_random;
     RoutineScheduler m_routines;

@@ -15,9 +15,9 @@
 #include "game/combat/Projectile.h"
 #include "game/core/GameServices.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/RoundState.h"
 #include "game/core/Utils.h"
 #include "game/player/Player.h"
-#include "game/round/GameSceneManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,8 +123,10 @@ void AutoplayBot::Attach(engine::World& world) {
 
 void AutoplayBot::BeginFrame(engine::World& world) {
     Attach(world);
-    const GameSceneManager* scene = GameScene(world);
-    const Player* player = scene != nullptr ? scene->m_player.Get() : nullptr;
+    // Outside a stage the bot presses through the menus: no stage is then a normal case.
+    const RoundState* scene = LoadedStage(world);
+    const engine::SceneObject* playerObject = scene != nullptr ? scene->PlayerObject() : nullptr;
+    const Player* player = playerObject != nullptr ? playerObject->GetComponent<Player>() : nullptr;
     if (scene == nullptr || player == nullptr) {
         ReleaseAll();
         if (scene == nullptr) {
@@ -133,13 +135,13 @@ void AutoplayBot::BeginFrame(engine::World& world) {
         return;
     }
     m_menuFrames = 0;
-    if (scene->m_gameOver || !player->GetObject().IsActiveInHierarchy() || player->m_dead) {
+    if (scene->IsGameOver() || !player->GetObject().IsActiveInHierarchy() || player->m_dead) {
         ReleaseAll();
         RetryAfterGameOver(*scene);
         return;
     }
     m_gameOverFrames = 0;
-    if (scene->m_paused) {
+    if (scene->IsPaused()) {
         ReleaseAll();
         return;
     }
@@ -147,14 +149,14 @@ void AutoplayBot::BeginFrame(engine::World& world) {
     Drive(MoveDirection(*scene, *player), Aim(world, at), at);
 }
 
-engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Player& player) {
+engine::Vec2 AutoplayBot::MoveDirection(const RoundState& scene, const Player& player) {
     engine::World& world = scene.GetWorld();
     const engine::Vec2 at = player.GetTransform().Position().XY();
     engine::Vec2 wanted;
-    if (const engine::SceneObject* target = scene.m_target.Get();
+    if (const engine::SceneObject* target = scene.Target();
         target != nullptr && target->IsActiveInHierarchy()) {
         const engine::Vec2 toTarget = target->GetTransform().Position().XY() - at;
-        const bool boss = scene.m_bossActive && target->GetComponent<Enemy>() != nullptr;
+        const bool boss = scene.BossActive() && target->GetComponent<Enemy>() != nullptr;
         if (boss && !InSight(scene.GetWorld(), at, target->GetTransform().Position().XY())) {
             // Out of sight a boss calls minions, leaps or marks the player: get it back in sight.
             wanted = Toward(scene.GetWorld(), at, target->GetTransform().Position().XY());
@@ -182,7 +184,7 @@ engine::Vec2 AutoplayBot::MoveDirection(const GameSceneManager& scene, const Pla
     const std::vector<Lane> charge = ChargeLanes(scene);
     lanes.insert(lanes.end(), charge.begin(), charge.end());
     engine::Vec2 push = AvoidShots(threats, at) + StepOffLanes(lanes, at);
-    if (scene.m_bossActive) {
+    if (scene.BossActive()) {
         push += EdgePush(scene, at);
     }
     for (const Threat& enemy : Enemies(world)) {
@@ -211,14 +213,13 @@ engine::Vec2 AutoplayBot::Toward(engine::World& world, engine::Vec2 at, engine::
     return (goal - at).Normalized();
 }
 
-engine::Vec2 AutoplayBot::EdgePush(const GameSceneManager& scene, engine::Vec2 at) {
-    const auto level = static_cast<size_t>(scene.m_level);
-    if (scene.m_level < 0 || level >= scene.m_boxSpawnBoundsBottomLeft.size() ||
-        level >= scene.m_boxSpawnBoundsTopRight.size()) {
+engine::Vec2 AutoplayBot::EdgePush(const RoundState& scene, engine::Vec2 at) {
+    const std::optional<RoundState::SpawnArea> area = scene.LevelSpawnArea(scene.Level());
+    if (!area) {
         return {};
     }
-    const engine::Vec2 low = scene.m_boxSpawnBoundsBottomLeft[level];
-    const engine::Vec2 high = scene.m_boxSpawnBoundsTopRight[level];
+    const engine::Vec2 low = area->bottomLeft;
+    const engine::Vec2 high = area->topRight;
     // Inward, the harder the nearer the edge (and past it).
     auto inward = [](float fromLow, float fromHigh) {
         return kEdgeWeight *
@@ -324,10 +325,10 @@ std::vector<AutoplayBot::Lane> AutoplayBot::LaserLanes(engine::World& world) {
     return lanes;
 }
 
-std::vector<AutoplayBot::Lane> AutoplayBot::ChargeLanes(const GameSceneManager& scene) {
-    const engine::SceneObject* target = scene.m_target.Get();
+std::vector<AutoplayBot::Lane> AutoplayBot::ChargeLanes(const RoundState& scene) {
+    const engine::SceneObject* target = scene.Target();
     const auto* charger =
-        target != nullptr && scene.m_bossActive ? target->GetComponent<BossSnowman>() : nullptr;
+        target != nullptr && scene.BossActive() ? target->GetComponent<BossSnowman>() : nullptr;
     if (charger == nullptr || charger->m_dead || charger->m_state == BossSnowman::UmbrellaState::Aiming) {
         return {};
     }
@@ -387,7 +388,7 @@ engine::Vec2 AutoplayBot::Unstick(engine::Vec2 wanted, engine::Vec2 at) {
 
 std::vector<AutoplayBot::Threat> AutoplayBot::EnemyShots(engine::World& world) {
     std::vector<Threat> shots;
-    const GameSceneManager* scene = GameScene(world);
+    const RoundState* scene = LoadedStage(world);
     if (scene == nullptr) {
         return shots;
     }
@@ -429,7 +430,7 @@ bool AutoplayBot::InSight(engine::World& world, engine::Vec2 from, engine::Vec2 
 
 std::optional<engine::Vec2> AutoplayBot::AimPoint(engine::World& world, engine::Vec2 from) {
     std::optional<engine::Vec2> nearest;
-    const GameSceneManager* scene = GameScene(world);
+    const RoundState* scene = LoadedStage(world);
     if (scene == nullptr) {
         return nearest;
     }
@@ -498,8 +499,8 @@ void AutoplayBot::PressThroughMenus(engine::World& world) {
     }
 }
 
-void AutoplayBot::RetryAfterGameOver(const GameSceneManager& scene) {
-    if (!scene.m_gameOverMenu || !scene.m_gameOverMenu->IsActiveInHierarchy()) {
+void AutoplayBot::RetryAfterGameOver(const RoundState& scene) {
+    if (!scene.GameOverScreenShown()) {
         m_gameOverFrames = 0;
         return;
     }

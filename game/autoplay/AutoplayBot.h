@@ -15,7 +15,7 @@ class InjectedInput;
 
 namespace game {
 
-class GameSceneManager;
+class RoundState;
 class Player;
 
 // A bot that plays a stage through the same input path as a person with a gamepad (--autoplay): the
@@ -49,7 +49,7 @@ public:
     void BeginFrame(engine::World& world) override;
 
     // The direction to move in this frame, length 0 to 1 (exposed for tests).
-    engine::Vec2 MoveDirection(const GameSceneManager& scene, const Player& player);
+    engine::Vec2 MoveDirection(const RoundState& scene, const Player& player);
     // The point to aim at, when there is a threat in range and in sight.
     static std::optional<engine::Vec2> AimPoint(engine::World& world, engine::Vec2 from);
 
@@ -75,7 +75,7 @@ private:
     void ReleaseAll();
     // Where the bot aims this frame: the aim point, off by a novice's error.
     std::optional<engine::Vec2> Aim(engine::World& world, engine::Vec2 from);
-    void RetryAfterGameOver(const GameSceneManager& scene);
+    void RetryAfterGameOver(const RoundState& scene);
     void PressThroughMenus(engine::World& world);
     // How near the shots and enemies come to a player walking at velocity from at, over the next moments.
     static float PathRisk(const std::vector<Threat>& threats, const std::vector<Lane>& lanes, engine::Vec2 at,
@@ -87,7 +87,7 @@ private:
     // The lines of the lasers, warning or firing.
     static std::vector<Lane> LaserLanes(engine::World& world);
     // A charging boss's lane, or the spot where a leaping one will land.
-    static std::vector<Lane> ChargeLanes(const GameSceneManager& scene);
+    static std::vector<Lane> ChargeLanes(const RoundState& scene);
     // The way out of lane from point (of length 0 right on its line), or nothing when outside it.
     static std::optional<engine::Vec2> OffLane(const Lane& lane, engine::Vec2 point);
     // Out of every lane the player stands in, sideways, on the side it already is.
@@ -97,7 +97,7 @@ private:
     // Whether nothing that stops shots (walls, closed gates) stands between from and to.
     static bool InSight(engine::World& world, engine::Vec2 from, engine::Vec2 to);
     // Back toward the middle of the level's open ground when near its edge.
-    static engine::Vec2 EdgePush(const GameSceneManager& scene, engine::Vec2 at);
+    static engine::Vec2 EdgePush(const RoundState& scene, engine::Vec2 at);
     static std::vector<Threat> EnemyShots(engine::World& world);
     static std::vector<Threat> Enemies(engine::World& world);
     // Sidesteps for a while when the player has hardly moved while trying to.

@@ -1,12 +1,10 @@
 #include "game/bosses/Boss.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/EventLog.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/audio/AudioNameChecks.h"
@@ -14,9 +12,9 @@
 #include "game/combat/Projectile.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
+#include "game/core/RoundState.h"
+#include "game/core/RunEvents.h"
 #include "game/core/Utils.h"
-#include "game/player/Player.h"
-#include "game/round/GameSceneManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -42,19 +40,12 @@ void Boss::DeclareFields(engine::ComponentFields<Boss>& fields) {
 void Boss::OnEnable() {
     Enemy::OnEnable();
     m_pattern = 0;
-    GameSceneManager* scene = GameScene(GetWorld());
-    const int64_t level = scene != nullptr ? scene->m_level : 0;
+    const RoundState* round = GameScene(GetWorld());
+    const int64_t level = round != nullptr ? round->Level() : 0;
     const int64_t health = static_cast<int64_t>(m_maxHealth) + level * m_additionalHealthPerLevel;
     m_health = m_currentMaxHealth =
         static_cast<int32_t>(std::clamp<int64_t>(health, 1, std::numeric_limits<int32_t>::max()));
-    if (scene != nullptr) {
-        scene->m_bossActive = true;
-    }
-    if (engine::EventLog* events = GetWorld().Events()) {
-        events->Write(
-            GetWorld().GetTime().GameTime(), "boss_spawned",
-            engine::Json{{"boss", std::string(TableName())}, {"level", level}, {"health", m_health}});
-    }
+    GetWorld().Channel().Publish(BossSpawned{TableName(), level, m_health});
     m_patternLoopCoroutine = StartRoutine(PatternLoop());
 }
 
@@ -64,27 +55,11 @@ void Boss::OnDeath() {
 }
 
 void Boss::OnDeathDisable() {
-    GameSceneManager* scene = GameScene(GetWorld());
-    if (scene == nullptr) {
+    const RoundState* round = GameScene(GetWorld());
+    if (round == nullptr) {
         return;
     }
-    if (engine::EventLog* events = GetWorld().Events()) {
-        events->Write(GetWorld().GetTime().GameTime(), "boss_killed",
-                      engine::Json{{"boss", std::string(TableName())}, {"level", scene->m_level}});
-    }
-    // A boss that finishes dying after the player's death has won nothing for the lost run: the
-    // retry would start a level further on.
-    if (!scene->m_gameOver) {
-        scene->LevelRefresh();
-        scene->SpawnBox(BodyPosition());
-    }
-    scene->PlayStageBGM();
-    scene->m_bossActive = false;
-    if (ZoomCamera2D* camera = ZoomCamera2D::Of(GetWorld()).Instance.Get()) {
-        camera->zoommode = ZoomCamera2D::ZoomMode::Normal;
-    } else {
-        engine::Log::Error("{}: the stage has no zoom camera to return to its normal zoom", Name());
-    }
+    GetWorld().Channel().Publish(BossKilled{TableName(), round->Level(), BodyPosition()});
 }
 
 engine::Routine Boss::PatternLoop() {
@@ -134,7 +109,7 @@ Projectile* Boss::FireSteadyBullet(engine::Vec3 position, float degrees, float s
 }
 
 engine::Vec2 Boss::PlayerPosition() const {
-    const Player* player = TargetPlayer();
+    const DamageableEntity* player = TargetPlayer();
     return player != nullptr ? player->GetTransform().Position().XY() : BodyPosition();
 }
 

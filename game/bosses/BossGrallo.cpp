@@ -8,8 +8,8 @@
 #include "game/combat/HomingProjectile.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
+#include "game/core/RoundState.h"
 #include "game/player/Player.h"
-#include "game/round/GameSceneManager.h"
 
 #include <cmath>
 
@@ -89,15 +89,15 @@ engine::Routine BossGrallo::PatternLoop() {
 }
 
 int BossGrallo::MinionCount() const {
-    const GameSceneManager* scene = GameScene(GetWorld());
-    const int level = scene != nullptr ? scene->m_level : 0;
+    const RoundState* round = GameScene(GetWorld());
+    const int level = round != nullptr ? round->Level() : 0;
     // Halves round to the even neighbour.
     return static_cast<int>(std::nearbyint(static_cast<float>(level) * m_minionsPerLevel)) + m_minions;
 }
 
 void BossGrallo::FireHomingVolley() {
     PlaySFX(GetWorld(), m_fireSfxName);
-    Player* player = TargetPlayer();
+    DamageableEntity* player = TargetPlayer();
     const auto first = static_cast<size_t>(m_homingFirstMuzzle);
     for (size_t muzzle = first; muzzle < first + static_cast<size_t>(m_homingMuzzles); ++muzzle) {
         PlayFlash(muzzle);

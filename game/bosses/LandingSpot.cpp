@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/round/GameSceneManager.h"
+#include "game/core/RoundState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,15 +17,18 @@ struct Area {
 };
 
 // The spawn rectangles of the levels up to the current one; none without a stage.
-std::vector<Area> ReachableAreas(const GameSceneManager* scene) {
+std::vector<Area> ReachableAreas(const RoundState* round) {
     std::vector<Area> areas;
-    if (scene == nullptr || scene->LevelCount() == 0 ||
-        scene->m_boxSpawnBoundsTopRight.size() != scene->m_boxSpawnBoundsBottomLeft.size()) {
+    if (round == nullptr || round->LevelCount() == 0) {
         return areas;
     }
-    const auto current = static_cast<size_t>(std::clamp(scene->m_level, 0, scene->LevelCount() - 1));
-    for (size_t level = 0; level <= current; ++level) {
-        areas.push_back({scene->m_boxSpawnBoundsBottomLeft[level], scene->m_boxSpawnBoundsTopRight[level]});
+    const int32_t current = std::clamp(round->Level(), 0, round->LevelCount() - 1);
+    for (int32_t level = 0; level <= current; ++level) {
+        const std::optional<RoundState::SpawnArea> area = round->LevelSpawnArea(level);
+        if (!area) {
+            return {};
+        }
+        areas.push_back({area->bottomLeft, area->topRight});
     }
     return areas;
 }
@@ -35,13 +38,13 @@ bool Inside(const Area& area, engine::Vec2 point) {
 }
 } // namespace
 
-bool LandingSpot::InReach(const GameSceneManager* scene, engine::Vec2 point) {
-    const std::vector<Area> areas = ReachableAreas(scene);
+bool LandingSpot::InReach(const RoundState* round, engine::Vec2 point) {
+    const std::vector<Area> areas = ReachableAreas(round);
     return areas.empty() ||
            std::any_of(areas.begin(), areas.end(), [&](const Area& area) { return Inside(area, point); });
 }
 
-std::optional<engine::Vec2> LandingSpot::Find(engine::World& world, const GameSceneManager* scene,
+std::optional<engine::Vec2> LandingSpot::Find(engine::World& world, const RoundState* round,
                                               const std::function<bool(engine::Vec2)>& accept) const {
     engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
     const uint16_t blocking = physics.LayerMask({"Wall", "Bound"});
@@ -50,7 +53,7 @@ std::optional<engine::Vec2> LandingSpot::Find(engine::World& world, const GameSc
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const engine::Vec2 candidate =
             attempt == 0 && tryCentreFirst ? centre : centre + random.InsideUnitCircle() * reach;
-        if (!InReach(scene, candidate) || (accept && !accept(candidate))) {
+        if (!InReach(round, candidate) || (accept && !accept(candidate))) {
             continue;
         }
         if (!physics.OverlapBox(candidate, clearance, 0.0f, blocking).empty()) {
@@ -59,13 +62,13 @@ std::optional<engine::Vec2> LandingSpot::Find(engine::World& world, const GameSc
         }
         return candidate;
     }
-    return NearestFree(physics, blocking, scene, accept);
+    return NearestFree(physics, blocking, round, accept);
 }
 
 std::optional<engine::Vec2> LandingSpot::NearestFree(const engine::PhysicsWorld& physics, uint16_t blocking,
-                                                     const GameSceneManager* scene,
+                                                     const RoundState* round,
                                                      const std::function<bool(engine::Vec2)>& accept) const {
-    std::vector<Area> areas = ReachableAreas(scene);
+    std::vector<Area> areas = ReachableAreas(round);
     if (areas.empty()) {
         // Without a stage, the square the radius spans around the centre.
         const float half = std::max({radius, clearance.x, clearance.y});

@@ -13,7 +13,7 @@ class World;
 
 namespace game {
 
-class GameSceneManager;
+class RoundState;
 
 // Where a teleporting or leaping boss may come down. The area it may use is the part of the arena the
 // player can reach: the spawn rectangles of every level up to the current one (the mists of earlier
@@ -35,16 +35,16 @@ struct LandingSpot {
     bool tryCentreFirst = false;
 
     // The spot found, or none when no spot of the area fits.
-    std::optional<engine::Vec2> Find(engine::World& world, const GameSceneManager* scene,
+    std::optional<engine::Vec2> Find(engine::World& world, const RoundState* round,
                                      const std::function<bool(engine::Vec2)>& accept = {}) const;
     // Whether the point lies in the spawn rectangle of the current level or of one before it (true
     // without a stage).
-    static bool InReach(const GameSceneManager* scene, engine::Vec2 point);
+    static bool InReach(const RoundState* round, engine::Vec2 point);
 
 private:
     // The free, accepted grid spot of the area nearest the centre.
     std::optional<engine::Vec2> NearestFree(const engine::PhysicsWorld& physics, uint16_t blocking,
-                                            const GameSceneManager* scene,
+                                            const RoundState* round,
                                             const std::function<bool(engine::Vec2)>& accept) const;
 };
 

@@ -15,8 +15,9 @@
 #include "game/combat/ShotPalette.h"
 #include "game/core/CodeNames.h"
 #include "game/core/GameServices.h"
+#include "game/core/RunEvents.h"
+#include "game/core/ShotPalette.h"
 #include "game/core/Utils.h"
-#include "game/round/GameSceneManager.h"
 
 #include <algorithm>
 
@@ -77,9 +78,7 @@ engine::Vec2 AreaOfEffect::Facing() const {
 
 void AreaOfEffect::StartShakeAndSound() {
     if (m_cameraShakeDuration > 0.0f) {
-        if (GameSceneManager* scene = GameScene(GetWorld())) {
-            scene->AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
-        }
+        GetWorld().Channel().Publish(CameraShakeRequested{m_cameraShakeDuration, m_cameraShakeIntensity});
     }
     if (!m_sfxName.empty()) {
         PlaySFX(GetWorld(), m_sfxName);

@@ -6,8 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/core/GameServices.h"
-#include "game/player/Player.h"
-#include "game/round/GameSceneManager.h"
+#include "game/core/RoundState.h"
 
 namespace game {
 
@@ -29,9 +28,11 @@ void Bone::FixedUpdate() {
         m_bouncesLeft = 0;
         m_damagedEntities.Clear();
     }
-    GameSceneManager* scene = GameScene(GetWorld());
-    Player* player = scene != nullptr ? scene->m_player.Get() : nullptr;
-    if (m_bouncesLeft <= 0 && playerSide && scene != nullptr && !scene->m_gameOver && player != nullptr) {
+    const RoundState* round = GameScene(GetWorld());
+    engine::SceneObject* playerObject = round != nullptr ? round->PlayerObject() : nullptr;
+    const DamageableEntity* player =
+        playerObject != nullptr ? playerObject->GetComponent<DamageableEntity>() : nullptr;
+    if (m_bouncesLeft <= 0 && playerSide && round != nullptr && !round->IsGameOver() && player != nullptr) {
         const engine::Vec2 toPlayer = player->BodyPosition() - m_rb->Position();
         m_rb->SetVelocity(toPlayer.Normalized() * speed);
         if (toPlayer.Length() < kCatchDistance) {

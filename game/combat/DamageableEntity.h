@@ -72,6 +72,11 @@ public:
     // throws the body, if the entity is launchable.
     virtual void Damage(int32_t amount, engine::Vec2 source, bool launch);
     virtual void Heal(int32_t amount);
+    // An enemy's body touched the entity, from source; only the player is hurt by that, and then not
+    // again for invulnerability seconds.
+    virtual void OnEnemyContact(engine::Vec2 /*source*/, float /*invulnerability*/) {}
+    // Shows the health after an enemy shot's hit (the player's life icons).
+    virtual void ShowHealth() {}
 
     // Sets the sprite's object back to its natural size (called from animation events).
     void ResetSize();

@@ -19,9 +19,8 @@
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/RoundState.h"
 #include "game/core/Utils.h"
-#include "game/player/Player.h"
-#include "game/round/GameSceneManager.h"
 
 #include <cmath>
 #include <limits>
@@ -129,7 +128,7 @@ void Enemy::SetAgentEnabled(bool enabled) {
 }
 
 void Enemy::WalkToPlayer() {
-    if (const Player* player = TargetPlayer(); player != nullptr && m_navMeshAgent != nullptr) {
+    if (const DamageableEntity* player = TargetPlayer(); player != nullptr && m_navMeshAgent != nullptr) {
         m_navMeshAgent->SetDestination(engine::Vec3{player->BodyPosition()});
     }
 }
@@ -157,7 +156,7 @@ void Enemy::FixedUpdate() {
         break;
     case EnemyBehaviour::Stationary:
         m_rb->SetVelocity({});
-        if (const Player* player = TargetPlayer()) {
+        if (const DamageableEntity* player = TargetPlayer()) {
             FaceLeft(player->GetTransform().Position().x < GetTransform().Position().x);
         }
         break;
@@ -181,22 +180,9 @@ void Enemy::OnCollisionBegin(const engine::Collision& collision) {
 }
 
 void Enemy::HurtPlayer(engine::SceneObject& other) {
-    Player* player = other.GetComponent<Player>();
-    if (player == nullptr) {
-        return;
+    if (DamageableEntity* entity = other.GetComponent<DamageableEntity>()) {
+        entity->OnEnemyContact(BodyPosition(), m_contactInvulnerability);
     }
-    DamageableEntity* entity = other.GetComponentInChildren<DamageableEntity>();
-    if (entity != nullptr && player->InbinsibleTimeCount <= 0.0f) {
-        player->InbinsibleTimeCount = m_contactInvulnerability;
-        entity->Damage(1, BodyPosition(), false);
-        if (player->m_health != 0 && !entity->m_deathSFX.empty()) {
-            // The player's hurt cry.
-            const auto pick =
-                GetWorld().GetRandom().Range(0, static_cast<int32_t>(entity->m_deathSFX.size()));
-            PlaySFX(GetWorld(), entity->m_deathSFX[static_cast<size_t>(pick)]);
-        }
-    }
-    player->LifeIconReload();
 }
 
 void Enemy::OnDeath() {
@@ -214,7 +200,7 @@ void Enemy::ResetFireTimer() {
 }
 
 bool Enemy::LineOfSight() {
-    const Player* player = TargetPlayer();
+    const DamageableEntity* player = TargetPlayer();
     if (player == nullptr) {
         return false;
     }
@@ -229,7 +215,7 @@ bool Enemy::LineOfSight() {
 }
 
 float Enemy::DistanceToPlayer() const {
-    const Player* player = TargetPlayer();
+    const DamageableEntity* player = TargetPlayer();
     if (player == nullptr) {
         return std::numeric_limits<float>::infinity();
     }
@@ -276,7 +262,7 @@ void Enemy::ShootRing(std::string_view projectile, engine::Vec2 centre, int32_t 
 }
 
 float Enemy::AngleToPlayer(engine::Vec2 point) const {
-    const Player* player = TargetPlayer();
+    const DamageableEntity* player = TargetPlayer();
     return player != nullptr ? Utils::Vector2ToDegrees(player->GetTransform().Position().XY() - point) : 0.0f;
 }
 
@@ -286,8 +272,8 @@ engine::Vec3 Enemy::MuzzlePosition() const {
 }
 
 bool Enemy::GameOver() const {
-    const GameSceneManager* scene = GameScene(GetWorld());
-    return scene != nullptr && scene->m_gameOver;
+    const RoundState* round = GameScene(GetWorld());
+    return round != nullptr && round->IsGameOver();
 }
 
 bool Enemy::HardMode() const {
@@ -295,9 +281,10 @@ bool Enemy::HardMode() const {
     return manager != nullptr && manager->m_sessionConfig.m_hardMode;
 }
 
-Player* Enemy::TargetPlayer() const {
-    GameSceneManager* scene = GameScene(GetWorld());
-    return scene != nullptr ? scene->m_player.Get() : nullptr;
+DamageableEntity* Enemy::TargetPlayer() const {
+    const RoundState* round = GameScene(GetWorld());
+    engine::SceneObject* player = round != nullptr ? round->PlayerObject() : nullptr;
+    return player != nullptr ? player->GetComponent<DamageableEntity>() : nullptr;
 }
 
 void Enemy::FaceLeft(bool left) {

@@ -19,7 +19,6 @@ class SceneObject;
 
 namespace game {
 
-class Player;
 class Projectile;
 
 // Defaults of Enemy's fields that name a pool or a sound, checked at load like every such name.
@@ -106,7 +105,8 @@ protected:
 
     bool GameOver() const;
     bool HardMode() const;
-    Player* TargetPlayer() const;
+    // The player of the loaded stage, or none.
+    DamageableEntity* TargetPlayer() const;
 
 private:
     // Mirrors the sprite to face left (when flippable).

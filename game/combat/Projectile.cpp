@@ -14,7 +14,6 @@
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
 #include "game/core/Utils.h"
-#include "game/player/Player.h"
 
 namespace game {
 
@@ -154,9 +153,7 @@ void Projectile::OnCollisionBegin(const engine::Collision& collision) {
     }
     if (layer == m_layers.enemyProjectile && hitsEntity) {
         entity->Damage(m_damage, HitSource(*entity, cameIn), m_launch);
-        if (Player* player = other.GetComponent<Player>()) {
-            player->LifeIconReload();
-        }
+        entity->ShowHealth();
         ProjectileDeath(contact);
     }
     if (other.Layer() == m_layers.wall) {

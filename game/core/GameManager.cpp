@@ -8,7 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameServices.h"
-#include "game/round/GameSceneManager.h"
+#include "game/core/RoundState.h"
 
 namespace game {
 
@@ -40,9 +40,9 @@ void GameManager::OnCreate() {
     // A stage's "scene_loaded" event says which stage and difficulty it is.
     engine::SceneManager::Of(world).AddLoadedEventFields([&world](engine::Json& fields) {
         const GameManager* manager = Of(world).m_game.Get();
-        const GameSceneManager* stage = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
+        const RoundState* stage = manager != nullptr ? manager->m_gameScene.Get() : nullptr;
         if (stage != nullptr) {
-            fields["stage"] = stage->m_stageIndex;
+            fields["stage"] = stage->StageIndex();
             fields["hard"] = manager->m_sessionConfig.m_hardMode;
         }
     });

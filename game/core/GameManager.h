@@ -17,7 +17,7 @@ class SaveData;
 class SFXManager;
 class BGMManager;
 class LoadingScreen;
-class GameSceneManager;
+class RoundState;
 class StoreLogin;
 struct ShotPalette;
 
@@ -61,7 +61,8 @@ public:
     engine::Ref<StoreLogin> m_storeLogin;
     engine::Ref<LoadingScreen> m_loadingScreen;
     SessionConfig m_sessionConfig;
-    engine::Ref<GameSceneManager> m_gameScene;
+    // The loaded stage's run, while a stage is loaded.
+    engine::Ref<RoundState> m_gameScene;
 
     static void DeclareFields(engine::ComponentFields<GameManager>& fields);
 

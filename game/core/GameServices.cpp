@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/RoundState.h"
 
 #include <set>
 #include <string>
@@ -18,9 +19,18 @@ struct ReportedServices {
 };
 } // namespace
 
-GameSceneManager* GameScene(engine::World& world) {
-    GameManager* manager = GameManager::Of(world).m_game.Get();
+RoundState* LoadedStage(engine::World& world) {
+    const GameManager* manager = GameManager::Of(world).m_game.Get();
     return manager != nullptr ? manager->m_gameScene.Get() : nullptr;
+}
+
+RoundState* GameScene(engine::World& world) {
+    RoundState* round = LoadedStage(world);
+    if (round == nullptr && GameManager::Of(world).m_game.Get() != nullptr) {
+        ReportMissingService(world, "stage controller",
+                             "asking for the run (the player, enemies and bosses act as outside one)");
+    }
+    return round;
 }
 
 engine::SceneObject* SpawnPooled(engine::World& world, std::string_view name, engine::Vec2 position,

@@ -13,13 +13,16 @@ class World;
 
 namespace game {
 
-class GameSceneManager;
+class RoundState;
 
 // The game's shared services of one world, reached through its game manager and its pool. A call
 // whose service is missing says so once per world in the log (ReportMissingService) and does nothing.
 
-// The loaded stage's controller, or none (outside a stage, none is the normal answer).
-GameSceneManager* GameScene(engine::World& world);
+// The loaded stage's run, or none: without a game manager (a small fixture) quietly, otherwise said
+// once in the world's log, for what asks lives in a stage and acts as outside a run without one.
+RoundState* GameScene(engine::World& world);
+// The loaded stage's run or none, quietly: for code that also runs outside a stage (menus).
+RoundState* LoadedStage(engine::World& world);
 // A pooled object placed at position with rotation degrees about z, or none (the pool logs unknown
 // names; without a pool nothing is spawned).
 engine::SceneObject* SpawnPooled(engine::World& world, std::string_view name, engine::Vec2 position,

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/core/GameServices.h"
-#include "game/round/GameSceneManager.h"
+#include "game/core/RoundState.h"
 
 namespace game {
 
@@ -21,8 +21,8 @@ void ButtonListener::OnPointerUp(engine::PointerEventData&) {
 }
 
 void ButtonListener::ShowCrosshair(bool shown) const {
-    if (GameSceneManager* scene = GameScene(GetWorld())) {
-        if (engine::SceneObject* crosshair = scene->m_crosshair.Get()) {
+    if (const RoundState* round = GameScene(GetWorld())) {
+        if (engine::SceneObject* crosshair = round->Crosshair()) {
             crosshair->SetActive(shown);
         }
     }

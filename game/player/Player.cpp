@@ -14,11 +14,12 @@
 #include "game/core/CodeNames.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/RoundState.h"
+#include "game/core/RunEvents.h"
 #include "game/core/Utils.h"
 #include "game/persistence/SaveData.h"
 #include "game/player/ButtonListener.h"
 #include "game/player/Weapon.h"
-#include "game/round/GameSceneManager.h"
 
 #include <algorithm>
 
@@ -66,16 +67,10 @@ void Player::OnEnable() {
 void Player::Update() {
     DamageableEntity::Update();
     const engine::Time& time = GetWorld().GetTime();
-    const GameSceneManager* scene = GameScene(GetWorld());
+    const RoundState* round = GameScene(GetWorld());
     // Paused, a held or newly pressed fire button shoots nothing: a shot would hang frozen in the
     // air, with its sound, flash and shake, until the game goes on.
-    const bool paused = time.TimeScale() == 0.0f || (scene != nullptr && scene->m_paused);
-    // Aimed first, so a shot flies at the crosshair of this frame, not of the one before.
-    if (scene != nullptr) {
-        if (const engine::SceneObject* crosshair = scene->m_crosshair.Get()) {
-            Aim(crosshair->GetTransform().Position().XY());
-        }
-    }
+    const bool paused = time.TimeScale() == 0.0f || (round != nullptr && round->IsPaused());
     if (ButtonListener* button = fireButton.Get(); button != nullptr && button->isFire && !paused) {
         if (Weapon* weapon = m_weapon.Get()) {
             weapon->Fire();
@@ -83,6 +78,11 @@ void Player::Update() {
     }
     if (InbinsibleTimeCount > 0.0f && time.TimeScale() != 0.0f) {
         InbinsibleTimeCount -= time.DeltaTime();
+    }
+    if (round != nullptr) {
+        if (const engine::SceneObject* crosshair = round->Crosshair()) {
+            Aim(crosshair->GetTransform().Position().XY());
+        }
     }
 }
 
@@ -105,8 +105,8 @@ void Player::Aim(engine::Vec2 crosshair) {
 }
 
 void Player::FixedUpdate() {
-    const GameSceneManager* scene = GameScene(GetWorld());
-    if ((scene != nullptr && scene->m_paused) || m_dead) {
+    const RoundState* round = GameScene(GetWorld());
+    if ((round != nullptr && round->IsPaused()) || m_dead) {
         return;
     }
     const engine::FixedJoystick* stick = joystick.Get();
@@ -128,6 +128,19 @@ void Player::LifeIconReload() {
     ShowLifeIcons();
 }
 
+void Player::OnEnemyContact(engine::Vec2 source, float invulnerability) {
+    if (InbinsibleTimeCount <= 0.0f) {
+        InbinsibleTimeCount = invulnerability;
+        Damage(1, source, false);
+        if (m_health != 0 && !m_deathSFX.empty()) {
+            // The hurt cry.
+            const auto pick = GetWorld().GetRandom().Range(0, static_cast<int32_t>(m_deathSFX.size()));
+            PlaySFX(m_deathSFX[static_cast<size_t>(pick)]);
+        }
+    }
+    LifeIconReload();
+}
+
 void Player::LifeRecovery(int32_t AddLife) {
     m_health = std::min(m_maxHealth, m_health + AddLife);
     LifeIconReload();
@@ -142,10 +155,7 @@ void Player::ShowLifeIcons() {
 }
 
 void Player::OnDeath() {
-    if (GameSceneManager* scene = GameScene(GetWorld())) {
-        // On the controller, so that it outlives the death sequence deactivating the player.
-        scene->StartRoutine(scene->GameOver());
-    }
+    GetWorld().Channel().Publish(PlayerDied{});
 }
 
 void Player::RefreshAvailableWeapons() {

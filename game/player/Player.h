@@ -24,7 +24,7 @@ class Weapon;
 // The player character: a damageable entity whose health is its lives. It walks with the move stick,
 // turns its weapon toward the crosshair and fires while the fire button is held, shows its lives as a
 // row of icons, counts down the short invincibility after an enemy contact and, when it dies, starts
-// the game over on the stage controller. It keeps the list of unlocked weapons a box can hand out and
+// the game over by telling the run of its death. It keeps the list of unlocked weapons a box can hand out and
 // equips weapons by index or at random.
 class Player : public DamageableEntity {
 public:
@@ -61,6 +61,10 @@ public:
 
     // Redraws the life icons from the current health.
     void LifeIconReload();
+    // Loses a life to an enemy's touch unless still invincible from the last one, then starts the
+    // invincibility and cries out; the icons show the lives either way.
+    void OnEnemyContact(engine::Vec2 source, float invulnerability) override;
+    void ShowHealth() override { LifeIconReload(); }
     // Adds lives, never above m_maxHealth.
     void LifeRecovery(int32_t AddLife);
     // Rebuilds m_availableWeaponIndices from the save.

@@ -11,8 +11,8 @@
 #include "game/audio/AudioServices.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
+#include "game/core/RunEvents.h"
 #include "game/core/Utils.h"
-#include "game/round/GameSceneManager.h"
 
 namespace game {
 
@@ -100,9 +100,7 @@ void Weapon::SpawnVolley() {
 
 void Weapon::ShakeCamera() const {
     if (m_cameraShakeDuration > 0.0f) {
-        if (GameSceneManager* scene = GameScene(GetWorld())) {
-            scene->AddCameraShake(m_cameraShakeDuration, m_cameraShakeIntensity);
-        }
+        GetWorld().Channel().Publish(CameraShakeRequested{m_cameraShakeDuration, m_cameraShakeIntensity});
     }
 }
 

@@ -7,13 +7,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/EventLog.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/FixedJoystick.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioServices.h"
 #include "game/camera/ZoomCamera2D.h"
@@ -21,10 +15,12 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/RunEvents.h"
 #include "game/core/Utils.h"
 #include "game/persistence/SaveData.h"
 #include "game/player/Player.h"
 #include "game/round/Portal.h"
+#include "game/round/StageHud.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/Menu.h"
@@ -36,13 +32,11 @@
 namespace game {
 
 namespace {
-constexpr float kShortestShake = 0.01f;
 constexpr double kGameOverScreenDelay = 1.0;
 constexpr double kWinScreenDelay = 0.1;
 const std::string kTitleScene = DeclareCodeName(NameTable::Scene, "Title");
 const std::string kBoxSound = DeclareCodeName(NameTable::Sound, "Box");
 const std::string kBoxShine = DeclareCodeName(NameTable::ObjectPool, "Particle_Shine");
-constexpr const char* kFireJoystick = "Fire Joystick";
 
 void SetObjectActive(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (engine::SceneObject* target = object.Get()) {
@@ -56,9 +50,6 @@ template <class T> void SetComponentObjectActive(const engine::Ref<T>& component
     }
 }
 } // namespace
-
-GameSceneManager::CameraShake::CameraShake(float duration, float intensity)
-    : m_duration(std::max(duration, kShortestShake)), m_intensity(intensity), m_timer(m_duration) {}
 
 void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& fields) {
     fields.Check(CheckStageData)
@@ -76,11 +67,6 @@ void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& 
         .Field("m_levelSpawnIntervalMultiplier", &GameSceneManager::m_levelSpawnIntervalMultiplier)
         .Field("m_firstLevelSpawnInterval", &GameSceneManager::m_firstLevelSpawnInterval)
         .Field("m_firstLevelBossDelay", &GameSceneManager::m_firstLevelBossDelay)
-        .Field("m_UICamera", &GameSceneManager::m_UICamera)
-        .Field("m_cameraTransform", &GameSceneManager::m_cameraTransform)
-        .Field("m_crosshair", &GameSceneManager::m_crosshair)
-        .Field("m_compass", &GameSceneManager::m_compass)
-        .Field("m_coolDownIndicator", &GameSceneManager::m_coolDownIndicator)
         .Field("m_scoreCounter", &GameSceneManager::m_scoreCounter)
         .Field("m_bossBar", &GameSceneManager::m_bossBar)
         .Field("m_newWeaponLabel", &GameSceneManager::m_newWeaponLabel)
@@ -100,10 +86,11 @@ void GameSceneManager::DeclareActions(engine::ComponentActions<GameSceneManager>
 
 void GameSceneManager::OnCreate() {
     GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
-    if (manager != nullptr && !ClaimSoleInstance(manager->m_gameScene, *this)) {
+    if (manager != nullptr && !ClaimSoleInstance<RoundState>(manager->m_gameScene, *this)) {
         m_duplicate = true;
         return;
     }
+    ListenToRun();
     if (manager != nullptr) {
         if (manager->m_stageData != nullptr && m_stageIndex >= 0 &&
             m_stageIndex < static_cast<int32_t>(manager->m_stageData->data.size())) {
@@ -114,21 +101,7 @@ void GameSceneManager::OnCreate() {
         m_enemyData = manager->m_enemyData;
         m_bossData = manager->m_bossData;
     }
-    FindFireStick();
-    m_cameraShakes.clear();
-    if (engine::SceneObject* crosshair = m_crosshair.Get()) {
-        m_crosshairZ = crosshair->GetTransform().Position().z;
-        if (const auto* rect = crosshair->GetComponent<engine::RectTransform>()) {
-            m_hudCanvas = rect->FindCanvas();
-        }
-    }
     m_sessionFirstGame = true;
-}
-
-void GameSceneManager::FindFireStick() {
-    if (engine::SceneObject* stick = GetWorld().Find(kFireJoystick)) {
-        fireStick = stick->GetComponent<engine::FixedJoystick>();
-    }
 }
 
 void GameSceneManager::CheckStageData(const engine::Json& component, engine::DecodeContext& context) {
@@ -183,10 +156,6 @@ void GameSceneManager::Start() {
     if (m_duplicate) {
         return;
     }
-    if (!fireStick) {
-        // A stick in a scene object built after this one was not active yet at creation.
-        FindFireStick();
-    }
     if (engine::SceneObject* player = m_playerPre.Get()) {
         player->SetActive(true);
         m_player = player->GetComponent<Player>();
@@ -221,16 +190,19 @@ void GameSceneManager::NewRound() {
     if (Player* player = m_player.Get()) {
         player->GetTransform().SetPosition(engine::Vec3{});
         player->GetObject().SetActive(true);
-        m_lastSeenLives = player->m_health;
+        if (StageHud* hud = Hud()) {
+            hud->ResetLives(player->m_health);
+        }
         player->RefreshAvailableWeapons();
         player->EquipWeapon(0, true);
     }
     SetZoomMode(false);
     SpawnPooled(GetWorld(), kBoxShine, m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{});
-    SetComponentObjectActive(m_coolDownIndicator, true);
-    SetObjectActive(m_compass, true);
+    if (StageHud* hud = Hud()) {
+        hud->ShowRunIndicators(true);
+    }
     SetComponentObjectActive(m_bossBar, false);
-    WriteEvent("round_started", "level", m_level);
+    GetWorld().Channel().Publish(RoundStarted{m_level});
     ProgressionSpawn();
     StopPortalFlashes();
     BuildEnemyPool();
@@ -275,7 +247,7 @@ void GameSceneManager::ResetScore() {
 void GameSceneManager::IncrementScore() {
     m_score = Utils::SaturatingAdd(m_score, 1);
     ShowScore();
-    WriteEvent("box_collected", "score", m_score);
+    GetWorld().Channel().Publish(BoxCollected{m_score});
     if (Player* player = m_player.Get()) {
         const int32_t index = player->EquipRandomAvailableWeapon();
         const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
@@ -304,7 +276,7 @@ void GameSceneManager::LevelRefresh() {
     const int32_t last = LevelCount() - 1;
     if (m_level < last) {
         ++m_level;
-        WriteEvent("level_reached", "level", m_level);
+        GetWorld().Channel().Publish(LevelReached{m_level});
     }
     const auto mist = static_cast<int32_t>(m_mist.size());
     if (m_level - 1 >= 0 && m_level - 1 < mist) {
@@ -323,16 +295,18 @@ void GameSceneManager::LevelRefresh() {
 }
 
 engine::Routine GameSceneManager::GameOver() {
-    // The killing hit comes before the game over in the event log.
-    WatchPlayerLives();
+    StageHud* hud = Hud();
+    if (hud != nullptr) {
+        // The killing hit comes before the game over in the event log.
+        hud->WatchPlayerLives();
+        hud->ShowRunIndicators(false);
+    }
     m_gameOver = true;
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
-    SetComponentObjectActive(m_coolDownIndicator, false);
-    SetObjectActive(m_compass, false);
     StopRoutine(m_enemySpawnLoopCoroutine);
     StopPortalFlashes();
-    WriteEvent("game_over", "score", m_score);
+    GetWorld().Channel().Publish(RunLost{m_score});
     co_await engine::WaitForSeconds{kGameOverScreenDelay};
     // A death after a win replaces the win screen.
     ShowResultScreen(ResultScreen::GameOver);
@@ -345,14 +319,15 @@ engine::Routine GameSceneManager::GameWin() {
     }
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
-    SetComponentObjectActive(m_coolDownIndicator, false);
-    SetObjectActive(m_compass, false);
+    if (StageHud* hud = Hud()) {
+        hud->ShowRunIndicators(false);
+    }
     StopRoutine(m_enemySpawnLoopCoroutine);
     StopPortalFlashes();
     co_await engine::WaitForSeconds{kWinScreenDelay};
     // The player's colliders may each start this routine; the run is won once.
     if (m_gameWinMenu && !m_gameWinMenu->IsActiveSelf()) {
-        WriteEvent("win", "score", m_score);
+        GetWorld().Channel().Publish(RunWon{m_score});
     }
     ShowResultScreen(ResultScreen::Win);
 }
@@ -435,9 +410,63 @@ void GameSceneManager::SetPointerVisible(bool visible) {
     }
 }
 
-void GameSceneManager::WriteEvent(std::string_view event, std::string_view field, int32_t value) const {
-    if (engine::EventLog* events = GetWorld().Events()) {
-        events->Write(GetWorld().GetTime().GameTime(), event, engine::Json{{std::string(field), value}});
+GameSceneManager* StageController(engine::World& world) {
+    return dynamic_cast<GameSceneManager*>(GameScene(world));
+}
+
+std::optional<RoundState::SpawnArea> GameSceneManager::LevelSpawnArea(int32_t level) const {
+    const auto index = static_cast<size_t>(level);
+    if (level < 0 || index >= m_boxSpawnBoundsBottomLeft.size() || index >= m_boxSpawnBoundsTopRight.size()) {
+        return std::nullopt;
+    }
+    return SpawnArea{m_boxSpawnBoundsBottomLeft[index], m_boxSpawnBoundsTopRight[index]};
+}
+
+bool GameSceneManager::GameOverScreenShown() const {
+    return m_gameOverMenu && m_gameOverMenu->IsActiveInHierarchy();
+}
+
+StageHud* GameSceneManager::Hud() const {
+    return GetObject().GetComponent<StageHud>();
+}
+
+engine::SceneObject* GameSceneManager::Crosshair() const {
+    const StageHud* hud = Hud();
+    return hud != nullptr ? hud->m_crosshair.Get() : nullptr;
+}
+
+engine::SceneObject* GameSceneManager::PlayerObject() const {
+    Player* player = m_player.Get();
+    return player != nullptr ? &player->GetObject() : nullptr;
+}
+
+void GameSceneManager::ListenToRun() {
+    m_eventLog.Listen(GetWorld());
+    engine::EventChannel& channel = GetWorld().Channel();
+    m_subscriptions.clear();
+    m_subscriptions.push_back(
+        channel.Subscribe<BossSpawned>([this](const BossSpawned&) { m_bossActive = true; }));
+    m_subscriptions.push_back(
+        channel.Subscribe<BossKilled>([this](const BossKilled& killed) { OnBossKilled(killed); }));
+    // On the controller, so that the game over outlives the death sequence deactivating the player.
+    m_subscriptions.push_back(
+        channel.Subscribe<PlayerDied>([this](const PlayerDied&) { StartRoutine(GameOver()); }));
+}
+
+void GameSceneManager::OnBossKilled(const BossKilled& killed) {
+    // A boss that finishes dying after the player's death has won nothing for the lost run: the
+    // retry would start a level further on.
+    if (!m_gameOver) {
+        LevelRefresh();
+        SpawnBox(killed.position);
+    }
+    PlayStageBGM();
+    m_bossActive = false;
+    if (ZoomCamera2D::Instance) {
+        SetZoomMode(false);
+    } else {
+        engine::Log::Error("{}: the stage has no zoom camera to return to its normal zoom after {}", Name(),
+                           killed.boss);
     }
 }
 

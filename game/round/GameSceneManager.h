@@ -1,55 +1,45 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/EventChannel.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vec.h"
 #include "engine/data/Declarations.h"
 #include "engine/data/Template.h"
 #include "game/core/GameData.h"
+#include "game/core/RoundState.h"
 #include "game/persistence/SaveData.h"
+#include "game/round/RunEventLog.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
-class Camera;
-class Canvas;
-class FixedJoystick;
-class Image;
 class SceneObject;
 class Text;
 } // namespace engine
 
 namespace game {
 
+struct BossKilled;
 class HealthBar;
 class NewWeaponLabel;
 class Player;
 class Portal;
+class StageHud;
 
-// The controller of one run in a stage scene, reached as GameScene(world), that is through
-// GameManager::Of(world).m_game->m_gameScene. It places and activates the player, keeps the score and
-// the level, paces the run with boxes, enemy bursts from the portals and bosses, ends it with a game
-// over or a win, pauses and resumes, and keeps the stage's HUD in step with the play every frame.
+// The controller of one run in a stage scene: the RoundState that GameScene(world) returns, reached from
+// outside round/ only through that and through the run's events (RunEvents.h). It places and
+// activates the player, keeps the score and the level, paces the run with boxes, enemy bursts from
+// the portals and bosses, ends it with a game over or a win, pauses and resumes, and keeps the
+// stage's HUD (StageHud) in step with the run.
 //
-// The implementation is split by concern: the run's lifecycle (GameSceneManager.cpp), the spawning
-// of boxes, bosses and enemies (GameSceneSpawning.cpp) and the HUD with the screen shakes
-// (GameSceneHud.cpp).
-class GameSceneManager : public engine::Component {
+// The implementation is split by concern: the run's lifecycle (GameSceneManager.cpp) and the spawning
+// of boxes, bosses and enemies (GameSceneSpawning.cpp); the HUD with the screen shakes is StageHud,
+// beside it on the stage's object.
+class GameSceneManager : public RoundState {
 public:
-    // A screen shake that runs for m_duration seconds, strongest at the start.
-    struct CameraShake {
-        float m_duration = 0.01f;
-        float m_intensity = 0.0f;
-        float m_timer = 0.01f;
-
-        CameraShake() = default;
-        // A duration below 0.01 s is raised to it, so that every shake is applied at least once.
-        CameraShake(float duration, float intensity);
-    };
-
     // Set per stage scene.
     int32_t m_stageIndex = 0;
     // Per level, the corners of the rectangle in which boxes and bosses appear; the number of levels
@@ -76,14 +66,6 @@ public:
     // (0: no wait). A newcomer gets a minute with the controls before the first boss; hard mode
     // never waits.
     float m_firstLevelBossDelay = 0.0f;
-    // The aiming stick on the object named "Fire Joystick".
-    engine::Ref<engine::FixedJoystick> fireStick;
-    engine::Ref<engine::Camera> m_UICamera;
-    // The stage camera's object: the HUD camera follows it and the shakes move it.
-    engine::Ref<engine::SceneObject> m_cameraTransform;
-    engine::Ref<engine::SceneObject> m_crosshair;
-    engine::Ref<engine::SceneObject> m_compass;
-    engine::Ref<engine::Image> m_coolDownIndicator;
     engine::Ref<engine::Text> m_scoreCounter;
     engine::Ref<HealthBar> m_bossBar;
     engine::Ref<NewWeaponLabel> m_newWeaponLabel;
@@ -111,7 +93,6 @@ public:
     bool m_runRecorded = false;
     // What the compass points at: the box, the boss, or in the last level the win zone.
     engine::Ref<engine::SceneObject> m_target;
-    std::vector<CameraShake> m_cameraShakes;
     const EnemyData* m_enemyData = nullptr;
     // Enemy table indices, each repeated by its weight: a uniform draw is a weighted draw.
     std::vector<int32_t> m_enemyDataIndices;
@@ -119,8 +100,6 @@ public:
     // Bosses not yet drawn in this cycle.
     std::vector<int32_t> m_bossIndexPool;
     engine::RoutineHandle m_enemySpawnLoopCoroutine;
-    // The depth at which HUD items are placed.
-    float m_crosshairZ = 0.0f;
 
     static void DeclareFields(engine::ComponentFields<GameSceneManager>& fields);
     static void DeclareActions(engine::ComponentActions<GameSceneManager>& actions);
@@ -130,8 +109,17 @@ public:
     void OnCreate() override;
     // Activates the player and the current level's mist, and starts the first run.
     void Start() override;
-    // The HUD: camera follow and shakes, crosshair, cooldown ring, compass, and the pause button.
-    void Update() override;
+
+    int32_t StageIndex() const override { return m_stageIndex; }
+    int32_t Level() const override { return m_level; }
+    std::optional<SpawnArea> LevelSpawnArea(int32_t level) const override;
+    bool IsPaused() const override { return m_paused; }
+    bool IsGameOver() const override { return m_gameOver; }
+    bool BossActive() const override { return m_bossActive; }
+    bool GameOverScreenShown() const override;
+    engine::SceneObject* PlayerObject() const override;
+    engine::SceneObject* Crosshair() const override;
+    engine::SceneObject* Target() const override { return m_target.Get(); }
 
     // Starts a run: also the retry after a game over. During a run (or after a win) it only unpauses.
     void NewRound();
@@ -158,20 +146,15 @@ public:
     // Endlessly: a portal flashes for the spawn interval, then releases a burst of enemies.
     engine::Routine EnemySpawnLoop();
 
-    void AddCameraShake(float duration, float intensity);
-    // The topmost UI element under the pointer on the canvas's object, or none.
-    engine::SceneObject* GetOverUI(engine::SceneObject& canvas) const;
+    // The HUD beside the controller on its object, or none.
+    StageHud* Hud() const;
 
-    int32_t LevelCount() const { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
-    // The input names the stage reads in code (pause, gamepad aim) must be in the input map; a load
-    // check of the game's data.
-    static void CheckInputNames(const engine::AssetDatabase& assets);
+    int32_t LevelCount() const override { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
     // The save's record of this stage, found by the name of the stage's table entry; none (logged)
     // without a manager, a save, an entry or a record.
     SaveData::Save::StageRecord* StageRecord() const;
 
 private:
-    void FindFireStick();
     // The rules of a stage scene's data, checked when the scene file is read: one spawn rectangle per
     // level, a portal more than levels, a mist for each level but the last, a box template, an index
     // of the stage table.
@@ -195,31 +178,23 @@ private:
     // Whether the first level of a normal run still holds its boss back.
     bool BossHeldBack() const;
     void ShowScore();
-    // Writes a game event when the run is recorded.
-    void WriteEvent(std::string_view event, std::string_view field, int32_t value) const;
-
-    // HUD steps.
-    // The HUD camera takes the stage camera's place and view.
-    void FollowStageCamera();
-    void RunCameraShakes();
-    void PlaceCrosshair(engine::Vec2 playerScreen);
-    void UpdateCooldownRing(engine::Vec2 playerScreen);
-    void UpdateCompass(engine::Vec2 playerScreen);
-    // Puts a HUD item at a screen point on the HUD camera's canvas, at m_crosshairZ.
-    void PlaceOnHud(engine::SceneObject& item, engine::Vec2 screen) const;
-    // Reports every life the player lost since the last frame.
-    void WatchPlayerLives();
+    // Hears what the bosses, the player and the weapons tell the run.
+    void ListenToRun();
+    // A boss finished dying: unless the run is lost, the next level and a box where it ended; then
+    // the stage's music and the normal zoom again.
+    void OnBossKilled(const BossKilled& killed);
 
     // Set for a newcomer that found a live controller and removed itself.
     bool m_duplicate = false;
-    // The canvas the HUD items sit on, laid out after the HUD camera moves so items placed through
-    // the camera land where they should in the same frame.
-    engine::Ref<engine::Canvas> m_hudCanvas;
-    int32_t m_lastSeenLives = -1;
+    // Written first, so that an event's line comes before the lines of what it sets off.
+    RunEventLog m_eventLog;
+    std::vector<engine::Subscription> m_subscriptions;
     // The game time the current run started at.
     double m_runStartTime = 0.0;
-    // The crosshair follows the mouse pointer (and stays shown) rather than a stick.
-    bool m_mouseCrosshair = false;
 };
+
+// The loaded stage's controller, for the stage's own objects (its box, portals, win zone and result
+// screens); none as GameScene() says.
+GameSceneManager* StageController(engine::World& world);
 
 } // namespace game

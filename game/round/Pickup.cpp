@@ -20,14 +20,14 @@ void Pickup::OnEnable() {
 }
 
 void Pickup::Update() {
-    const GameSceneManager* scene = GameScene(GetWorld());
+    const GameSceneManager* scene = StageController(GetWorld());
     if (scene != nullptr && scene->m_gameOver && !GetObject().IsDestroyPending()) {
         Shatter();
     }
 }
 
 void Pickup::OnTriggerBegin(engine::Collider& other) {
-    GameSceneManager* scene = GameScene(GetWorld());
+    GameSceneManager* scene = StageController(GetWorld());
     // A second contact in the frame the box was collected finds it already on its way out.
     if (scene == nullptr || scene->m_gameOver || GetObject().IsDestroyPending() ||
         !other.GetObject().CompareTag(kPlayerTag)) {

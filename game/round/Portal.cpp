@@ -15,7 +15,7 @@ void Portal::DeclareFields(engine::ComponentFields<Portal>& fields) {
 }
 
 void Portal::OnCreate() {
-    GameSceneManager* scene = GameScene(GetWorld());
+    GameSceneManager* scene = StageController(GetWorld());
     if (scene == nullptr) {
         return;
     }

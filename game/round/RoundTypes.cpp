@@ -7,6 +7,7 @@
 #include "game/round/GameWinMenu.h"
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
+#include "game/round/StageHud.h"
 #include "game/round/TiledSprite.h"
 #include "game/round/WinZone.h"
 
@@ -14,6 +15,7 @@ namespace game {
 
 void RegisterRoundTypes(engine::TypeRegistry& types) {
     types.Register<GameSceneManager>("GameSceneManager");
+    types.Register<StageHud>("StageHud");
     types.Register<Pickup>("Pickup");
     types.Register<Portal>("Portal");
     types.Register<WinZone>("WinZone");

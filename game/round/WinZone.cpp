@@ -9,7 +9,7 @@
 namespace game {
 
 void WinZone::OnTriggerBegin(engine::Collider& other) {
-    GameSceneManager* scene = GameScene(GetWorld());
+    GameSceneManager* scene = StageController(GetWorld());
     const uint16_t player = engine::PhysicsWorld::Of(GetWorld()).LayerMask({"Player"});
     if (scene != nullptr && ((player >> other.GetObject().Layer()) & 1u) != 0) {
         scene->StartRoutine(scene->GameWin());

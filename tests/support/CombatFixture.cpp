@@ -10,6 +10,7 @@
 #include "game/core/ObjectPooler.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageHud.h"
 #include "tests/support/PhysicsFixtures.h"
 
 #include <stdexcept>
@@ -43,6 +44,7 @@ CombatFixture::CombatFixture() {
     m_pooler = &stage.AddComponent<game::ObjectPooler>();
     m_pooler->m_data = m_game.Assets().Find<game::ObjectPoolData>("ObjectPoolData");
     m_scene = &stage.AddComponent<game::GameSceneManager>();
+    stage.AddComponent<game::StageHud>();
     stage.SetActive(true);
     world.RunStartSteps();
 }

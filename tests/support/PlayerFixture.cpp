@@ -11,6 +11,7 @@
 #include "game/player/ButtonListener.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageHud.h"
 
 #include <stdexcept>
 
@@ -43,7 +44,7 @@ PlayerFixture::PlayerFixture(std::vector<std::string> unlockedWeapons) {
     fire.AddComponent<game::ButtonListener>();
 
     m_crosshair = &world.CreateObject("Crosshair");
-    Scene().m_crosshair = m_crosshair;
+    Scene().Hud()->m_crosshair = m_crosshair;
     for (int i = 0; i < kLifeIcons; ++i) {
         m_icons.push_back(&world.CreateObject("Life " + std::to_string(i)).AddComponent<engine::Image>());
     }

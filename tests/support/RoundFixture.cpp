@@ -20,6 +20,7 @@
 #include "game/round/GameWinMenu.h"
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
+#include "game/round/StageHud.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/NewWeaponLabel.h"
 
@@ -221,6 +222,7 @@ void RoundFixture::BuildStage(const Options& options) {
     stage.AddComponent<game::ObjectPooler>().m_data = &m_pools;
     m_scene = &stage.AddComponent<game::GameSceneManager>();
     game::GameSceneManager& scene = *m_scene;
+    auto& hud = stage.AddComponent<game::StageHud>();
     scene.m_stageIndex = options.stageIndex;
     for (int level = 0; level < options.levels; ++level) {
         scene.m_boxSpawnBoundsBottomLeft.push_back(LevelLow(level));
@@ -239,11 +241,11 @@ void RoundFixture::BuildStage(const Options& options) {
     scene.m_bossSpawnThreshold = options.bossThreshold;
     scene.m_baseSpawnInterval = options.baseSpawnInterval;
     scene.m_levelSpawnIntervalMultiplier = options.levelSpawnIntervalMultiplier;
-    scene.m_UICamera = m_hudCamera;
-    scene.m_cameraTransform = &m_stageCamera->GetObject();
-    scene.m_crosshair = m_crosshair;
-    scene.m_compass = m_compass;
-    scene.m_coolDownIndicator = m_cooldownRing;
+    hud.m_UICamera = m_hudCamera;
+    hud.m_cameraTransform = &m_stageCamera->GetObject();
+    hud.m_crosshair = m_crosshair;
+    hud.m_compass = m_compass;
+    hud.m_coolDownIndicator = m_cooldownRing;
     scene.m_scoreCounter = m_scoreText;
     scene.m_bossBar = m_bossBar;
     scene.m_newWeaponLabel = m_weaponLabel;

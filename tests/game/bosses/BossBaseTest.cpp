@@ -12,7 +12,10 @@
 #include "tests/support/EnemyFixture.h"
 #include "tests/support/RoundFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,13 @@ TEST(Boss, ItsDeathAdvancesTheLevelDropsABoxAndEndsTheBossFight) {
     ASSERT_EQ(killed.size(), 1u);
     EXPECT_EQ(killed[0]["boss"], "Grallo");
     EXPECT_EQ(killed[0]["level"], 0);
+    std::vector<std::string> order;
+    for (const engine::Json& line : stage.fixture.Game().Events().Lines()) {
+        order.push_back(line["event"]);
+    }
+    const auto killedAt = std::find(order.begin(), order.end(), "boss_killed");
+    EXPECT_LT(killedAt, std::find(order.begin(), order.end(), "level_reached"))
+        << "the kill is written before the level it opens";
 
     // The pool hands the same boss out again: fresh pattern, health for the new level.
     game::BossGrallo& again = stage.Spawn({-3.0f, 4.0f});

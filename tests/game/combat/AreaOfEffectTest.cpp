@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageHud.h"
 #include "tests/support/CombatFixture.h"
 #include "tests/support/PhysicsFixtures.h"
 
@@ -51,8 +52,8 @@ TEST(AreaOfEffect, DamagesEachEntityInItsWindowOnce) {
     fixture.Frames(3);
     EXPECT_EQ(late.m_health, 10);
     EXPECT_TRUE(explosion.GetObject().IsActiveInHierarchy()) << "visible until its lifetime ends";
-    ASSERT_EQ(fixture.Scene().m_cameraShakes.size(), 1u);
-    EXPECT_FLOAT_EQ(fixture.Scene().m_cameraShakes[0].m_duration, 0.25f);
+    ASSERT_EQ(fixture.Scene().Hud()->m_cameraShakes.size(), 1u);
+    EXPECT_FLOAT_EQ(fixture.Scene().Hud()->m_cameraShakes[0].m_duration, 0.25f);
     EXPECT_EQ(fixture.Sounds().front(), "Explosion");
 }
 

@@ -113,4 +113,18 @@ TEST(WorldServices, ACallWithoutItsServiceSaysSoOncePerWorld) {
     }
 }
 
+// A manager without a stage: what asks for the stage's run hears none, and the log says so once.
+TEST(WorldServices, AMissingStageIsSaidOnceAndOnlyWhereOneIsExpected) {
+    engine::World world;
+    world.CreateObject("GameManager").AddComponent<GameManager>();
+    ASSERT_NE(GameManager::Of(world).m_game.Get(), nullptr);
+    engine::LogCapture log;
+    EXPECT_EQ(game::LoadedStage(world), nullptr);
+    EXPECT_TRUE(log.Errors().empty()) << "outside a stage (the menus) no stage is normal";
+    EXPECT_EQ(game::GameScene(world), nullptr);
+    EXPECT_EQ(game::GameScene(world), nullptr);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(log.ContainsError("No stage controller"));
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/player/ButtonListener.h"
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageHud.h"
 #include "tests/support/PlayerFixture.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST(Player, AHeldFireButtonShootsNothingWhilePaused) {
         fixture.GetPlayer().fireButton->isFire = true; // held, from whatever device
         fixture.Frames(30);
         EXPECT_EQ(fixture.MadeCount("Projectile_Player"), 0u) << (timeStopped ? "time stopped" : "paused");
-        EXPECT_TRUE(fixture.Scene().m_cameraShakes.empty()) << "no shake queued for later";
+        EXPECT_TRUE(fixture.Scene().Hud()->m_cameraShakes.empty()) << "no shake queued for later";
 
         fixture.World().GetTime().SetTimeScale(1.0f);
         fixture.Scene().m_paused = false;

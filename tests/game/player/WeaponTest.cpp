@@ -8,6 +8,7 @@
 #include "game/core/Utils.h"
 #include "game/player/Magnifier.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageHud.h"
 #include "tests/support/CombatFixture.h"
 
 #include <algorithm>
@@ -127,14 +128,14 @@ TEST(Weapon, ShotsShakeTheCameraOnlyWithAShakeDuration) {
     CombatFixture fixture;
     auto& steady = AddWeapon(fixture, {{{}, 0.0f}});
     steady.Fire();
-    EXPECT_TRUE(fixture.Scene().m_cameraShakes.empty());
+    EXPECT_TRUE(fixture.Scene().Hud()->m_cameraShakes.empty());
 
     auto& heavy = AddWeapon(fixture, {{{}, 0.0f}});
     heavy.m_cameraShakeDuration = 0.2f;
     heavy.m_cameraShakeIntensity = 0.3f;
     heavy.Fire();
-    ASSERT_EQ(fixture.Scene().m_cameraShakes.size(), 1u);
-    EXPECT_FLOAT_EQ(fixture.Scene().m_cameraShakes[0].m_intensity, 0.3f);
+    ASSERT_EQ(fixture.Scene().Hud()->m_cameraShakes.size(), 1u);
+    EXPECT_FLOAT_EQ(fixture.Scene().Hud()->m_cameraShakes[0].m_intensity, 0.3f);
 }
 
 TEST(Magnifier, ChargesThenFiresItsVolleyFollowingTheAimWithOneSoundAndAShakePerLaser) {
@@ -168,7 +169,7 @@ TEST(Magnifier, ChargesThenFiresItsVolleyFollowingTheAimWithOneSoundAndAShakePer
     EXPECT_LT(laserTimes.front(), 0.5 + frame + 1e-6);
     EXPECT_GE(laserTimes.back(), 1.1 - 1e-6);
     EXPECT_LT(laserTimes.back(), 1.1 + frame + 1e-6);
-    EXPECT_EQ(fixture.Scene().m_cameraShakes.size(), 6u);
+    EXPECT_EQ(fixture.Scene().Hud()->m_cameraShakes.size(), 6u);
     EXPECT_EQ(SoundCount(fixture, "Fire_Laser"), 1);
 }
 

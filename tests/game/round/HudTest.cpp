@@ -12,6 +12,7 @@
 #include "game/player/Weapon.h"
 #include "game/round/GameOverMenu.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageHud.h"
 #include "tests/support/RoundFixture.h"
 #include "tests/support/TestName.h"
 
@@ -52,13 +53,13 @@ TEST(CameraShake, AShakeOfNoDurationJoltsOnceAtFullStrengthThenEnds) {
     RoundFixture fixture;
     UseSettings(fixture, 1.0f, 0);
     fixture.Frames(1);
-    fixture.Scene().AddCameraShake(0.0f, 1.0f);
-    ASSERT_FLOAT_EQ(fixture.Scene().m_cameraShakes.front().m_duration, 0.01f);
+    fixture.Scene().Hud()->AddCameraShake(0.0f, 1.0f);
+    ASSERT_FLOAT_EQ(fixture.Scene().Hud()->m_cameraShakes.front().m_duration, 0.01f);
     fixture.Frames(1);
     const float jolt = Vec2::Distance(CameraPosition(fixture), {});
     EXPECT_GT(jolt, 0.0f);
     EXPECT_LE(jolt, 1.0f);
-    EXPECT_TRUE(fixture.Scene().m_cameraShakes.empty());
+    EXPECT_TRUE(fixture.Scene().Hud()->m_cameraShakes.empty());
     fixture.Frames(1);
     EXPECT_EQ(Vec2::Distance(CameraPosition(fixture), {}), jolt) << "no more jolts";
 }
@@ -67,31 +68,31 @@ TEST(CameraShake, ShakesAddUpAndWeakenOverTheirLife) {
     RoundFixture fixture;
     UseSettings(fixture, 1.0f, 0);
     fixture.Frames(1);
-    fixture.Scene().AddCameraShake(1.0f, 1.0f);
-    fixture.Scene().AddCameraShake(1.0f, 2.0f);
+    fixture.Scene().Hud()->AddCameraShake(1.0f, 1.0f);
+    fixture.Scene().Hud()->AddCameraShake(1.0f, 2.0f);
     Vec2 before = CameraPosition(fixture);
     fixture.Frames(1);
     EXPECT_LE(Vec2::Distance(CameraPosition(fixture), before), 3.0f);
-    EXPECT_EQ(fixture.Scene().m_cameraShakes.size(), 2u);
+    EXPECT_EQ(fixture.Scene().Hud()->m_cameraShakes.size(), 2u);
     fixture.Frames(53);
     before = CameraPosition(fixture);
     fixture.Frames(1);
     EXPECT_LE(Vec2::Distance(CameraPosition(fixture), before), 3.0f * 0.1f)
         << "a tenth of the strength is left";
     fixture.Frames(6);
-    EXPECT_TRUE(fixture.Scene().m_cameraShakes.empty());
+    EXPECT_TRUE(fixture.Scene().Hud()->m_cameraShakes.empty());
 }
 
 TEST(CameraShake, WithShakingTurnedOffTheCameraStaysButShakesStillRunOut) {
     RoundFixture fixture;
     UseSettings(fixture, 0.0f, 0);
     fixture.Frames(1);
-    fixture.Scene().AddCameraShake(0.5f, 3.0f);
+    fixture.Scene().Hud()->AddCameraShake(0.5f, 3.0f);
     fixture.Frames(10);
     EXPECT_EQ(CameraPosition(fixture), Vec2{});
-    EXPECT_FALSE(fixture.Scene().m_cameraShakes.empty());
+    EXPECT_FALSE(fixture.Scene().Hud()->m_cameraShakes.empty());
     fixture.Frames(25);
-    EXPECT_TRUE(fixture.Scene().m_cameraShakes.empty());
+    EXPECT_TRUE(fixture.Scene().Hud()->m_cameraShakes.empty());
 }
 
 TEST(CameraShake, TheSettingScalesEveryJolt) {
@@ -100,7 +101,7 @@ TEST(CameraShake, TheSettingScalesEveryJolt) {
         RoundFixture fixture;
         UseSettings(fixture, strength, 0);
         fixture.Frames(1);
-        fixture.Scene().AddCameraShake(0.5f, 1.0f);
+        fixture.Scene().Hud()->AddCameraShake(0.5f, 1.0f);
         std::vector<Vec2> jolts;
         for (int frame = 0; frame < 3; ++frame) {
             const Vec2 before = CameraPosition(fixture);
@@ -124,12 +125,12 @@ TEST(CameraShake, PausingHoldsTheShakes) {
     RoundFixture fixture;
     UseSettings(fixture, 1.0f, 0);
     fixture.Frames(1);
-    fixture.Scene().AddCameraShake(0.5f, 1.0f);
+    fixture.Scene().Hud()->AddCameraShake(0.5f, 1.0f);
     fixture.Scene().Pause();
     const Vec2 before = CameraPosition(fixture);
     fixture.Frames(60);
     EXPECT_EQ(CameraPosition(fixture), before);
-    EXPECT_FLOAT_EQ(fixture.Scene().m_cameraShakes.front().m_timer, 0.5f);
+    EXPECT_FLOAT_EQ(fixture.Scene().Hud()->m_cameraShakes.front().m_timer, 0.5f);
 }
 
 // The fixture's fire stick, set up as the stage's: it aims at the mouse from the player.

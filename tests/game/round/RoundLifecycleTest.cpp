@@ -12,6 +12,7 @@
 #include "game/round/GameSceneManager.h"
 #include "game/round/GameWinMenu.h"
 #include "game/round/Portal.h"
+#include "game/round/StageHud.h"
 #include "tests/support/RoundFixture.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +117,8 @@ TEST(RoundLifecycle, TheGameOverRoutineStopsTheRunAndShowsTheScreenAfterOneSecon
     EXPECT_TRUE(scene.m_gameOver);
     EXPECT_FALSE(scene.m_paused);
     EXPECT_EQ(fixture.World().GetTime().TimeScale(), 1.0f);
-    EXPECT_FALSE(scene.m_coolDownIndicator->GetObject().IsActiveSelf());
-    EXPECT_FALSE(scene.m_compass->IsActiveSelf());
+    EXPECT_FALSE(scene.Hud()->m_coolDownIndicator->GetObject().IsActiveSelf());
+    EXPECT_FALSE(scene.Hud()->m_compass->IsActiveSelf());
     EXPECT_FALSE(fixture.World().Routines().IsRunning(scene.m_enemySpawnLoopCoroutine));
 
     scene.Pause();
@@ -223,7 +224,7 @@ TEST(RoundLifecycle, ReachingTheWinZoneShowsTheWinScreenAndLeavesTheGameRunning)
     fixture.Frames(3);
     EXPECT_FALSE(scene.m_gameOver);
     EXPECT_FALSE(fixture.World().Routines().IsRunning(scene.m_enemySpawnLoopCoroutine));
-    EXPECT_FALSE(scene.m_compass->IsActiveSelf());
+    EXPECT_FALSE(scene.Hud()->m_compass->IsActiveSelf());
     fixture.Frames(6);
     EXPECT_TRUE(fixture.WinScreen().GetObject().IsActiveSelf());
     EXPECT_EQ(EventValues(fixture, "win", "score"), (std::vector<int>{1}));

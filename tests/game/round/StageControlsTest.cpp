@@ -12,6 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageHud.h"
 #include "tests/support/TestGame.h"
 
 #include <algorithm>
@@ -76,12 +77,13 @@ TEST_F(StageControls, KeysMoveTheMouseAimsAndItsButtonFires) {
     m_input.MouseButton(0, true);
     m_game.Frames(20);
     EXPECT_GT(PlayerShots(), 0);
-    const engine::Vec3 crosshair = Scene()->m_crosshair->GetTransform().Position();
+    const engine::Vec3 crosshair = Scene()->Hud()->m_crosshair->GetTransform().Position();
     EXPECT_GT(crosshair.y, PlayerAt().y + 0.2f) << "the crosshair is above the player, where the mouse is";
-    EXPECT_TRUE(Scene()->m_crosshair->IsActiveSelf());
+    EXPECT_TRUE(Scene()->Hud()->m_crosshair->IsActiveSelf());
     m_input.MouseButton(0, false);
     m_game.Frames(1);
-    EXPECT_TRUE(Scene()->m_crosshair->IsActiveSelf()) << "a mouse player sees the aim between shots too";
+    EXPECT_TRUE(Scene()->Hud()->m_crosshair->IsActiveSelf())
+        << "a mouse player sees the aim between shots too";
 }
 
 TEST_F(StageControls, TheLeftStickMovesTheRightStickAimsAndTheTriggerFires) {
@@ -94,7 +96,7 @@ TEST_F(StageControls, TheLeftStickMovesTheRightStickAimsAndTheTriggerFires) {
     m_game.Frames(30);
     EXPECT_LT(PlayerAt().y - start.y, -1.0f);
     EXPECT_GT(PlayerShots(), 0);
-    EXPECT_LT(Scene()->m_crosshair->GetTransform().Position().x, PlayerAt().x - 0.2f) << "aimed left";
+    EXPECT_LT(Scene()->Hud()->m_crosshair->GetTransform().Position().x, PlayerAt().x - 0.2f) << "aimed left";
 }
 
 TEST_F(StageControls, ThePadsFireButtonShootsNothingWhilePaused) {
@@ -120,7 +122,7 @@ TEST_F(StageControls, ThePadsFireButtonShootsNothingWhilePaused) {
         m_game.Frames(20);
         EXPECT_EQ(PlayerShots(), 0) << (trigger ? "trigger" : "shoulder");
         EXPECT_EQ(fireSounds(), soundsBefore);
-        EXPECT_TRUE(Scene()->m_cameraShakes.empty()) << "no shake waits for the game to go on";
+        EXPECT_TRUE(Scene()->Hud()->m_cameraShakes.empty()) << "no shake waits for the game to go on";
         m_input.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
         m_input.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
         m_game.Frames(2);
@@ -172,7 +174,7 @@ TEST_F(StageControls, TheOnScreenSticksMoveAndAimUnderAFinger) {
     m_game.Frames(30);
     EXPECT_GT(PlayerAt().x - start.x, 1.0f);
     EXPECT_GT(PlayerShots(), 0) << "a finger on the fire stick fires";
-    EXPECT_LT(Scene()->m_crosshair->GetTransform().Position().y, PlayerAt().y - 0.2f) << "aimed down";
+    EXPECT_LT(Scene()->Hud()->m_crosshair->GetTransform().Position().y, PlayerAt().y - 0.2f) << "aimed down";
 }
 
 // The player's shots fired after the call that were not there before it, as the directions they fly in.

@@ -46,10 +46,10 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"game/autoplay", {"game/bosses", "game/combat", "game/core", "game/player", "game/round"}},
     {"game/bosses", {"game/audio", "game/camera", "game/combat", "game/core", "game/player", "game/round"}},
     {"game/camera", {"game/core"}},
-    {"game/combat", {"game/audio", "game/core", "game/persistence", "game/player", "game/round"}},
-    {"game/core", {"game/round"}},
+    {"game/combat", {"game/audio", "game/core", "game/persistence"}},
+    {"game/core", {}},
     {"game/persistence", {"game/core"}},
-    {"game/player", {"game/audio", "game/combat", "game/core", "game/persistence", "game/round"}},
+    {"game/player", {"game/audio", "game/combat", "game/core", "game/persistence"}},
     {"game/round", {"game/audio", "game/camera", "game/core", "game/persistence", "game/player", "game/ui"}},
     {"game/services", {"game/core", "game/ui"}},
     {"game/ui", {"game/audio", "game/combat", "game/core", "game/persistence"}},
@@ -58,15 +58,6 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 // Edges of the game that still close a cycle, left out of the cycle check until they are broken. Each
 // points up the game's order above, from a lower folder to a higher one.
 const std::set<std::pair<std::string, std::string>> kKnownCycleEdges = {
-    // GameManager.cpp reads the loaded stage for the "scene_loaded" event.
-    {"game/core", "game/round"},
-    // Enemies and shots find and hit the player; enemies, bones and blasts read the round's state (the
-    // player, pause, game over) and shake its camera.
-    {"game/combat", "game/player"},
-    {"game/combat", "game/round"},
-    // The player, its weapon and its buttons read the round's pause and crosshair, shake its camera and
-    // start its game over.
-    {"game/player", "game/round"},
 };
 
 fs::path SourceRoot() {

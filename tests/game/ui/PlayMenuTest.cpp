@@ -123,8 +123,7 @@ TEST_F(StageMenuWithTheLastStageOpen, StartsTheShownStageInTheChosenDifficulty) 
     title.Press(SDL_SCANCODE_RETURN); // start
     ASSERT_TRUE(title.WaitForScene("Dream_2"));
     title.Game().Frames(1);
-    const game::GameSceneManager* stage =
-        game::GameManager::Of(title.Game().World()).m_game->m_gameScene.Get();
+    const game::GameSceneManager* stage = game::StageController(title.Game().World());
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->m_hiScore, 7) << "the hard hi-score of the stage's own record";
     const engine::Json* loaded = nullptr;

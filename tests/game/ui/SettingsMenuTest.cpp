@@ -270,7 +270,7 @@ TEST(SettingsMenuInThePause, LeadsBackToThePauseMenuWithTheGameStillPaused) {
         game.Frames(1);
     };
     press(SDL_SCANCODE_ESCAPE);
-    const game::GameSceneManager& stage = *game::GameManager::Of(game.World()).m_game->m_gameScene;
+    const game::GameSceneManager& stage = *game::StageController(game.World());
     ASSERT_TRUE(stage.m_paused);
     press(SDL_SCANCODE_DOWN);
     press(SDL_SCANCODE_RETURN);

@@ -1,24 +1,27 @@
-// The stage controller's per-frame step: the HUD camera, the screen shakes, the crosshair, the
-// cooldown ring, the compass and the pause button.
+#include "game/round/StageHud.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/EventLog.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FixedJoystick.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/RunEvents.h"
 #include "game/core/Utils.h"
 #include "game/persistence/GameSettings.h"
 #include "game/player/ButtonListener.h"
 #include "game/player/Player.h"
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -31,6 +34,8 @@ constexpr const char* kAimAxisY = "Mouse Y";
 constexpr float kAimRadiusPerScreenWidth = 0.2f;
 constexpr float kTouchAimRadius = 0.6f;
 constexpr float kTouchAimOffsetX = 2.0f;
+constexpr float kShortestShake = 0.01f;
+constexpr const char* kFireJoystick = "Fire Joystick";
 
 bool CancelPressed(const engine::World& world) {
     const engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
@@ -45,9 +50,66 @@ bool PlayerLookedAway(engine::World& world) {
             (input->GamepadRemovedThisFrame() &&
              input->LastDevice() == engine::InputSystem::Device::Gamepad));
 }
+template <class T> void SetComponentObjectActive(const engine::Ref<T>& component, bool active) {
+    if (T* target = component.Get()) {
+        target->GetObject().SetActive(active);
+    }
+}
 } // namespace
 
-void GameSceneManager::CheckInputNames(const engine::AssetDatabase& assets) {
+StageHud::CameraShake::CameraShake(float duration, float intensity)
+    : m_duration(std::max(duration, kShortestShake)), m_intensity(intensity), m_timer(m_duration) {}
+
+void StageHud::DeclareFields(engine::ComponentFields<StageHud>& fields) {
+    fields.Field("m_UICamera", &StageHud::m_UICamera)
+        .Field("m_cameraTransform", &StageHud::m_cameraTransform)
+        .Field("m_crosshair", &StageHud::m_crosshair)
+        .Field("m_compass", &StageHud::m_compass)
+        .Field("m_coolDownIndicator", &StageHud::m_coolDownIndicator);
+}
+
+void StageHud::OnCreate() {
+    m_run = GetObject().GetComponent<GameSceneManager>();
+    if (!m_run) {
+        engine::Log::Error("{}: a stage HUD needs the stage's GameSceneManager on its object", Name());
+    }
+    FindFireStick();
+    m_cameraShakes.clear();
+    if (engine::SceneObject* crosshair = m_crosshair.Get()) {
+        m_crosshairZ = crosshair->GetTransform().Position().z;
+        if (const auto* rect = crosshair->GetComponent<engine::RectTransform>()) {
+            m_hudCanvas = rect->FindCanvas();
+        }
+    }
+    m_shakes = GetWorld().Channel().Subscribe<CameraShakeRequested>(
+        [this](const CameraShakeRequested& shake) { AddCameraShake(shake.duration, shake.intensity); });
+}
+
+void StageHud::Start() {
+    if (!fireStick) {
+        // A stick in a scene object built after this one was not active yet at creation.
+        FindFireStick();
+    }
+}
+
+void StageHud::FindFireStick() {
+    if (engine::SceneObject* stick = GetWorld().Find(kFireJoystick)) {
+        fireStick = stick->GetComponent<engine::FixedJoystick>();
+    }
+}
+
+void StageHud::ShowRunIndicators(bool shown) {
+    SetComponentObjectActive(m_coolDownIndicator, shown);
+    if (engine::SceneObject* compass = m_compass.Get()) {
+        compass->SetActive(shown);
+    }
+}
+
+void StageHud::ResetLives(int32_t lives) {
+    m_lastSeenLives = lives;
+}
+
+void StageHud::CheckInputNames(const engine::AssetDatabase& assets) {
     const auto* map = assets.Find<engine::InputMap>(engine::InputMap::kAssetName);
     if (map == nullptr) {
         return;
@@ -66,40 +128,44 @@ void GameSceneManager::CheckInputNames(const engine::AssetDatabase& assets) {
     }
 }
 
-void GameSceneManager::AddCameraShake(float duration, float intensity) {
+void StageHud::AddCameraShake(float duration, float intensity) {
     m_cameraShakes.emplace_back(duration, intensity);
 }
 
-void GameSceneManager::Update() {
-    if (m_paused) {
-        if (CancelPressed(GetWorld()) && m_pauseMenu && m_pauseMenu->IsActiveInHierarchy()) {
-            Unpause();
+void StageHud::Update() {
+    GameSceneManager* run = m_run.Get();
+    if (run == nullptr) {
+        return;
+    }
+    if (run->m_paused) {
+        if (CancelPressed(GetWorld()) && run->m_pauseMenu && run->m_pauseMenu->IsActiveInHierarchy()) {
+            run->Unpause();
         }
         return;
     }
     WatchPlayerLives();
     FollowStageCamera();
     RunCameraShakes();
-    if (m_gameOverMenu && m_gameOverMenu->IsActiveInHierarchy()) {
+    if (run->GameOverScreenShown()) {
         return;
     }
     if (engine::Canvas* canvas = m_hudCanvas.Get()) {
         canvas->Layout();
     }
     const engine::Camera* stageCamera = engine::Camera::Main(GetWorld());
-    if (m_player && stageCamera != nullptr) {
+    if (const Player* player = run->m_player.Get(); player != nullptr && stageCamera != nullptr) {
         const engine::Vec2 playerScreen =
-            stageCamera->WorldToScreenPoint(m_player->GetTransform().Position()).XY();
-        PlaceCrosshair(playerScreen);
-        UpdateCooldownRing(playerScreen);
-        UpdateCompass(playerScreen);
+            stageCamera->WorldToScreenPoint(player->GetTransform().Position()).XY();
+        PlaceCrosshair(*player, playerScreen);
+        UpdateCooldownRing(*player, playerScreen);
+        UpdateCompass(*run, playerScreen);
     }
     if (CancelPressed(GetWorld()) || PlayerLookedAway(GetWorld())) {
-        Pause();
+        run->Pause();
     }
 }
 
-void GameSceneManager::FollowStageCamera() {
+void StageHud::FollowStageCamera() {
     engine::Camera* hud = m_UICamera.Get();
     const engine::SceneObject* stage = m_cameraTransform.Get();
     if (hud == nullptr || stage == nullptr) {
@@ -113,7 +179,7 @@ void GameSceneManager::FollowStageCamera() {
     }
 }
 
-void GameSceneManager::RunCameraShakes() {
+void StageHud::RunCameraShakes() {
     engine::Random& random = GetWorld().GetRandom();
     const float frameTime = GetWorld().GetTime().DeltaTime();
     for (size_t i = m_cameraShakes.size(); i-- > 0;) {
@@ -132,7 +198,7 @@ void GameSceneManager::RunCameraShakes() {
     }
 }
 
-void GameSceneManager::PlaceCrosshair(engine::Vec2 playerScreen) {
+void StageHud::PlaceCrosshair(const Player& player, engine::Vec2 playerScreen) {
     engine::SceneObject* crosshair = m_crosshair.Get();
     const engine::Screen* screen = GetWorld().GetSystem<engine::Screen>();
     const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
@@ -145,7 +211,7 @@ void GameSceneManager::PlaceCrosshair(engine::Vec2 playerScreen) {
         crosshair->SetActive(true); // also after the fire button's release hid it
     } else if (m_mouseCrosshair) {
         // Back to stick play: shown only while firing.
-        const ButtonListener* fire = m_player ? m_player->fireButton.Get() : nullptr;
+        const ButtonListener* fire = player.fireButton.Get();
         crosshair->SetActive(fire != nullptr && fire->isFire);
     }
     m_mouseCrosshair = mouseAims;
@@ -169,26 +235,26 @@ void GameSceneManager::PlaceCrosshair(engine::Vec2 playerScreen) {
                playerScreen + engine::Vec2{kTouchAimOffsetX, 0.0f} + stick * (kTouchAimRadius * radius));
 }
 
-void GameSceneManager::UpdateCooldownRing(engine::Vec2 playerScreen) {
+void StageHud::UpdateCooldownRing(const Player& player, engine::Vec2 playerScreen) {
     engine::Image* ring = m_coolDownIndicator.Get();
     if (ring == nullptr) {
         return;
     }
     PlaceOnHud(ring->GetObject(), playerScreen);
-    const Weapon* weapon = m_player->m_weapon.Get();
+    const Weapon* weapon = player.m_weapon.Get();
     const float cooldown = weapon != nullptr ? weapon->GetCooldownPercentage() : 0.0f;
     ring->m_fillAmount = weapon == nullptr || weapon->m_auto || cooldown <= 0.0f ? 0.0f : 1.0f - cooldown;
 }
 
-void GameSceneManager::UpdateCompass(engine::Vec2 playerScreen) {
+void StageHud::UpdateCompass(GameSceneManager& run, engine::Vec2 playerScreen) {
     engine::SceneObject* compass = m_compass.Get();
     if (compass == nullptr) {
         return;
     }
-    if (m_level == LevelCount() - 1 && m_winZone && !(m_target == m_winZone)) {
-        m_target = m_winZone;
+    if (run.m_level == run.LevelCount() - 1 && run.m_winZone && !(run.m_target == run.m_winZone)) {
+        run.m_target = run.m_winZone;
     }
-    const engine::SceneObject* target = m_target.Get();
+    const engine::SceneObject* target = run.m_target.Get();
     if (target == nullptr) {
         return;
     }
@@ -200,7 +266,7 @@ void GameSceneManager::UpdateCompass(engine::Vec2 playerScreen) {
         Utils::Vector2ToDegrees(target->GetTransform().Position().XY() - from));
 }
 
-void GameSceneManager::PlaceOnHud(engine::SceneObject& item, engine::Vec2 screen) const {
+void StageHud::PlaceOnHud(engine::SceneObject& item, engine::Vec2 screen) const {
     const engine::Camera* hud = m_UICamera.Get();
     if (hud == nullptr) {
         return;
@@ -209,18 +275,18 @@ void GameSceneManager::PlaceOnHud(engine::SceneObject& item, engine::Vec2 screen
     item.GetTransform().SetPosition(engine::Vec3{world.x, world.y, m_crosshairZ});
 }
 
-void GameSceneManager::WatchPlayerLives() {
-    const Player* player = m_player.Get();
+void StageHud::WatchPlayerLives() {
+    const Player* player = m_run ? m_run->m_player.Get() : nullptr;
     if (player == nullptr || !player->GetObject().IsActiveInHierarchy()) {
         return;
     }
     if (player->m_health < m_lastSeenLives) {
-        WriteEvent("player_hit", "lives", player->m_health);
+        GetWorld().Channel().Publish(PlayerHit{player->m_health});
     }
     m_lastSeenLives = player->m_health;
 }
 
-engine::SceneObject* GameSceneManager::GetOverUI(engine::SceneObject& canvas) const {
+engine::SceneObject* StageHud::GetOverUI(engine::SceneObject& canvas) const {
     const engine::GraphicRaycaster* raycaster = canvas.GetComponent<engine::GraphicRaycaster>();
     const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
     if (raycaster == nullptr || input == nullptr) {

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/core/Vec.h"
+
+#include <cstdint>
+#include <string_view>
+
+// What happens in a run, told on the world's event channel (engine::World::Channel) by whoever makes
+// it happen and heard by whoever needs it: the stage controller, the HUD, the event log. Each event is
+// a plain struct published once, at the moment it happens; a name it carries lives at least as long as
+// the delivery.
+
+namespace game {
+
+// A run starts (also a retry), at this level.
+struct RoundStarted {
+    int32_t level = 0;
+};
+
+// The player picked up a box; score is the run's score after it.
+struct BoxCollected {
+    int32_t score = 0;
+};
+
+// The run moved on to a new level.
+struct LevelReached {
+    int32_t level = 0;
+};
+
+// The player lost lives since the last frame; lives is what is left.
+struct PlayerHit {
+    int32_t lives = 0;
+};
+
+// The player's death began: the run ends in a game over.
+struct PlayerDied {};
+
+// The game over stands, with the run's score.
+struct RunLost {
+    int32_t score = 0;
+};
+
+// The run was won, with its score.
+struct RunWon {
+    int32_t score = 0;
+};
+
+// A boss came into play: its table name, the level it came at and its health.
+struct BossSpawned {
+    std::string_view boss;
+    int64_t level = 0;
+    int32_t health = 0;
+};
+
+// A boss finished dying, at the level it died in, where its body ended.
+struct BossKilled {
+    std::string_view boss;
+    int32_t level = 0;
+    engine::Vec2 position;
+};
+
+// A shot or a blast shakes the stage camera: seconds, strongest at the start.
+struct CameraShakeRequested {
+    float duration = 0.0f;
+    float intensity = 0.0f;
+};
+
+} // namespace game
