@@ -87,7 +87,7 @@ bool RunStage(int stage, bool hard, uint32_t seed, int frames, StageRunResult& r
         result.navTilesBuilt = navigation->TilesBuilt();
         result.navPolygons = navigation->Mesh().PolygonCount();
     }
-    if (const game::GameSceneManager* scene = game::GameScene(host.World())) {
+    if (const game::GameSceneManager* scene = game::StageController(host.World())) {
         result.levelReached = scene->m_level;
     }
     result.peakRssMb = PeakRssMb();

@@ -16,7 +16,6 @@
 #include "game/core/CodeNames.h"
 #include "game/core/GameServices.h"
 #include "game/core/RunEvents.h"
-#include "game/core/ShotPalette.h"
 #include "game/core/Utils.h"
 
 #include <algorithm>

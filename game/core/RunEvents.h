@@ -27,6 +27,14 @@ struct LevelReached {
     int32_t level = 0;
 };
 
+// The run paused (the pause menu, a lost focus or pad) or went on again, at level.
+struct RunPaused {
+    int32_t level = 0;
+};
+struct RunResumed {
+    int32_t level = 0;
+};
+
 // The player lost lives since the last frame; lives is what is left.
 struct PlayerHit {
     int32_t lives = 0;

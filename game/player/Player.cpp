@@ -71,6 +71,12 @@ void Player::Update() {
     // Paused, a held or newly pressed fire button shoots nothing: a shot would hang frozen in the
     // air, with its sound, flash and shake, until the game goes on.
     const bool paused = time.TimeScale() == 0.0f || (round != nullptr && round->IsPaused());
+    // Aimed first, so a shot flies at the crosshair of this frame, not of the one before.
+    if (round != nullptr) {
+        if (const engine::SceneObject* crosshair = round->Crosshair()) {
+            Aim(crosshair->GetTransform().Position().XY());
+        }
+    }
     if (ButtonListener* button = fireButton.Get(); button != nullptr && button->isFire && !paused) {
         if (Weapon* weapon = m_weapon.Get()) {
             weapon->Fire();
@@ -78,11 +84,6 @@ void Player::Update() {
     }
     if (InbinsibleTimeCount > 0.0f && time.TimeScale() != 0.0f) {
         InbinsibleTimeCount -= time.DeltaTime();
-    }
-    if (round != nullptr) {
-        if (const engine::SceneObject* crosshair = round->Crosshair()) {
-            Aim(crosshair->GetTransform().Position().XY());
-        }
     }
 }
 
@@ -135,7 +136,7 @@ void Player::OnEnemyContact(engine::Vec2 source, float invulnerability) {
         if (m_health != 0 && !m_deathSFX.empty()) {
             // The hurt cry.
             const auto pick = GetWorld().GetRandom().Range(0, static_cast<int32_t>(m_deathSFX.size()));
-            PlaySFX(m_deathSFX[static_cast<size_t>(pick)]);
+            PlaySFX(GetWorld(), m_deathSFX[static_cast<size_t>(pick)]);
         }
     }
     LifeIconReload();

@@ -337,7 +337,7 @@ void GameSceneManager::Pause() {
         return;
     }
     if (!m_paused) {
-        WriteEvent("paused", "level", m_level);
+        GetWorld().Channel().Publish(RunPaused{m_level});
     }
     GetWorld().GetTime().SetTimeScale(0.0f);
     m_paused = true;
@@ -354,7 +354,7 @@ void GameSceneManager::Unpause() {
         return;
     }
     if (m_paused) {
-        WriteEvent("resumed", "level", m_level);
+        GetWorld().Channel().Publish(RunResumed{m_level});
     }
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
@@ -462,7 +462,7 @@ void GameSceneManager::OnBossKilled(const BossKilled& killed) {
     }
     PlayStageBGM();
     m_bossActive = false;
-    if (ZoomCamera2D::Instance) {
+    if (ZoomCamera2D::Of(GetWorld()).Instance) {
         SetZoomMode(false);
     } else {
         engine::Log::Error("{}: the stage has no zoom camera to return to its normal zoom after {}", Name(),

@@ -31,6 +31,12 @@ void RunEventLog::Listen(engine::World& world) {
     m_subscriptions.push_back(WriteOn<LevelReached>(world, "level_reached", [](const LevelReached& event) {
         return engine::Json{{"level", event.level}};
     }));
+    m_subscriptions.push_back(WriteOn<RunPaused>(world, "paused", [](const RunPaused& event) {
+        return engine::Json{{"level", event.level}};
+    }));
+    m_subscriptions.push_back(WriteOn<RunResumed>(world, "resumed", [](const RunResumed& event) {
+        return engine::Json{{"level", event.level}};
+    }));
     m_subscriptions.push_back(WriteOn<PlayerHit>(world, "player_hit", [](const PlayerHit& event) {
         return engine::Json{{"lives", event.lives}};
     }));

@@ -8,9 +8,9 @@
 
 namespace game {
 
-std::optional<RunResults::Run> RunResults::Current() {
-    GameManager* manager = GameManager::m_game.Get();
-    GameSceneManager* scene = StageController(GetWorld());
+std::optional<RunResults::Run> RunResults::Current(engine::World& world) {
+    GameManager* manager = GameManager::Of(world).m_game.Get();
+    GameSceneManager* scene = StageController(world);
     SaveData* saveData = manager != nullptr ? manager->m_saveData.Get() : nullptr;
     if (scene == nullptr || saveData == nullptr) {
         return std::nullopt;

@@ -261,7 +261,7 @@ void StageHud::UpdateCompass(GameSceneManager& run, engine::Vec2 playerScreen) {
     // Around the player and from the player: the view's centre leaves the player once the camera
     // stops at an edge of the arena.
     PlaceOnHud(*compass, playerScreen);
-    const engine::Vec2 from = m_player->GetTransform().Position().XY();
+    const engine::Vec2 from = run.m_player->GetTransform().Position().XY();
     compass->GetTransform().SetRotation(
         Utils::Vector2ToDegrees(target->GetTransform().Position().XY() - from));
 }

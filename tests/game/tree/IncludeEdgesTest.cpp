@@ -57,8 +57,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 
 // Edges of the game that still close a cycle, left out of the cycle check until they are broken. Each
 // points up the game's order above, from a lower folder to a higher one.
-const std::set<std::pair<std::string, std::string>> kKnownCycleEdges = {
-};
+const std::set<std::pair<std::string, std::string>> kKnownCycleEdges = {};
 
 fs::path SourceRoot() {
     return fs::path(DREAMARENA_ASSET_DIR).parent_path();
