@@ -1,5 +1,7 @@
 #include "game/audio/SFXItem.h"
 
+#include "engine/core/SceneObject.h"
+
 namespace game {
 
 void SFXItem::OnCreate() {

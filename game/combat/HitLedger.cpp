@@ -1,5 +1,6 @@
 #include "game/combat/HitLedger.h"
 
+#include "engine/core/SceneObject.h"
 #include "game/combat/DamageableEntity.h"
 
 #include <algorithm>

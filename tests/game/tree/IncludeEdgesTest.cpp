@@ -55,10 +55,6 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"game/ui", {"game/audio", "game/combat", "game/core", "game/persistence"}},
 };
 
-// Edges of the game that still close a cycle, left out of the cycle check until they are broken. Each
-// points up the game's order above, from a lower folder to a higher one.
-const std::set<std::pair<std::string, std::string>> kKnownCycleEdges = {};
-
 fs::path SourceRoot() {
     return fs::path(DREAMARENA_ASSET_DIR).parent_path();
 }
@@ -122,10 +118,9 @@ std::vector<FolderEdge> IncludesBetweenFolders() {
 using Graph = std::map<std::string, std::map<std::string, std::string>>;
 
 // The folder graph of the table and the sources: for each edge, one include that makes it, or a note
-// that only the table allows it. Known cycle edges are left out.
+// that only the table allows it.
 Graph FolderGraph(const std::map<std::string, std::set<std::string>>& allowed,
-                  const std::vector<FolderEdge>& includes,
-                  const std::set<std::pair<std::string, std::string>>& known) {
+                  const std::vector<FolderEdge>& includes) {
     Graph graph;
     for (const auto& [from, targets] : allowed) {
         for (const std::string& to : targets) {
@@ -136,11 +131,6 @@ Graph FolderGraph(const std::map<std::string, std::set<std::string>>& allowed,
         auto [place, added] = graph[edge.from].try_emplace(edge.to, edge.where);
         if (!added && place->second == "allowed by the table") {
             place->second = edge.where;
-        }
-    }
-    for (const auto& [from, to] : known) {
-        if (graph.contains(from)) {
-            graph[from].erase(to);
         }
     }
     return graph;
@@ -202,18 +192,8 @@ TEST(IncludeEdges, EveryIncludeBetweenFoldersIsInTheTable) {
 }
 
 TEST(IncludeEdges, FoldersDependOneWay) {
-    for (const std::string& cycle :
-         Cycles(FolderGraph(kAllowed, IncludesBetweenFolders(), kKnownCycleEdges))) {
+    for (const std::string& cycle : Cycles(FolderGraph(kAllowed, IncludesBetweenFolders()))) {
         ADD_FAILURE() << "folder cycle: " << cycle;
-    }
-}
-
-TEST(IncludeEdges, EveryKnownCycleEdgeIsStillMade) {
-    const std::vector<FolderEdge> includes = IncludesBetweenFolders();
-    for (const auto& [from, to] : kKnownCycleEdges) {
-        EXPECT_TRUE(std::any_of(includes.begin(), includes.end(),
-                                [&](const FolderEdge& edge) { return edge.from == from && edge.to == to; }))
-            << from << " -> " << to << " is no longer included anywhere: take it off the known cycle edges";
     }
 }
 
@@ -221,16 +201,18 @@ TEST(IncludeEdges, TheCycleCheckFindsAndPlacesACycle) {
     const std::map<std::string, std::set<std::string>> allowed = {
         {"game/a", {"game/b"}}, {"game/b", {"game/c"}}, {"game/c", {"game/a"}}, {"game/d", {"game/a"}}};
     const std::vector<FolderEdge> includes = {{"game/c", "game/a", "game/c/C.cpp:3 includes game/a/A.h"}};
-    const std::vector<std::string> cycles = Cycles(FolderGraph(allowed, includes, {}));
+    const std::vector<std::string> cycles = Cycles(FolderGraph(allowed, includes));
     ASSERT_EQ(cycles.size(), 1U);
     EXPECT_EQ(cycles[0], "game/a -> game/b -> game/c -> game/a"
                          "\n  game/a -> game/b: allowed by the table"
                          "\n  game/b -> game/c: allowed by the table"
                          "\n  game/c -> game/a: game/c/C.cpp:3 includes game/a/A.h");
-    EXPECT_TRUE(Cycles(FolderGraph(allowed, includes, {{"game/b", "game/c"}})).empty());
+    std::map<std::string, std::set<std::string>> broken = allowed;
+    broken["game/b"].clear();
+    EXPECT_TRUE(Cycles(FolderGraph(broken, includes)).empty()) << "taking one edge away breaks the cycle";
     // An include the table does not allow closes a cycle too.
     EXPECT_EQ(Cycles(FolderGraph({{"game/a", {"game/b"}}},
-                                 {{"game/b", "game/a", "game/b/B.h:1 includes game/a/A.h"}}, {}))
+                                 {{"game/b", "game/a", "game/b/B.h:1 includes game/a/A.h"}}))
                   .size(),
               1U);
 }
