@@ -1,6 +1,7 @@
 #include "bench/BossFight.h"
 
 #include "app/GameHost.h"
+#include "bench/AutoplayOptions.h"
 #include "bench/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -70,14 +71,7 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
     std::vector<BossFightResult> results;
     for (int32_t index = 0;; ++index) {
         testing_support::TempDir folder;
-        app::LaunchOptions options;
-        options.headless = true;
-        options.scene = kStage;
-        options.autoplay = true;
-        options.hard = hard;
-        options.dataDir = folder.Path() / "data";
-        options.configDir = folder.Path() / "config";
-        app::GameHost host(options);
+        app::GameHost host(AutoplayOptions(folder.Path(), kStage, hard));
         if (!host.Start()) {
             return results;
         }

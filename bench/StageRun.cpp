@@ -1,6 +1,7 @@
 #include "bench/StageRun.h"
 
 #include "app/GameHost.h"
+#include "bench/AutoplayOptions.h"
 #include "bench/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -29,14 +30,8 @@ int64_t TilesBuilt(engine::World& world) {
 
 bool RunStage(int stage, bool hard, uint32_t seed, int frames, StageRunResult& result) {
     testing_support::TempDir folder;
-    app::LaunchOptions options;
-    options.headless = true;
-    options.scene = fmt::format("Dream_{}", stage);
-    options.autoplay = true;
-    options.hard = hard;
+    app::LaunchOptions options = AutoplayOptions(folder.Path(), fmt::format("Dream_{}", stage), hard);
     options.seed = seed;
-    options.dataDir = folder.Path() / "data";
-    options.configDir = folder.Path() / "config";
     app::GameHost host(options);
     if (!host.Start()) {
         return false;
