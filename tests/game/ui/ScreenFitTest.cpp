@@ -215,6 +215,9 @@ TEST_P(ScreensFit, EveryStageScreenFits) {
     Enter("Dream_0");
     CheckScreens(*m_game.World().Find("Menus"),
                  {"PauseMenu", "SettingsMenu", "ControlsMenu", "GameOverMenu", "GameWinMenu"});
+    SceneObject& loading = *m_game.World().Find("LoadingScreen");
+    loading.FindChild("Curtain/Panel")->SetActive(true);
+    CheckScreens(loading, {"Curtain"});
     SceneObject& hud = *m_game.World().Find("HUD");
     for (const float size : kUiSizes) {
         game::GameSettings::Of(m_game.World()).m_uiScale = size;
@@ -225,7 +228,7 @@ TEST_P(ScreensFit, EveryStageScreenFits) {
 }
 
 // Each HUD piece that belongs to an edge or a corner keeps to it, whatever the window's shape, and the
-// pieces along the top keep apart.
+// pieces keep apart (the touch sticks, shown only in touch play, aside).
 TEST_P(ScreensFit, TheHudHoldsTheEdgesOfEveryWindowShape) {
     Enter("Dream_0");
     SceneObject& hud = *m_game.World().Find("HUD");
@@ -261,11 +264,11 @@ TEST_P(ScreensFit, TheHudHoldsTheEdgesOfEveryWindowShape) {
         EXPECT_NEAR((hint.left + hint.right) * 0.5f, width * 0.5f, 1.0f) << where("ControlsHint");
         EXPECT_TRUE(nearEdge("ControlsHint", hint.bottom)) << where("ControlsHint");
 
-        const char* top[] = {"Lives", "Score", "BossBar", "PauseButton"};
-        for (size_t i = 0; i < std::size(top); ++i) {
-            for (size_t j = i + 1; j < std::size(top); ++j) {
-                EXPECT_FALSE(ScreenBox(rectOf(top[i])).Overlaps(ScreenBox(rectOf(top[j]))))
-                    << top[i] << " covers " << top[j] << " at UI size " << size;
+        const char* apart[] = {"Lives", "Score", "BossBar", "PauseButton", "NewWeaponLabel", "ControlsHint"};
+        for (size_t i = 0; i < std::size(apart); ++i) {
+            for (size_t j = i + 1; j < std::size(apart); ++j) {
+                EXPECT_FALSE(ScreenBox(rectOf(apart[i])).Overlaps(ScreenBox(rectOf(apart[j]))))
+                    << apart[i] << " covers " << apart[j] << " at UI size " << size;
             }
         }
     }
