@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/input/PadLayoutOfPad.h"
 
 #include <algorithm>
 #include <cmath>

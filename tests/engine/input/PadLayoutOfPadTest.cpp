@@ -1,4 +1,4 @@
-#include "engine/input/PadLayout.h"
+#include "engine/input/PadLayoutOfPad.h"
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
