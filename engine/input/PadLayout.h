@@ -9,4 +9,14 @@ namespace engine {
 // need not see SDL; PadLayoutOfPad.h tells a pad's layout.
 enum class PadLayout { Xbox, PlayStation, Nintendo };
 
+// Of three texts for the layouts (anything with Empty()), the one for this layout: its own, or the
+// Xbox one when its own is empty.
+template <class Text>
+const Text& ForLayout(PadLayout layout, const Text& xbox, const Text& playStation, const Text& nintendo) {
+    const Text& own = layout == PadLayout::PlayStation ? playStation
+                      : layout == PadLayout::Nintendo  ? nintendo
+                                                       : xbox;
+    return own.Empty() ? xbox : own;
+}
+
 } // namespace engine

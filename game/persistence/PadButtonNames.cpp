@@ -38,10 +38,7 @@ engine::TextArg PadButtonNames::Label(std::string_view name, engine::PadLayout l
     if (it == data.end()) {
         return std::string(name);
     }
-    const engine::TextKey& own = layout == engine::PadLayout::PlayStation ? it->m_playStation
-                                 : layout == engine::PadLayout::Nintendo  ? it->m_nintendo
-                                                                          : it->m_label;
-    return own.Empty() ? it->m_label : own;
+    return engine::ForLayout(layout, it->m_label, it->m_playStation, it->m_nintendo);
 }
 
 } // namespace game

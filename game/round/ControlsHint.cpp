@@ -98,10 +98,8 @@ std::vector<engine::TextArg> ControlsHint::Arguments(engine::InputSystem::Device
     const engine::TextArg legend =
         line(m_legend, {BoundName(map, m_hideButton, hideDevice, m_padButtonNames, layout)});
     if (device == Device::Gamepad) {
-        const engine::TextKey& own = layout == engine::PadLayout::PlayStation ? m_gamepadPlayStation
-                                     : layout == engine::PadLayout::Nintendo  ? m_gamepadNintendo
-                                                                              : m_gamepad;
-        return {line(own.Empty() ? m_gamepad : own, {}), legend};
+        return {line(engine::ForLayout(layout, m_gamepad, m_gamepadPlayStation, m_gamepadNintendo), {}),
+                legend};
     }
     if (device == Device::Touch) {
         return {line(m_touch, {}), legend};

@@ -159,9 +159,9 @@ TEST(ControlsPageByPad, NamesButtonsAsThePadInHandPrintsThem) {
         const char* hideHint;
     };
     const Case cases[] = {
-        {"DualShock 4", 0x054c, 0x09cc, "\u2715", "\u25cb", "R1", "\u25b3"},
         {"Switch Pro", 0x057e, 0x2009, "B", "A", "R", "X"},
         {"Xbox One", 0x045e, 0x02ea, "A", "B", "RB", "Y"},
+        {"DualShock 4", 0x054c, 0x09cc, "\u2715", "\u25cb", "R1", "\u25b3"},
     };
     std::vector<std::unique_ptr<testing_support::VirtualPad>> plugged;
     for (const Case& row : cases) {
@@ -177,6 +177,14 @@ TEST(ControlsPageByPad, NamesButtonsAsThePadInHandPrintsThem) {
         EXPECT_EQ(pad("Fire"), row.fire) << row.what;
         EXPECT_EQ(pad("HideHint"), row.hideHint) << row.what;
     }
+    // The PlayStation pad's circle goes back; the settings' hint names its buttons too.
+    plugged.back()->SetButton(SDL_CONTROLLER_BUTTON_B, true);
+    title.Game().Frames(1);
+    plugged.back()->SetButton(SDL_CONTROLLER_BUTTON_B, false);
+    title.Game().Frames(2);
+    ASSERT_TRUE(title.Find("SettingsMenu").IsActiveSelf());
+    EXPECT_EQ(title.Get<engine::Text>("SettingsMenu/Panel/Hint").m_text,
+              "Enter or \u2715 on a slider changes it, again to let go  \u00b7  Esc or \u25cb goes back");
     plugged.clear();
     title.Game().Systems().input.RemoveSource(source);
 }
