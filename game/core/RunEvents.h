@@ -43,6 +43,9 @@ struct PlayerHit {
 // The player's death began: the run ends in a game over.
 struct PlayerDied {};
 
+// The player entered the win zone: the run is won unless it is lost already.
+struct WinZoneReached {};
+
 // The game over stands, with the run's score.
 struct RunLost {
     int32_t score = 0;

@@ -21,7 +21,7 @@
 #include "game/player/Player.h"
 #include "game/round/Portal.h"
 #include "game/round/StageHud.h"
-#include "game/ui/HealthBar.h"
+#include "game/round/StageSpawner.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/Menu.h"
 #include "game/ui/NewWeaponLabel.h"
@@ -43,12 +43,6 @@ void SetObjectActive(const engine::Ref<engine::SceneObject>& object, bool active
         target->SetActive(active);
     }
 }
-
-template <class T> void SetComponentObjectActive(const engine::Ref<T>& component, bool active) {
-    if (T* target = component.Get()) {
-        target->GetObject().SetActive(active);
-    }
-}
 } // namespace
 
 void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& fields) {
@@ -58,17 +52,8 @@ void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& 
         .Field("m_boxSpawnBoundsTopRight", &GameSceneManager::m_boxSpawnBoundsTopRight)
         .Field("m_mist", &GameSceneManager::m_mist)
         .Field("m_portals", &GameSceneManager::m_portals)
-        .Field("m_winZone", &GameSceneManager::m_winZone)
-        .Field("m_boxPrefab", &GameSceneManager::m_boxPrefab)
-        .Field("m_boxSpawnSafeDistance", &GameSceneManager::m_boxSpawnSafeDistance)
-        .Field("m_bossSpawnSafeDistance", &GameSceneManager::m_bossSpawnSafeDistance)
         .Field("m_bossSpawnThreshold", &GameSceneManager::m_bossSpawnThreshold)
-        .Field("m_baseSpawnInterval", &GameSceneManager::m_baseSpawnInterval)
-        .Field("m_levelSpawnIntervalMultiplier", &GameSceneManager::m_levelSpawnIntervalMultiplier)
-        .Field("m_firstLevelSpawnInterval", &GameSceneManager::m_firstLevelSpawnInterval)
-        .Field("m_firstLevelBossDelay", &GameSceneManager::m_firstLevelBossDelay)
         .Field("m_scoreCounter", &GameSceneManager::m_scoreCounter)
-        .Field("m_bossBar", &GameSceneManager::m_bossBar)
         .Field("m_newWeaponLabel", &GameSceneManager::m_newWeaponLabel)
         .Field("m_pauseMenu", &GameSceneManager::m_pauseMenu)
         .Field("m_gameOverMenu", &GameSceneManager::m_gameOverMenu)
@@ -98,8 +83,6 @@ void GameSceneManager::OnCreate() {
         } else {
             engine::Log::Error("{}: m_stageIndex {} has no entry in the stage table", Name(), m_stageIndex);
         }
-        m_enemyData = manager->m_enemyData;
-        m_bossData = manager->m_bossData;
     }
     m_sessionFirstGame = true;
 }
@@ -139,9 +122,6 @@ void GameSceneManager::CheckStageData(const engine::Json& component, engine::Dec
         context.Fail(fmt::format("needs an entry for every level before the last ({} levels, {} given)",
                                  levels, count("m_mist")));
     }
-    if (!component.contains("m_boxPrefab") || component["m_boxPrefab"].is_null()) {
-        context.Fail("m_boxPrefab is not set: no box can be placed");
-    }
     const auto* stages =
         context.Assets() != nullptr ? context.Assets()->Find<StageData>("StageData") : nullptr;
     const int64_t index = component.value("m_stageIndex", int64_t{0});
@@ -180,7 +160,6 @@ void GameSceneManager::NewRound() {
     // screen, either of which would leave it shown through the whole retried run.
     Unpause();
     m_runRecorded = false;
-    m_runStartTime = GetWorld().GetTime().GameTime();
     ResetScore();
     m_hiScore = StoredHiScore();
     if (ObjectPooler* pooler = ObjectPooler::Of(GetWorld()).m_pooler.Get()) {
@@ -201,14 +180,8 @@ void GameSceneManager::NewRound() {
     if (StageHud* hud = Hud()) {
         hud->ShowRunIndicators(true);
     }
-    SetComponentObjectActive(m_bossBar, false);
+    // The spawner places the first box and starts the bursts.
     GetWorld().Channel().Publish(RoundStarted{m_level});
-    ProgressionSpawn();
-    StopPortalFlashes();
-    BuildEnemyPool();
-    m_enemySpawnLoopCoroutine = StartRoutine(EnemySpawnLoop());
-    m_bossIndexPool.clear();
-    GenerateBossPool();
     m_bossActive = false;
 }
 
@@ -247,7 +220,6 @@ void GameSceneManager::ResetScore() {
 void GameSceneManager::IncrementScore() {
     m_score = Utils::SaturatingAdd(m_score, 1);
     ShowScore();
-    GetWorld().Channel().Publish(BoxCollected{m_score});
     if (Player* player = m_player.Get()) {
         const int32_t index = player->EquipRandomAvailableWeapon();
         const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
@@ -259,7 +231,8 @@ void GameSceneManager::IncrementScore() {
         }
     }
     PlaySFX(GetWorld(), kBoxSound);
-    ProgressionSpawn();
+    // The spawner places the next box or a boss.
+    GetWorld().Channel().Publish(BoxCollected{m_score});
 }
 
 void GameSceneManager::ShowScore() {
@@ -304,8 +277,6 @@ engine::Routine GameSceneManager::GameOver() {
     m_gameOver = true;
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
-    StopRoutine(m_enemySpawnLoopCoroutine);
-    StopPortalFlashes();
     GetWorld().Channel().Publish(RunLost{m_score});
     co_await engine::WaitForSeconds{kGameOverScreenDelay};
     // A death after a win replaces the win screen.
@@ -322,8 +293,6 @@ engine::Routine GameSceneManager::GameWin() {
     if (StageHud* hud = Hud()) {
         hud->ShowRunIndicators(false);
     }
-    StopRoutine(m_enemySpawnLoopCoroutine);
-    StopPortalFlashes();
     co_await engine::WaitForSeconds{kWinScreenDelay};
     // The player's colliders may each start this routine; the run is won once.
     if (m_gameWinMenu && !m_gameWinMenu->IsActiveSelf()) {
@@ -395,15 +364,6 @@ void GameSceneManager::SetZoomMode(bool wide) {
     }
 }
 
-void GameSceneManager::StopPortalFlashes() {
-    // The stopped spawn routine may have been warning at any portal, not only the first.
-    for (const engine::Ref<Portal>& portal : m_portals) {
-        if (Portal* warning = portal.Get()) {
-            warning->SetFlash(false);
-        }
-    }
-}
-
 void GameSceneManager::SetPointerVisible(bool visible) {
     if (engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>()) {
         input->SetCursorVisible(visible);
@@ -430,6 +390,15 @@ StageHud* GameSceneManager::Hud() const {
     return GetObject().GetComponent<StageHud>();
 }
 
+StageSpawner* GameSceneManager::Spawner() const {
+    return GetObject().GetComponent<StageSpawner>();
+}
+
+engine::SceneObject* GameSceneManager::Target() const {
+    const StageSpawner* spawner = Spawner();
+    return spawner != nullptr ? spawner->m_target.Get() : nullptr;
+}
+
 engine::SceneObject* GameSceneManager::Crosshair() const {
     const StageHud* hud = Hud();
     return hud != nullptr ? hud->m_crosshair.Get() : nullptr;
@@ -451,14 +420,15 @@ void GameSceneManager::ListenToRun() {
     // On the controller, so that the game over outlives the death sequence deactivating the player.
     m_subscriptions.push_back(
         channel.Subscribe<PlayerDied>([this](const PlayerDied&) { StartRoutine(GameOver()); }));
+    m_subscriptions.push_back(
+        channel.Subscribe<WinZoneReached>([this](const WinZoneReached&) { StartRoutine(GameWin()); }));
 }
 
 void GameSceneManager::OnBossKilled(const BossKilled& killed) {
     // A boss that finishes dying after the player's death has won nothing for the lost run: the
-    // retry would start a level further on.
+    // retry would start a level further on (the spawner drops its box only for a run going on).
     if (!m_gameOver) {
         LevelRefresh();
-        SpawnBox(killed.position);
     }
     PlayStageBGM();
     m_bossActive = false;

@@ -20,6 +20,7 @@
 #include "game/player/Player.h"
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageSpawner.h"
 
 #include <algorithm>
 
@@ -251,10 +252,12 @@ void StageHud::UpdateCompass(GameSceneManager& run, engine::Vec2 playerScreen) {
     if (compass == nullptr) {
         return;
     }
-    if (run.m_level == run.LevelCount() - 1 && run.m_winZone && !(run.m_target == run.m_winZone)) {
-        run.m_target = run.m_winZone;
+    StageSpawner* spawner = run.Spawner();
+    if (spawner != nullptr && run.m_level == run.LevelCount() - 1 && spawner->m_winZone &&
+        !(spawner->m_target == spawner->m_winZone)) {
+        spawner->m_target = spawner->m_winZone;
     }
-    const engine::SceneObject* target = run.m_target.Get();
+    const engine::SceneObject* target = run.Target();
     if (target == nullptr) {
         return;
     }

@@ -14,6 +14,7 @@ namespace game {
 class DamageableEntity;
 class GameManager;
 class GameSceneManager;
+class StageSpawner;
 class ObjectPooler;
 class Player;
 } // namespace game
@@ -33,6 +34,7 @@ public:
     engine::World& World() const { return m_game.World(); }
     game::GameManager& Manager() { return *m_manager; }
     game::GameSceneManager& Scene() { return *m_scene; }
+    game::StageSpawner& Spawner() { return *m_spawner; }
 
     void Frames(int count) { m_game.Frames(count); }
     // The sounds played so far, by name, in order.
@@ -69,6 +71,7 @@ private:
     game::SFXData m_sounds;
     game::GameManager* m_manager = nullptr;
     game::GameSceneManager* m_scene = nullptr;
+    game::StageSpawner* m_spawner = nullptr;
     game::ObjectPooler* m_pooler = nullptr;
 };
 
