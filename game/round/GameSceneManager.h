@@ -25,16 +25,18 @@ class NewWeaponLabel;
 class Player;
 class Portal;
 class StageHud;
+class StageScreens;
 class StageSpawner;
 
 // The controller of one run in a stage scene: the RoundState that GameScene(world) returns, reached from
-// outside round/ only through that and through the run's events (RunEvents.h). It places and
-// activates the player, keeps the score and the level, opens the levels one by one, ends the run with
-// a game over or a win, and pauses and resumes it.
+// outside round/ only through that and through the run's events (RunEvents.h). It holds the run's
+// state: it places and activates the player, keeps the score, the hi-score and the level, opens the
+// levels one by one, ends the run with a game over or a win, and pauses and resumes it. What it does
+// is told as events.
 //
-// Beside it on the stage's object, each part with one concern hears the run's events: StageSpawner
-// places the boxes and bosses and releases the enemy bursts, StageHud keeps the HUD and the screen
-// shakes.
+// Beside it on the stage's object, each part with one concern hears those events: StageSpawner places
+// the boxes and bosses and releases the enemy bursts, StageScreens opens and closes the pause and
+// result screens, StageHud keeps the HUD and the screen shakes.
 class GameSceneManager : public RoundState {
 public:
     // Set per stage scene.
@@ -51,9 +53,6 @@ public:
     int32_t m_bossSpawnThreshold = 0;
     engine::Ref<engine::Text> m_scoreCounter;
     engine::Ref<NewWeaponLabel> m_newWeaponLabel;
-    engine::Ref<engine::SceneObject> m_pauseMenu;
-    engine::Ref<engine::SceneObject> m_gameOverMenu;
-    engine::Ref<engine::SceneObject> m_gameWinMenu;
     // The player object placed in the scene, inactive until the stage starts.
     engine::Ref<engine::SceneObject> m_playerPre;
 
@@ -65,14 +64,13 @@ public:
     // The player died in this run: enemies, bosses and boxes stop acting on it.
     bool m_gameOver = false;
     int32_t m_score = 0;
-    // The stage's stored hi-score for the chosen difficulty; raised by the game-over screen.
+    // The stage's stored hi-score for the chosen difficulty; raised (and stored) at a game over.
     int32_t m_hiScore = 0;
     bool m_bossActive = false;
     std::string m_bgmName;
     bool m_sessionFirstGame = true;
-    // The result screens have added this run's score to the save; a run is counted only once, also
-    // when the player dies after a win.
-    bool m_runRecorded = false;
+    // The run was won (told once); a death after it still ends it in a game over.
+    bool m_won = false;
 
     static void DeclareFields(engine::ComponentFields<GameSceneManager>& fields);
     static void DeclareActions(engine::ComponentActions<GameSceneManager>& actions);
@@ -85,6 +83,7 @@ public:
 
     int32_t StageIndex() const override { return m_stageIndex; }
     int32_t Level() const override { return m_level; }
+    int32_t LevelCount() const override { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
     std::optional<SpawnArea> LevelSpawnArea(int32_t level) const override;
     bool IsPaused() const override { return m_paused; }
     bool IsGameOver() const override { return m_gameOver; }
@@ -97,26 +96,27 @@ public:
     // Starts a run: also the retry after a game over. During a run (or after a win) it only unpauses.
     void NewRound();
     void ResetScore();
-    // A box was collected: a point, another weapon, the label, the sound, the next box or a boss.
+    // A box was collected: a point, another weapon, the label, the sound; the spawner places the next
+    // box or a boss.
     void IncrementScore();
     void PlayStageBGM();
     // Advances one level (never beyond the last): the mist moves on and one more portal opens.
     void LevelRefresh();
-    // The game-over routine, started on this controller by the dying player.
-    engine::Routine GameOver();
-    // The win routine, started on this controller by the win zone.
+    // The player died: the run is lost, and a new hi-score is stored.
+    void GameOver();
+    // The win routine, started on this controller when the player reaches the win zone.
     engine::Routine GameWin();
     void Pause();
     void Unpause();
     void ReturnToTitle();
 
-    // The HUD and the spawner beside the controller on its object, or none.
+    // The parts beside the controller on its object, or none.
     StageHud* Hud() const;
     StageSpawner* Spawner() const;
+    StageScreens* Screens() const;
     // The stage camera's zoom: wide while a boss fights, normal otherwise.
     void SetZoomMode(bool wide);
 
-    int32_t LevelCount() const override { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
     // The save's record of this stage, found by the name of the stage's table entry; none (logged)
     // without a manager, a save, an entry or a record.
     SaveData::Save::StageRecord* StageRecord() const;
@@ -126,22 +126,19 @@ private:
     // level, a portal more than levels, a mist for each level but the last, an index of the stage
     // table.
     static void CheckStageData(const engine::Json& component, engine::DecodeContext& context);
-    // The save's hi-score of this stage for the chosen difficulty.
-    int32_t StoredHiScore() const;
-    void SetPointerVisible(bool visible);
-    enum class ResultScreen { None, GameOver, Win };
-    // Shows the one result screen (with the pointer it needs) and hides the other, or hides both.
-    void ShowResultScreen(ResultScreen screen);
-    bool ResultScreenShown() const;
+    // Whether this controller is the stage's one (a newcomer that found a live one removed itself).
+    bool IsRegistered() const;
+    // The save's hi-score of this stage for the chosen difficulty, or none.
+    int32_t* StoredHiScore() const;
+    // A score above the hi-score becomes the hi-score, also in the save's record; true if it did.
+    bool RaiseHiScore();
     void ShowScore();
-    // Hears what the bosses, the player and the weapons tell the run.
+    // Hears what the bosses, the player and the win zone tell the run.
     void ListenToRun();
     // A boss finished dying: unless the run is lost, the next level; then the stage's music and the
     // normal zoom again.
     void OnBossKilled(const BossKilled& killed);
 
-    // Set for a newcomer that found a live controller and removed itself.
-    bool m_duplicate = false;
     // Written first, so that an event's line comes before the lines of what it sets off.
     RunEventLog m_eventLog;
     std::vector<engine::Subscription> m_subscriptions;

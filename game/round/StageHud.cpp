@@ -20,6 +20,7 @@
 #include "game/player/Player.h"
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageScreens.h"
 #include "game/round/StageSpawner.h"
 
 #include <algorithm>
@@ -82,8 +83,24 @@ void StageHud::OnCreate() {
             m_hudCanvas = rect->FindCanvas();
         }
     }
-    m_shakes = GetWorld().Channel().Subscribe<CameraShakeRequested>(
-        [this](const CameraShakeRequested& shake) { AddCameraShake(shake.duration, shake.intensity); });
+    engine::EventChannel& channel = GetWorld().Channel();
+    m_subscriptions.clear();
+    m_subscriptions.push_back(channel.Subscribe<CameraShakeRequested>(
+        [this](const CameraShakeRequested& shake) { AddCameraShake(shake.duration, shake.intensity); }));
+    m_subscriptions.push_back(channel.Subscribe<RoundStarted>([this](const RoundStarted&) {
+        if (const Player* player = m_run ? m_run->m_player.Get() : nullptr) {
+            ResetLives(player->m_health);
+        }
+        ShowRunIndicators(true);
+    }));
+    m_subscriptions.push_back(
+        channel.Subscribe<RunLost>([this](const RunLost&) { ShowRunIndicators(false); }));
+    m_subscriptions.push_back(channel.Subscribe<WinZoneReached>([this](const WinZoneReached&) {
+        // A lost run has hidden them already.
+        if (m_run && !m_run->m_gameOver) {
+            ShowRunIndicators(false);
+        }
+    }));
 }
 
 void StageHud::Start() {
@@ -139,7 +156,8 @@ void StageHud::Update() {
         return;
     }
     if (run->m_paused) {
-        if (CancelPressed(GetWorld()) && run->m_pauseMenu && run->m_pauseMenu->IsActiveInHierarchy()) {
+        const StageScreens* screens = run->Screens();
+        if (CancelPressed(GetWorld()) && screens != nullptr && screens->PauseMenuShown()) {
             run->Unpause();
         }
         return;

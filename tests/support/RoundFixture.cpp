@@ -21,6 +21,7 @@
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
 #include "game/round/StageHud.h"
+#include "game/round/StageScreens.h"
 #include "game/round/StageSpawner.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/NewWeaponLabel.h"
@@ -225,6 +226,7 @@ void RoundFixture::BuildStage(const Options& options) {
     game::GameSceneManager& scene = *m_scene;
     m_spawner = &stage.AddComponent<game::StageSpawner>();
     game::StageSpawner& spawner = *m_spawner;
+    auto& screens = stage.AddComponent<game::StageScreens>();
     auto& hud = stage.AddComponent<game::StageHud>();
     scene.m_stageIndex = options.stageIndex;
     for (int level = 0; level < options.levels; ++level) {
@@ -252,9 +254,9 @@ void RoundFixture::BuildStage(const Options& options) {
     scene.m_scoreCounter = m_scoreText;
     spawner.m_bossBar = m_bossBar;
     scene.m_newWeaponLabel = m_weaponLabel;
-    scene.m_pauseMenu = m_pauseMenu;
-    scene.m_gameOverMenu = &m_gameOverMenu->GetObject();
-    scene.m_gameWinMenu = &m_winMenu->GetObject();
+    screens.m_pauseMenu = m_pauseMenu;
+    screens.m_gameOverMenu = &m_gameOverMenu->GetObject();
+    screens.m_gameWinMenu = &m_winMenu->GetObject();
     scene.m_playerPre = &player;
     scene.m_level = options.startLevel;
     stage.SetActive(true);
