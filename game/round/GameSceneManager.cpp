@@ -305,7 +305,7 @@ void GameSceneManager::Pause() {
     const bool pausing = !m_paused;
     GetWorld().GetTime().SetTimeScale(0.0f);
     m_paused = true;
-    // The pause menu opens with the pointer.
+    // StageScreens opens the pause menu with the pointer.
     if (pausing) {
         GetWorld().Channel().Publish(RunPaused{m_level});
     }
@@ -318,7 +318,7 @@ void GameSceneManager::Unpause() {
     const bool resuming = m_paused;
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
-    // The pause menu closes.
+    // StageScreens closes the pause menu.
     if (resuming) {
         GetWorld().Channel().Publish(RunResumed{m_level});
     }

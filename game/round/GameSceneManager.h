@@ -110,6 +110,9 @@ public:
     void Unpause();
     void ReturnToTitle();
 
+    // Whether this controller is the stage's one: a newcomer that found a live one removes its object,
+    // and it and the parts beside it do nothing until it is gone.
+    bool IsRegistered() const;
     // The parts beside the controller on its object, or none.
     StageHud* Hud() const;
     StageSpawner* Spawner() const;
@@ -126,8 +129,6 @@ private:
     // level, a portal more than levels, a mist for each level but the last, an index of the stage
     // table.
     static void CheckStageData(const engine::Json& component, engine::DecodeContext& context);
-    // Whether this controller is the stage's one (a newcomer that found a live one removed itself).
-    bool IsRegistered() const;
     // The save's hi-score of this stage for the chosen difficulty, or none.
     int32_t* StoredHiScore() const;
     // A score above the hi-score becomes the hi-score, also in the save's record; true if it did.

@@ -1,10 +1,12 @@
 #include "game/round/StageScreens.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetCodecs.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
+#include "game/round/GameSceneManager.h"
 #include "game/ui/Menu.h"
 
 namespace game {
@@ -26,6 +28,15 @@ void StageScreens::DeclareFields(engine::ComponentFields<StageScreens>& fields) 
 }
 
 void StageScreens::OnCreate() {
+    const GameSceneManager* run = GetObject().GetComponent<GameSceneManager>();
+    if (run == nullptr) {
+        engine::Log::Error("{}: the stage's screens need the stage's GameSceneManager on their object",
+                           Name());
+        return;
+    }
+    if (!run->IsRegistered()) {
+        return; // beside a newcomer that found a live controller: its object is on its way out
+    }
     engine::EventChannel& channel = GetWorld().Channel();
     m_subscriptions.clear();
     m_subscriptions.push_back(

@@ -66,6 +66,9 @@ void StageSpawner::OnCreate() {
         engine::Log::Error("{}: a stage spawner needs the stage's GameSceneManager on its object", Name());
         return;
     }
+    if (!m_run->IsRegistered()) {
+        return; // beside a newcomer that found a live controller: its object is on its way out
+    }
     if (const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get()) {
         m_enemyData = manager->m_enemyData;
         m_bossData = manager->m_bossData;

@@ -166,6 +166,20 @@ TEST(BossSpawning, ABossWithoutAPoolEntryIsLoggedAndABoxTakesItsPlace) {
     EXPECT_EQ(fixture.Boxes().size(), boxes + 1);
 }
 
+TEST(BoxSpawning, ASecondStageBesideALiveOnePlacesNothingWhileItGoes) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    engine::SceneObject& newcomer = fixture.World().CreateObject("Stage 2", nullptr, false);
+    newcomer.AddComponent<game::GameSceneManager>();
+    newcomer.AddComponent<game::StageSpawner>().m_boxPrefab = fixture.Spawner().m_boxPrefab;
+    newcomer.SetActive(true);
+    const size_t boxes = fixture.Boxes().size();
+    fixture.Scene().IncrementScore();
+    EXPECT_EQ(fixture.Boxes().size(), boxes + 1) << "only the live stage's spawner hears the box";
+    fixture.Frames(1);
+    EXPECT_EQ(fixture.World().Find("Stage 2"), nullptr);
+}
+
 TEST(SpotSearch, SpotsStayClearOfWallsAndBounds) {
     RoundFixture fixture({.boxSafeDistance = 0.0f, .bossSafeDistance = 0.0f});
     testing_support::AddWall(fixture.World(), "LeftHalf", {-6.0f, 0.0f}, {12.0f, 16.0f});
