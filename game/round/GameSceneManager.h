@@ -120,15 +120,14 @@ public:
     // The stage camera's zoom: wide while a boss fights, normal otherwise.
     void SetZoomMode(bool wide);
 
-    // The save's record of this stage, found by the name of the stage's table entry; none (logged)
-    // without a manager, a save, an entry or a record.
-    SaveData::Save::StageRecord* StageRecord() const;
-
 private:
     // The rules of a stage scene's data, checked when the scene file is read: one spawn rectangle per
     // level, a portal more than levels, a mist for each level but the last, an index of the stage
     // table.
     static void CheckStageData(const engine::Json& component, engine::DecodeContext& context);
+    // The save's record of this stage, found by the name of the stage's table entry; none (logged)
+    // without a manager, a save, an entry or a record.
+    SaveData::Save::StageRecord* StageRecord() const;
     // The save's hi-score of this stage for the chosen difficulty, or none.
     int32_t* StoredHiScore() const;
     // A score above the hi-score becomes the hi-score, also in the save's record; true if it did.

@@ -14,9 +14,9 @@ namespace game {
 class DamageableEntity;
 class GameManager;
 class GameSceneManager;
-class StageSpawner;
 class ObjectPooler;
 class Player;
+class StageSpawner;
 } // namespace game
 
 namespace testing_support {
