@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/core/GameServices.h"
-#include "game/round/GameSceneManager.h"
+#include "game/core/RoundState.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -82,8 +82,8 @@ bool RunStage(int stage, bool hard, uint32_t seed, int frames, StageRunResult& r
         result.navTilesBuilt = navigation->TilesBuilt();
         result.navPolygons = navigation->Mesh().PolygonCount();
     }
-    if (const game::GameSceneManager* scene = game::StageController(host.World())) {
-        result.levelReached = scene->m_level;
+    if (const game::RoundState* round = game::GameScene(host.World())) {
+        result.levelReached = round->Level();
     }
     result.peakRssMb = PeakRssMb();
     return true;
