@@ -32,15 +32,15 @@ constexpr int32_t kDefaultAssistExtraLives = 0;
 constexpr const char* kFullScreenKey = "fullScreen";
 constexpr const char* kAssistHintShownKey = "assistHintShown";
 
-// An assist option's stored value under key, kept within low..high: a value outside (a hand edit,
-// another version) is logged and replaced by the nearest end, one of the wrong kind (a string, a
-// fraction for a count, a whole number for a decimal one, which the store keeps apart) is logged and replaced
-// by the default. Fractions to three places: a float written as a double would show its binary tail
-// (0.400000006).
+// Fractions to three places: a float written as a double would show its binary tail (0.400000006).
 double Fraction(float value) {
     return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
 }
 
+// An assist option's stored value under key, kept within low..high: a value outside (a hand edit,
+// another version) is logged and replaced by the nearest end, one of the wrong kind (a string, a
+// fraction for a count, a whole number for a decimal one, which the store keeps apart) is logged and
+// replaced by the default.
 template <class T>
 T ReadAssistOption(const engine::Preferences& preferences, std::string_view key, T defaultValue, T low,
                    T high) {

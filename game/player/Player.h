@@ -10,11 +10,11 @@
 
 namespace engine {
 class Animator;
-class Time;
 class FixedJoystick;
 class Image;
 class SceneObject;
 class SpriteRenderer;
+class Time;
 } // namespace engine
 
 namespace game {
@@ -27,8 +27,8 @@ class Weapon;
 // row of icons, counts down the short invincibility after an enemy contact and, when it dies, starts
 // the game over by telling the run of its death. The assist options add hearts at each round's start
 // and a grace after every hit that costs a heart, during which all damage is ignored and the body
-// blinks. It keeps the list of unlocked weapons a box can hand out and
-// equips weapons by index or at random.
+// blinks. It keeps the list of unlocked weapons a box can hand out and equips weapons by index or at
+// random.
 class Player : public DamageableEntity {
 public:
     static constexpr std::string_view kMoveJoystickName = "Move Joystick";
@@ -36,7 +36,8 @@ public:
 
     // The child that holds the equipped weapon and turns toward the crosshair.
     engine::Ref<engine::SceneObject> m_weaponPivot;
-    // One icon per life, at least m_maxHealth of them; icons beyond m_maxHealth stay hidden.
+    // One icon per life, at least as many as a round's lives (m_maxHealth and the assist's extra
+    // hearts); icons beyond them stay hidden.
     std::vector<engine::Ref<engine::Image>> LifeIconList;
     // Seconds of contact invincibility left; enemy contacts hurt only while it is 0 or less.
     float InbinsibleTimeCount = 0.0f;
@@ -49,7 +50,7 @@ public:
     int32_t m_weaponIndex = 0;
     engine::Ref<engine::FixedJoystick> joystick;
     engine::Ref<ButtonListener> fireButton;
-    // The colour of each life, one per life up to m_maxHealth (opaque: a life left, dimmed: a life
+    // The colour of each life, one per life of the round (opaque: a life left, dimmed: a life
     // lost); the icons of LifeIconList show them.
     std::vector<engine::Color> m_lifeIconColors;
     // Seconds left of the assist grace (GameSettings::m_assistInvulnerability) after the last hit that
