@@ -11,6 +11,7 @@
 #include "game/ui/MainMenu.h"
 #include "game/ui/Menu.h"
 #include "game/ui/NewWeaponLabel.h"
+#include "game/ui/PadLayoutText.h"
 #include "game/ui/PageOnMove.h"
 #include "game/ui/PlayMenu.h"
 #include "game/ui/ScreenshotTaker.h"
@@ -33,6 +34,7 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<ControlsRow>("ControlsRow");
     types.Register<PageOnMove>("PageOnMove");
     types.Register<SliderValueLabel>("SliderValueLabel");
+    types.Register<PadLayoutText>("PadLayoutText");
     types.Register<VersionDisplay>("VersionDisplay");
     types.Register<ScreenshotTaker>("ScreenshotTaker");
     types.Register<LoadingScreen>("LoadingScreen");
