@@ -1,6 +1,8 @@
 #include "game/ui/UiTypes.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "game/ui/AssistHint.h"
+#include "game/ui/AssistMenu.h"
 #include "game/ui/Brand.h"
 #include "game/ui/ControlsMenu.h"
 #include "game/ui/ControlsRow.h"
@@ -14,7 +16,7 @@
 #include "game/ui/PlayMenu.h"
 #include "game/ui/ScreenshotTaker.h"
 #include "game/ui/SettingsMenu.h"
-#include "game/ui/SliderPercentLabel.h"
+#include "game/ui/SliderValueLabel.h"
 #include "game/ui/VersionDisplay.h"
 #include "game/ui/WeaponsMenu.h"
 
@@ -27,9 +29,11 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<WeaponsMenu, Menu>("WeaponsMenu");
     types.Register<SettingsMenu, Menu>("SettingsMenu");
     types.Register<ControlsMenu, Menu>("ControlsMenu");
+    types.Register<AssistMenu, Menu>("AssistMenu");
+    types.Register<AssistHint>("AssistHint");
     types.Register<ControlsRow>("ControlsRow");
     types.Register<PageOnMove>("PageOnMove");
-    types.Register<SliderPercentLabel>("SliderPercentLabel");
+    types.Register<SliderValueLabel>("SliderValueLabel");
     types.Register<PadLayoutText>("PadLayoutText");
     types.Register<VersionDisplay>("VersionDisplay");
     types.Register<ScreenshotTaker>("ScreenshotTaker");
