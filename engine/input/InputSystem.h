@@ -46,9 +46,32 @@ public:
 
     void AddSource(InputSource& source);
     void RemoveSource(InputSource& source);
-    // Sees each frame's events from all sources, in order, as they are taken in and before they are
-    // applied (recording).
-    void SetEventTap(std::function<void(std::span<const InputEvent>)> tap) { m_tap = std::move(tap); }
+    // Adds a listener that sees each frame's events from all sources, in order, as they are taken in and
+    // before they are applied (recording); listeners hear them in the order they were added.
+    void AddEventTap(std::function<void(std::span<const InputEvent>)> tap) { m_taps.push_back(std::move(tap)); }
+
+    // What is held down between two frames (keys, mouse buttons and place, pads with their sticks and
+    // buttons, the device last used, the cursor), so that a run that starts from it in another world
+    // (a replay of a stage) sees the same input. Touches are not carried: a finger is lifted.
+    struct HeldPad {
+        int64_t id = 0;
+        std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
+        std::vector<int> buttons;
+    };
+    struct Held {
+        std::vector<int> keys;
+        Vec2 mousePosition;
+        std::vector<int> mouseButtons;
+        std::vector<HeldPad> pads;
+        Device lastDevice = Device::Keyboard;
+        bool touchSeen = false;
+        bool cursorVisible = true;
+        bool cursorLocked = false;
+    };
+    Held HeldNow() const;
+    // Takes over what is held without any of it counting as pressed in the next frame; codes out of
+    // range are left out.
+    void Hold(const Held& held);
     void BeginFrame(World& world) override;
 
     // The value of a named axis, -1 to 1, without smoothing: the largest deflection among its keys,
@@ -151,7 +174,7 @@ private:
     std::optional<InputMap> m_map;
     std::vector<InputSource*> m_sources;
     std::vector<InputEvent> m_events;
-    std::function<void(std::span<const InputEvent>)> m_tap;
+    std::vector<std::function<void(std::span<const InputEvent>)>> m_taps;
     Buttons<SDL_NUM_SCANCODES> m_keys;
     Buttons<3> m_mouse;
     Vec2 m_mousePosition;

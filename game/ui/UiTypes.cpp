@@ -11,6 +11,8 @@
 #include "game/ui/NewWeaponLabel.h"
 #include "game/ui/PageOnMove.h"
 #include "game/ui/PlayMenu.h"
+#include "game/ui/ReplayButton.h"
+#include "game/ui/ReplaysMenu.h"
 #include "game/ui/ScreenshotTaker.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/SliderPercentLabel.h"
@@ -27,6 +29,8 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<SettingsMenu, Menu>("SettingsMenu");
     types.Register<ControlsMenu, Menu>("ControlsMenu");
     types.Register<ControlsRow>("ControlsRow");
+    types.Register<ReplaysMenu, Menu>("ReplaysMenu");
+    types.Register<ReplayButton>("ReplayButton");
     types.Register<PageOnMove>("PageOnMove");
     types.Register<SliderPercentLabel>("SliderPercentLabel");
     types.Register<VersionDisplay>("VersionDisplay");

@@ -168,7 +168,7 @@ TEST_F(Input, TouchesBeginMoveAndEnd) {
 class InputTakenIn : public Input {
 protected:
     InputTakenIn() {
-        input.SetEventTap([this](std::span<const engine::InputEvent> events) {
+        input.AddEventTap([this](std::span<const engine::InputEvent> events) {
             tapped.assign(events.begin(), events.end());
         });
     }
