@@ -71,8 +71,7 @@ const engine::TextKey kRefused = engine::CodeTextKey("replay.refused");
 
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
-// How far the viewer's skip goes, and how many exports one second may name.
-constexpr double kSkipSeconds = 10.0;
+// How many exports one second may name.
 constexpr int kMostExportsPerSecond = 99;
 
 std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
@@ -493,8 +492,6 @@ bool GameHost::OpenViewer(const std::filesystem::path& file) {
         return false;
     }
     m_viewer = std::move(viewer);
-    m_viewerPaused = false;
-    m_viewerSpeed = 1;
     m_viewerMessage.clear();
     if (m_input) {
         m_input->ApplyCursor(true, false);
@@ -516,22 +513,23 @@ void GameHost::CloseViewer() {
 
 void GameHost::RunViewerFrame() {
     if (!m_window) {
-        m_viewer->StepFrame();
+        m_viewer->Tick();
         return;
     }
     std::vector<engine::InputEvent> events;
     m_input->Poll(events);
     m_handedBack->Keep(events);
     for (const ReplayControls::Command command : m_controls.Read(events, m_presentation->screen.Height())) {
-        ApplyViewerCommand(command);
-        if (!m_viewer) {
+        if (command == ReplayControls::Command::Leave) {
+            CloseViewer();
             return;
         }
-    }
-    if (!m_viewerPaused) {
-        for (int i = 0; i < m_viewerSpeed && m_viewer->StepFrame(); ++i) {
+        if (command == ReplayControls::Command::Export) {
+            m_viewerMessage = ExportReplay();
         }
+        m_viewer->Apply(command);
     }
+    m_viewer->Tick();
     if (m_viewer->Finished()) {
         m_viewer->End();
     }
@@ -539,8 +537,8 @@ void GameHost::RunViewerFrame() {
     m_viewer->Draw();
     if (const engine::Strings* strings = m_world->GetSystem<engine::Strings>()) {
         ReplayControls::Status status;
-        status.paused = m_viewerPaused;
-        status.speed = m_viewerSpeed;
+        status.paused = m_viewer->Paused();
+        status.speed = m_viewer->Speed();
         status.seconds = m_viewer->SecondsPlayed();
         status.totalSeconds = m_viewer->TotalSeconds();
         status.ended = m_viewer->Finished();
@@ -548,45 +546,6 @@ void GameHost::RunViewerFrame() {
         m_controls.Draw(device, *m_overlayText, *strings, status);
     }
     device.Present();
-}
-
-void GameHost::ApplyViewerCommand(ReplayControls::Command command) {
-    using Command = ReplayControls::Command;
-    switch (command) {
-    case Command::TogglePause:
-        m_viewerPaused = !m_viewerPaused;
-        break;
-    case Command::Speed1:
-        m_viewerSpeed = 1;
-        break;
-    case Command::Speed2:
-        m_viewerSpeed = 2;
-        break;
-    case Command::Speed4:
-        m_viewerSpeed = 4;
-        break;
-    case Command::CycleSpeed:
-        m_viewerSpeed = m_viewerSpeed >= 4 ? 1 : m_viewerSpeed * 2;
-        break;
-    case Command::Step:
-        if (m_viewerPaused) {
-            m_viewer->StepFrame();
-        }
-        break;
-    case Command::Skip: {
-        // Ten seconds of the recording at once, drawn only at the end.
-        const double until = m_viewer->SecondsPlayed() + kSkipSeconds;
-        while (m_viewer->SecondsPlayed() < until && m_viewer->StepFrame()) {
-        }
-        break;
-    }
-    case Command::Export:
-        m_viewerMessage = ExportReplay();
-        break;
-    case Command::Leave:
-        CloseViewer();
-        break;
-    }
 }
 
 std::string GameHost::ExportReplay() {

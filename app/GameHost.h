@@ -85,7 +85,6 @@ private:
     void CloseViewer();
     // One frame of the viewer: the watcher's controls, then as many recorded frames as the speed asks.
     void RunViewerFrame();
-    void ApplyViewerCommand(ReplayControls::Command command);
     // Copies the recording being watched to a new file in the documents folder; the message to show.
     std::string ExportReplay();
     // What the game asked for at the end of a frame: a replay to watch, a file dropped on the window.
@@ -110,8 +109,6 @@ private:
     std::unique_ptr<ReplayViewer> m_viewer;
     ReplayControls m_controls;
     std::unique_ptr<engine::TextRenderer> m_overlayText;
-    bool m_viewerPaused = false;
-    int m_viewerSpeed = 1;
     std::string m_viewerMessage;
     std::vector<std::filesystem::path> m_dropped;
     // Releases and pad changes the watcher made while the viewer had the devices, for the game.

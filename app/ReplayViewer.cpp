@@ -77,6 +77,11 @@ ReplayViewer::ReplayViewer(Context context, engine::InputRecording recording, ga
       m_file(std::move(file)),
       m_screen{m_context.screenWidth, m_context.screenHeight},
       m_length(m_recording.FramesToReplay()) {
+    // The replay's screen starts as the recorded one was, so that only later changes are told.
+    if (!m_recording.frames.empty() && m_recording.frames.front().index == 0 &&
+        m_recording.frames.front().screen) {
+        m_screen = *m_recording.frames.front().screen;
+    }
     const float fixed = m_recording.header.frameTime;
     m_totalSeconds = static_cast<double>(fixed) * static_cast<double>(m_length);
     for (const engine::InputRecording::Frame& frame : m_recording.frames) {
@@ -176,6 +181,49 @@ bool ReplayViewer::StepFrame() {
     m_seconds += frameTime;
     ++m_frame;
     return true;
+}
+
+void ReplayViewer::Tick() {
+    if (!m_paused) {
+        for (int i = 0; i < m_speed && StepFrame(); ++i) {
+        }
+    }
+}
+
+void ReplayViewer::Apply(ReplayControls::Command command) {
+    using Command = ReplayControls::Command;
+    switch (command) {
+    case Command::TogglePause:
+        m_paused = !m_paused;
+        break;
+    case Command::Speed1:
+        m_speed = 1;
+        break;
+    case Command::Speed2:
+        m_speed = 2;
+        break;
+    case Command::Speed4:
+        m_speed = 4;
+        break;
+    case Command::CycleSpeed:
+        m_speed = m_speed >= 4 ? 1 : m_speed * 2;
+        break;
+    case Command::Step:
+        if (m_paused) {
+            StepFrame();
+        }
+        break;
+    case Command::Skip: {
+        // Ten seconds of the recording at once; only the last of them is drawn.
+        const double until = m_seconds + kSkipSeconds;
+        while (m_seconds < until && StepFrame()) {
+        }
+        break;
+    }
+    case Command::Export:
+    case Command::Leave:
+        break;
+    }
 }
 
 void ReplayViewer::Draw() {

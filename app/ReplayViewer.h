@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ReplayControls.h"
 #include "engine/input/InputRecording.h"
 #include "engine/render/FontLocator.h"
 #include "game/persistence/ReplayStart.h"
@@ -64,8 +65,17 @@ public:
     // Builds the world and brings it to the frame before the stage; false (logged) when the stage
     // cannot be loaded.
     bool Start();
+    // How far a skip goes.
+    static constexpr double kSkipSeconds = 10.0;
+
     // Plays the next recorded frame; false once every frame has been played.
     bool StepFrame();
+    // One frame of the watcher's: as many recorded frames as the speed asks, none while paused.
+    void Tick();
+    // A control of the watcher's that the viewer answers itself (pause, speed, step, skip).
+    void Apply(ReplayControls::Command command);
+    bool Paused() const { return m_paused; }
+    int Speed() const { return m_speed; }
     bool Finished() const { return m_frame >= m_length; }
     uint64_t Frame() const { return m_frame; }
     uint64_t Length() const { return m_length; }
@@ -95,6 +105,8 @@ private:
     double m_seconds = 0.0;
     double m_totalSeconds = 0.0;
     bool m_ended = false;
+    bool m_paused = false;
+    int m_speed = 1;
 };
 
 } // namespace app
