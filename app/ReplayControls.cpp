@@ -136,24 +136,26 @@ void ReplayControls::Draw(engine::RenderDevice& device, engine::TextRenderer& te
     const engine::Color white{1, 1, 1, 1};
     const engine::Color shade{0.05f, 0.06f, 0.12f, 0.75f};
 
-    // The badge, top left, with the state beside it.
+    // The badge, at the top under the HUD's score, with the state beside it.
     const std::string badge = strings.Format(kBadge);
-    const float pad = 4 * unit;
-    const float badgeWidth = static_cast<float>(text.Measure(badge, big)) + 2 * pad;
-    const float badgeHeight = static_cast<float>(text.LineHeight(big)) + pad;
-    device.FillQuad(Corners(pad, pad, badgeWidth, badgeHeight), {0.78f, 0.12f, 0.16f, 0.9f});
-    Label(device, text, badge, big, 2 * pad, pad * 1.5f, white);
     std::string state = fmt::format("{}x  {} / {}", status.speed, Clock(status.seconds), Clock(status.totalSeconds));
     if (status.ended) {
         state += "  " + strings.Format(kEnded);
     } else if (status.paused) {
         state += "  " + strings.Format(kPaused);
     }
-    device.FillQuad(Corners(badgeWidth + 2 * pad, pad, static_cast<float>(text.Measure(state, small)) + 2 * pad,
-                            badgeHeight),
-                    shade);
-    Label(device, text, state, small, badgeWidth + 3 * pad, pad + (badgeHeight - static_cast<float>(text.LineHeight(small))) / 2,
-          white);
+    const float pad = 4 * unit;
+    const float badgeWidth = static_cast<float>(text.Measure(badge, big)) + 2 * pad;
+    const float badgeHeight = static_cast<float>(text.LineHeight(big)) + pad;
+    const float stateWidth = static_cast<float>(text.Measure(state, small)) + 2 * pad;
+    const float badgeLeft = std::round((width - badgeWidth - pad - stateWidth) / 2);
+    const float badgeTop = 30 * unit;
+    device.FillQuad(Corners(badgeLeft, badgeTop, badgeWidth, badgeHeight), {0.78f, 0.12f, 0.16f, 0.9f});
+    Label(device, text, badge, big, badgeLeft + pad, badgeTop + pad / 2, white);
+    const float stateLeft = badgeLeft + badgeWidth + pad;
+    device.FillQuad(Corners(stateLeft, badgeTop, stateWidth, badgeHeight), shade);
+    Label(device, text, state, small, stateLeft + pad,
+          badgeTop + (badgeHeight - static_cast<float>(text.LineHeight(small))) / 2, white);
 
     // The progress along the top.
     const float progress = status.totalSeconds > 0 ? static_cast<float>(status.seconds / status.totalSeconds) : 0.0f;
