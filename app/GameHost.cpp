@@ -14,13 +14,13 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ReplayInputSource.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/platform/UserDirs.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowPlacement.h"
-#include "engine/platform/UserDirs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Presentation.h"
 #include "engine/ui/Strings.h"
@@ -42,10 +42,10 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace app {
 
@@ -134,8 +134,11 @@ GameHost::~GameHost() {
 }
 
 void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
-    // A replay is not the player's game either: its game over must not write their save.
-    if ((!m_options.autoplay && !m_options.replayFile) || (m_options.dataDir && m_options.configDir)) {
+    // A replay from the program's start is not the player's game either: its game over must not write
+    // their save. A stage's replay plays in folders of its own; in a window the game around it is the
+    // player's.
+    const bool replayRun = m_options.replayFile && (!m_stageReplay || m_options.headless);
+    if ((!m_options.autoplay && !replayRun) || (m_options.dataDir && m_options.configDir)) {
         return;
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "dreamarena-autoplay-XXXXXX").string();
@@ -188,11 +191,11 @@ bool GameHost::Start() {
         if (!OpenPresentation() || (m_options.recordFile && !StartRecording())) {
             return false;
         }
-        // Every stage the player plays goes into the replay store; a replay never does.
-        if (!m_options.replayFile) {
+        // Every stage the player plays goes into the replay store; a replay from the program's start never
+        // does (a stage's replay plays in a world of its own).
+        if (!m_replay) {
             m_world->AddSystem<game::StageRunRecorder>(*m_world, m_options.seed, kHeadlessFrameTime);
         }
-        game::ReplayRequests::Of(*m_world).m_viewerAvailable = true;
         if (m_options.inputScript) {
             std::string error;
             auto script = InputScript::Load(*m_options.inputScript, error);
@@ -555,7 +558,8 @@ std::string GameHost::ExportReplay() {
         return strings != nullptr ? strings->Format(key, {&arg, 1}) : arg.Value();
     };
     const std::filesystem::path folder = engine::UserDirs::Documents();
-    const engine::FileText source = engine::ReadFileText(m_viewer->File(), engine::InputRecording::kMaxFileSize);
+    const engine::FileText source =
+        engine::ReadFileText(m_viewer->File(), engine::InputRecording::kMaxFileSize);
     if (source.status != engine::FileText::Status::Read) {
         engine::Log::Error("Replay not exported: {} cannot be read", m_viewer->File().string());
         return say(kExportFailed, m_viewer->File().string());
@@ -565,8 +569,9 @@ std::string GameHost::ExportReplay() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string stem = fmt::format("dreamarena-replay-{:04}{:02}{:02}-{:02}{:02}{:02}", local.tm_year + 1900,
-                                         local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    const std::string stem =
+        fmt::format("dreamarena-replay-{:04}{:02}{:02}-{:02}{:02}{:02}", local.tm_year + 1900,
+                    local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     for (int number = 1; number <= kMostExportsPerSecond; ++number) {
         const std::filesystem::path file =
             folder / (number == 1 ? stem + ".replay" : fmt::format("{}-{}.replay", stem, number));

@@ -138,7 +138,8 @@ void ReplayControls::Draw(engine::RenderDevice& device, engine::TextRenderer& te
 
     // The badge, at the top under the HUD's score, with the state beside it.
     const std::string badge = strings.Format(kBadge);
-    std::string state = fmt::format("{}x  {} / {}", status.speed, Clock(status.seconds), Clock(status.totalSeconds));
+    std::string state =
+        fmt::format("{}x  {} / {}", status.speed, Clock(status.seconds), Clock(status.totalSeconds));
     if (status.ended) {
         state += "  " + strings.Format(kEnded);
     } else if (status.paused) {
@@ -158,9 +159,11 @@ void ReplayControls::Draw(engine::RenderDevice& device, engine::TextRenderer& te
           badgeTop + (badgeHeight - static_cast<float>(text.LineHeight(small))) / 2, white);
 
     // The progress along the top.
-    const float progress = status.totalSeconds > 0 ? static_cast<float>(status.seconds / status.totalSeconds) : 0.0f;
+    const float progress =
+        status.totalSeconds > 0 ? static_cast<float>(status.seconds / status.totalSeconds) : 0.0f;
     device.FillQuad(Corners(0, 0, width, unit * 2), shade);
-    device.FillQuad(Corners(0, 0, width * std::clamp(progress, 0.0f, 1.0f), unit * 2), {0.78f, 0.12f, 0.16f, 1});
+    device.FillQuad(Corners(0, 0, width * std::clamp(progress, 0.0f, 1.0f), unit * 2),
+                    {0.78f, 0.12f, 0.16f, 1});
 
     // The buttons along the bottom, and the help above them.
     const std::vector<std::pair<Command, std::string>> labels = {
@@ -190,8 +193,8 @@ void ReplayControls::Draw(engine::RenderDevice& device, engine::TextRenderer& te
     }
     const std::string help = status.message.empty() ? strings.Format(kHelp) : status.message;
     const float helpHeight = static_cast<float>(text.LineHeight(small));
-    device.FillQuad(Corners(pad, top - helpHeight - pad, static_cast<float>(text.Measure(help, small)) + 2 * pad,
-                            helpHeight + pad / 2),
+    device.FillQuad(Corners(pad, top - helpHeight - pad,
+                            static_cast<float>(text.Measure(help, small)) + 2 * pad, helpHeight + pad / 2),
                     shade);
     Label(device, text, help, small, 2 * pad, top - helpHeight - pad, white);
     text.EndFrame();

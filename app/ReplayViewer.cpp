@@ -49,8 +49,9 @@ ReplayViewer::Checked ReplayViewer::Check(const std::filesystem::path& file, con
     }
     const engine::InputRecording::Header& header = checked.recording->header;
     if (header.version != version) {
-        checked.refusal = fmt::format("{} cannot be played: it was recorded by version {}, this is version {}",
-                                      name, header.version, version);
+        checked.refusal =
+            fmt::format("{} cannot be played: it was recorded by version {}, this is version {}", name,
+                        header.version, version);
     } else if (!header.run) {
         checked.refusal = fmt::format("{} cannot be played here: it is a recording from the program's start, "
                                       "not of a stage (play it with --replay)",
@@ -71,11 +72,8 @@ ReplayViewer::Checked ReplayViewer::Check(const std::filesystem::path& file, con
 
 ReplayViewer::ReplayViewer(Context context, engine::InputRecording recording, game::ReplayStart start,
                            std::filesystem::path file)
-    : m_context(std::move(context)),
-      m_recording(std::move(recording)),
-      m_start(std::move(start)),
-      m_file(std::move(file)),
-      m_screen{m_context.screenWidth, m_context.screenHeight},
+    : m_context(std::move(context)), m_recording(std::move(recording)), m_start(std::move(start)),
+      m_file(std::move(file)), m_screen{m_context.screenWidth, m_context.screenHeight},
       m_length(m_recording.FramesToReplay()) {
     // The replay's screen starts as the recorded one was, so that only later changes are told.
     if (!m_recording.frames.empty() && m_recording.frames.front().index == 0 &&

@@ -54,7 +54,9 @@ public:
     static Checked Check(const std::filesystem::path& file, const std::string& version,
                          const std::vector<std::string>& scenes);
     // Whether a recording was made in a stage by the game (rather than from the program's start).
-    static bool IsStageRecording(const engine::InputRecording& recording) { return recording.header.run.has_value(); }
+    static bool IsStageRecording(const engine::InputRecording& recording) {
+        return recording.header.run.has_value();
+    }
 
     ReplayViewer(Context context, engine::InputRecording recording, game::ReplayStart start,
                  std::filesystem::path file);

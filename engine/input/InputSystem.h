@@ -48,7 +48,9 @@ public:
     void RemoveSource(InputSource& source);
     // Adds a listener that sees each frame's events from all sources, in order, as they are taken in and
     // before they are applied (recording); listeners hear them in the order they were added.
-    void AddEventTap(std::function<void(std::span<const InputEvent>)> tap) { m_taps.push_back(std::move(tap)); }
+    void AddEventTap(std::function<void(std::span<const InputEvent>)> tap) {
+        m_taps.push_back(std::move(tap));
+    }
 
     // What is held down between two frames (keys, mouse buttons and place, pads with their sticks and
     // buttons, the device last used, the cursor), so that a run that starts from it in another world

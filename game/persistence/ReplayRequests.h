@@ -18,8 +18,6 @@ struct ReplayRequests {
     std::optional<std::filesystem::path> m_lastRun;
     // Why the last recording asked for could not be played, in the player's language; none once one plays.
     std::optional<std::string> m_refusal;
-    // Whether the host can show a replay at all (a window or a headless run that plays them).
-    bool m_viewerAvailable = false;
 
     static ReplayRequests& Of(engine::World& world);
 };

@@ -28,9 +28,7 @@ std::string LocalDate() {
 } // namespace
 
 StageRunRecorder::StageRunRecorder(engine::World& world, uint32_t seed, float fixedFrameTime)
-    : m_seed(seed),
-      m_fixedFrameTime(fixedFrameTime),
-      m_store(world.App().PersistentDataPath()) {
+    : m_seed(seed), m_fixedFrameTime(fixedFrameTime), m_store(world.App().PersistentDataPath()) {
     if (engine::InputSystem* input = world.GetSystem<engine::InputSystem>()) {
         input->AddEventTap([this](std::span<const engine::InputEvent> events) {
             m_frameEvents.insert(m_frameEvents.end(), events.begin(), events.end());
@@ -58,7 +56,8 @@ void StageRunRecorder::Render(engine::World& world) {
         const engine::Screen* screen = world.GetSystem<engine::Screen>();
         const float frameTime = world.GetTime().UnscaledDeltaTime();
         m_recorder->Capture(m_frameEvents);
-        m_recorder->EndFrame(m_frames++, frameTime, screen ? screen->Width() : 0, screen ? screen->Height() : 0);
+        m_recorder->EndFrame(m_frames++, frameTime, screen ? screen->Width() : 0,
+                             screen ? screen->Height() : 0);
         m_run.m_seconds += frameTime;
     }
     m_frameEvents.clear();
@@ -99,8 +98,8 @@ void StageRunRecorder::BeginRun(engine::World& world, const std::string& scene) 
     if (!file) {
         return;
     }
-    engine::InputRecording::Header header{world.App().Version(), m_seed, scene, m_fixedFrameTime,
-                                          start.m_hardMode, start.ToJson()};
+    engine::InputRecording::Header header{world.App().Version(), m_seed,           scene,
+                                          m_fixedFrameTime,      start.m_hardMode, start.ToJson()};
     auto recorder = std::make_unique<engine::InputRecorder>();
     if (const auto error = recorder->Open(*file, header)) {
         engine::Log::Error("This run is not recorded: cannot write {}: {}", file->string(), *error);
@@ -130,8 +129,8 @@ void StageRunRecorder::EndRun() {
     m_run.m_frames = static_cast<double>(m_frames);
     m_store.Update(m_run);
     if (const auto failure = m_recorder->Finish(m_frames)) {
-        engine::Log::Error("The recording {} was not written whole: {}", m_store.FileOf(m_run.m_number).string(),
-                           *failure);
+        engine::Log::Error("The recording {} was not written whole: {}",
+                           m_store.FileOf(m_run.m_number).string(), *failure);
     }
     m_recorder.reset();
 }

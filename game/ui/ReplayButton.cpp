@@ -1,8 +1,8 @@
 #include "game/ui/ReplayButton.h"
 
 #include "engine/core/World.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/TypeRegistry.h"
 #include "game/persistence/ReplayRequests.h"
 
 namespace game {

@@ -80,7 +80,8 @@ void ReplaysMenu::BuildRows() {
     const engine::Strings* strings = GetWorld().GetSystem<engine::Strings>();
     if (parent == nullptr || rowTemplate == nullptr || !GetWorld().HasApplication() || strings == nullptr) {
         engine::Log::Error("The replays page has no rows: {}",
-                           parent == nullptr ? "no place for rows" : "no row template \"" + m_rowTemplate + "\"");
+                           parent == nullptr ? "no place for rows"
+                                             : "no row template \"" + m_rowTemplate + "\"");
         return;
     }
     ReplayStore store(GetWorld().App().PersistentDataPath());
@@ -99,8 +100,8 @@ void ReplaysMenu::BuildRows() {
             }
         }
         const std::string text = fmt::format(
-            "{}{}  {}  {}  {}  {}  {}", store.IsBest(run) ? strings->Format(kBest) + "  " : std::string(), stage,
-            strings->Format(run.m_hardMode ? kHard : kNormal), run.m_score,
+            "{}{}  {}  {}  {}  {}  {}", store.IsBest(run) ? strings->Format(kBest) + "  " : std::string(),
+            stage, strings->Format(run.m_hardMode ? kHard : kNormal), run.m_score,
             strings->Format(run.m_won ? kWin : kLoss), run.m_date, Length(run.m_seconds));
         engine::SceneObject& object = GetWorld().Instantiate(*rowTemplate, {}, 0.0f, &parent->GetObject());
         object.SetName(fmt::format("Run {}", run.m_number));

@@ -125,14 +125,16 @@ TEST_F(StageReplay, RefusesAnotherVersionABrokenFileAndAProgramRecording) {
         const char* says;
     };
     std::string otherVersion = text;
-    otherVersion.replace(otherVersion.find(DREAMARENA_VERSION), std::string(DREAMARENA_VERSION).size(), "0.0.0-x");
+    otherVersion.replace(otherVersion.find(DREAMARENA_VERSION), std::string(DREAMARENA_VERSION).size(),
+                         "0.0.0-x");
     std::string brokenStart = text;
     brokenStart.replace(brokenStart.find("\"random\":\""), 10, "\"random\":\"12 ");
     const std::vector<Case> cases = {
         {"other.replay", otherVersion, "recorded by version 0.0.0-x"},
         {"cut.replay", text.substr(0, 900), "at line 1"},
         {"start.replay", brokenStart, "random state is broken"},
-        {"program.replay", "{\"replay\":1,\"version\":\"" DREAMARENA_VERSION "\",\"seed\":1,\"frameTime\":0.0166}\n",
+        {"program.replay",
+         "{\"replay\":1,\"version\":\"" DREAMARENA_VERSION "\",\"seed\":1,\"frameTime\":0.0166}\n",
          "not of a stage"},
     };
     for (const Case& test : cases) {
@@ -141,7 +143,8 @@ TEST_F(StageReplay, RefusesAnotherVersionABrokenFileAndAProgramRecording) {
         const ReplayViewer::Checked checked = ReplayViewer::Check(file, DREAMARENA_VERSION, {"Dream_0"});
         EXPECT_FALSE(checked.recording.has_value()) << test.name;
         EXPECT_NE(checked.refusal.find(test.says), std::string::npos) << test.name << ": " << checked.refusal;
-        EXPECT_NE(checked.refusal.find(test.name), std::string::npos) << "names the file: " << checked.refusal;
+        EXPECT_NE(checked.refusal.find(test.name), std::string::npos)
+            << "names the file: " << checked.refusal;
     }
 }
 

@@ -72,7 +72,8 @@ TEST_F(ReplaysPage, SaysWhenThereIsNothingYetAndWhyAReplayWasRefused) {
     Open();
     EXPECT_TRUE(Page().RowTexts().empty());
     EXPECT_EQ(Message(), "No runs recorded yet. Play a stage!");
-    game::ReplayRequests::Of(title.World()).m_refusal = "This replay cannot be played: it was recorded by version 9";
+    game::ReplayRequests::Of(title.World()).m_refusal =
+        "This replay cannot be played: it was recorded by version 9";
     title.Game().Frames(1);
     EXPECT_EQ(Message(), "This replay cannot be played: it was recorded by version 9");
     title.Press(SDL_SCANCODE_ESCAPE);
