@@ -409,7 +409,7 @@ int GameHost::Run() {
             FollowHeadlessDisplay();
         }
         if (m_viewer) {
-            RunViewerFrame();
+            RunViewerFrame(frameTime);
             // A headless run that was asked to play a replay ends with it.
             if (!m_window && m_viewer->Finished()) {
                 CloseViewer();
@@ -514,9 +514,10 @@ void GameHost::CloseViewer() {
     }
 }
 
-void GameHost::RunViewerFrame() {
+void GameHost::RunViewerFrame(float frameTime) {
     if (!m_window) {
-        m_viewer->Tick();
+        // Headless, one recorded frame a frame.
+        m_viewer->StepFrame();
         return;
     }
     std::vector<engine::InputEvent> events;
@@ -532,7 +533,7 @@ void GameHost::RunViewerFrame() {
         }
         m_viewer->Apply(command);
     }
-    m_viewer->Tick();
+    m_viewer->Tick(frameTime);
     if (m_viewer->Finished()) {
         m_viewer->End();
     }

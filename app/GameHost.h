@@ -83,8 +83,9 @@ private:
     // menus) when the file is refused.
     bool OpenViewer(const std::filesystem::path& file);
     void CloseViewer();
-    // One frame of the viewer: the watcher's controls, then as many recorded frames as the speed asks.
-    void RunViewerFrame();
+    // One frame of the viewer, frameTime seconds long: the watcher's controls, then the recorded frames
+    // that time and the speed ask for.
+    void RunViewerFrame(float frameTime);
     // Copies the recording being watched to a new file in the documents folder; the message to show.
     std::string ExportReplay();
     // What the game asked for at the end of a frame: a replay to watch, a file dropped on the window.

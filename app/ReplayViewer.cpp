@@ -181,11 +181,32 @@ bool ReplayViewer::StepFrame() {
     return true;
 }
 
-void ReplayViewer::Tick() {
-    if (!m_paused) {
-        for (int i = 0; i < m_speed && StepFrame(); ++i) {
-        }
+void ReplayViewer::Tick(double realSeconds) {
+    if (m_paused) {
+        m_budget = 0.0;
+        return;
     }
+    // A watcher's frame that comes late (a slow machine, a skip) catches up by a quarter second at most.
+    constexpr double kMostBehind = 0.25;
+    m_budget = std::min(m_budget + realSeconds * m_speed, kMostBehind * m_speed);
+    // A frame is played once the time paid covers all but a hair of it, so that equal frame times on
+    // both sides play one for one.
+    constexpr double kHair = 1e-6;
+    while (!Finished() && m_budget + kHair >= NextFrameTime()) {
+        m_budget -= NextFrameTime();
+        StepFrame();
+    }
+}
+
+double ReplayViewer::NextFrameTime() {
+    const auto& frames = m_recording.frames;
+    while (m_peek < frames.size() && frames[m_peek].index < m_frame) {
+        ++m_peek;
+    }
+    if (m_peek < frames.size() && frames[m_peek].index == m_frame && frames[m_peek].frameTime) {
+        return *frames[m_peek].frameTime;
+    }
+    return m_recording.header.frameTime;
 }
 
 void ReplayViewer::Apply(ReplayControls::Command command) {

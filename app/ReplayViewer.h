@@ -72,8 +72,10 @@ public:
 
     // Plays the next recorded frame; false once every frame has been played.
     bool StepFrame();
-    // One frame of the watcher's: as many recorded frames as the speed asks, none while paused.
-    void Tick();
+    // One frame of the watcher's, realSeconds long: the recorded frames that fit in that time times the
+    // speed (none while paused), so that 1x plays as fast as the run was played whatever the watcher's
+    // frame rate.
+    void Tick(double realSeconds);
     // A control of the watcher's that the viewer answers itself (pause, speed, step, skip).
     void Apply(ReplayControls::Command command);
     bool Paused() const { return m_paused; }
@@ -92,6 +94,9 @@ public:
     void End();
 
 private:
+    // The recorded frame time of the frame to play next.
+    double NextFrameTime();
+
     Context m_context;
     engine::InputRecording m_recording;
     game::ReplayStart m_start;
@@ -109,6 +114,9 @@ private:
     bool m_ended = false;
     bool m_paused = false;
     int m_speed = 1;
+    // Recorded seconds the watcher's time has paid for and no frame has used yet.
+    double m_budget = 0.0;
+    size_t m_peek = 0;
 };
 
 } // namespace app

@@ -74,7 +74,8 @@ protected:
             for (; next < commands.size() && commands[next].first == frame; ++next) {
                 viewer.Apply(commands[next].second);
             }
-            viewer.Tick();
+            // The watcher's frames come at another rate than the recorded ones.
+            viewer.Tick(1.0 / 75.0);
         }
         viewer.End();
         std::vector<std::string> lines;
@@ -114,6 +115,32 @@ TEST_F(StageReplay, PlaysBackToTheSameEventsAtEverySpeed) {
                      {90, Command::TogglePause},
                      {91, Command::Speed1}}),
               played);
+}
+
+TEST_F(StageReplay, PlaysAtTheRunsOwnPaceTimesTheSpeed) {
+    ReplayViewer::Checked checked = ReplayViewer::Check(Recording(), DREAMARENA_VERSION, {"Dream_0"});
+    ASSERT_TRUE(checked.recording.has_value()) << checked.refusal;
+    ReplayViewer viewer({game.Assets(), DREAMARENA_VERSION, std::nullopt, nullptr, nullptr, 1280, 720},
+                        std::move(*checked.recording), std::move(checked.start), Recording());
+    ASSERT_TRUE(viewer.Start());
+    // The bot's run went at 60 frames a second; the watcher's screen at 144.
+    const auto second = [&viewer] {
+        for (int i = 0; i < 144; ++i) {
+            viewer.Tick(1.0 / 144.0);
+        }
+    };
+    second();
+    EXPECT_NEAR(static_cast<double>(viewer.Frame()), 60.0, 1.0);
+    viewer.Apply(Command::Speed4);
+    second();
+    EXPECT_NEAR(static_cast<double>(viewer.Frame()), 300.0, 1.0);
+    viewer.Apply(Command::TogglePause);
+    second();
+    EXPECT_NEAR(static_cast<double>(viewer.Frame()), 300.0, 1.0) << "paused";
+    viewer.Apply(Command::Step);
+    EXPECT_NEAR(static_cast<double>(viewer.Frame()), 301.0, 1.0) << "a step is one frame";
+    viewer.Apply(Command::Skip);
+    EXPECT_NEAR(viewer.SecondsPlayed(), 301.0 / 60.0 + ReplayViewer::kSkipSeconds, 1.0 / 60.0);
 }
 
 TEST_F(StageReplay, RefusesAnotherVersionABrokenFileAndAProgramRecording) {
