@@ -100,6 +100,8 @@ void InputSystem::BeginFrame(World&) {
     }
 }
 
+static_assert(HeldInput::kPadAxes == SDL_CONTROLLER_AXIS_MAX);
+
 InputSystem::Held InputSystem::HeldNow() const {
     Held held;
     for (size_t key = 0; key < m_keys.held.size(); ++key) {
@@ -114,7 +116,7 @@ InputSystem::Held InputSystem::HeldNow() const {
         }
     }
     for (const Pad& pad : m_pads) {
-        HeldPad& copy = held.pads.emplace_back();
+        HeldInput::Pad& copy = held.pads.emplace_back();
         copy.id = pad.id;
         copy.axes = pad.axes;
         for (size_t button = 0; button < pad.buttons.held.size(); ++button) {
@@ -144,7 +146,7 @@ void InputSystem::Hold(const Held& held) {
     setAll(m_mouse, held.mouseButtons);
     m_mousePosition = held.mousePosition;
     m_pads.clear();
-    for (const HeldPad& source : held.pads) {
+    for (const HeldInput::Pad& source : held.pads) {
         Pad& pad = m_pads.emplace_back();
         pad.id = source.id;
         pad.axes = source.axes;

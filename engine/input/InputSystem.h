@@ -2,6 +2,7 @@
 
 #include "engine/core/Vec.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/input/HeldInput.h"
 #include "engine/input/InputBounds.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputEvent.h"
@@ -52,24 +53,7 @@ public:
         m_taps.push_back(std::move(tap));
     }
 
-    // What is held down between two frames (keys, mouse buttons and place, pads with their sticks and
-    // buttons, the device last used, the cursor), so that a run that starts from it in another world
-    // (a replay of a stage) sees the same input. Touches are not carried: a finger is lifted.
-    struct HeldPad {
-        int64_t id = 0;
-        std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
-        std::vector<int> buttons;
-    };
-    struct Held {
-        std::vector<int> keys;
-        Vec2 mousePosition;
-        std::vector<int> mouseButtons;
-        std::vector<HeldPad> pads;
-        Device lastDevice = Device::Keyboard;
-        bool touchSeen = false;
-        bool cursorVisible = true;
-        bool cursorLocked = false;
-    };
+    using Held = HeldInput;
     Held HeldNow() const;
     // Takes over what is held without any of it counting as pressed in the next frame; codes out of
     // range are left out.

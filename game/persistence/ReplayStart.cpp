@@ -116,13 +116,13 @@ void ReplayStart::SetClocks(const engine::Time::Clocks& clocks) {
     m_frame = static_cast<double>(clocks.frame);
 }
 
-engine::InputSystem::Held ReplayStart::Held() const {
-    engine::InputSystem::Held held;
+engine::HeldInput ReplayStart::Held() const {
+    engine::HeldInput held;
     held.keys.assign(m_keys.begin(), m_keys.end());
     held.mousePosition = {m_mouseX, m_mouseY};
     held.mouseButtons.assign(m_mouseButtons.begin(), m_mouseButtons.end());
     for (const Pad& pad : m_pads) {
-        engine::InputSystem::HeldPad& copy = held.pads.emplace_back();
+        engine::HeldInput::Pad& copy = held.pads.emplace_back();
         copy.id = static_cast<int64_t>(std::clamp(pad.m_id, -9.0e15, 9.0e15));
         for (size_t axis = 0; axis < copy.axes.size() && axis < pad.m_axes.size(); ++axis) {
             copy.axes[axis] = std::clamp(pad.m_axes[axis], -1.0f, 1.0f);
@@ -136,13 +136,13 @@ engine::InputSystem::Held ReplayStart::Held() const {
     return held;
 }
 
-void ReplayStart::SetHeld(const engine::InputSystem::Held& held) {
+void ReplayStart::SetHeld(const engine::HeldInput& held) {
     m_keys.assign(held.keys.begin(), held.keys.end());
     m_mouseX = held.mousePosition.x;
     m_mouseY = held.mousePosition.y;
     m_mouseButtons.assign(held.mouseButtons.begin(), held.mouseButtons.end());
     m_pads.clear();
-    for (const engine::InputSystem::HeldPad& pad : held.pads) {
+    for (const engine::HeldInput::Pad& pad : held.pads) {
         Pad& copy = m_pads.emplace_back();
         copy.m_id = static_cast<double>(pad.id);
         copy.m_axes.assign(pad.axes.begin(), pad.axes.end());

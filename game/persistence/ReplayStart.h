@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/Declarations.h"
-#include "engine/input/InputSystem.h"
+#include "engine/input/HeldInput.h"
 #include "game/persistence/SaveData.h"
 
 #include <array>
@@ -78,8 +78,8 @@ struct ReplayStart {
 
     engine::Time::Clocks Clocks() const;
     void SetClocks(const engine::Time::Clocks& clocks);
-    engine::InputSystem::Held Held() const;
-    void SetHeld(const engine::InputSystem::Held& held);
+    engine::HeldInput Held() const;
+    void SetHeld(const engine::HeldInput& held);
 
     engine::Json ToJson() const;
     // Reads the record from a recording's "run"; what is wrong with it, or nothing.

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Json.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"

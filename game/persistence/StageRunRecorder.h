@@ -4,9 +4,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/input/HeldInput.h"
 #include "engine/input/InputEvent.h"
-#include "engine/input/InputRecorder.h"
-#include "engine/input/InputSystem.h"
 #include "game/persistence/ReplayStart.h"
 #include "game/persistence/ReplayStore.h"
 
@@ -15,6 +14,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class InputRecorder;
+} // namespace engine
 
 namespace game {
 
@@ -51,7 +54,7 @@ private:
     // The end of the last frame, what a stage that comes in this frame starts from.
     engine::Time::Clocks m_clocks;
     engine::Random m_random;
-    engine::InputSystem::Held m_held;
+    engine::HeldInput m_held;
     std::string m_scene;
     std::unique_ptr<engine::InputRecorder> m_recorder;
     ReplayStore::Run m_run;

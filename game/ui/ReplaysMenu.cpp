@@ -46,15 +46,6 @@ void ReplaysMenu::OnEnable() {
     Menu::OnEnable();
 }
 
-void ReplaysMenu::Update() {
-    Menu::Update();
-    ReplayRequests& requests = ReplayRequests::Of(GetWorld());
-    if (engine::Text* message = m_message.Get(); message != nullptr && requests.m_refusal) {
-        message->SetText(*requests.m_refusal);
-        requests.m_refusal.reset();
-    }
-}
-
 std::vector<std::string> ReplaysMenu::RowTexts() const {
     std::vector<std::string> texts;
     for (const engine::Ref<ReplayButton>& ref : m_rowList) {

@@ -15,8 +15,7 @@ class ReplayButton;
 
 // The title's list of recorded runs, newest first: each row names the stage, the difficulty, the
 // score, whether it was won, the date and the length, with the best run of its stage and difficulty
-// marked; choosing a row watches it. The list is read from the replay store each time the menu opens,
-// and says why the last recording asked for could not be played.
+// marked; choosing a row watches it. The list is read from the replay store each time the menu opens.
 class ReplaysMenu : public Menu {
 public:
     std::string m_rowTemplate;
@@ -27,7 +26,6 @@ public:
     static void DeclareFields(engine::ComponentFields<ReplaysMenu>& fields);
 
     void OnEnable() override;
-    void Update() override;
 
     // The rows' texts, in the order shown (for tests).
     std::vector<std::string> RowTexts() const;

@@ -12,6 +12,7 @@
 #include "game/ui/PageOnMove.h"
 #include "game/ui/PlayMenu.h"
 #include "game/ui/ReplayButton.h"
+#include "game/ui/ReplayNotice.h"
 #include "game/ui/ReplaysMenu.h"
 #include "game/ui/ScreenshotTaker.h"
 #include "game/ui/SettingsMenu.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<ControlsRow>("ControlsRow");
     types.Register<ReplaysMenu, Menu>("ReplaysMenu");
     types.Register<ReplayButton>("ReplayButton");
+    types.Register<ReplayNotice>("ReplayNotice");
     types.Register<PageOnMove>("PageOnMove");
     types.Register<SliderPercentLabel>("SliderPercentLabel");
     types.Register<VersionDisplay>("VersionDisplay");

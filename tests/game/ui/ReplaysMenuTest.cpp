@@ -68,16 +68,28 @@ TEST_F(ReplaysPage, MarksOnlyTheBestOfAStageAndDifficulty) {
     EXPECT_TRUE(rows[1].starts_with("BEST"));
 }
 
-TEST_F(ReplaysPage, SaysWhenThereIsNothingYetAndWhyAReplayWasRefused) {
+TEST_F(ReplaysPage, SaysWhenThereIsNothingYet) {
     Open();
     EXPECT_TRUE(Page().RowTexts().empty());
     EXPECT_EQ(Message(), "No runs recorded yet. Play a stage!");
+    title.Press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(title.Find("TitleMenu").IsActiveSelf());
+}
+
+// A replay that cannot be played is said on screen wherever the player is, for a few seconds.
+TEST_F(ReplaysPage, ARefusedReplayIsSaidOnScreen) {
+    engine::SceneObject* notice = title.World().Find("ScreenshotNotice");
+    ASSERT_NE(notice, nullptr);
+    engine::SceneObject* message = notice->FindChild("Message");
+    ASSERT_NE(message, nullptr);
     game::ReplayRequests::Of(title.World()).m_refusal =
         "This replay cannot be played: it was recorded by version 9";
     title.Game().Frames(1);
-    EXPECT_EQ(Message(), "This replay cannot be played: it was recorded by version 9");
-    title.Press(SDL_SCANCODE_ESCAPE);
-    EXPECT_TRUE(title.Find("TitleMenu").IsActiveSelf());
+    EXPECT_TRUE(message->IsActiveSelf());
+    EXPECT_EQ(message->GetComponent<engine::Text>()->m_text,
+              "This replay cannot be played: it was recorded by version 9");
+    title.Game().Frames(6 * 60 + 2);
+    EXPECT_FALSE(message->IsActiveSelf());
 }
 
 } // namespace
