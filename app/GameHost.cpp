@@ -550,6 +550,11 @@ void GameHost::RunViewerFrame(float frameTime) {
         m_controls.Draw(device, *m_overlayText, *strings, status);
     }
     device.Present();
+    // A file dropped while watching is watched next.
+    if (!m_dropped.empty()) {
+        CloseViewer();
+        TakeReplayRequests();
+    }
 }
 
 std::string GameHost::ExportReplay() {

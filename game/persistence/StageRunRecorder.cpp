@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/RoundState.h"
 #include "game/core/RunEvents.h"
 #include "game/persistence/ReplayRequests.h"
 
@@ -60,7 +61,11 @@ void StageRunRecorder::Render(engine::World& world) {
         m_recorder->Capture(m_frameEvents);
         m_recorder->EndFrame(m_frames++, frameTime, screen ? screen->Width() : 0,
                              screen ? screen->Height() : 0);
-        m_run.m_seconds += frameTime;
+        m_elapsed += frameTime;
+        // A replay plays no more frames than this; the recording closes there, whole.
+        if (m_frames >= engine::InputRecording::kMaxFrames) {
+            EndRun();
+        }
     }
     m_frameEvents.clear();
     Remember(world);
@@ -92,7 +97,15 @@ void StageRunRecorder::BeginRun(engine::World& world, const std::string& scene) 
 
     m_run = ReplayStore::Run();
     m_run.m_scene = scene;
+    // The list names the stage the scene holds (the session's choice may be older: a stage started
+    // from the command line).
     m_run.m_stageName = start.m_stageName;
+    const RoundState* stage = LoadedStage(world);
+    if (const StageData* stages = manager->m_stageData;
+        stage != nullptr && stages != nullptr && stage->StageIndex() >= 0 &&
+        static_cast<size_t>(stage->StageIndex()) < stages->data.size()) {
+        m_run.m_stageName = stages->data[static_cast<size_t>(stage->StageIndex())].m_name;
+    }
     m_run.m_hardMode = start.m_hardMode;
     m_run.m_date = LocalDate();
     m_run.m_version = world.App().Version();
@@ -109,6 +122,8 @@ void StageRunRecorder::BeginRun(engine::World& world, const std::string& scene) 
     }
     m_recorder = std::move(recorder);
     m_frames = 0;
+    m_elapsed = 0.0;
+    m_results = false;
     ReplayRequests::Of(world).m_lastRun = *file;
     engine::Log::Info("Recording this run to {}", file->string());
 }
@@ -119,8 +134,11 @@ void StageRunRecorder::OnResult(int32_t score, bool won) {
     }
     m_run.m_score = std::max(m_run.m_score, score);
     m_run.m_won = m_run.m_won || won;
-    // The frame of the result is still going: it counts.
+    // The list gives the length up to the latest result (the frame of the result is still going: it
+    // counts), not the time spent on the result screen after it.
     m_run.m_frames = static_cast<double>(m_frames + 1);
+    m_run.m_seconds = m_elapsed;
+    m_results = true;
     m_store.Update(m_run);
 }
 
@@ -128,7 +146,10 @@ void StageRunRecorder::EndRun() {
     if (!m_recorder) {
         return;
     }
-    m_run.m_frames = static_cast<double>(m_frames);
+    if (!m_results) {
+        m_run.m_frames = static_cast<double>(m_frames);
+        m_run.m_seconds = m_elapsed;
+    }
     m_store.Update(m_run);
     if (const auto failure = m_recorder->Finish(m_frames)) {
         engine::Log::Error("The recording {} was not written whole: {}",

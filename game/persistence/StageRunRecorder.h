@@ -25,9 +25,10 @@ namespace game {
 // comes in until it is left: the recording's first line holds what the stage started from
 // (ReplayStart, as it stood at the end of the frame before), then the input of every frame, each
 // line written as its frame ends, so that a game that is killed keeps what it played. A retry stays
-// in the same recording. The store's list learns the run's best score and whether it was won at each
-// game over and win, and its length when the stage is left. Writing a frame's line is the only work a
-// frame does for it: the state it may start from is copied in memory, and written once.
+// in the same recording. The store's list learns the run's best score, whether it was won and its
+// length at each game over and win (when none came, its length when the stage is left). Writing a frame's
+// line is the only work a frame does for it: the state it may start from is copied in memory, and written
+// once.
 class StageRunRecorder final : public engine::WorldSystem {
 public:
     // The world's input system must exist; seed and fixedFrameTime go in the recording's header.
@@ -59,6 +60,9 @@ private:
     std::unique_ptr<engine::InputRecorder> m_recorder;
     ReplayStore::Run m_run;
     uint64_t m_frames = 0;
+    double m_elapsed = 0.0;
+    // Whether a game over or a win came in this recording.
+    bool m_results = false;
 };
 
 } // namespace game
