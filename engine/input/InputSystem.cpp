@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/input/PadLayoutOfPad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -257,6 +258,7 @@ void InputSystem::Apply(const InputEvent& event) {
             pad != nullptr && event.code >= 0 && event.code < SDL_CONTROLLER_BUTTON_MAX) {
             pad->buttons.Set(static_cast<size_t>(event.code), event.down);
             m_lastDevice = Device::Gamepad;
+            m_lastPad = event.id;
         }
         break;
     case Kind::GamepadAxis:
@@ -265,6 +267,7 @@ void InputSystem::Apply(const InputEvent& event) {
             pad->axes[static_cast<size_t>(event.code)] = std::clamp(event.value, -1.0f, 1.0f);
             if (std::abs(event.value) > 0.5f) {
                 m_lastDevice = Device::Gamepad;
+                m_lastPad = event.id;
             }
         }
         break;
@@ -403,6 +406,10 @@ float InputSystem::GamepadAxis(SDL_GameControllerAxis axis) const {
         value = Larger(value, pad.axes[static_cast<size_t>(axis)]);
     }
     return value;
+}
+
+PadLayout InputSystem::LastPadLayout() const {
+    return m_lastPad ? PadLayoutOfPad(*m_lastPad) : PadLayout::Xbox;
 }
 
 bool InputSystem::GamepadButton(SDL_GameControllerButton button) const {

@@ -7,6 +7,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputMap.h"
+#include "engine/input/PadLayout.h"
 
 #include <SDL_gamecontroller.h>
 #include <SDL_scancode.h>
@@ -112,6 +113,9 @@ public:
 
     // The device that gave the latest input; touch controls show themselves once it was a touch.
     Device LastDevice() const { return m_lastDevice; }
+    // The layout of the pad that gave the latest pad input, which names pad buttons on screen; Xbox
+    // before any.
+    PadLayout LastPadLayout() const;
     bool TouchSeen() const { return m_touchSeen; }
 
     void SetCursorVisible(bool visible);
@@ -174,6 +178,7 @@ private:
     bool m_padRemoved = false;
     bool m_focusLost = false;
     Device m_lastDevice = Device::Keyboard;
+    std::optional<int64_t> m_lastPad;
     bool m_touchSeen = false;
     bool m_cursorVisible = true;
     bool m_cursorLocked = false;

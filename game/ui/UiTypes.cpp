@@ -9,6 +9,7 @@
 #include "game/ui/MainMenu.h"
 #include "game/ui/Menu.h"
 #include "game/ui/NewWeaponLabel.h"
+#include "game/ui/PadLayoutText.h"
 #include "game/ui/PageOnMove.h"
 #include "game/ui/PlayMenu.h"
 #include "game/ui/ReplayButton.h"
@@ -35,6 +36,7 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<ReplayNotice>("ReplayNotice");
     types.Register<PageOnMove>("PageOnMove");
     types.Register<SliderPercentLabel>("SliderPercentLabel");
+    types.Register<PadLayoutText>("PadLayoutText");
     types.Register<VersionDisplay>("VersionDisplay");
     types.Register<ScreenshotTaker>("ScreenshotTaker");
     types.Register<LoadingScreen>("LoadingScreen");
