@@ -29,6 +29,28 @@ public:
     // A speed that is not above 0 (or not a number) is no speed: full speed instead.
     void SetGameSpeed(float speed) { m_gameSpeed = speed > 0.0f ? speed : 1.0f; }
 
+    // Everything the clocks carry from one frame to the next, so that a run started from them in
+    // another world (a replay of a stage) counts time exactly as the first did.
+    struct Clocks {
+        double gameTime = 0.0;
+        double realTime = 0.0;
+        double fixedAccumulator = 0.0;
+        float timeScale = 1.0f;
+        float fixedStep = kDefaultFixedStep;
+        uint64_t frame = 0;
+    };
+    Clocks Saved() const {
+        return {m_gameTime, m_realTime, m_fixedAccumulator, m_timeScale, m_fixedStep, m_frame};
+    }
+    void Restore(const Clocks& clocks) {
+        m_gameTime = clocks.gameTime;
+        m_realTime = clocks.realTime;
+        m_fixedAccumulator = clocks.fixedAccumulator;
+        SetTimeScale(clocks.timeScale);
+        m_fixedStep = clocks.fixedStep;
+        m_frame = clocks.frame;
+    }
+
 private:
     friend class World;
 

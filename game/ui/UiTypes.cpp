@@ -14,6 +14,9 @@
 #include "game/ui/PadLayoutText.h"
 #include "game/ui/PageOnMove.h"
 #include "game/ui/PlayMenu.h"
+#include "game/ui/ReplayButton.h"
+#include "game/ui/ReplayNotice.h"
+#include "game/ui/ReplaysMenu.h"
 #include "game/ui/ScreenshotTaker.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/SliderValueLabel.h"
@@ -32,6 +35,9 @@ void RegisterUiTypes(engine::TypeRegistry& types) {
     types.Register<AssistMenu, Menu>("AssistMenu");
     types.Register<AssistHint>("AssistHint");
     types.Register<ControlsRow>("ControlsRow");
+    types.Register<ReplaysMenu, Menu>("ReplaysMenu");
+    types.Register<ReplayButton>("ReplayButton");
+    types.Register<ReplayNotice>("ReplayNotice");
     types.Register<PageOnMove>("PageOnMove");
     types.Register<SliderValueLabel>("SliderValueLabel");
     types.Register<PadLayoutText>("PadLayoutText");
