@@ -8,6 +8,7 @@
 #include "game/persistence/GameSettings.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageScreens.h"
 #include "tests/support/TestGame.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
             ->m_color.a;
     }
     engine::Text& AssistHint() {
-        return *Scene()->m_gameOverMenu->FindChild("AssistHint")->GetComponent<engine::Text>();
+        return *Scene()->Screens()->m_gameOverMenu->FindChild("AssistHint")->GetComponent<engine::Text>();
     }
     void LoseTheRun() {
         Hit(GetPlayer().m_health);
