@@ -23,7 +23,10 @@ TEST(ReplayStartSettings, CarryEveryPlaySettingAsStoredAndNothingElse) {
 
     std::vector<ReplayStart::Preference> settings = ReplayStart::PlaySettings(recorded);
     // A recording made elsewhere may name any key: only play settings are taken from it.
-    settings.push_back({.m_key = "sfxVolume", .m_number = 0.9});
+    ReplayStart::Preference foreign;
+    foreign.m_key = "sfxVolume";
+    foreign.m_number = 0.9;
+    settings.push_back(foreign);
 
     engine::Preferences watching;
     ReplayStart::StoreSettings(settings, watching);
