@@ -68,8 +68,10 @@ void Rigidbody2D::OnDisable() {
     m_facesVelocity = false;
     if (m_shotIndex >= 0) {
         m_physics->Shots().Remove(*this);
+        m_steering.active = false;
         return;
     }
+    m_steering.active = false;
     if (m_body == nullptr) {
         return;
     }
@@ -197,6 +199,32 @@ void Rigidbody2D::FaceVelocity(Vec2 velocity) {
     }
 }
 
+Steering& Rigidbody2D::FlightSteering() {
+    return m_shotIndex >= 0 ? m_physics->Shots().SteeringOf(m_shotIndex) : m_steering;
+}
+
+const Steering& Rigidbody2D::FlightSteering() const {
+    return m_shotIndex >= 0 ? m_physics->Shots().SteeringOf(m_shotIndex) : m_steering;
+}
+
+void Rigidbody2D::SetFlight(const Flight& flight) {
+    Steering& steering = FlightSteering();
+    if (!steering.active) {
+        steering.active = true;
+        steering.nextStep = GetWorld().GetTime().FixedStepCount() + 1;
+    }
+    steering.flight = flight;
+}
+
+void Rigidbody2D::ClearFlight() {
+    FlightSteering().active = false;
+}
+
+const Flight* Rigidbody2D::GetFlight() const {
+    const Steering& steering = FlightSteering();
+    return steering.active ? &steering.flight : nullptr;
+}
+
 void Rigidbody2D::MovePosition(Vec2 target) {
     m_moveTarget = target;
     if (m_shotIndex >= 0) {
@@ -301,7 +329,10 @@ void Rigidbody2D::EnterBox2D(Vec2 velocity) {
     RememberSyncedPose();
 }
 
-void Rigidbody2D::PushPose(float step) {
+void Rigidbody2D::PushPose(float step, uint64_t stepCount) {
+    if (m_steering.Due(stepCount)) {
+        SetVelocity(m_steering.Steer(stepCount, Box2DVelocity(), step));
+    }
     const Transform& t = GetTransform();
     const bool changed = t.Version() != m_syncedVersion;
     if (changed) {

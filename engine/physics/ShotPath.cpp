@@ -226,6 +226,7 @@ void ShotPath::Add(Rigidbody2D& body, Vec2 position, Vec2 velocity) {
     body.m_shotIndex = static_cast<int32_t>(m_shots.size());
     m_shots.push_back(shot);
     m_velocities.push_back(velocity);
+    m_steerings.push_back(body.m_steering);
     m_owners.push_back(&body);
 }
 
@@ -236,12 +237,16 @@ void ShotPath::Remove(Rigidbody2D& body) {
     }
     const auto index = static_cast<size_t>(body.m_shotIndex);
     EndTouches(m_shots[index], {});
+    // The flight goes on where Box2D moves the body.
+    body.m_steering = m_steerings[index];
     m_shots[index] = m_shots.back();
     m_velocities[index] = m_velocities.back();
+    m_steerings[index] = m_steerings.back();
     m_owners[index] = m_owners.back();
     m_owners[index]->m_shotIndex = static_cast<int32_t>(index);
     m_shots.pop_back();
     m_velocities.pop_back();
+    m_steerings.pop_back();
     m_owners.pop_back();
     body.m_shotIndex = -1;
 }
@@ -337,7 +342,7 @@ void ShotPath::KeepTouches(Shot& shot) {
     shot.touchStart = start;
 }
 
-void ShotPath::Step(float step, const std::vector<Collider*>& statics,
+void ShotPath::Step(float step, uint64_t stepCount, const std::vector<Collider*>& statics,
                     const std::vector<Rigidbody2D*>& others, std::vector<ContactBegin>& begins,
                     std::vector<Rigidbody2D*>& reconsider) {
     if (m_staticsDirty) {
@@ -359,14 +364,17 @@ void ShotPath::Step(float step, const std::vector<Collider*>& statics,
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
-        StepShot(i, step, begins, reconsider);
+        StepShot(i, step, stepCount, begins, reconsider);
     }
     m_stepping = false;
     std::swap(m_touches, m_nextTouches);
 }
 
-void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& begins,
+void ShotPath::StepShot(size_t index, float step, uint64_t stepCount, std::vector<ContactBegin>& begins,
                         std::vector<Rigidbody2D*>& reconsider) {
+    if (Steering& steering = m_steerings[index]; steering.Due(stepCount)) {
+        m_owners[index]->SetVelocity(steering.Steer(stepCount, m_velocities[index], step));
+    }
     Shot& shot = m_shots[index];
     Transform& transform = *shot.transform;
     const auto version = static_cast<uint32_t>(transform.Version());

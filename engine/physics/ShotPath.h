@@ -2,6 +2,7 @@
 
 #include "engine/core/Vec.h"
 #include "engine/physics/ContactBegin.h"
+#include "engine/physics/Flight.h"
 #include "engine/physics/ShotGrid.h"
 
 #include <cstdint>
@@ -55,6 +56,8 @@ public:
     void SetVelocity(int32_t shotIndex, Vec2 velocity) {
         m_velocities[static_cast<size_t>(shotIndex)] = velocity;
     }
+    Steering& SteeringOf(int32_t shotIndex) { return m_steerings[static_cast<size_t>(shotIndex)]; }
+    const Steering& SteeringOf(int32_t shotIndex) const { return m_steerings[static_cast<size_t>(shotIndex)]; }
     void SetPosition(const Rigidbody2D& body, Vec2 position);
     // The body has a move target: the next step takes it.
     void QueueMove(const Rigidbody2D& body);
@@ -62,11 +65,13 @@ public:
     // A static collider appeared, went or changed.
     void StaticsChanged() { m_staticsDirty = true; }
 
-    // Moves every shot through one step against the statics and the other bodies (at their poses and
-    // velocities before Box2D's step), appending the contacts that began. Bodies whose settings changed
-    // on the way are handed to reconsider, to leave or rejoin once the walk is over.
-    void Step(float step, const std::vector<Collider*>& statics, const std::vector<Rigidbody2D*>& others,
-              std::vector<ContactBegin>& begins, std::vector<Rigidbody2D*>& reconsider);
+    // Steers every shot that has a flight and moves it through one step against the statics and the
+    // other bodies (at their poses and velocities before Box2D's step), appending the contacts that
+    // began. Bodies whose settings changed on the way are handed to reconsider, to leave or rejoin once
+    // the walk is over. stepCount is the world's physics step count.
+    void Step(float step, uint64_t stepCount, const std::vector<Collider*>& statics,
+              const std::vector<Rigidbody2D*>& others, std::vector<ContactBegin>& begins,
+              std::vector<Rigidbody2D*>& reconsider);
     // True while Step walks the shots: joining and leaving must wait.
     bool Stepping() const { return m_stepping; }
 
@@ -129,7 +134,7 @@ private:
     // Tells of the trigger overlaps of the last step that are not among those kept.
     void EndTouches(const Shot& shot, std::span<const Touch> kept);
     void KeepTouches(Shot& shot);
-    void StepShot(size_t index, float step, std::vector<ContactBegin>& begins,
+    void StepShot(size_t index, float step, uint64_t stepCount, std::vector<ContactBegin>& begins,
                   std::vector<Rigidbody2D*>& reconsider);
     // The collision part of a step for a shot near something: sweeps, rebounds and touches.
     Vec2 MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step, std::vector<ContactBegin>& begins);
@@ -173,6 +178,8 @@ private:
     std::vector<Shot> m_shots;
     // Apart from the rest, as game code reads and sets it in its own order, shot by shot.
     std::vector<Vec2> m_velocities;
+    // The shots' flights, by the walk's order too.
+    std::vector<Steering> m_steerings;
     std::vector<Rigidbody2D*> m_owners;
     // Touches as of the last step (each shot's run given by touchStart and touchCount), and those being
     // gathered by the current one.

@@ -1,4 +1,4 @@
-#include "game/combat/Flight.h"
+#include "engine/physics/Flight.h"
 
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/AreaOfEffect.h"
@@ -18,7 +18,7 @@ class FlightAdvance : public testing::TestWithParam<AdvanceCase> {};
 
 TEST_P(FlightAdvance, AcceleratesWithinTheSpeedRange) {
     const AdvanceCase& c = GetParam();
-    game::Flight flight;
+    engine::Flight flight;
     flight.Reset(c.speed, c.acceleration, c.minSpeed, c.maxSpeed, 0.0f);
     EXPECT_FLOAT_EQ(flight.Advance(c.step), c.expected);
     EXPECT_FLOAT_EQ(flight.m_currentSpeed, c.expected);

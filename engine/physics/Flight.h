@@ -2,16 +2,16 @@
 
 #include "engine/core/Vec.h"
 
-namespace engine {
-class Rigidbody2D;
-} // namespace engine
+#include <cstdint>
 
-namespace game {
+namespace engine {
+
+class Rigidbody2D;
 
 // The flight values in force on a shot or a moving area effect: speed, acceleration, the speed range
 // and the turn rate (degrees per second, counter-clockwise). An activation resets them from the
 // object's tuning, a spawner may override them, and each physics step advances the speed within the
-// range.
+// range. A body given a flight (Rigidbody2D::SetFlight) steers by it itself, each physics step.
 struct Flight {
     float m_currentSpeed = 0.0f;
     float m_currentAcceleration = 0.0f;
@@ -24,10 +24,29 @@ struct Flight {
     // One step of acceleration, held to the speed range (the minimum winning an empty range, like the
     // engine the tuning was made for); the new speed. A negative step slows down by the acceleration.
     float Advance(float step);
+    // One physics step of a shot's flight: velocity turned by the turn rate, then rescaled to the
+    // advanced speed. A zero velocity has no direction to keep and stays zero unless the shot turns.
+    Vec2 Steer(Vec2 velocity, float step);
     // Values a spawner imposes right after the spawn: body (when there is one) keeps its direction and
     // takes the new speed at once; the range applies from the next step.
-    void Override(engine::Rigidbody2D* body, float speed, float acceleration, float minSpeed, float maxSpeed,
+    void Override(Rigidbody2D* body, float speed, float acceleration, float minSpeed, float maxSpeed,
                   float turnSpeed);
+};
+
+// A flight a body steers by, and the physics step (as Time::FixedStepCount counts them) from which it
+// steers next: one given during a step's walk of the components' physics steps, or after it, steers
+// from the next step on, as a component that joins that walk late would.
+struct Steering {
+    Flight flight;
+    uint64_t nextStep = 0;
+    bool active = false;
+
+    bool Due(uint64_t stepCount) const { return active && nextStep <= stepCount; }
+    // The velocity after this step's steering; once per step.
+    Vec2 Steer(uint64_t stepCount, Vec2 velocity, float step) {
+        nextStep = stepCount + 1;
+        return flight.Steer(velocity, step);
+    }
 };
 
 // value held to [min, max], min winning when the range is empty (std::clamp would be undefined there).
@@ -38,4 +57,4 @@ inline float ClampSpeed(float value, float min, float max) {
     return value > max ? max : value;
 }
 
-} // namespace game
+} // namespace engine
