@@ -151,7 +151,7 @@ float Rigidbody2D::Rotation() const {
 void Rigidbody2D::SetRotation(float degrees) {
     GetTransform().SetRotation(degrees);
     // Faced again at the next velocity.
-    m_facedVelocity = {};
+    FacedVelocity() = {};
     if (m_shotIndex < 0 && m_body != nullptr) {
         m_body->SetTransform(m_body->GetPosition(), degrees * kDegToRad);
         RememberSyncedPose();
@@ -172,26 +172,37 @@ void Rigidbody2D::SetBox2DVelocity(Vec2 velocity) {
 
 void Rigidbody2D::SetFacesVelocity(bool faces) {
     m_facesVelocity = faces;
-    m_facedVelocity = {};
+    if (m_shotIndex >= 0) {
+        m_physics->Shots().SetFacesVelocity(m_shotIndex, faces);
+    }
+    FacedVelocity() = {};
     if (faces) {
         FaceVelocity(Velocity());
     }
 }
 
-void Rigidbody2D::FaceVelocity(Vec2 velocity) {
+bool Rigidbody2D::StillFaces(Vec2 velocity, Vec2 faced) {
     // Two velocities whose directions differ by less than this (the sine of the angle) face the same
     // way: rescaling a velocity to a new speed moves its direction by rounding alone.
     constexpr float kSameDirection = 1e-6f;
     if (velocity.SquaredLength() == 0.0f) {
-        return;
+        return true;
     }
-    const Vec2 faced = m_facedVelocity;
     const float cross = velocity.x * faced.y - velocity.y * faced.x;
-    if (Vec2::Dot(velocity, faced) > 0.0f &&
-        cross * cross <= kSameDirection * kSameDirection * velocity.SquaredLength() * faced.SquaredLength()) {
+    return Vec2::Dot(velocity, faced) > 0.0f &&
+           cross * cross <= kSameDirection * kSameDirection * velocity.SquaredLength() * faced.SquaredLength();
+}
+
+Vec2& Rigidbody2D::FacedVelocity() {
+    return m_shotIndex >= 0 ? m_physics->Shots().FacedVelocity(m_shotIndex) : m_facedVelocity;
+}
+
+void Rigidbody2D::FaceVelocity(Vec2 velocity) {
+    Vec2& faced = FacedVelocity();
+    if (StillFaces(velocity, faced)) {
         return;
     }
-    m_facedVelocity = velocity;
+    faced = velocity;
     const float angle = std::atan2(velocity.y, velocity.x) * kRadToDeg;
     Transform& t = GetTransform();
     if (t.Rotation() != angle) {
@@ -382,7 +393,7 @@ void Rigidbody2D::PullPose() {
     // a circle body's object is kept; a body that faces its velocity turns with that instead.
     if (m_facesVelocity) {
         if (m_body->GetAngle() != m_angleBeforeStep) {
-            m_facedVelocity = {};
+            FacedVelocity() = {};
         }
         FaceVelocity(Box2DVelocity());
     } else if (m_body->GetAngle() != m_angleBeforeStep) {

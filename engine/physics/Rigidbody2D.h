@@ -102,6 +102,10 @@ private:
     void PullPose();
     // Turns the object to the velocity's direction when that changed since it was last faced.
     void FaceVelocity(Vec2 velocity);
+    // Whether an object faced along faced still faces velocity (a zero velocity turns nothing).
+    static bool StillFaces(Vec2 velocity, Vec2 faced);
+    // The velocity the rotation was last set from: in the shot path's arrays while the body is on it.
+    Vec2& FacedVelocity();
     Vec2 Box2DVelocity() const;
     void SetBox2DVelocity(Vec2 velocity);
     void RememberSyncedPose();
@@ -137,7 +141,7 @@ private:
     Vec2 m_stepStart;
     float m_angleBeforeStep = 0.0f;
     int m_syncedLayer = -1;
-    // The velocity the rotation was last set from (zero: none yet).
+    // The velocity the rotation was last set from (zero: none yet), while Box2D moves the body.
     Vec2 m_facedVelocity;
     // The flight while Box2D moves the body.
     Steering m_steering;

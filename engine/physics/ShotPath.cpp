@@ -223,6 +223,8 @@ void ShotPath::Add(Rigidbody2D& body, Vec2 position, Vec2 velocity) {
     ReadSettings(shot, body);
     shot.position = position;
     shot.syncedVersion = static_cast<uint32_t>(shot.transform->Version());
+    shot.faces = body.m_facesVelocity;
+    shot.facedVelocity = body.m_facedVelocity;
     body.m_shotIndex = static_cast<int32_t>(m_shots.size());
     m_shots.push_back(shot);
     m_velocities.push_back(velocity);
@@ -237,8 +239,9 @@ void ShotPath::Remove(Rigidbody2D& body) {
     }
     const auto index = static_cast<size_t>(body.m_shotIndex);
     EndTouches(m_shots[index], {});
-    // The flight goes on where Box2D moves the body.
+    // The flight and the facing go on where Box2D moves the body.
     body.m_steering = m_steerings[index];
+    body.m_facedVelocity = m_shots[index].facedVelocity;
     m_shots[index] = m_shots.back();
     m_velocities[index] = m_velocities.back();
     m_steerings[index] = m_steerings.back();
@@ -372,10 +375,18 @@ void ShotPath::Step(float step, uint64_t stepCount, const std::vector<Collider*>
 
 void ShotPath::StepShot(size_t index, float step, uint64_t stepCount, std::vector<ContactBegin>& begins,
                         std::vector<Rigidbody2D*>& reconsider) {
-    if (Steering& steering = m_steerings[index]; steering.Due(stepCount)) {
-        m_owners[index]->SetVelocity(steering.Steer(stepCount, m_velocities[index], step));
-    }
     Shot& shot = m_shots[index];
+    if (Steering& steering = m_steerings[index]; steering.Due(stepCount)) {
+        // As SetVelocity would, but the body is looked at only when the shot must turn or drop a move.
+        const Vec2 steered = steering.Steer(stepCount, m_velocities[index], step);
+        m_velocities[index] = steered;
+        if (shot.moveQueued) {
+            m_owners[index]->m_moveTarget.reset();
+        }
+        if (shot.faces && !Rigidbody2D::StillFaces(steered, shot.facedVelocity)) {
+            m_owners[index]->FaceVelocity(steered);
+        }
+    }
     Transform& transform = *shot.transform;
     const auto version = static_cast<uint32_t>(transform.Version());
     const int layer = transform.GetObject().Layer();
@@ -428,16 +439,18 @@ void ShotPath::StepShot(size_t index, float step, uint64_t stepCount, std::vecto
     auto notice = [&](const ShotGrid::Entry& entry) {
         near = near || Filters(category, mask, entry.category, entry.mask);
     };
-    m_statics.ForEachNear(lo, hi, notice);
-    if (!near) {
+    if (m_statics.MayMeet(lo, hi, category, mask)) {
+        m_statics.ForEachNear(lo, hi, notice);
+    }
+    if (!near && m_others.MayMeet(lo, hi, category, mask)) {
         m_others.ForEachNear(lo, hi, notice);
     }
     Vec2 to = from + translation;
     if (near) {
         to = MoveNear(shot, from, velocity, step, begins);
         // A rebound turns a shot that faces its flight.
-        if (Rigidbody2D& body = *m_owners[index]; body.m_facesVelocity) {
-            body.FaceVelocity(velocity);
+        if (shot.faces) {
+            m_owners[index]->FaceVelocity(velocity);
         }
     } else if (shot.touchCount > 0) {
         EndTouches(shot, {});

@@ -58,6 +58,8 @@ public:
     }
     Steering& SteeringOf(int32_t shotIndex) { return m_steerings[static_cast<size_t>(shotIndex)]; }
     const Steering& SteeringOf(int32_t shotIndex) const { return m_steerings[static_cast<size_t>(shotIndex)]; }
+    Vec2& FacedVelocity(int32_t shotIndex) { return m_shots[static_cast<size_t>(shotIndex)].facedVelocity; }
+    void SetFacesVelocity(int32_t shotIndex, bool faces) { m_shots[static_cast<size_t>(shotIndex)].faces = faces; }
     void SetPosition(const Rigidbody2D& body, Vec2 position);
     // The body has a move target: the next step takes it.
     void QueueMove(const Rigidbody2D& body);
@@ -106,6 +108,9 @@ private:
         int16_t layer = 0;
         uint16_t touchCount = 0;
         bool moveQueued = false;
+        // The body's own facing, kept here so that the walk need not look at the body.
+        bool faces = false;
+        Vec2 facedVelocity;
         uint32_t touchStart = 0;
         // The transform's version as of the last sync, cut to 32 bits: only a change counts.
         uint32_t syncedVersion = 0;
