@@ -20,19 +20,10 @@ void Flight::Reset(float speed, float acceleration, float minSpeed, float maxSpe
     m_currentTurnSpeed = turnSpeed;
 }
 
-float Flight::Advance(float step) {
-    m_currentSpeed =
-        ClampSpeed(m_currentSpeed + m_currentAcceleration * step, m_currentMinSpeed, m_currentMaxSpeed);
-    return m_currentSpeed;
-}
-
-Vec2 Flight::Steer(Vec2 velocity, float step) {
-    if (m_currentTurnSpeed != 0.0f) {
-        const float degrees = std::atan2(velocity.y, velocity.x) * kRadToDeg + m_currentTurnSpeed * step;
-        const float radians = degrees * kDegToRad;
-        velocity = {std::cos(radians), std::sin(radians)};
-    }
-    return velocity.Normalized() * Advance(step);
+Vec2 Flight::Turned(Vec2 velocity, float step) const {
+    const float degrees = std::atan2(velocity.y, velocity.x) * kRadToDeg + m_currentTurnSpeed * step;
+    const float radians = degrees * kDegToRad;
+    return {std::cos(radians), std::sin(radians)};
 }
 
 void Flight::Override(Rigidbody2D* body, float speed, float acceleration, float minSpeed, float maxSpeed,

@@ -8,6 +8,14 @@ namespace engine {
 
 class Rigidbody2D;
 
+// value held to [min, max], min winning when the range is empty (std::clamp would be undefined there).
+inline float ClampSpeed(float value, float min, float max) {
+    if (value < min) {
+        return min;
+    }
+    return value > max ? max : value;
+}
+
 // The flight values in force on a shot or a moving area effect: speed, acceleration, the speed range
 // and the turn rate (degrees per second, counter-clockwise). An activation resets them from the
 // object's tuning, a spawner may override them, and each physics step advances the speed within the
@@ -23,10 +31,22 @@ struct Flight {
     void Reset(float speed, float acceleration, float minSpeed, float maxSpeed, float turnSpeed);
     // One step of acceleration, held to the speed range (the minimum winning an empty range, like the
     // engine the tuning was made for); the new speed. A negative step slows down by the acceleration.
-    float Advance(float step);
+    float Advance(float step) {
+        m_currentSpeed =
+            ClampSpeed(m_currentSpeed + m_currentAcceleration * step, m_currentMinSpeed, m_currentMaxSpeed);
+        return m_currentSpeed;
+    }
     // One physics step of a shot's flight: velocity turned by the turn rate, then rescaled to the
     // advanced speed. A zero velocity has no direction to keep and stays zero unless the shot turns.
-    Vec2 Steer(Vec2 velocity, float step);
+    // Tens of thousands of shots steer each step: inline.
+    Vec2 Steer(Vec2 velocity, float step) {
+        if (m_currentTurnSpeed != 0.0f) {
+            velocity = Turned(velocity, step);
+        }
+        return velocity.Normalized() * Advance(step);
+    }
+    // velocity's direction turned by one step of the turn rate, as a unit vector.
+    Vec2 Turned(Vec2 velocity, float step) const;
     // Values a spawner imposes right after the spawn: body (when there is one) keeps its direction and
     // takes the new speed at once; the range applies from the next step.
     void Override(Rigidbody2D* body, float speed, float acceleration, float minSpeed, float maxSpeed,
@@ -48,13 +68,5 @@ struct Steering {
         return flight.Steer(velocity, step);
     }
 };
-
-// value held to [min, max], min winning when the range is empty (std::clamp would be undefined there).
-inline float ClampSpeed(float value, float min, float max) {
-    if (value < min) {
-        return min;
-    }
-    return value > max ? max : value;
-}
 
 } // namespace engine

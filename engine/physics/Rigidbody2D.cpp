@@ -181,18 +181,6 @@ void Rigidbody2D::SetFacesVelocity(bool faces) {
     }
 }
 
-bool Rigidbody2D::StillFaces(Vec2 velocity, Vec2 faced) {
-    // Two velocities whose directions differ by less than this (the sine of the angle) face the same
-    // way: rescaling a velocity to a new speed moves its direction by rounding alone.
-    constexpr float kSameDirection = 1e-6f;
-    if (velocity.SquaredLength() == 0.0f) {
-        return true;
-    }
-    const float cross = velocity.x * faced.y - velocity.y * faced.x;
-    return Vec2::Dot(velocity, faced) > 0.0f &&
-           cross * cross <= kSameDirection * kSameDirection * velocity.SquaredLength() * faced.SquaredLength();
-}
-
 Vec2& Rigidbody2D::FacedVelocity() {
     return m_shotIndex >= 0 ? m_physics->Shots().FacedVelocity(m_shotIndex) : m_facedVelocity;
 }

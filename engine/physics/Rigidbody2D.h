@@ -102,8 +102,20 @@ private:
     void PullPose();
     // Turns the object to the velocity's direction when that changed since it was last faced.
     void FaceVelocity(Vec2 velocity);
-    // Whether an object faced along faced still faces velocity (a zero velocity turns nothing).
-    static bool StillFaces(Vec2 velocity, Vec2 faced);
+    // Whether an object faced along faced still faces velocity (a zero velocity turns nothing): every
+    // shot asks each physics step, so this is inline.
+    static bool StillFaces(Vec2 velocity, Vec2 faced) {
+        // Two velocities whose directions differ by less than this (the sine of the angle) face the
+        // same way: rescaling a velocity to a new speed moves its direction by rounding alone.
+        constexpr float kSameDirection = 1e-6f;
+        if (velocity.SquaredLength() == 0.0f) {
+            return true;
+        }
+        const float cross = velocity.x * faced.y - velocity.y * faced.x;
+        return Vec2::Dot(velocity, faced) > 0.0f && cross * cross <= kSameDirection * kSameDirection *
+                                                                         velocity.SquaredLength() *
+                                                                         faced.SquaredLength();
+    }
     // The velocity the rotation was last set from: in the shot path's arrays while the body is on it.
     Vec2& FacedVelocity();
     Vec2 Box2DVelocity() const;
