@@ -56,14 +56,17 @@ public:
 private:
     friend class SceneObject;
 
-    SceneObject& m_owner;
+    // What the shot path reads and writes of tens of thousands of shots each physics step (the parent
+    // link, the pose and its version) comes first, to share one cache line with the object's layer
+    // (see SceneObject).
     SceneObject* m_parent = nullptr;
-    // Made with the first child: most objects (pooled shots) never have one.
-    std::unique_ptr<std::vector<SceneObject*>> m_children;
     Vec3 m_localPosition;
     float m_localRotation = 0.0f;
     Vec3 m_localScale{1.0f, 1.0f, 1.0f};
     unsigned long long m_version = 0;
+    SceneObject& m_owner;
+    // Made with the first child: most objects (pooled shots) never have one.
+    std::unique_ptr<std::vector<SceneObject*>> m_children;
 };
 
 } // namespace engine

@@ -179,7 +179,7 @@ void ShotPath::ReadSettings(Shot& shot, const Rigidbody2D& body) {
     shot.kind = KindIndex(kind);
     shot.layer = static_cast<int16_t>(body.GetObject().Layer());
     shot.handle = collider.m_handle;
-    shot.transform = &body.GetTransform();
+    shot.object = &body.GetObject();
 }
 
 uint16_t ShotPath::KindIndex(const Kind& kind) {
@@ -222,7 +222,7 @@ void ShotPath::Add(Rigidbody2D& body, Vec2 position, Vec2 velocity) {
     Shot shot;
     ReadSettings(shot, body);
     shot.position = position;
-    shot.syncedVersion = static_cast<uint32_t>(shot.transform->Version());
+    shot.syncedVersion = static_cast<uint32_t>(shot.object->GetTransform().Version());
     shot.faces = body.m_facesVelocity;
     shot.facedVelocity = body.m_facedVelocity;
     body.m_shotIndex = static_cast<int32_t>(m_shots.size());
@@ -265,7 +265,7 @@ Vec2 ShotPath::Position(const Rigidbody2D& body) const {
 void ShotPath::SetPosition(const Rigidbody2D& body, Vec2 position) {
     Shot& shot = Of(body);
     shot.position = position;
-    shot.syncedVersion = static_cast<uint32_t>(shot.transform->Version());
+    shot.syncedVersion = static_cast<uint32_t>(shot.object->GetTransform().Version());
 }
 
 void ShotPath::QueueMove(const Rigidbody2D& body) {
@@ -359,13 +359,10 @@ void ShotPath::Step(float step, uint64_t stepCount, const std::vector<Collider*>
     m_stepping = true;
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < m_shots.size(); ++i) {
-        // The shots' objects live all over the heap: fetch the transform a few shots ahead.
+        // The shots' objects live all over the heap: fetch one a few shots ahead. Its layer and its
+        // transform's pose share the line the object starts.
         if (i + kAhead < m_shots.size()) {
-            // The object's layer sits just before its transform.
-            const char* ahead = reinterpret_cast<const char*>(m_shots[i + kAhead].transform);
-            __builtin_prefetch(ahead - 64);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(m_shots[i + kAhead].object, 1);
         }
         StepShot(i, step, stepCount, begins, reconsider);
     }
@@ -387,9 +384,9 @@ void ShotPath::StepShot(size_t index, float step, uint64_t stepCount, std::vecto
             m_owners[index]->FaceVelocity(steered);
         }
     }
-    Transform& transform = *shot.transform;
+    Transform& transform = shot.object->GetTransform();
     const auto version = static_cast<uint32_t>(transform.Version());
-    const int layer = transform.GetObject().Layer();
+    const int layer = shot.object->Layer();
     if (version != shot.syncedVersion || layer != shot.layer) {
         // Game code moved, turned, scaled or moved the object to another layer: follow it, and let the
         // collider see a new scale or layer (a turn alone changes nothing for a circle).

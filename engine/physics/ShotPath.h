@@ -15,7 +15,7 @@ namespace engine {
 class Collider;
 class LayerTable;
 class Rigidbody2D;
-class Transform;
+class SceneObject;
 
 // Bodies that only fly, moved and tested by the engine itself instead of by Box2D: a bullet pattern
 // puts tens of thousands of them in the air, and as Box2D bodies each would be re-inserted in the
@@ -115,7 +115,7 @@ private:
         // The transform's version as of the last sync, cut to 32 bits: only a change counts.
         uint32_t syncedVersion = 0;
         ColliderHandle handle;
-        Transform* transform = nullptr;
+        SceneObject* object = nullptr;
     };
     // Something a shot touched at the end of a step.
     struct Touch {
