@@ -61,12 +61,18 @@ Arena& TheArena() {
 size_t RoundUp(size_t size) {
     return (size + kAlignment - 1) / kAlignment * kAlignment;
 }
+
+// Bytes from at to the next start of a cache line.
+size_t GapToLine(const std::byte* at) {
+    const auto offset = reinterpret_cast<uintptr_t>(at) % ObjectArena::kLineAlignment;
+    return offset == 0 ? 0 : ObjectArena::kLineAlignment - offset;
+}
 } // namespace
 
 void* ObjectArena::Allocate(size_t size, size_t alignment) {
     const size_t rounded = RoundUp(size);
     if (rounded > kLargestBlock) {
-        return ::operator new(size, std::align_val_t{alignment});
+        return ::operator new (size, std::align_val_t{alignment});
     }
     Arena& arena = TheArena();
     const bool line = alignment == kLineAlignment;
@@ -76,16 +82,16 @@ void* ObjectArena::Allocate(size_t size, size_t alignment) {
         block = free.back();
         free.pop_back();
     } else {
-        // The gap up to the next line start stays unused (and poisoned).
-        auto gap = [&] { return line ? (kLineAlignment - reinterpret_cast<uintptr_t>(arena.next) % kLineAlignment) % kLineAlignment : 0; };
-        if (arena.next == nullptr || static_cast<size_t>(arena.end - arena.next) < gap() + rounded + kRedZone) {
-            // Left uninitialised: pages become resident only as blocks are handed out.
+        // A block that must start a line leaves the bytes before it unused (and poisoned).
+        const size_t gap = line ? GapToLine(arena.next) : 0;
+        if (arena.next == nullptr || static_cast<size_t>(arena.end - arena.next) < gap + rounded + kRedZone) {
+            // Left uninitialised: its memory becomes resident as blocks are handed out.
             arena.chunks.push_back(NewChunk());
             arena.next = arena.chunks.back().get();
             arena.end = arena.next + kChunkSize;
             DREAMARENA_POISON(arena.next, kChunkSize);
         }
-        block = arena.next + gap();
+        block = arena.next + (line ? GapToLine(arena.next) : 0);
         arena.next = static_cast<std::byte*>(block) + rounded + kRedZone;
     }
     DREAMARENA_UNPOISON(block, size);
@@ -95,7 +101,7 @@ void* ObjectArena::Allocate(size_t size, size_t alignment) {
 void ObjectArena::Free(void* block, size_t size, size_t alignment) {
     const size_t rounded = RoundUp(size);
     if (rounded > kLargestBlock) {
-        ::operator delete(block, std::align_val_t{alignment});
+        ::operator delete (block, std::align_val_t{alignment});
         return;
     }
     DREAMARENA_POISON(block, rounded);

@@ -25,7 +25,9 @@ public:
 
     // Objects live in the object arena, their components right after them; each object starts a cache
     // line.
-    static void* operator new(size_t size) { return ObjectArena::Allocate(size, ObjectArena::kLineAlignment); }
+    static void* operator new(size_t size) {
+        return ObjectArena::Allocate(size, ObjectArena::kLineAlignment);
+    }
     static void operator delete(void* block, size_t size) {
         ObjectArena::Free(block, size, ObjectArena::kLineAlignment);
     }

@@ -27,7 +27,8 @@ class SceneObject;
 // static colliders, held in a grid built once and rebuilt when a static collider changes, and the other
 // bodies, whose shapes are put in a grid of the same cells each step.
 //
-// Each step, before Box2D steps, every shot takes its pending move or velocity, is swept along its way
+// Each step, before Box2D steps, every shot steers by its flight when it has one (see
+// Rigidbody2D::SetFlight), takes its pending move or velocity, is swept along its way
 // (so no wall is crossed, however thin and however fast the shot) and rebounds from solid shapes as
 // Box2D would: the material's larger bounciness above Box2D's rebound threshold, the mean friction. The
 // other side is not pushed. Touches are kept per shot from step to step, so a contact begins once, a
@@ -56,10 +57,15 @@ public:
     void SetVelocity(int32_t shotIndex, Vec2 velocity) {
         m_velocities[static_cast<size_t>(shotIndex)] = velocity;
     }
+    // The body's flight and facing while it is on the path (see Rigidbody2D).
     Steering& SteeringOf(int32_t shotIndex) { return m_steerings[static_cast<size_t>(shotIndex)]; }
-    const Steering& SteeringOf(int32_t shotIndex) const { return m_steerings[static_cast<size_t>(shotIndex)]; }
+    const Steering& SteeringOf(int32_t shotIndex) const {
+        return m_steerings[static_cast<size_t>(shotIndex)];
+    }
     Vec2& FacedVelocity(int32_t shotIndex) { return m_shots[static_cast<size_t>(shotIndex)].facedVelocity; }
-    void SetFacesVelocity(int32_t shotIndex, bool faces) { m_shots[static_cast<size_t>(shotIndex)].faces = faces; }
+    void SetFacesVelocity(int32_t shotIndex, bool faces) {
+        m_shots[static_cast<size_t>(shotIndex)].faces = faces;
+    }
     void SetPosition(const Rigidbody2D& body, Vec2 position);
     // The body has a move target: the next step takes it.
     void QueueMove(const Rigidbody2D& body);
@@ -100,8 +106,8 @@ private:
         bool trigger = false;
         bool operator==(const Kind&) const = default;
     };
-    // One shot, flat: everything a step reads and writes but the transform, the velocity and the
-    // settings of its kind. Its category is its layer's bit, its mask its layer's row.
+    // One shot, flat: everything a step reads and writes but the transform, the velocity, the flight
+    // and the settings of its kind. Its category is its layer's bit, its mask its layer's row.
     struct Shot {
         Vec2 position;
         uint16_t kind = 0;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
-#include "game/combat/CombatLayers.h"
 #include "engine/physics/Flight.h"
+#include "game/combat/CombatLayers.h"
 #include "game/combat/HitLedger.h"
 #include "game/core/PoolableObject.h"
 
