@@ -66,12 +66,11 @@ void Rigidbody2D::OnDisable() {
     m_moveTarget.reset();
     m_moving = false;
     m_facesVelocity = false;
+    ClearFlight();
     if (m_shotIndex >= 0) {
         m_physics->Shots().Remove(*this);
-        m_steering.active = false;
         return;
     }
-    m_steering.active = false;
     if (m_body == nullptr) {
         return;
     }

@@ -13,7 +13,6 @@
 #include "game/core/CodeNames.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
-#include "game/core/Utils.h"
 
 namespace game {
 
