@@ -23,6 +23,8 @@ public:
     float GameSpeed() const { return m_gameSpeed; }
     uint64_t FrameCount() const { return m_frame; }
     bool InFixedStep() const { return m_inFixedStep; }
+    // Physics steps begun, each counted as its walk of the components' physics steps starts.
+    uint64_t FixedStepCount() const { return m_fixedSteps; }
 
     void SetTimeScale(float scale) { m_timeScale = scale < 0.0f ? 0.0f : scale; }
     void SetFixedDeltaTime(float step) { m_fixedStep = step; }
@@ -63,6 +65,7 @@ private:
     double m_realTime = 0.0;
     double m_fixedAccumulator = 0.0;
     uint64_t m_frame = 0;
+    uint64_t m_fixedSteps = 0;
     bool m_inFixedStep = false;
 };
 

@@ -193,6 +193,7 @@ void World::RunFixedSteps() {
         m_time.m_fixedAccumulator -= step;
         m_time.m_inFixedStep = true;
         RunStartSteps();
+        ++m_time.m_fixedSteps;
         m_fixedUpdate.ForEach([](Component& component) { component.FixedUpdate(); });
         for (size_t i = 0; i < m_systems.size(); ++i) {
             m_systems[i]->MoveBodies(*this, m_time.m_fixedStep);
