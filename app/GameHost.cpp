@@ -30,6 +30,7 @@
 #include "game/persistence/GameSettings.h"
 #include "game/persistence/LanguageSetting.h"
 #include "game/persistence/ReplayRequests.h"
+#include "game/persistence/ReplayStore.h"
 #include "game/persistence/StageRunRecorder.h"
 #include "game/services/StoreServices.h"
 
@@ -491,6 +492,11 @@ bool GameHost::OpenViewer(const std::filesystem::path& file) {
                                   m_presentation->screen.Height()};
     auto viewer = std::make_unique<ReplayViewer>(std::move(context), std::move(*checked.recording),
                                                  std::move(checked.start), file);
+    game::ReplayStore store(m_application->PersistentDataPath());
+    store.Load();
+    if (const auto runFrames = store.RunFramesOf(file)) {
+        viewer->EndAfterRun(*runFrames);
+    }
     if (!viewer->Start()) {
         return false;
     }

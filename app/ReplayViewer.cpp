@@ -80,13 +80,37 @@ ReplayViewer::ReplayViewer(Context context, engine::InputRecording recording, ga
         m_recording.frames.front().screen) {
         m_screen = *m_recording.frames.front().screen;
     }
-    const float fixed = m_recording.header.frameTime;
-    m_totalSeconds = static_cast<double>(fixed) * static_cast<double>(m_length);
+    m_totalSeconds = SecondsOfFirst(m_length);
+}
+
+double ReplayViewer::SecondsOfFirst(uint64_t frames) const {
+    const auto fixed = static_cast<double>(m_recording.header.frameTime);
+    double seconds = fixed * static_cast<double>(frames);
     for (const engine::InputRecording::Frame& frame : m_recording.frames) {
-        if (frame.frameTime && frame.index < m_length) {
-            m_totalSeconds += static_cast<double>(*frame.frameTime) - static_cast<double>(fixed);
+        if (frame.frameTime && frame.index < frames) {
+            seconds += static_cast<double>(*frame.frameTime) - fixed;
         }
     }
+    return seconds;
+}
+
+void ReplayViewer::EndAfterRun(uint64_t runFrames) {
+    const auto fixed = static_cast<double>(m_recording.header.frameTime);
+    const auto& frames = m_recording.frames;
+    auto listed = std::lower_bound(
+        frames.begin(), frames.end(), runFrames,
+        [](const engine::InputRecording::Frame& frame, uint64_t index) { return frame.index < index; });
+    uint64_t end = runFrames;
+    for (double after = 0.0; end < m_length && after < kResultSeconds; ++end) {
+        double frameTime = fixed;
+        if (listed != frames.end() && listed->index == end) {
+            frameTime = listed->frameTime ? static_cast<double>(*listed->frameTime) : fixed;
+            ++listed;
+        }
+        after += frameTime;
+    }
+    m_length = std::min(m_length, end);
+    m_totalSeconds = SecondsOfFirst(m_length);
 }
 
 ReplayViewer::~ReplayViewer() {

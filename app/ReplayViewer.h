@@ -64,6 +64,12 @@ public:
     ReplayViewer(const ReplayViewer&) = delete;
     ReplayViewer& operator=(const ReplayViewer&) = delete;
 
+    // Plays a stored run only up to its latest result (runFrames, as the replay store lists it) and
+    // kResultSeconds of the result screen after it, rather than the whole file: the recording goes on
+    // while the player stands on the result screen, which nobody wants to watch. Before Start().
+    void EndAfterRun(uint64_t runFrames);
+    static constexpr double kResultSeconds = 3.0;
+
     // Builds the world and brings it to the frame before the stage; false (logged) when the stage
     // cannot be loaded.
     bool Start();
@@ -94,6 +100,8 @@ public:
     void End();
 
 private:
+    // The recorded time of the first frames.
+    double SecondsOfFirst(uint64_t frames) const;
     // The recorded frame time of the frame to play next.
     double NextFrameTime();
 

@@ -79,6 +79,15 @@ std::filesystem::path ReplayStore::FileOf(int32_t number) const {
     return m_folder / fmt::format("run-{}.replay", number);
 }
 
+std::optional<uint64_t> ReplayStore::RunFramesOf(const std::filesystem::path& file) const {
+    for (const Run& run : m_index.m_runs) {
+        if (run.m_frames > 0.0 && FileOf(run.m_number).lexically_normal() == file.lexically_normal()) {
+            return static_cast<uint64_t>(run.m_frames);
+        }
+    }
+    return std::nullopt;
+}
+
 bool ReplayStore::Better(const Run& a, const Run& b) {
     // Higher score, then a win, then the older run.
     return std::tuple(a.m_score, a.m_won, -a.m_number) > std::tuple(b.m_score, b.m_won, -b.m_number);

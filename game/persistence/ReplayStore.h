@@ -56,6 +56,9 @@ public:
     const Run* Find(int32_t number) const;
     std::filesystem::path FileOf(int32_t number) const;
     const std::filesystem::path& Folder() const { return m_folder; }
+    // The frames of the run a file of this store holds, up to its latest result; none for a file the
+    // store did not make or a run with no result yet.
+    std::optional<uint64_t> RunFramesOf(const std::filesystem::path& file) const;
     // Whether this run is the best of its stage and difficulty.
     bool IsBest(const Run& run) const;
 

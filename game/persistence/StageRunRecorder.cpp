@@ -39,6 +39,8 @@ StageRunRecorder::StageRunRecorder(engine::World& world, uint32_t seed, float fi
     }
     m_lost = world.Channel().Subscribe<RunLost>([this](const RunLost& lost) { OnResult(lost.score, false); });
     m_won = world.Channel().Subscribe<RunWon>([this](const RunWon& won) { OnResult(won.score, true); });
+    // A retry after a result plays on: the run's length is again up to where the stage is left.
+    m_retried = world.Channel().Subscribe<RoundStarted>([this](const RoundStarted&) { m_results = false; });
     Remember(world);
 }
 

@@ -52,6 +52,7 @@ private:
     std::vector<engine::InputEvent> m_frameEvents;
     engine::Subscription m_lost;
     engine::Subscription m_won;
+    engine::Subscription m_retried;
     // The end of the last frame, what a stage that comes in this frame starts from.
     engine::Time::Clocks m_clocks;
     engine::Random m_random;

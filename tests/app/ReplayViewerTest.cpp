@@ -143,6 +143,24 @@ TEST_F(StageReplay, PlaysAtTheRunsOwnPaceTimesTheSpeed) {
     EXPECT_NEAR(viewer.SecondsPlayed(), 301.0 / 60.0 + ReplayViewer::kSkipSeconds, 1.0 / 60.0);
 }
 
+// A stored run is watched up to its result and three seconds of the result screen, not the time the
+// player stood on it after; never past the file's end.
+TEST_F(StageReplay, AStoredRunEndsAMomentAfterItsResult) {
+    const auto lengthAfterRun = [this](uint64_t runFrames) {
+        ReplayViewer::Checked checked = ReplayViewer::Check(Recording(), DREAMARENA_VERSION, {"Dream_0"});
+        EXPECT_TRUE(checked.recording.has_value()) << checked.refusal;
+        ReplayViewer viewer({game.Assets(), DREAMARENA_VERSION, std::nullopt, nullptr, nullptr, 1280, 720},
+                            std::move(*checked.recording), std::move(checked.start), Recording());
+        viewer.EndAfterRun(runFrames);
+        return std::pair(viewer.Length(), viewer.TotalSeconds());
+    };
+    // The bot's run is 1500 frames at 60 a second.
+    const auto [length, seconds] = lengthAfterRun(600);
+    EXPECT_EQ(length, 780u);
+    EXPECT_NEAR(seconds, 13.0, 1e-3);
+    EXPECT_EQ(lengthAfterRun(1450).first, 1500u);
+}
+
 TEST_F(StageReplay, RefusesAnotherVersionABrokenFileAndAProgramRecording) {
     const std::string text = engine::ReadTextFile(Recording()).value_or("");
     ASSERT_FALSE(text.empty());

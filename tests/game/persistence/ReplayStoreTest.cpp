@@ -133,4 +133,20 @@ TEST(ReplayStore, AnUnreadableListRecordsNothing) {
     EXPECT_TRUE(std::filesystem::is_directory(folder / "replays/replays.json"));
 }
 
+// The viewer plays a stored run up to its result: the store tells its length for its own files only.
+TEST(ReplayStore, TellsTheLengthOfItsOwnFinishedRunsOnly) {
+    TempDir folder;
+    ReplayStore store(folder.Path());
+    store.Load();
+    ReplayStore::Run run = RunOf("Dream_0", false, 4);
+    const auto file = store.Begin(run);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(store.RunFramesOf(*file), std::nullopt) << "no result yet";
+    run.m_frames = 1488.0;
+    ASSERT_TRUE(store.Update(run));
+    EXPECT_EQ(store.RunFramesOf(*file), 1488u);
+    EXPECT_EQ(store.RunFramesOf(folder / "replays/../replays" / file->filename()), 1488u);
+    EXPECT_EQ(store.RunFramesOf(folder / "elsewhere" / file->filename()), std::nullopt);
+}
+
 } // namespace
