@@ -1,6 +1,7 @@
 // dreamarena-bench WORKLOAD [options]: runs one workload headless and prints one line per run.
 #include "bench/BossFight.h"
 #include "bench/BulletStorm.h"
+#include "bench/BulletStormDraw.h"
 #include "bench/PreferencesLoad.h"
 #include "bench/StageRun.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,15 @@ int main(int argc, char** argv) {
     auto* bareFlag = storm->add_flag("--bare", bare, "Run the same work straight on Box2D instead");
     storm->add_flag("--compare", compare, "Run the bare loop, then the game's path, and print their ratio")
         ->excludes(bareFlag);
+    bool draw = false;
+    bool drawWindow = false;
+    auto* drawFlag =
+        storm
+            ->add_flag("--draw", draw,
+                       "Draw each frame's shots through the game's renderer and a bare SDL batch")
+            ->excludes(bareFlag);
+    storm->add_flag("--window", drawWindow, "With --draw: draw into a window instead of an offscreen image")
+        ->needs(drawFlag);
     int keys = 100000;
     CLI::App* preferences = cli.add_subcommand("preferences-load", "Read and write a large preferences file");
     preferences->add_option("--keys", keys, "Number of keys in the file")->check(CLI::Range(1, 500000));
@@ -68,6 +78,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         fmt::print("{}\n", bench::FormatStageRun(result));
+        std::fflush(stdout);
+        return 0;
+    }
+    if (draw) {
+        bench::BulletStormDrawResult result;
+        std::string error;
+        if (!bench::RunBulletStormDraw(emitters, frames,
+                                       drawWindow ? bench::DrawTarget::Window : bench::DrawTarget::Offscreen,
+                                       result, error)) {
+            std::fprintf(stderr, "bullet-storm --draw: %s\n", error.c_str());
+            return 1;
+        }
+        fmt::print("{}\n", bench::FormatBulletStormDraw(result));
         std::fflush(stdout);
         return 0;
     }

@@ -111,7 +111,7 @@ private:
 
 } // namespace
 
-BulletStormResult RunBulletStormEngine(int emitters, int frames) {
+BulletStormResult RunBulletStormEngine(int emitters, int frames, BulletStormObserver* observer) {
     testing_support::TestGame game;
     engine::World& world = game.World();
     world.GetTime().SetFixedDeltaTime(kFrame);
@@ -138,6 +138,9 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames) {
     target.AddComponent<OrbitMotion>();
     target.AddComponent<ShotCounter>().m_count = &result.hits;
     target.SetActive(true);
+    if (observer != nullptr) {
+        observer->Prepare(world);
+    }
     world.RunStartSteps();
 
     std::vector<double> frameMs;
@@ -154,6 +157,9 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames) {
         });
         world.RunFrame(kFrame);
         frameMs.push_back(MillisecondsSince(start));
+        if (observer != nullptr) {
+            observer->AfterFrame(world);
+        }
     }
     result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     for (const auto& pool : pooler.m_pools) {
