@@ -192,14 +192,13 @@ bool RunBulletStormDraw(int emitters, int frames, DrawTarget target, BulletStorm
 }
 
 std::string FormatBulletStormDraw(const BulletStormDrawResult& result) {
-    auto line = [&](const std::string& workload, const FrameStats& draw) {
-        return fmt::format("{} draw_ms_mean={:.3f} draw_ms_p99={:.3f}",
-                           FormatBulletStorm(workload, result.storm), draw.mean, draw.p99);
+    auto line = [&](const std::string& impl, const FrameStats& draw) {
+        return fmt::format("{} draw_ms_mean={:.3f} draw_ms_p99={:.3f}", FormatBulletStorm(impl, result.storm),
+                           draw.mean, draw.p99);
     };
     return fmt::format("{}\n{}\nbullet-storm-draw-ratio emitters={} renderer_over_bare_mean={:.2f} "
                        "renderer_over_bare_p99={:.2f} driver={} target={}x{}",
-                       line("bullet-storm", result.renderer),
-                       line("bullet-storm impl=bare-draw", result.bare), result.storm.emitters,
+                       line("engine", result.renderer), line("bare-draw", result.bare), result.storm.emitters,
                        result.renderer.mean / result.bare.mean, result.renderer.p99 / result.bare.p99,
                        result.driver, result.width, result.height);
 }
