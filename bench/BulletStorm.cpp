@@ -166,6 +166,8 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames, BulletStormObse
     frameMs.reserve(static_cast<size_t>(frames));
     const MemoryWatch memory;
     const double cpuStart = ThreadCpuSeconds();
+    // What the observer does after a frame is not the frame's work.
+    double observedCpuSeconds = 0.0;
     for (int frame = 0; frame < frames; ++frame) {
         const auto start = Clock::now();
         FireRings(frame, emitters, [&](engine::Vec2 origin, float degrees) {
@@ -181,10 +183,12 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames, BulletStormObse
         result.peakLive = std::max(result.peakLive, static_cast<int>(shotPath.Count()));
         result.shotSteps += static_cast<long long>(shotPath.Count());
         if (observer != nullptr) {
+            const double observing = ThreadCpuSeconds();
             observer->AfterFrame(world);
+            observedCpuSeconds += ThreadCpuSeconds() - observing;
         }
     }
-    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStart - observedCpuSeconds;
     for (const auto& pool : pooler.m_pools) {
         for (const auto& instance : pool.m_pool) {
             result.liveEnd += instance && instance->GetObject().IsActiveInHierarchy() ? 1 : 0;
