@@ -14,6 +14,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ReplayInputSource.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/UserDirs.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -223,6 +224,8 @@ bool GameHost::Start() {
         // Started straight into a scene, the game skips the login.
         auto& services = game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets);
         services.m_skipLogin = m_options.scene.has_value();
+        // Made before the first scene, so that each stage's navigation mesh is built whole while it loads.
+        engine::NavigationSystem::Of(*m_world);
         engine::SceneManager::Of(*m_world).SetStartChain({kStartChain.begin(), kStartChain.end()});
         if (!m_options.scene) {
             engine::SceneManager::Of(*m_world).LoadSceneNow(kFirstScene);

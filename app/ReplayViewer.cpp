@@ -8,6 +8,7 @@
 #include "engine/data/DataError.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ReplayInputSource.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventLog.h"
@@ -151,6 +152,8 @@ bool ReplayViewer::Start() {
     auto& services = game::StoreServices::AddDesktop(*m_world, *m_application, assets);
     services.m_skipLogin = true;
 
+    // As in the game's own world: each stage's navigation mesh is built whole while it loads.
+    engine::NavigationSystem::Of(*m_world);
     try {
         engine::SceneManager& scenes = engine::SceneManager::Of(*m_world);
         scenes.LoadSceneNow(kStartUpScene);

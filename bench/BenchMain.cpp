@@ -1,6 +1,7 @@
 // dreamarena-bench WORKLOAD [options]: runs one workload headless and prints one line per run.
 #include "bench/BossFight.h"
 #include "bench/BulletStorm.h"
+#include "bench/BulletStormDraw.h"
 #include "bench/PreferencesLoad.h"
 #include "bench/StageRun.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,16 @@ int main(int argc, char** argv) {
                    "Run the bare loop, the flat-array loop and the game's path, and print their ratios")
         ->excludes(bareFlag)
         ->excludes(limitFlag);
+    bool draw = false;
+    bool drawWindow = false;
+    auto* drawFlag =
+        storm
+            ->add_flag("--draw", draw,
+                       "Draw each frame's shots through the game's renderer and a bare SDL batch")
+            ->excludes(bareFlag)
+            ->excludes(limitFlag);
+    storm->add_flag("--window", drawWindow, "With --draw: draw into a window instead of an offscreen image")
+        ->needs(drawFlag);
     int keys = 100000;
     CLI::App* preferences = cli.add_subcommand("preferences-load", "Read and write a large preferences file");
     preferences->add_option("--keys", keys, "Number of keys in the file")->check(CLI::Range(1, 500000));
@@ -75,6 +86,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         fmt::print("{}\n", bench::FormatStageRun(result));
+        std::fflush(stdout);
+        return 0;
+    }
+    if (draw) {
+        bench::BulletStormDrawResult result;
+        std::string error;
+        if (!bench::RunBulletStormDraw(emitters, frames,
+                                       drawWindow ? bench::DrawTarget::Window : bench::DrawTarget::Offscreen,
+                                       result, error)) {
+            std::fprintf(stderr, "bullet-storm --draw: %s\n", error.c_str());
+            return 1;
+        }
+        fmt::print("{}\n", bench::FormatBulletStormDraw(result));
         std::fflush(stdout);
         return 0;
     }

@@ -129,7 +129,7 @@ private:
 
 } // namespace
 
-BulletStormResult RunBulletStormEngine(int emitters, int frames) {
+BulletStormResult RunBulletStormEngine(int emitters, int frames, BulletStormObserver* observer) {
     testing_support::TestGame game;
     engine::World& world = game.World();
     world.GetTime().SetFixedDeltaTime(kFrame);
@@ -156,6 +156,9 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames) {
     target.AddComponent<OrbitMotion>();
     target.AddComponent<ShotCounter>().m_count = &result.hits;
     target.SetActive(true);
+    if (observer != nullptr) {
+        observer->Prepare(world);
+    }
     world.RunStartSteps();
 
     const engine::ShotPath& shotPath = engine::PhysicsWorld::Of(world).Shots();
@@ -163,6 +166,8 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames) {
     frameMs.reserve(static_cast<size_t>(frames));
     const MemoryWatch memory;
     const double cpuStart = ThreadCpuSeconds();
+    // What the observer does after a frame is not the frame's work.
+    double observedCpuSeconds = 0.0;
     for (int frame = 0; frame < frames; ++frame) {
         const auto start = Clock::now();
         FireRings(frame, emitters, [&](engine::Vec2 origin, float degrees) {
@@ -177,8 +182,13 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames) {
         // Every shot of this workload flies on the shot path.
         result.peakLive = std::max(result.peakLive, static_cast<int>(shotPath.Count()));
         result.shotSteps += static_cast<long long>(shotPath.Count());
+        if (observer != nullptr) {
+            const double observing = ThreadCpuSeconds();
+            observer->AfterFrame(world);
+            observedCpuSeconds += ThreadCpuSeconds() - observing;
+        }
     }
-    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStart - observedCpuSeconds;
     for (const auto& pool : pooler.m_pools) {
         for (const auto& instance : pool.m_pool) {
             result.liveEnd += instance && instance->GetObject().IsActiveInHierarchy() ? 1 : 0;

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace engine {
+class World;
+}
+
 namespace bench {
 
 // The bullet-storm workload: E emitters fire rings of enemy shots in a walled arena at a target
@@ -28,9 +32,18 @@ struct BulletStormResult {
     double cpuSeconds = 0.0;
 };
 
+// What a run through the game may do beside the workload, outside the frames it times: set the world
+// up further before the first shot, and act after each frame.
+class BulletStormObserver {
+public:
+    virtual ~BulletStormObserver() = default;
+    virtual void Prepare(engine::World& world) = 0;
+    virtual void AfterFrame(engine::World& world) = 0;
+};
+
 // Through the game: shot templates handed out by the object pool, Projectile with OverrideSpeed, the
 // layer matrix, the physics world and its contact dispatch.
-BulletStormResult RunBulletStormEngine(int emitters, int frames);
+BulletStormResult RunBulletStormEngine(int emitters, int frames, BulletStormObserver* observer = nullptr);
 // The same work written straight on Box2D, as the yardstick for the engine's own cost.
 BulletStormResult RunBulletStormBare(int emitters, int frames);
 // The same work as a minimal flat-array loop (positions, velocities, speeds and lifetimes in arrays, a

@@ -273,4 +273,10 @@ void World::DestroySceneObjects() {
                   [](const std::unique_ptr<SceneObject>& object) { return object->m_destroyedForGood; });
 }
 
+void World::FinishSceneLoad() {
+    for (size_t i = 0; i < m_systems.size(); ++i) {
+        m_systems[i]->AfterSceneLoad(*this);
+    }
+}
+
 } // namespace engine

@@ -100,6 +100,8 @@ public:
 
     // Tears down every object that does not survive scene loads, at once (used by scene loading).
     void DestroySceneObjects();
+    // Tells the systems that a scene's objects are all built (used by scene loading).
+    void FinishSceneLoad();
 
 private:
     friend class SceneObject;
