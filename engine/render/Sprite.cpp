@@ -3,6 +3,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/Json.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
