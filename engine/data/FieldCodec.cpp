@@ -189,6 +189,16 @@ Json& AppendElement(Json& array) {
     return array.back();
 }
 
+void ForEachItem(const Json& json, DecodeContext& context,
+                 const std::function<void(const std::string& key, const Json& value)>& read) {
+    if (!json.is_object()) {
+        context.Fail("expected an object of keys, found " + JsonTypeName(json));
+    }
+    for (const auto& [key, value] : json.items()) {
+        read(key, value);
+    }
+}
+
 size_t DecodeEnumIndex(const Json& json, std::span<const std::string_view> names, DecodeContext& context) {
     if (json.is_string()) {
         const auto& text = json.get_ref<const std::string&>();

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,9 @@ const Json& ArrayElement(const Json& array, size_t index);
 // Makes out an empty array, then appends a null element to fill.
 void MakeArray(Json& out);
 Json& AppendElement(Json& array);
+// Calls read with each key and value of an object, in file order.
+void ForEachItem(const Json& json, DecodeContext& context,
+                 const std::function<void(const std::string& key, const Json& value)>& read);
 // The index of the name (or number) an enumeration's value is written as.
 size_t DecodeEnumIndex(const Json& json, std::span<const std::string_view> names, DecodeContext& context);
 // The path of an object a reference names; none for null.
@@ -160,6 +164,26 @@ template <class V> struct FieldCodec<std::vector<V>> {
         out.resize(stored.size());
         for (size_t i = 0; i < stored.size(); ++i) {
             FieldCodec<V>::Apply(stored[i], out[i], instance);
+        }
+    }
+};
+
+// An object of values by name ({"Horizontal": {...}, "Vertical": {...}}), kept in name order.
+template <class V> struct FieldCodec<std::map<std::string, V, std::less<>>> {
+    using Stored = std::map<std::string, typename FieldCodec<V>::Stored, std::less<>>;
+    static Stored Decode(const Json& json, DecodeContext& context) {
+        Stored stored;
+        detail::ForEachItem(json, context, [&](const std::string& key, const Json& value) {
+            auto scope = context.Enter(key);
+            stored.insert_or_assign(key, FieldCodec<V>::Decode(value, context));
+        });
+        return stored;
+    }
+    static void Apply(const Stored& stored, std::map<std::string, V, std::less<>>& out,
+                      const InstanceContext* instance) {
+        out.clear();
+        for (const auto& [key, value] : stored) {
+            FieldCodec<V>::Apply(value, out[key], instance);
         }
     }
 };
