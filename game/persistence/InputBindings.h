@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace engine {
-class InputMap;
+struct InputMap;
 class Preferences;
 class World;
 } // namespace engine
