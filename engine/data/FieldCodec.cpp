@@ -140,6 +140,12 @@ Vec2 FieldCodec<Vec2>::Decode(const Json& json, DecodeContext& context) {
     return {Number(json, context, 0), Number(json, context, 1)};
 }
 
+void FieldCodec<Vec2>::Encode(Vec2 value, Json& out) {
+    detail::MakeArray(out);
+    FieldCodec<float>::Encode(value.x, detail::AppendElement(out));
+    FieldCodec<float>::Encode(value.y, detail::AppendElement(out));
+}
+
 Vec3 FieldCodec<Vec3>::Decode(const Json& json, DecodeContext& context) {
     if (!json.is_array() || (json.size() != 2 && json.size() != 3)) {
         context.Fail("expected [x, y] or [x, y, z], found " + JsonTypeName(json));

@@ -108,6 +108,8 @@ template <> struct FieldCodec<std::string> : ValueCodec<std::string> {
 
 template <> struct FieldCodec<Vec2> : ValueCodec<Vec2> {
     static Vec2 Decode(const Json& json, DecodeContext& context);
+    // [x, y], each as a float is written.
+    static void Encode(Vec2 value, Json& out);
 };
 
 template <> struct FieldCodec<Vec3> : ValueCodec<Vec3> {
