@@ -237,8 +237,9 @@ std::optional<std::string> DecodeObjectPath(const Json& json, DecodeContext& con
 
 } // namespace detail
 
-void RecordFieldList::Add(std::string name, Reader read, Writer write, std::string expected) {
-    m_fields.push_back({std::move(name), std::move(read), std::move(write), std::move(expected)});
+void RecordFieldList::Add(std::string name, Reader read, Writer write, Presence presence,
+                          std::string expected) {
+    m_fields.push_back({std::move(name), std::move(read), std::move(write), presence, std::move(expected)});
 }
 
 const RecordFieldList::Entry* RecordFieldList::FindEntry(std::string_view name) const {
@@ -268,7 +269,7 @@ void RecordFieldList::Read(void* record, const Json& json, DecodeContext& contex
         throw *first;
     }
     for (const Entry& entry : m_fields) {
-        if (!entry.expected.empty() && !json.contains(entry.name)) {
+        if (entry.presence != Presence::Optional && !json.contains(entry.name)) {
             context.Fail("\"" + entry.name + "\" is missing (it should be " + entry.expected + ")");
         }
     }
@@ -284,7 +285,7 @@ void RecordFieldList::ReadKey(void* record, const std::string& key, const Json& 
         }
         return;
     }
-    if (entry->expected.empty()) {
+    if (entry->presence != Presence::Required) {
         auto scope = context.Enter(key);
         entry->read(record, value, context);
         return;

@@ -238,8 +238,12 @@ protected:
     using Reader = std::function<void(void* record, const Json& json, DecodeContext& context)>;
     using Writer = std::function<void(const void* record, Json& out)>;
 
-    // expected is set for a required field; write is empty for a value that cannot be written.
-    void Add(std::string name, Reader read, Writer write, std::string expected);
+    // How a field is read: when it may be missing, when it must be there and its errors are summed up
+    // in the record's words ("should be <expected>"), or when it must be there and its codec's
+    // errors stand as they are.
+    enum class Presence { Optional, Required, RequiredAsCodecSays };
+    // expected describes a required field; write is empty for a value that cannot be written.
+    void Add(std::string name, Reader read, Writer write, Presence presence, std::string expected);
     void SetIgnoreUnknownKeys() { m_ignoreUnknownKeys = true; }
 
 private:
@@ -247,6 +251,7 @@ private:
         std::string name;
         Reader read;
         Writer write;
+        Presence presence;
         std::string expected;
     };
 
@@ -270,19 +275,19 @@ private:
 template <class R> class RecordFields : public RecordFieldList {
 public:
     template <class V, class Owner> RecordFields& Field(std::string name, V Owner::*member) {
-        return Add<FieldCodec<V>, V, Owner>(std::move(name), member, nullptr, {});
+        return Add<FieldCodec<V>, V, Owner>(std::move(name), member, nullptr, Presence::Optional, {});
     }
     // A field read (and written, when the codec has an Encode) by a codec of its own, such as one
     // whose errors speak the words of its file: .Field<TextsCodec>("texts", &Language::texts).
     template <class Codec, class V, class Owner> RecordFields& Field(std::string name, V Owner::*member) {
-        return Add<Codec, V, Owner>(std::move(name), member, nullptr, {});
+        return Add<Codec, V, Owner>(std::move(name), member, nullptr, Presence::Optional, {});
     }
     // A field whose value must pass a check (see ComponentFields::Field): check returns what is wrong
     // with a value, or an empty string for a good one.
     template <class V, class Owner>
     RecordFields& Field(std::string name, V Owner::*member,
                         std::type_identity_t<std::string (*)(const V&)> check) {
-        return Add<FieldCodec<V>, V, Owner>(std::move(name), member, check, {});
+        return Add<FieldCodec<V>, V, Owner>(std::move(name), member, check, Presence::Optional, {});
     }
     // A field the record cannot do without, described in words for its errors:
     // "\"<name>\" is missing (it should be <expected>)", "\"<name>\" should be <expected>, found 5"
@@ -290,7 +295,16 @@ public:
     template <class V, class Owner>
     RecordFields& Required(std::string name, V Owner::*member, std::string expected,
                            std::type_identity_t<std::string (*)(const V&)> check = nullptr) {
-        return Add<FieldCodec<V>, V, Owner>(std::move(name), member, check, std::move(expected));
+        return Add<FieldCodec<V>, V, Owner>(std::move(name), member, check, Presence::Required,
+                                            std::move(expected));
+    }
+    // A field the record cannot do without, read by a codec of its own whose errors name the field's
+    // place in words of their own; only a missing field is "\"<name>\" is missing (it should be
+    // <expected>)".
+    template <class Codec, class V, class Owner>
+    RecordFields& Required(std::string name, V Owner::*member, std::string expected) {
+        return Add<Codec, V, Owner>(std::move(name), member, nullptr, Presence::RequiredAsCodecSays,
+                                    std::move(expected));
     }
     RecordFields& IgnoreUnknownKeys() {
         SetIgnoreUnknownKeys();
@@ -304,7 +318,7 @@ public:
 
 private:
     template <class Codec, class V, class Owner>
-    RecordFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&),
+    RecordFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&), Presence presence,
                       std::string expected) {
         Writer write;
         if constexpr (requires(const V& value, Json& out) { Codec::Encode(value, out); }) {
@@ -325,7 +339,7 @@ private:
                 }
                 Codec::Apply(stored, static_cast<R*>(record)->*member, nullptr);
             },
-            std::move(write), std::move(expected));
+            std::move(write), presence, std::move(expected));
         return *this;
     }
 };
