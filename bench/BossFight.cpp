@@ -3,17 +3,17 @@
 #include "app/GameHost.h"
 #include "bench/AutoplayOptions.h"
 #include "bench/FrameStats.h"
+#include "bench/LiveShots.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/bosses/Boss.h"
 #include "game/bosses/LandingSpot.h"
-#include "game/combat/Projectile.h"
 #include "game/core/GameData.h"
 #include "game/core/GameServices.h"
-#include "game/core/ObjectPooler.h"
+#include "game/core/RoundState.h"
 #include "game/player/Player.h"
-#include "game/round/GameSceneManager.h"
+#include "game/round/StageSpawner.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -32,21 +32,9 @@ constexpr int kSettleFrames = 30;
 // The boss comes this far from the player, like a boss placed at its safe distance.
 constexpr float kBossDistance = 8.0f;
 
-int LiveShots(engine::World& world) {
-    int live = 0;
-    for (const auto& pool : game::ObjectPooler::Of(world).m_pooler->m_pools) {
-        for (const auto& instance : pool.m_pool) {
-            const game::PoolableObject* object = instance.Get();
-            live += object != nullptr && object->GetObject().IsActiveInHierarchy() &&
-                    dynamic_cast<const game::Projectile*>(object) != nullptr;
-        }
-    }
-    return live;
-}
-
 // Draws the chosen boss from the stage's deck near the player; none when the stage is not running.
-game::Boss* SpawnBoss(game::GameSceneManager& scene, int32_t index) {
-    game::Player* player = scene.m_player.Get();
+game::Boss* SpawnBoss(game::RoundState& round, game::StageSpawner& spawner, int32_t index) {
+    const engine::SceneObject* player = round.PlayerObject();
     if (player == nullptr) {
         return nullptr;
     }
@@ -54,14 +42,14 @@ game::Boss* SpawnBoss(game::GameSceneManager& scene, int32_t index) {
     const game::LandingSpot search{at, kBossDistance};
     const engine::Vec2 spot =
         search
-            .Find(scene.GetWorld(), &scene,
+            .Find(round.GetWorld(), &round,
                   [&](engine::Vec2 candidate) {
                       return engine::Vec2::Distance(candidate, at) >= kBossDistance * 0.75f;
                   })
             .value_or(at + engine::Vec2{kBossDistance, 0.0f});
-    scene.m_bossIndexPool = {index};
-    scene.SpawnBoss(spot);
-    engine::SceneObject* spawned = scene.m_target.Get();
+    spawner.m_bossIndexPool = {index};
+    spawner.SpawnBoss(spot);
+    engine::SceneObject* spawned = round.Target();
     return spawned != nullptr ? spawned->GetComponent<game::Boss>() : nullptr;
 }
 
@@ -78,25 +66,31 @@ std::vector<BossFightResult> RunBossFights(bool hard, int frames) {
         for (int frame = 0; frame < kSettleFrames; ++frame) {
             host.RunHeadlessFrame();
         }
-        game::GameSceneManager* scene = game::StageController(host.World());
-        if (scene == nullptr || scene->m_bossData == nullptr) {
+        game::RoundState* round = game::GameScene(host.World());
+        game::StageSpawner* spawner =
+            round != nullptr ? round->GetObject().GetComponent<game::StageSpawner>() : nullptr;
+        game::Player* player = round != nullptr && round->PlayerObject() != nullptr
+                                   ? round->PlayerObject()->GetComponent<game::Player>()
+                                   : nullptr;
+        if (spawner == nullptr || spawner->m_bossData == nullptr || player == nullptr) {
             engine::Log::Error("boss-fight: {} did not start a run", kStage);
             return results;
         }
-        if (static_cast<size_t>(index) >= scene->m_bossData->data.size()) {
+        const game::BossData& bosses = *spawner->m_bossData;
+        if (static_cast<size_t>(index) >= bosses.data.size()) {
             return results;
         }
-        game::Boss* boss = SpawnBoss(*scene, index);
+        game::Boss* boss = SpawnBoss(*round, *spawner, index);
         if (boss == nullptr) {
             engine::Log::Error("boss-fight: boss {} was not spawned",
-                               scene->m_bossData->data[static_cast<size_t>(index)].m_name);
+                               bosses.data[static_cast<size_t>(index)].m_name);
             return results;
         }
         boss->m_invincible = true;
-        scene->m_player->m_invincible = true;
+        player->m_invincible = true;
 
         BossFightResult result;
-        result.boss = scene->m_bossData->data[static_cast<size_t>(index)].m_name;
+        result.boss = bosses.data[static_cast<size_t>(index)].m_name;
         result.hard = hard;
         result.frames = frames;
         std::vector<double> frameMs;

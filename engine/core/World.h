@@ -84,6 +84,8 @@ public:
     Application& App() const;
     // The event log, or none when events are not recorded.
     EventLog* Events() const { return m_context.events; }
+    // Starts or stops writing events (none: stop), for a host whose world begins to write them part way.
+    void SetEvents(EventLog* events) { m_context.events = events; }
     // The typed events this world's objects tell each other.
     EventChannel& Channel() { return m_channel; }
 

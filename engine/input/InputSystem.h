@@ -2,10 +2,12 @@
 
 #include "engine/core/Vec.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/input/HeldInput.h"
 #include "engine/input/InputBounds.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputMap.h"
+#include "engine/input/PadLayout.h"
 
 #include <SDL_gamecontroller.h>
 #include <SDL_scancode.h>
@@ -46,9 +48,17 @@ public:
 
     void AddSource(InputSource& source);
     void RemoveSource(InputSource& source);
-    // Sees each frame's events from all sources, in order, as they are taken in and before they are
-    // applied (recording).
-    void SetEventTap(std::function<void(std::span<const InputEvent>)> tap) { m_tap = std::move(tap); }
+    // Adds a listener that sees each frame's events from all sources, in order, as they are taken in and
+    // before they are applied (recording); listeners hear them in the order they were added.
+    void AddEventTap(std::function<void(std::span<const InputEvent>)> tap) {
+        m_taps.push_back(std::move(tap));
+    }
+
+    using Held = HeldInput;
+    Held HeldNow() const;
+    // Takes over what is held without any of it counting as pressed in the next frame; codes out of
+    // range are left out.
+    void Hold(const Held& held);
     void BeginFrame(World& world) override;
 
     // The value of a named axis, -1 to 1, without smoothing: the largest deflection among its keys,
@@ -103,6 +113,9 @@ public:
 
     // The device that gave the latest input; touch controls show themselves once it was a touch.
     Device LastDevice() const { return m_lastDevice; }
+    // The layout of the pad that gave the latest pad input, which names pad buttons on screen; Xbox
+    // before any.
+    PadLayout LastPadLayout() const;
     bool TouchSeen() const { return m_touchSeen; }
 
     void SetCursorVisible(bool visible);
@@ -151,7 +164,7 @@ private:
     std::optional<InputMap> m_map;
     std::vector<InputSource*> m_sources;
     std::vector<InputEvent> m_events;
-    std::function<void(std::span<const InputEvent>)> m_tap;
+    std::vector<std::function<void(std::span<const InputEvent>)>> m_taps;
     Buttons<SDL_NUM_SCANCODES> m_keys;
     Buttons<3> m_mouse;
     Vec2 m_mousePosition;
@@ -165,6 +178,7 @@ private:
     bool m_padRemoved = false;
     bool m_focusLost = false;
     Device m_lastDevice = Device::Keyboard;
+    std::optional<int64_t> m_lastPad;
     bool m_touchSeen = false;
     bool m_cursorVisible = true;
     bool m_cursorLocked = false;

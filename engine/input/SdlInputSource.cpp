@@ -17,6 +17,9 @@ SdlInputSource::SdlInputSource(SDL_Window* window, const Screen& screen, float p
     : m_window(window), m_screen(screen), m_pixelScale(pixelScale),
       m_windowHandler(std::move(windowHandler)) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // A Nintendo pad's buttons by position, as every other pad's: the bottom one confirms in the
+    // menus on every pad, and the screen names it after the pad's own print (PadLayout).
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         throw std::runtime_error(std::string("cannot start SDL's input: ") + SDL_GetError());
     }

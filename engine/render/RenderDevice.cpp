@@ -55,6 +55,11 @@ SDL_RWops* StringWriter(std::string& bytes) {
     return stream;
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 std::string NameOf(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
@@ -70,7 +75,8 @@ SDL_Color ToSdlColor(Color color) {
 }
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
-    : m_renderer(renderer), m_surface(surface), m_driverName(NameOf(renderer)) {
+    : m_renderer(renderer), m_surface(surface), m_driverName(NameOf(renderer)),
+      m_software(IsSoftware(renderer)) {
     InitImageLoading();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
@@ -193,7 +199,7 @@ void RenderDevice::DrawTriangles(SDL_Texture* texture, std::span<const SDL_Verte
     if (vertices.empty()) {
         return;
     }
-    if (m_offset == Vec2{}) {
+    if (m_offset == Vec2{} && !m_software) {
         SDL_RenderGeometry(m_renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                            indices.data(), static_cast<int>(indices.size()));
         return;
@@ -202,6 +208,13 @@ void RenderDevice::DrawTriangles(SDL_Texture* texture, std::span<const SDL_Verte
     for (SDL_Vertex& vertex : moved) {
         vertex.position.x -= m_offset.x;
         vertex.position.y -= m_offset.y;
+        if (m_software) {
+            // The software renderer cuts each position down to half a pixel, so an edge a hair short
+            // of a pixel's edge (a sum in floats) would drop that pixel's row or column, such as the
+            // last one of the screen; rounded to the nearest half pixel, it lands where it is meant to.
+            vertex.position.x = std::round(vertex.position.x * 2.0f) * 0.5f;
+            vertex.position.y = std::round(vertex.position.y * 2.0f) * 0.5f;
+        }
     }
     SDL_RenderGeometry(m_renderer, texture, moved.data(), static_cast<int>(moved.size()), indices.data(),
                        static_cast<int>(indices.size()));

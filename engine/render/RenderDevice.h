@@ -93,6 +93,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr; // the image an offscreen device draws into
     std::string m_driverName;
+    bool m_software = false;
     std::unordered_map<std::string, Texture> m_textures;
     // Two render targets and an upload texture for masked drawing, grown as needed.
     std::array<Texture, 3> m_maskTextures{};

@@ -48,7 +48,13 @@ float CanvasScaler::BaseScaleFor(Vec2 screen) const {
     const float widthLog = std::log2(screen.x / m_referenceResolution.x);
     const float heightLog = std::log2(screen.y / m_referenceResolution.y);
     const float match = std::clamp(m_matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(widthLog + (heightLog - widthLog) * match);
+    const float matched = std::exp2(widthLog + (heightLog - widthLog) * match);
+    // A screen of another shape than the reference (a portrait one matched to its height) would
+    // otherwise leave the canvas too narrow for its screens.
+    if (m_minCanvasSize.x > 0.0f && m_minCanvasSize.y > 0.0f) {
+        return std::min({matched, screen.x / m_minCanvasSize.x, screen.y / m_minCanvasSize.y});
+    }
+    return matched;
 }
 
 } // namespace engine

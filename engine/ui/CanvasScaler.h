@@ -11,7 +11,8 @@ namespace engine {
 // How big a canvas's units are on the screen: a fixed number of screen pixels per unit
 // (m_scaleFactor), or scaled so that the reference resolution fills the screen, matched to its width
 // (m_matchWidthOrHeight 0), its height (1) or in between. m_minCanvasSize is the room the canvas's
-// screens need: a UI scale above 1 grows the units only as far as the canvas keeps that room.
+// screens need: a screen of another shape than the reference scales the units down until the canvas
+// keeps that room, and a UI scale above 1 grows them only as far as it is kept.
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -117,18 +118,33 @@ void ZoomCamera2D::LateUpdate() {
     }
 }
 
-void ZoomCamera2D::KeepInsideBounds() {
+bool ZoomCamera2D::HasBounds() const {
+    return m_boundsTopRight.x > m_boundsBottomLeft.x && m_boundsTopRight.y > m_boundsBottomLeft.y;
+}
+
+float ZoomCamera2D::LargestSizeInsideBounds() const {
     const engine::Camera* camera = _camera.Get();
+    if (camera == nullptr || !HasBounds()) {
+        return std::numeric_limits<float>::infinity();
+    }
+    const engine::Vec2 arena = m_boundsTopRight - m_boundsBottomLeft;
+    return std::min(arena.y * 0.5f, arena.x * 0.5f / camera->Aspect());
+}
+
+void ZoomCamera2D::KeepInsideBounds() {
+    engine::Camera* camera = _camera.Get();
     const engine::Vec2 low = m_boundsBottomLeft;
     const engine::Vec2 high = m_boundsTopRight;
-    if (camera == nullptr || !(high.x > low.x && high.y > low.y)) {
+    if (camera == nullptr || !HasBounds()) {
         return;
     }
+    // The goal sizes already stop there; this catches a window that changed its shape since.
+    camera->m_orthographicSize = std::min(camera->m_orthographicSize, LargestSizeInsideBounds());
     const float halfHeight = camera->m_orthographicSize;
     const float halfWidth = halfHeight * camera->Aspect();
     auto clampAxis = [](float centre, float half, float from, float to) {
         if (2.0f * half >= to - from) {
-            return (from + to) * 0.5f; // the view is wider than the arena: centred on it
+            return (from + to) * 0.5f; // the view spans the arena: centred on it
         }
         return std::clamp(centre, from + half, to - half);
     };
@@ -232,7 +248,7 @@ void ZoomCamera2D::AspectFixed(float SetTargetOrthgraphicSize, bool SetQuick) {
     const bool landscape = w > h;
     const float z = (landscape ? SetTargetOrthgraphicSize * 0.75f : SetTargetOrthgraphicSize) * m_worldScale;
     const float reference = landscape ? 1.7777778f : 0.5625f;
-    const float goal = z * (1.0f / ((w / h) / reference));
+    const float goal = std::min(z * (1.0f / ((w / h) / reference)), LargestSizeInsideBounds());
     if (SetQuick) {
         camera->m_orthographicSize = goal;
     }

@@ -15,8 +15,10 @@ namespace game {
 // and eases its orthographic size toward the size of the zoom mode, corrected for the screen's
 // proportions so that tall and wide screens show the same width of the arena. It can also centre on
 // any object and shake its whole hierarchy. When the scene gives the arena's bounds, the view never
-// leaves them: the centre is held back so that no edge of the view passes the arena's edge (a view
-// larger than the arena centres on it). Other components reach their world's live camera as
+// leaves them, so nothing past the arena's edge shows on any window shape: the size stops at the
+// largest view that fits inside the arena (a window much taller than 9:16, or nearly square, would
+// otherwise show more than the arena's height), and the centre is held back so that no edge of the
+// view passes the arena's edge. Other components reach their world's live camera as
 // ZoomCamera2D::Of(world).Instance.
 class ZoomCamera2D : public engine::Component {
 public:
@@ -84,10 +86,16 @@ public:
     void ObjectZoomUpdate();
     void AspectFixed(float SetTargetOrthgraphicSize, bool SetQuick);
     engine::Routine CameraShakeCoroutine(int32_t count, float size);
-    // Moves the camera back inside the arena's bounds, for its current size and the screen's shape.
+    // Shrinks the view to the arena and moves the camera back inside the arena's bounds, for the
+    // screen's shape.
     void KeepInsideBounds();
+    // The largest orthographic size whose view fits inside the arena's bounds on this screen
+    // (unbounded without bounds).
+    float LargestSizeInsideBounds() const;
 
 private:
+    bool HasBounds() const;
+
     bool m_duplicate = false;
 };
 

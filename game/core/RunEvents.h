@@ -43,9 +43,15 @@ struct PlayerHit {
 // The player's death began: the run ends in a game over.
 struct PlayerDied {};
 
-// The game over stands, with the run's score.
+// The player entered the win zone: the run is won unless it is lost already.
+struct WinZoneReached {};
+
+// The game over stands, with the run's score and the stage's hi-score after it: newHiScore when the
+// score beat the hi-score, which is now the score.
 struct RunLost {
     int32_t score = 0;
+    int32_t hiScore = 0;
+    bool newHiScore = false;
 };
 
 // The run was won, with its score.

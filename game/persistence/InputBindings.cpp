@@ -186,12 +186,13 @@ std::string InputBindings::CodeName(Device device, int code) {
                                  : InputMap::GamepadButtonName(code);
 }
 
-engine::TextArg InputBindings::Label(Device device, int code, const PadButtonNames* padNames) {
+engine::TextArg InputBindings::Label(Device device, int code, const PadButtonNames* padNames,
+                                     engine::PadLayout layout) {
     if (device == Device::Key) {
         return engine::KeyLabel(static_cast<SDL_Scancode>(code));
     }
     const std::string name = InputMap::GamepadButtonName(code);
-    return padNames != nullptr ? padNames->Label(name) : engine::TextArg(name);
+    return padNames != nullptr ? padNames->Label(name, layout) : engine::TextArg(name);
 }
 
 std::optional<InputBindings::Refusal> InputBindings::Rebind(InputMap& map, const InputMap& defaults,

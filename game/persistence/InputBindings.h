@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/PadLayout.h"
 #include "engine/ui/TextKey.h"
 
 #include <optional>
@@ -49,8 +50,9 @@ public:
     // The name of a key or pad button as stored and as input.json writes it.
     static std::string CodeName(Device device, int code);
     // The name shown to the player: a key as keyboards print it ("Enter", "Esc"), a pad button by
-    // padNames (its database name without them).
-    static engine::TextArg Label(Device device, int code, const PadButtonNames* padNames);
+    // padNames as a pad of that layout prints it (its database name without them).
+    static engine::TextArg Label(Device device, int code, const PadButtonNames* padNames,
+                                 engine::PadLayout layout);
 
     // Makes code the slot's first key or pad button (its default brings back all of the default
     // list), unless another slot read in a context this one is read in already has it: then nothing

@@ -9,7 +9,10 @@
 namespace game {
 
 void PadButtonNames::PadButtonName::Declare(engine::RecordFields<PadButtonName>& fields) {
-    fields.Field("m_name", &PadButtonName::m_name).Field("m_label", &PadButtonName::m_label);
+    fields.Field("m_name", &PadButtonName::m_name)
+        .Field("m_label", &PadButtonName::m_label)
+        .Field("m_playStation", &PadButtonName::m_playStation)
+        .Field("m_nintendo", &PadButtonName::m_nintendo);
 }
 
 void PadButtonNames::Declare(engine::RecordFields<PadButtonNames>& fields) {
@@ -29,10 +32,13 @@ void PadButtonNames::Check(const PadButtonNames& names, engine::DecodeContext& c
     }
 }
 
-engine::TextArg PadButtonNames::Label(std::string_view name) const {
+engine::TextArg PadButtonNames::Label(std::string_view name, engine::PadLayout layout) const {
     const auto it = std::find_if(data.begin(), data.end(),
                                  [name](const PadButtonName& entry) { return entry.m_name == name; });
-    return it != data.end() ? engine::TextArg(it->m_label) : engine::TextArg(std::string(name));
+    if (it == data.end()) {
+        return std::string(name);
+    }
+    return engine::ForLayout(layout, it->m_label, it->m_playStation, it->m_nintendo);
 }
 
 } // namespace game

@@ -20,13 +20,13 @@ const engine::TextKey kLayout = engine::CodeTextKey("hint.layout");
 
 // The name of a slot's first key or pad button as the player bound it ("?" when it has none).
 engine::TextArg BoundName(const engine::InputMap* map, std::string_view slot, InputBindings::Device device,
-                          const PadButtonNames* padNames) {
+                          const PadButtonNames* padNames, engine::PadLayout layout) {
     const std::optional<int> code =
         map != nullptr ? InputBindings::Primary(*map, slot, device) : std::nullopt;
     if (!code) {
         return "?";
     }
-    return InputBindings::Label(device, *code, padNames);
+    return InputBindings::Label(device, *code, padNames, layout);
 }
 } // namespace
 
@@ -34,6 +34,8 @@ void ControlsHint::DeclareFields(engine::ComponentFields<ControlsHint>& fields) 
     fields.Field("m_text", &ControlsHint::m_text)
         .Field("m_keyboardMouse", &ControlsHint::m_keyboardMouse)
         .Field("m_gamepad", &ControlsHint::m_gamepad)
+        .Field("m_gamepadPlayStation", &ControlsHint::m_gamepadPlayStation)
+        .Field("m_gamepadNintendo", &ControlsHint::m_gamepadNintendo)
         .Field("m_touch", &ControlsHint::m_touch)
         .Field("m_legend", &ControlsHint::m_legend)
         .Field("m_moveSlots", &ControlsHint::m_moveSlots)
@@ -72,7 +74,9 @@ void ControlsHint::Update() {
         return;
     }
     // Rebuilt every frame: the device may switch and the keys may be rebound while the hint shows.
-    std::vector<engine::TextArg> args = Arguments(device, input != nullptr ? input->Map() : nullptr);
+    std::vector<engine::TextArg> args =
+        Arguments(device, input != nullptr ? input->LastPadLayout() : engine::PadLayout::Xbox,
+                  input != nullptr ? input->Map() : nullptr);
     if (args != m_shownArgs) {
         text->SetText(kLayout, args);
         m_shownArgs = std::move(args);
@@ -80,6 +84,7 @@ void ControlsHint::Update() {
 }
 
 std::vector<engine::TextArg> ControlsHint::Arguments(engine::InputSystem::Device device,
+                                                     engine::PadLayout layout,
                                                      const engine::InputMap* map) const {
     using Device = engine::InputSystem::Device;
     const engine::Strings* strings = GetWorld().GetSystem<engine::Strings>();
@@ -91,15 +96,19 @@ std::vector<engine::TextArg> ControlsHint::Arguments(engine::InputSystem::Device
     const auto hideDevice =
         device == Device::Gamepad ? InputBindings::Device::Pad : InputBindings::Device::Key;
     const engine::TextArg legend =
-        line(m_legend, {BoundName(map, m_hideButton, hideDevice, m_padButtonNames)});
-    if (device == Device::Gamepad || device == Device::Touch) {
-        return {line(device == Device::Gamepad ? m_gamepad : m_touch, {}), legend};
+        line(m_legend, {BoundName(map, m_hideButton, hideDevice, m_padButtonNames, layout)});
+    if (device == Device::Gamepad) {
+        return {line(engine::ForLayout(layout, m_gamepad, m_gamepadPlayStation, m_gamepadNintendo), {}),
+                legend};
+    }
+    if (device == Device::Touch) {
+        return {line(m_touch, {}), legend};
     }
     std::vector<engine::TextArg> keys;
     for (const std::string& slot : m_moveSlots) {
-        keys.emplace_back(BoundName(map, slot, InputBindings::Device::Key, m_padButtonNames));
+        keys.emplace_back(BoundName(map, slot, InputBindings::Device::Key, m_padButtonNames, layout));
     }
-    keys.emplace_back(BoundName(map, m_pauseButton, InputBindings::Device::Key, m_padButtonNames));
+    keys.emplace_back(BoundName(map, m_pauseButton, InputBindings::Device::Key, m_padButtonNames, layout));
     return {line(m_keyboardMouse, keys), legend};
 }
 

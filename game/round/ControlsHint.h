@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/data/Declarations.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/PadLayout.h"
 #include "engine/ui/TextKey.h"
 
 #include <optional>
@@ -27,11 +28,14 @@ struct PadButtonNames;
 class ControlsHint : public engine::Component {
 public:
     engine::Ref<engine::Text> m_text;
-    // Text keys: the controls of each kind of device, and the legend shown under them. The keyboard
-    // text names the keys of m_moveSlots and of m_pauseButton as {0}..{4}; the legend names the hide
-    // button of the device shown as {0}.
+    // Text keys: the controls of each kind of device (a pad's as its layout prints its buttons; a
+    // layout without a text of its own takes m_gamepad's), and the legend shown under them. The
+    // keyboard text names the keys of m_moveSlots and of m_pauseButton as {0}..{4}; the legend names
+    // the hide button of the device shown as {0}.
     engine::TextKey m_keyboardMouse;
     engine::TextKey m_gamepad;
+    engine::TextKey m_gamepadPlayStation;
+    engine::TextKey m_gamepadNintendo;
     engine::TextKey m_touch;
     engine::TextKey m_legend;
     // The bindings named: moving up, left, down and right, pausing, and the button that turns the hint
@@ -49,7 +53,8 @@ public:
 
 private:
     // The hint's text and arguments for a device, with the keys and buttons bound now.
-    std::vector<engine::TextArg> Arguments(engine::InputDevice device, const engine::InputMap* map) const;
+    std::vector<engine::TextArg> Arguments(engine::InputDevice device, engine::PadLayout layout,
+                                           const engine::InputMap* map) const;
 
     float m_shown = 0.0f;
     std::vector<engine::TextArg> m_shownArgs;

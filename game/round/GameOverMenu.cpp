@@ -6,8 +6,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/persistence/SaveData.h"
-#include "game/round/GameSceneManager.h"
 #include "game/round/RunResults.h"
+#include "game/round/StageScreens.h"
 
 #include <string>
 
@@ -33,31 +33,23 @@ void GameOverMenu::OnEnable() {
     if (!run) {
         return;
     }
-    GameSceneManager* scene = &run->scene;
-    SaveData* saveData = &run->saveData;
-    const bool hardMode = run->manager.m_sessionConfig.m_hardMode;
     if (engine::Text* title = m_titleLabel.Get()) {
-        title->m_color = hardMode ? m_titleHardModeColor : m_titleNormalModeColor;
+        title->m_color =
+            run->manager.m_sessionConfig.m_hardMode ? m_titleHardModeColor : m_titleNormalModeColor;
     }
-    const bool newRecord = scene->m_score > scene->m_hiScore;
-    if (newRecord) {
-        scene->m_hiScore = scene->m_score;
-    }
+    // The run has raised (and stored) its hi-score at the game over.
+    const RunLost& loss = run->screens.m_loss;
     if (engine::Text* score = m_scoreDisplay.Get()) {
-        score->m_color = newRecord ? kRecordColor : engine::Color::White();
-        score->SetText(std::to_string(scene->m_score) + (newRecord ? "!" : ""));
+        score->m_color = loss.newHiScore ? kRecordColor : engine::Color::White();
+        score->SetText(std::to_string(loss.score) + (loss.newHiScore ? "!" : ""));
     }
     if (engine::Text* hiScore = m_hiScoreDisplay.Get()) {
-        hiScore->SetText(std::to_string(scene->m_hiScore));
+        hiScore->SetText(std::to_string(loss.hiScore));
     }
 
-    SaveData::Save& save = saveData->m_loadedSave;
-    const bool firstRecord = RunResults::RecordBoxes(*scene, save);
-    if (SaveData::Save::StageRecord* record = newRecord ? scene->StageRecord() : nullptr) {
-        (hardMode ? record->m_hiScoreHard : record->m_hiScore) = scene->m_hiScore;
-    }
+    const bool firstRecord = RunResults::RecordBoxes(*run);
     RunResults::UnlockAndShow(*run, firstRecord, m_NewWeaponDisplay, m_unlockedWeaponLabel);
-    saveData->SaveFile();
+    run->saveData.SaveFile();
 }
 
 } // namespace game

@@ -12,9 +12,9 @@ class Text;
 
 namespace game {
 
-// The screen after the last life is lost. Opening it shows the run's score and the hi-score, records
-// a new hi-score for the stage and difficulty, adds the run's boxes to the lifetime count, unlocks at
-// most one newly earned weapon and writes the save file.
+// The screen after the last life is lost. Opening it shows the run's score and the hi-score (which
+// the run raised at the game over), adds the run's boxes to the lifetime count, unlocks at most one
+// newly earned weapon and writes the save file.
 class GameOverMenu : public Menu {
 public:
     engine::Ref<engine::Text> m_titleLabel;

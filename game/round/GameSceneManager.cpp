@@ -7,7 +7,6 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Json.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/input/InputSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioServices.h"
@@ -22,9 +21,9 @@
 #include "game/player/Player.h"
 #include "game/round/Portal.h"
 #include "game/round/StageHud.h"
-#include "game/ui/HealthBar.h"
+#include "game/round/StageScreens.h"
+#include "game/round/StageSpawner.h"
 #include "game/ui/LoadingScreen.h"
-#include "game/ui/Menu.h"
 #include "game/ui/NewWeaponLabel.h"
 
 #include <algorithm>
@@ -33,7 +32,6 @@
 namespace game {
 
 namespace {
-constexpr double kGameOverScreenDelay = 1.0;
 constexpr double kWinScreenDelay = 0.1;
 const std::string kTitleScene = DeclareCodeName(NameTable::Scene, "Title");
 const std::string kBoxSound = DeclareCodeName(NameTable::Sound, "Box");
@@ -42,12 +40,6 @@ const std::string kBoxShine = DeclareCodeName(NameTable::ObjectPool, "Particle_S
 void SetObjectActive(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (engine::SceneObject* target = object.Get()) {
         target->SetActive(active);
-    }
-}
-
-template <class T> void SetComponentObjectActive(const engine::Ref<T>& component, bool active) {
-    if (T* target = component.Get()) {
-        target->GetObject().SetActive(active);
     }
 }
 } // namespace
@@ -59,21 +51,9 @@ void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& 
         .Field("m_boxSpawnBoundsTopRight", &GameSceneManager::m_boxSpawnBoundsTopRight)
         .Field("m_mist", &GameSceneManager::m_mist)
         .Field("m_portals", &GameSceneManager::m_portals)
-        .Field("m_winZone", &GameSceneManager::m_winZone)
-        .Field("m_boxPrefab", &GameSceneManager::m_boxPrefab)
-        .Field("m_boxSpawnSafeDistance", &GameSceneManager::m_boxSpawnSafeDistance)
-        .Field("m_bossSpawnSafeDistance", &GameSceneManager::m_bossSpawnSafeDistance)
         .Field("m_bossSpawnThreshold", &GameSceneManager::m_bossSpawnThreshold)
-        .Field("m_baseSpawnInterval", &GameSceneManager::m_baseSpawnInterval)
-        .Field("m_levelSpawnIntervalMultiplier", &GameSceneManager::m_levelSpawnIntervalMultiplier)
-        .Field("m_firstLevelSpawnInterval", &GameSceneManager::m_firstLevelSpawnInterval)
-        .Field("m_firstLevelBossDelay", &GameSceneManager::m_firstLevelBossDelay)
         .Field("m_scoreCounter", &GameSceneManager::m_scoreCounter)
-        .Field("m_bossBar", &GameSceneManager::m_bossBar)
         .Field("m_newWeaponLabel", &GameSceneManager::m_newWeaponLabel)
-        .Field("m_pauseMenu", &GameSceneManager::m_pauseMenu)
-        .Field("m_gameOverMenu", &GameSceneManager::m_gameOverMenu)
-        .Field("m_gameWinMenu", &GameSceneManager::m_gameWinMenu)
         .Field("m_playerPre", &GameSceneManager::m_playerPre)
         .Field("m_level", &GameSceneManager::m_level);
 }
@@ -88,7 +68,6 @@ void GameSceneManager::DeclareActions(engine::ComponentActions<GameSceneManager>
 void GameSceneManager::OnCreate() {
     GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
     if (manager != nullptr && !ClaimSoleInstance<RoundState>(manager->m_gameScene, *this)) {
-        m_duplicate = true;
         return;
     }
     ListenToRun();
@@ -99,8 +78,6 @@ void GameSceneManager::OnCreate() {
         } else {
             engine::Log::Error("{}: m_stageIndex {} has no entry in the stage table", Name(), m_stageIndex);
         }
-        m_enemyData = manager->m_enemyData;
-        m_bossData = manager->m_bossData;
     }
     m_sessionFirstGame = true;
 }
@@ -140,9 +117,6 @@ void GameSceneManager::CheckStageData(const engine::Json& component, engine::Dec
         context.Fail(fmt::format("needs an entry for every level before the last ({} levels, {} given)",
                                  levels, count("m_mist")));
     }
-    if (!component.contains("m_boxPrefab") || component["m_boxPrefab"].is_null()) {
-        context.Fail("m_boxPrefab is not set: no box can be placed");
-    }
     const auto* stages =
         context.Assets() != nullptr ? context.Assets()->Find<StageData>("StageData") : nullptr;
     const int64_t index = component.value("m_stageIndex", int64_t{0});
@@ -153,8 +127,13 @@ void GameSceneManager::CheckStageData(const engine::Json& component, engine::Dec
     }
 }
 
+bool GameSceneManager::IsRegistered() const {
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
+    return manager == nullptr || manager->m_gameScene.Get() == this;
+}
+
 void GameSceneManager::Start() {
-    if (m_duplicate) {
+    if (!IsRegistered()) {
         return;
     }
     if (engine::SceneObject* player = m_playerPre.Get()) {
@@ -174,16 +153,12 @@ void GameSceneManager::NewRound() {
     }
     m_sessionFirstGame = false;
     m_gameOver = false;
-    // A retry after a win and a death leaves both result screens behind; the new run is played
-    // under neither.
-    ShowResultScreen(ResultScreen::None);
-    // Only now: Unpause refuses while the game over stands and keeps the pointer for a result
-    // screen, either of which would leave it shown through the whole retried run.
+    m_won = false;
+    // Only now: Unpause refuses while the game over stands.
     Unpause();
-    m_runRecorded = false;
-    m_runStartTime = GetWorld().GetTime().GameTime();
     ResetScore();
-    m_hiScore = StoredHiScore();
+    const int32_t* stored = StoredHiScore();
+    m_hiScore = stored != nullptr ? *stored : 0;
     if (ObjectPooler* pooler = ObjectPooler::Of(GetWorld()).m_pooler.Get()) {
         pooler->ClearPool();
     }
@@ -191,25 +166,14 @@ void GameSceneManager::NewRound() {
     if (Player* player = m_player.Get()) {
         player->GetTransform().SetPosition(engine::Vec3{});
         player->GetObject().SetActive(true);
-        if (StageHud* hud = Hud()) {
-            hud->ResetLives(player->m_health);
-        }
         player->RefreshAvailableWeapons();
         player->EquipWeapon(0, true);
     }
     SetZoomMode(false);
     SpawnPooled(GetWorld(), kBoxShine, m_player ? m_player->GetTransform().Position().XY() : engine::Vec2{});
-    if (StageHud* hud = Hud()) {
-        hud->ShowRunIndicators(true);
-    }
-    SetComponentObjectActive(m_bossBar, false);
+    // The spawner places the first box and starts the bursts; the screens close, the HUD shows the
+    // run's indicators.
     GetWorld().Channel().Publish(RoundStarted{m_level});
-    ProgressionSpawn();
-    StopPortalFlashes();
-    BuildEnemyPool();
-    m_enemySpawnLoopCoroutine = StartRoutine(EnemySpawnLoop());
-    m_bossIndexPool.clear();
-    GenerateBossPool();
     m_bossActive = false;
 }
 
@@ -231,13 +195,24 @@ SaveData::Save::StageRecord* GameSceneManager::StageRecord() const {
     return record;
 }
 
-int32_t GameSceneManager::StoredHiScore() const {
-    const SaveData::Save::StageRecord* record = StageRecord();
+int32_t* GameSceneManager::StoredHiScore() const {
+    SaveData::Save::StageRecord* record = StageRecord();
     if (record == nullptr) {
-        return 0;
+        return nullptr;
     }
-    return GameManager::Of(GetWorld()).m_game->m_sessionConfig.m_hardMode ? record->m_hiScoreHard
-                                                                          : record->m_hiScore;
+    return GameManager::Of(GetWorld()).m_game->m_sessionConfig.m_hardMode ? &record->m_hiScoreHard
+                                                                          : &record->m_hiScore;
+}
+
+bool GameSceneManager::RaiseHiScore() {
+    if (m_score <= m_hiScore) {
+        return false;
+    }
+    m_hiScore = m_score;
+    if (int32_t* stored = StoredHiScore()) {
+        *stored = m_hiScore;
+    }
+    return true;
 }
 
 void GameSceneManager::ResetScore() {
@@ -248,7 +223,6 @@ void GameSceneManager::ResetScore() {
 void GameSceneManager::IncrementScore() {
     m_score = Utils::SaturatingAdd(m_score, 1);
     ShowScore();
-    GetWorld().Channel().Publish(BoxCollected{m_score});
     if (Player* player = m_player.Get()) {
         const int32_t index = player->EquipRandomAvailableWeapon();
         const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
@@ -260,7 +234,8 @@ void GameSceneManager::IncrementScore() {
         }
     }
     PlaySFX(GetWorld(), kBoxSound);
-    ProgressionSpawn();
+    // The spawner places the next box or a boss.
+    GetWorld().Channel().Publish(BoxCollected{m_score});
 }
 
 void GameSceneManager::ShowScore() {
@@ -295,22 +270,17 @@ void GameSceneManager::LevelRefresh() {
     }
 }
 
-engine::Routine GameSceneManager::GameOver() {
-    StageHud* hud = Hud();
-    if (hud != nullptr) {
+void GameSceneManager::GameOver() {
+    if (StageHud* hud = Hud()) {
         // The killing hit comes before the game over in the event log.
         hud->WatchPlayerLives();
-        hud->ShowRunIndicators(false);
     }
     m_gameOver = true;
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
-    StopRoutine(m_enemySpawnLoopCoroutine);
-    StopPortalFlashes();
-    GetWorld().Channel().Publish(RunLost{m_score});
-    co_await engine::WaitForSeconds{kGameOverScreenDelay};
-    // A death after a win replaces the win screen.
-    ShowResultScreen(ResultScreen::GameOver);
+    const bool newHiScore = RaiseHiScore();
+    // The spawner stops the bursts, the HUD hides its indicators, the game-over screen follows.
+    GetWorld().Channel().Publish(RunLost{m_score, m_hiScore, newHiScore});
 }
 
 engine::Routine GameSceneManager::GameWin() {
@@ -320,61 +290,39 @@ engine::Routine GameSceneManager::GameWin() {
     }
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
-    if (StageHud* hud = Hud()) {
-        hud->ShowRunIndicators(false);
-    }
-    StopRoutine(m_enemySpawnLoopCoroutine);
-    StopPortalFlashes();
     co_await engine::WaitForSeconds{kWinScreenDelay};
-    // The player's colliders may each start this routine; the run is won once.
-    if (m_gameWinMenu && !m_gameWinMenu->IsActiveSelf()) {
+    // The player's colliders may each start this routine; the run is won once, and the win screen
+    // follows.
+    if (!m_won) {
+        m_won = true;
         GetWorld().Channel().Publish(RunWon{m_score});
     }
-    ShowResultScreen(ResultScreen::Win);
 }
 
 void GameSceneManager::Pause() {
     if (m_gameOver) {
         return;
     }
-    if (!m_paused) {
-        GetWorld().Channel().Publish(RunPaused{m_level});
-    }
+    const bool pausing = !m_paused;
     GetWorld().GetTime().SetTimeScale(0.0f);
     m_paused = true;
-    SetPointerVisible(true);
-    // Every pause opens on its first button (Resume), not on the one used the last time.
-    if (Menu* menu = m_pauseMenu ? m_pauseMenu->GetComponent<Menu>() : nullptr) {
-        menu->ClearLastSelected();
+    // StageScreens opens the pause menu with the pointer.
+    if (pausing) {
+        GetWorld().Channel().Publish(RunPaused{m_level});
     }
-    SetObjectActive(m_pauseMenu, true);
 }
 
 void GameSceneManager::Unpause() {
     if (m_gameOver) {
         return;
     }
-    if (m_paused) {
-        GetWorld().Channel().Publish(RunResumed{m_level});
-    }
+    const bool resuming = m_paused;
     GetWorld().GetTime().SetTimeScale(1.0f);
     m_paused = false;
-    // The win screen stays up under a pause (the run goes on behind it) and needs the pointer.
-    SetPointerVisible(ResultScreenShown());
-    SetObjectActive(m_pauseMenu, false);
-}
-
-void GameSceneManager::ShowResultScreen(ResultScreen screen) {
-    SetObjectActive(m_gameOverMenu, screen == ResultScreen::GameOver);
-    SetObjectActive(m_gameWinMenu, screen == ResultScreen::Win);
-    if (screen != ResultScreen::None) {
-        SetPointerVisible(true);
+    // StageScreens closes the pause menu.
+    if (resuming) {
+        GetWorld().Channel().Publish(RunResumed{m_level});
     }
-}
-
-bool GameSceneManager::ResultScreenShown() const {
-    return (m_gameOverMenu && m_gameOverMenu->IsActiveSelf()) ||
-           (m_gameWinMenu && m_gameWinMenu->IsActiveSelf());
 }
 
 void GameSceneManager::ReturnToTitle() {
@@ -396,21 +344,6 @@ void GameSceneManager::SetZoomMode(bool wide) {
     }
 }
 
-void GameSceneManager::StopPortalFlashes() {
-    // The stopped spawn routine may have been warning at any portal, not only the first.
-    for (const engine::Ref<Portal>& portal : m_portals) {
-        if (Portal* warning = portal.Get()) {
-            warning->SetFlash(false);
-        }
-    }
-}
-
-void GameSceneManager::SetPointerVisible(bool visible) {
-    if (engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>()) {
-        input->SetCursorVisible(visible);
-    }
-}
-
 GameSceneManager* StageController(engine::World& world) {
     return dynamic_cast<GameSceneManager*>(GameScene(world));
 }
@@ -424,11 +357,25 @@ std::optional<RoundState::SpawnArea> GameSceneManager::LevelSpawnArea(int32_t le
 }
 
 bool GameSceneManager::GameOverScreenShown() const {
-    return m_gameOverMenu && m_gameOverMenu->IsActiveInHierarchy();
+    const StageScreens* screens = Screens();
+    return screens != nullptr && screens->GameOverScreenShown();
 }
 
 StageHud* GameSceneManager::Hud() const {
     return GetObject().GetComponent<StageHud>();
+}
+
+StageSpawner* GameSceneManager::Spawner() const {
+    return GetObject().GetComponent<StageSpawner>();
+}
+
+StageScreens* GameSceneManager::Screens() const {
+    return GetObject().GetComponent<StageScreens>();
+}
+
+engine::SceneObject* GameSceneManager::Target() const {
+    const StageSpawner* spawner = Spawner();
+    return spawner != nullptr ? spawner->m_target.Get() : nullptr;
 }
 
 engine::SceneObject* GameSceneManager::Crosshair() const {
@@ -449,17 +396,18 @@ void GameSceneManager::ListenToRun() {
         channel.Subscribe<BossSpawned>([this](const BossSpawned&) { m_bossActive = true; }));
     m_subscriptions.push_back(
         channel.Subscribe<BossKilled>([this](const BossKilled& killed) { OnBossKilled(killed); }));
-    // On the controller, so that the game over outlives the death sequence deactivating the player.
+    // Heard here, not on the player: the game-over screen's wait outlives the death sequence
+    // deactivating the player.
+    m_subscriptions.push_back(channel.Subscribe<PlayerDied>([this](const PlayerDied&) { GameOver(); }));
     m_subscriptions.push_back(
-        channel.Subscribe<PlayerDied>([this](const PlayerDied&) { StartRoutine(GameOver()); }));
+        channel.Subscribe<WinZoneReached>([this](const WinZoneReached&) { StartRoutine(GameWin()); }));
 }
 
 void GameSceneManager::OnBossKilled(const BossKilled& killed) {
     // A boss that finishes dying after the player's death has won nothing for the lost run: the
-    // retry would start a level further on.
+    // retry would start a level further on (the spawner drops its box only for a run going on).
     if (!m_gameOver) {
         LevelRefresh();
-        SpawnBox(killed.position);
     }
     PlayStageBGM();
     m_bossActive = false;

@@ -5,8 +5,6 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Vec.h"
 #include "engine/data/Declarations.h"
-#include "engine/data/Template.h"
-#include "game/core/GameData.h"
 #include "game/core/RoundState.h"
 #include "game/persistence/SaveData.h"
 #include "game/round/RunEventLog.h"
@@ -23,21 +21,22 @@ class Text;
 namespace game {
 
 struct BossKilled;
-class HealthBar;
 class NewWeaponLabel;
 class Player;
 class Portal;
 class StageHud;
+class StageScreens;
+class StageSpawner;
 
 // The controller of one run in a stage scene: the RoundState that GameScene(world) returns, reached from
-// outside round/ only through that and through the run's events (RunEvents.h). It places and
-// activates the player, keeps the score and the level, paces the run with boxes, enemy bursts from
-// the portals and bosses, ends it with a game over or a win, pauses and resumes, and keeps the
-// stage's HUD (StageHud) in step with the run.
+// outside round/ only through that and through the run's events (RunEvents.h). It holds the run's
+// state: it places and activates the player, keeps the score, the hi-score and the level, opens the
+// levels one by one, ends the run with a game over or a win, and pauses and resumes it. What it does
+// is told as events.
 //
-// The implementation is split by concern: the run's lifecycle (GameSceneManager.cpp) and the spawning
-// of boxes, bosses and enemies (GameSceneSpawning.cpp); the HUD with the screen shakes is StageHud,
-// beside it on the stage's object.
+// Beside it on the stage's object, each part with one concern hears those events: StageSpawner places
+// the boxes and bosses and releases the enemy bursts, StageScreens opens and closes the pause and
+// result screens, StageHud keeps the HUD and the screen shakes.
 class GameSceneManager : public RoundState {
 public:
     // Set per stage scene.
@@ -50,28 +49,10 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> m_mist;
     // In opening order: portal k + 1 opens when level k is reached.
     std::vector<engine::Ref<Portal>> m_portals;
-    engine::Ref<engine::SceneObject> m_winZone;
-    const engine::Template* m_boxPrefab = nullptr;
-    float m_boxSpawnSafeDistance = 5.0f;
-    float m_bossSpawnSafeDistance = 12.0f;
     // A boss is due whenever the score is a whole multiple of it (0: never, but for the first box).
     int32_t m_bossSpawnThreshold = 0;
-    float m_baseSpawnInterval = 3.0f;
-    float m_levelSpawnIntervalMultiplier = 0.9f;
-    // The spawn interval of the first level in normal mode, longer for a newcomer's first minutes
-    // (0: the usual interval there too). Hard mode always uses the usual one.
-    float m_firstLevelSpawnInterval = 0.0f;
-    // In the first level of a normal run no boss comes before this many seconds of the run have
-    // passed: a boss due sooner is a box instead, and the boss comes at the next score due after it
-    // (0: no wait). A newcomer gets a minute with the controls before the first boss; hard mode
-    // never waits.
-    float m_firstLevelBossDelay = 0.0f;
     engine::Ref<engine::Text> m_scoreCounter;
-    engine::Ref<HealthBar> m_bossBar;
     engine::Ref<NewWeaponLabel> m_newWeaponLabel;
-    engine::Ref<engine::SceneObject> m_pauseMenu;
-    engine::Ref<engine::SceneObject> m_gameOverMenu;
-    engine::Ref<engine::SceneObject> m_gameWinMenu;
     // The player object placed in the scene, inactive until the stage starts.
     engine::Ref<engine::SceneObject> m_playerPre;
 
@@ -83,23 +64,13 @@ public:
     // The player died in this run: enemies, bosses and boxes stop acting on it.
     bool m_gameOver = false;
     int32_t m_score = 0;
-    // The stage's stored hi-score for the chosen difficulty; raised by the game-over screen.
+    // The stage's stored hi-score for the chosen difficulty; raised (and stored) at a game over.
     int32_t m_hiScore = 0;
     bool m_bossActive = false;
     std::string m_bgmName;
     bool m_sessionFirstGame = true;
-    // The result screens have added this run's score to the save; a run is counted only once, also
-    // when the player dies after a win.
-    bool m_runRecorded = false;
-    // What the compass points at: the box, the boss, or in the last level the win zone.
-    engine::Ref<engine::SceneObject> m_target;
-    const EnemyData* m_enemyData = nullptr;
-    // Enemy table indices, each repeated by its weight: a uniform draw is a weighted draw.
-    std::vector<int32_t> m_enemyDataIndices;
-    const BossData* m_bossData = nullptr;
-    // Bosses not yet drawn in this cycle.
-    std::vector<int32_t> m_bossIndexPool;
-    engine::RoutineHandle m_enemySpawnLoopCoroutine;
+    // The run was won (told once); a death after it still ends it in a game over.
+    bool m_won = false;
 
     static void DeclareFields(engine::ComponentFields<GameSceneManager>& fields);
     static void DeclareActions(engine::ComponentActions<GameSceneManager>& actions);
@@ -112,6 +83,7 @@ public:
 
     int32_t StageIndex() const override { return m_stageIndex; }
     int32_t Level() const override { return m_level; }
+    int32_t LevelCount() const override { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
     std::optional<SpawnArea> LevelSpawnArea(int32_t level) const override;
     bool IsPaused() const override { return m_paused; }
     bool IsGameOver() const override { return m_gameOver; }
@@ -119,78 +91,57 @@ public:
     bool GameOverScreenShown() const override;
     engine::SceneObject* PlayerObject() const override;
     engine::SceneObject* Crosshair() const override;
-    engine::SceneObject* Target() const override { return m_target.Get(); }
+    engine::SceneObject* Target() const override;
 
     // Starts a run: also the retry after a game over. During a run (or after a win) it only unpauses.
     void NewRound();
     void ResetScore();
-    // A box was collected: a point, another weapon, the label, the sound, the next box or a boss.
+    // A box was collected: a point, another weapon, the label, the sound; the spawner places the next
+    // box or a boss.
     void IncrementScore();
     void PlayStageBGM();
     // Advances one level (never beyond the last): the mist moves on and one more portal opens.
     void LevelRefresh();
-    // The game-over routine, started on this controller by the dying player.
-    engine::Routine GameOver();
-    // The win routine, started on this controller by the win zone.
+    // The player died: the run is lost, and a new hi-score is stored.
+    void GameOver();
+    // The win routine, started on this controller when the player reaches the win zone.
     engine::Routine GameWin();
     void Pause();
     void Unpause();
     void ReturnToTitle();
 
-    // Places the next box, or a boss when one is due, at a free spot of the current level.
-    void ProgressionSpawn();
-    void SpawnBox(engine::Vec2 position);
-    void SpawnBoss(engine::Vec2 position);
-    // Refills the deck of bosses with every boss that is neither disabled nor special.
-    void GenerateBossPool();
-    // Endlessly: a portal flashes for the spawn interval, then releases a burst of enemies.
-    engine::Routine EnemySpawnLoop();
-
-    // The HUD beside the controller on its object, or none.
+    // Whether this controller is the stage's one: a newcomer that found a live one removes its object,
+    // and it and the parts beside it do nothing until it is gone.
+    bool IsRegistered() const;
+    // The parts beside the controller on its object, or none.
     StageHud* Hud() const;
-
-    int32_t LevelCount() const override { return static_cast<int32_t>(m_boxSpawnBoundsBottomLeft.size()); }
-    // The save's record of this stage, found by the name of the stage's table entry; none (logged)
-    // without a manager, a save, an entry or a record.
-    SaveData::Save::StageRecord* StageRecord() const;
+    StageSpawner* Spawner() const;
+    StageScreens* Screens() const;
+    // The stage camera's zoom: wide while a boss fights, normal otherwise.
+    void SetZoomMode(bool wide);
 
 private:
     // The rules of a stage scene's data, checked when the scene file is read: one spawn rectangle per
-    // level, a portal more than levels, a mist for each level but the last, a box template, an index
-    // of the stage table.
+    // level, a portal more than levels, a mist for each level but the last, an index of the stage
+    // table.
     static void CheckStageData(const engine::Json& component, engine::DecodeContext& context);
-    // The save's hi-score of this stage for the chosen difficulty.
-    int32_t StoredHiScore() const;
-    // A spot of the current level's spawn rectangle clear of walls and bounds and at least
-    // safeDistance from the player.
-    engine::Vec2 FindSpawnSpot(float safeDistance);
-    void BuildEnemyPool();
-    void SetZoomMode(bool wide);
-    void SetPointerVisible(bool visible);
-    enum class ResultScreen { None, GameOver, Win };
-    // Shows the one result screen (with the pointer it needs) and hides the other, or hides both.
-    void ShowResultScreen(ResultScreen screen);
-    bool ResultScreenShown() const;
-    void StopPortalFlashes();
-    // The first level of a run in normal mode, which gives a newcomer room to learn the controls.
-    bool InFirstLevelOfNormalRun() const;
-    float SpawnInterval() const;
-    // Whether the first level of a normal run still holds its boss back.
-    bool BossHeldBack() const;
+    // The save's record of this stage, found by the name of the stage's table entry; none (logged)
+    // without a manager, a save, an entry or a record.
+    SaveData::Save::StageRecord* StageRecord() const;
+    // The save's hi-score of this stage for the chosen difficulty, or none.
+    int32_t* StoredHiScore() const;
+    // A score above the hi-score becomes the hi-score, also in the save's record; true if it did.
+    bool RaiseHiScore();
     void ShowScore();
-    // Hears what the bosses, the player and the weapons tell the run.
+    // Hears what the bosses, the player and the win zone tell the run.
     void ListenToRun();
-    // A boss finished dying: unless the run is lost, the next level and a box where it ended; then
-    // the stage's music and the normal zoom again.
+    // A boss finished dying: unless the run is lost, the next level; then the stage's music and the
+    // normal zoom again.
     void OnBossKilled(const BossKilled& killed);
 
-    // Set for a newcomer that found a live controller and removed itself.
-    bool m_duplicate = false;
     // Written first, so that an event's line comes before the lines of what it sets off.
     RunEventLog m_eventLog;
     std::vector<engine::Subscription> m_subscriptions;
-    // The game time the current run started at.
-    double m_runStartTime = 0.0;
 };
 
 // The loaded stage's controller, for the stage's own objects (its box, portals, win zone and result

@@ -28,16 +28,14 @@ void GameWinMenu::OnEnable() {
     if (!run) {
         return;
     }
-    GameSceneManager* scene = &run->scene;
-    SaveData* saveData = &run->saveData;
-    SaveData::Save& save = saveData->m_loadedSave;
-    const bool firstRecord = RunResults::RecordBoxes(*scene, save);
-    if (scene->m_stageIndex >= 0 && scene->m_stageIndex < kStagesThatUnlockTheNext) {
+    const bool firstRecord = RunResults::RecordBoxes(*run);
+    const int32_t stage = run->scene.StageIndex();
+    if (stage >= 0 && stage < kStagesThatUnlockTheNext) {
         // Appended without a membership test: the unlock test looks for the number, so a repeat is harmless.
-        save.m_unlockedStages.push_back(scene->m_stageIndex + 1);
+        run->saveData.m_loadedSave.m_unlockedStages.push_back(stage + 1);
     }
     RunResults::UnlockAndShow(*run, firstRecord, m_NewWeaponDisplay, m_unlockedWeaponLabel);
-    saveData->SaveFile();
+    run->saveData.SaveFile();
 }
 
 } // namespace game

@@ -8,6 +8,8 @@
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
 #include "game/round/StageHud.h"
+#include "game/round/StageScreens.h"
+#include "game/round/StageSpawner.h"
 #include "game/round/TiledSprite.h"
 #include "game/round/WinZone.h"
 
@@ -16,6 +18,8 @@ namespace game {
 void RegisterRoundTypes(engine::TypeRegistry& types) {
     types.Register<GameSceneManager>("GameSceneManager");
     types.Register<StageHud>("StageHud");
+    types.Register<StageSpawner>("StageSpawner");
+    types.Register<StageScreens>("StageScreens");
     types.Register<Pickup>("Pickup");
     types.Register<Portal>("Portal");
     types.Register<WinZone>("WinZone");

@@ -5,17 +5,19 @@
 #include "game/core/GameManager.h"
 #include "game/core/Utils.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageScreens.h"
 
 namespace game {
 
 std::optional<RunResults::Run> RunResults::Current(engine::World& world) {
     GameManager* manager = GameManager::Of(world).m_game.Get();
-    GameSceneManager* scene = StageController(world);
+    const GameSceneManager* scene = StageController(world);
+    StageScreens* screens = scene != nullptr ? scene->Screens() : nullptr;
     SaveData* saveData = manager != nullptr ? manager->m_saveData.Get() : nullptr;
-    if (scene == nullptr || saveData == nullptr) {
+    if (screens == nullptr || saveData == nullptr) {
         return std::nullopt;
     }
-    return Run{*manager, *scene, *saveData};
+    return Run{*manager, *scene, *screens, *saveData};
 }
 
 void RunResults::UnlockAndShow(const Run& run, bool firstRecord,
@@ -29,12 +31,13 @@ void RunResults::UnlockAndShow(const Run& run, bool firstRecord,
     ShowUnlock(unlocked ? FindEntry(*weapons, *unlocked) : nullptr, display, label);
 }
 
-bool RunResults::RecordBoxes(GameSceneManager& scene, SaveData::Save& save) {
-    if (scene.m_runRecorded) {
+bool RunResults::RecordBoxes(const Run& run) {
+    if (run.screens.m_runRecorded) {
         return false;
     }
-    scene.m_runRecorded = true;
-    save.m_boxesCollected = Utils::SaturatingAdd(save.m_boxesCollected, scene.m_score);
+    run.screens.m_runRecorded = true;
+    SaveData::Save& save = run.saveData.m_loadedSave;
+    save.m_boxesCollected = Utils::SaturatingAdd(save.m_boxesCollected, run.scene.m_score);
     return true;
 }
 

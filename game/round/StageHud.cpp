@@ -20,6 +20,8 @@
 #include "game/player/Player.h"
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageScreens.h"
+#include "game/round/StageSpawner.h"
 
 #include <algorithm>
 
@@ -81,8 +83,24 @@ void StageHud::OnCreate() {
             m_hudCanvas = rect->FindCanvas();
         }
     }
-    m_shakes = GetWorld().Channel().Subscribe<CameraShakeRequested>(
-        [this](const CameraShakeRequested& shake) { AddCameraShake(shake.duration, shake.intensity); });
+    engine::EventChannel& channel = GetWorld().Channel();
+    m_subscriptions.clear();
+    m_subscriptions.push_back(channel.Subscribe<CameraShakeRequested>(
+        [this](const CameraShakeRequested& shake) { AddCameraShake(shake.duration, shake.intensity); }));
+    m_subscriptions.push_back(channel.Subscribe<RoundStarted>([this](const RoundStarted&) {
+        if (const Player* player = m_run ? m_run->m_player.Get() : nullptr) {
+            ResetLives(player->m_health);
+        }
+        ShowRunIndicators(true);
+    }));
+    m_subscriptions.push_back(
+        channel.Subscribe<RunLost>([this](const RunLost&) { ShowRunIndicators(false); }));
+    m_subscriptions.push_back(channel.Subscribe<WinZoneReached>([this](const WinZoneReached&) {
+        // A lost run has hidden them already.
+        if (m_run && !m_run->m_gameOver) {
+            ShowRunIndicators(false);
+        }
+    }));
 }
 
 void StageHud::Start() {
@@ -138,7 +156,8 @@ void StageHud::Update() {
         return;
     }
     if (run->m_paused) {
-        if (CancelPressed(GetWorld()) && run->m_pauseMenu && run->m_pauseMenu->IsActiveInHierarchy()) {
+        const StageScreens* screens = run->Screens();
+        if (CancelPressed(GetWorld()) && screens != nullptr && screens->PauseMenuShown()) {
             run->Unpause();
         }
         return;
@@ -251,10 +270,12 @@ void StageHud::UpdateCompass(GameSceneManager& run, engine::Vec2 playerScreen) {
     if (compass == nullptr) {
         return;
     }
-    if (run.m_level == run.LevelCount() - 1 && run.m_winZone && !(run.m_target == run.m_winZone)) {
-        run.m_target = run.m_winZone;
+    StageSpawner* spawner = run.Spawner();
+    if (spawner != nullptr && run.m_level == run.LevelCount() - 1 && spawner->m_winZone &&
+        !(spawner->m_target == spawner->m_winZone)) {
+        spawner->m_target = spawner->m_winZone;
     }
-    const engine::SceneObject* target = run.m_target.Get();
+    const engine::SceneObject* target = run.Target();
     if (target == nullptr) {
         return;
     }

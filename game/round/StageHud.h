@@ -26,7 +26,9 @@ class Player;
 // The stage's HUD, beside the GameSceneManager on the stage's object, every frame: the HUD camera
 // follows the stage camera, the screen shakes move it, the crosshair follows the aim (pointer, pad or
 // fire stick), the cooldown ring and the compass sit on the player, and the pause button (or a lost
-// focus, or an unplugged pad) pauses the run. It reports each life the player loses.
+// focus, or an unplugged pad) pauses the run. It reports each life the player loses. It hears the
+// run: a run starting shows the cooldown ring and the compass, a lost run or the win zone reached
+// hides them.
 class StageHud : public engine::Component {
 public:
     // A screen shake that runs for m_duration seconds, strongest at the start.
@@ -57,22 +59,22 @@ public:
     // check of the game's data.
     static void CheckInputNames(const engine::AssetDatabase& assets);
 
-    // Finds the run beside it and the fire stick, and starts hearing the shakes.
+    // Finds the run beside it and the fire stick, and starts hearing the run and the shakes.
     void OnCreate() override;
     void Start() override;
     void Update() override;
 
     void AddCameraShake(float duration, float intensity);
-    // Shows the cooldown ring and the compass during a run, hides them once it ends.
-    void ShowRunIndicators(bool shown);
-    // A run starts with this many lives: only losses after it are reported.
-    void ResetLives(int32_t lives);
     // Reports every life the player lost since the last look.
     void WatchPlayerLives();
     // The topmost UI element under the pointer on the canvas's object, or none.
     engine::SceneObject* GetOverUI(engine::SceneObject& canvas) const;
 
 private:
+    // Shows the cooldown ring and the compass during a run, hides them once it ends.
+    void ShowRunIndicators(bool shown);
+    // A run starts with this many lives: only losses after it are reported.
+    void ResetLives(int32_t lives);
     void FindFireStick();
     // The HUD camera takes the stage camera's place and view.
     void FollowStageCamera();
@@ -91,7 +93,7 @@ private:
     int32_t m_lastSeenLives = -1;
     // The crosshair follows the mouse pointer (and stays shown) rather than a stick.
     bool m_mouseCrosshair = false;
-    engine::Subscription m_shakes;
+    std::vector<engine::Subscription> m_subscriptions;
 };
 
 } // namespace game

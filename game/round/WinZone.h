@@ -5,7 +5,7 @@
 namespace game {
 
 // The trigger region of a stage's last level: the player stepping into it wins the run. Each new
-// contact starts the stage controller's win routine again.
+// contact tells the run again (WinZoneReached).
 class WinZone : public engine::Component {
 public:
     void OnTriggerBegin(engine::Collider& other) override;

@@ -48,6 +48,8 @@ public:
 
     void Initialize(const ProtectionOptions& options, MessageHandler onMessage,
                     ErrorHandler onError) override;
+    // Ready as soon as Initialize returns: the login goes on at once.
+    float SecondsToSettle() const override { return 0.0f; }
     void StartUp(bool useStoreLogin, const std::string& userIdentifier) override;
     int32_t CurrentAgeLimit() override;
     void EnterGame() override;

@@ -38,6 +38,9 @@ public:
 
     virtual void Initialize(const ProtectionOptions& options, MessageHandler onMessage,
                             ErrorHandler onError) = 0;
+    // How long, in game time, the kit takes after Initialize before the login may go on: the store's
+    // kit sets itself up in the background for about a second.
+    virtual float SecondsToSettle() const { return 1.0f; }
     // Starts the checks for the signed-in user.
     virtual void StartUp(bool useStoreLogin, const std::string& userIdentifier) = 0;
     // The age limit that applies to the current user.

@@ -86,7 +86,15 @@ engine::Routine StoreLogin::InitLoginSdk() {
 
 engine::Routine StoreLogin::InitProtection() {
     InitializeKit();
-    co_await engine::WaitForSeconds{1.0f};
+    if (const float settle = m_services->Kit().SecondsToSettle(); settle > 0.0f) {
+        co_await engine::WaitForSeconds{settle};
+    }
+    // The title loads through the loading screen, which takes no load while it still opens this scene.
+    co_await engine::WaitUntil{[this] {
+        const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
+        const LoadingScreen* loading = manager != nullptr ? manager->m_loadingScreen.Get() : nullptr;
+        return loading == nullptr || !loading->m_isLoading;
+    }};
     OnLoginClicked();
 }
 

@@ -1,12 +1,18 @@
 #include "game/ui/Brand.h"
 
 #include "engine/core/World.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Animator.h"
 #include "engine/scene/SceneManager.h"
 
 namespace game {
+
+void Brand::DeclareFields(engine::ComponentFields<Brand>& fields) {
+    fields.Field("m_laterStartState", &Brand::m_laterStartState);
+}
 
 void Brand::DeclareActions(engine::ComponentActions<Brand>& actions) {
     actions.Action("NextScene", &Brand::NextScene);
@@ -20,6 +26,10 @@ void Brand::Start() {
     m_skippable = preferences.GetInt(kShownKey, 0) == 1;
     // Kept with the other preferences, written when they are.
     preferences.SetInt(kShownKey, 1);
+    if (engine::Animator* animator = GetComponent<engine::Animator>();
+        m_skippable && animator != nullptr && !m_laterStartState.empty()) {
+        animator->Play(m_laterStartState);
+    }
 }
 
 void Brand::Update() {

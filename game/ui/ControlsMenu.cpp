@@ -143,7 +143,9 @@ engine::TextArg ControlsMenu::CodeLabel(Device device, std::optional<int> code) 
     if (!code) {
         return m_unboundText;
     }
-    return InputBindings::Label(device, *code, m_padButtonNames);
+    const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
+    return InputBindings::Label(device, *code, m_padButtonNames,
+                                input != nullptr ? input->LastPadLayout() : engine::PadLayout::Xbox);
 }
 
 void ControlsMenu::RefreshRows() {
@@ -152,6 +154,7 @@ void ControlsMenu::RefreshRows() {
     if (map == nullptr) {
         return;
     }
+    m_shownLayout = input->LastPadLayout();
     for (const engine::Ref<ControlsRow>& ref : m_rowList) {
         const ControlsRow* row = ref.Get();
         if (row == nullptr) {
@@ -193,7 +196,10 @@ void ControlsMenu::BeginCapture(ControlsRow& row, Device device) {
     if (engine::SceneObject* overlay = m_captureOverlay.Get()) {
         overlay->SetActive(true);
     }
-    Say(device == Device::Key ? m_pressKeyText : m_pressPadText, {SlotLabel(row.Slot())});
+    // The pad button that cancels: B while a key is asked for, Back while a pad button is.
+    const int cancel = device == Device::Key ? SDL_CONTROLLER_BUTTON_B : SDL_CONTROLLER_BUTTON_BACK;
+    Say(device == Device::Key ? m_pressKeyText : m_pressPadText,
+        {SlotLabel(row.Slot()), CodeLabel(Device::Pad, cancel)});
 }
 
 void ControlsMenu::CancelCapture() {
@@ -291,8 +297,11 @@ bool ControlsMenu::StillHeld(const Held& held) const {
 }
 
 void ControlsMenu::Update() {
+    const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
+    if (input != nullptr && input->LastPadLayout() != m_shownLayout) {
+        RefreshRows(); // another kind of pad in hand: its own button names
+    }
     if (m_capture) {
-        const engine::InputSystem* input = GetWorld().GetSystem<engine::InputSystem>();
         if (input == nullptr || GetWorld().GetTime().FrameCount() == m_capture->startFrame) {
             return; // the press that started the capture is not its answer
         }
@@ -306,8 +315,15 @@ void ControlsMenu::Update() {
                 return;
             }
         }
-        if (m_capture->device == Device::Pad) {
-            if (const auto button = input->GamepadButtonPressedThisFrame()) {
+        if (const auto button = input->GamepadButtonPressedThisFrame()) {
+            // Back cancels as Escape does; so does B while a key is asked for, which no pad button
+            // answers. While a pad button is asked for, B is an answer like any other.
+            const bool cancels = *button == SDL_CONTROLLER_BUTTON_BACK ||
+                                 (*button == SDL_CONTROLLER_BUTTON_B && m_capture->device == Device::Key);
+            if (cancels) {
+                Say({});
+                EndCapture(Held{Device::Pad, *button});
+            } else if (m_capture->device == Device::Pad) {
                 Choose(*button);
             }
         }

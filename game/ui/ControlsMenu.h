@@ -19,7 +19,8 @@ class ControlsRow;
 
 // The controls page of the settings: one row per rebindable slot of the input map (what input.json
 // binds), showing its key and pad button. Choosing a row's key or pad button captures the next key or
-// pad button pressed (Escape, or a click anywhere, cancels); a key another action already uses where
+// pad button pressed (Escape, the pad's Back, a click anywhere, and while a key is asked for the pad's
+// B, cancel); a key another action already uses where
 // this one is read is refused with a message naming that action. Every accepted choice is stored at
 // once. While capturing, and until the captured key is let go, the menu itself ignores the keyboard
 // and the pad, so the captured key never also acts on the menu.
@@ -42,9 +43,9 @@ public:
     std::vector<Label> m_reservedKeys;
     engine::Ref<engine::Text> m_message;
     engine::Ref<engine::SceneObject> m_captureOverlay;
-    // Messages: a capture's prompt ({0} the action), a refusal ({0} the key, {1} the action that has
-    // it, or what the game keeps the key for), a change ({0} the action, {1} the key), the reset; and
-    // what a slot without a key or pad button shows.
+    // Messages: a capture's prompt ({0} the action, {1} the pad button that cancels it), a refusal ({0} the
+    // key, {1} the action that has it, or what the game keeps the key for), a change ({0} the action, {1} the
+    // key), the reset; and what a slot without a key or pad button shows.
     engine::TextKey m_pressKeyText;
     engine::TextKey m_pressPadText;
     engine::TextKey m_takenText;
@@ -94,6 +95,8 @@ private:
     std::vector<engine::Ref<ControlsRow>> m_rowList;
     std::optional<Capture> m_capture;
     std::optional<Held> m_waitForRelease;
+    // The pad layout whose button names the rows show.
+    engine::PadLayout m_shownLayout = engine::PadLayout::Xbox;
 };
 
 } // namespace game

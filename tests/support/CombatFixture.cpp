@@ -11,6 +11,8 @@
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
 #include "game/round/StageHud.h"
+#include "game/round/StageScreens.h"
+#include "game/round/StageSpawner.h"
 #include "tests/support/PhysicsFixtures.h"
 
 #include <stdexcept>
@@ -44,6 +46,8 @@ CombatFixture::CombatFixture() {
     m_pooler = &stage.AddComponent<game::ObjectPooler>();
     m_pooler->m_data = m_game.Assets().Find<game::ObjectPoolData>("ObjectPoolData");
     m_scene = &stage.AddComponent<game::GameSceneManager>();
+    m_spawner = &stage.AddComponent<game::StageSpawner>();
+    stage.AddComponent<game::StageScreens>();
     stage.AddComponent<game::StageHud>();
     stage.SetActive(true);
     world.RunStartSteps();

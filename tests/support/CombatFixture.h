@@ -16,6 +16,7 @@ class GameManager;
 class GameSceneManager;
 class ObjectPooler;
 class Player;
+class StageSpawner;
 } // namespace game
 
 namespace testing_support {
@@ -33,6 +34,7 @@ public:
     engine::World& World() const { return m_game.World(); }
     game::GameManager& Manager() { return *m_manager; }
     game::GameSceneManager& Scene() { return *m_scene; }
+    game::StageSpawner& Spawner() { return *m_spawner; }
 
     void Frames(int count) { m_game.Frames(count); }
     // The sounds played so far, by name, in order.
@@ -69,6 +71,7 @@ private:
     game::SFXData m_sounds;
     game::GameManager* m_manager = nullptr;
     game::GameSceneManager* m_scene = nullptr;
+    game::StageSpawner* m_spawner = nullptr;
     game::ObjectPooler* m_pooler = nullptr;
 };
 

@@ -21,6 +21,8 @@
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
 #include "game/round/StageHud.h"
+#include "game/round/StageScreens.h"
+#include "game/round/StageSpawner.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/NewWeaponLabel.h"
 
@@ -222,6 +224,9 @@ void RoundFixture::BuildStage(const Options& options) {
     stage.AddComponent<game::ObjectPooler>().m_data = &m_pools;
     m_scene = &stage.AddComponent<game::GameSceneManager>();
     game::GameSceneManager& scene = *m_scene;
+    m_spawner = &stage.AddComponent<game::StageSpawner>();
+    game::StageSpawner& spawner = *m_spawner;
+    auto& screens = stage.AddComponent<game::StageScreens>();
     auto& hud = stage.AddComponent<game::StageHud>();
     scene.m_stageIndex = options.stageIndex;
     for (int level = 0; level < options.levels; ++level) {
@@ -234,24 +239,24 @@ void RoundFixture::BuildStage(const Options& options) {
     for (game::Portal* listed : m_portals) {
         scene.m_portals.emplace_back(listed);
     }
-    scene.m_winZone = m_winZone;
-    scene.m_boxPrefab = &TemplateNamed(m_game, "Box");
-    scene.m_boxSpawnSafeDistance = options.boxSafeDistance;
-    scene.m_bossSpawnSafeDistance = options.bossSafeDistance;
+    spawner.m_winZone = m_winZone;
+    spawner.m_boxPrefab = &TemplateNamed(m_game, "Box");
+    spawner.m_boxSpawnSafeDistance = options.boxSafeDistance;
+    spawner.m_bossSpawnSafeDistance = options.bossSafeDistance;
     scene.m_bossSpawnThreshold = options.bossThreshold;
-    scene.m_baseSpawnInterval = options.baseSpawnInterval;
-    scene.m_levelSpawnIntervalMultiplier = options.levelSpawnIntervalMultiplier;
+    spawner.m_baseSpawnInterval = options.baseSpawnInterval;
+    spawner.m_levelSpawnIntervalMultiplier = options.levelSpawnIntervalMultiplier;
     hud.m_UICamera = m_hudCamera;
     hud.m_cameraTransform = &m_stageCamera->GetObject();
     hud.m_crosshair = m_crosshair;
     hud.m_compass = m_compass;
     hud.m_coolDownIndicator = m_cooldownRing;
     scene.m_scoreCounter = m_scoreText;
-    scene.m_bossBar = m_bossBar;
+    spawner.m_bossBar = m_bossBar;
     scene.m_newWeaponLabel = m_weaponLabel;
-    scene.m_pauseMenu = m_pauseMenu;
-    scene.m_gameOverMenu = &m_gameOverMenu->GetObject();
-    scene.m_gameWinMenu = &m_winMenu->GetObject();
+    screens.m_pauseMenu = m_pauseMenu;
+    screens.m_gameOverMenu = &m_gameOverMenu->GetObject();
+    screens.m_gameWinMenu = &m_winMenu->GetObject();
     scene.m_playerPre = &player;
     scene.m_level = options.startLevel;
     stage.SetActive(true);

@@ -29,6 +29,7 @@ class HealthBar;
 class NewWeaponLabel;
 class Player;
 class Portal;
+class StageSpawner;
 } // namespace game
 
 namespace testing_support {
@@ -74,6 +75,7 @@ public:
     engine::InjectedInput& Input() { return m_input; }
     game::GameManager& Manager() { return *m_manager; }
     game::GameSceneManager& Scene() { return *m_scene; }
+    game::StageSpawner& Spawner() { return *m_spawner; }
     game::Player& Player();
     game::SaveData::Save& Save();
     game::Portal& PortalAt(size_t index) { return *m_portals.at(index); }
@@ -118,6 +120,7 @@ private:
     game::ObjectPoolData m_pools;
     game::GameManager* m_manager = nullptr;
     game::GameSceneManager* m_scene = nullptr;
+    game::StageSpawner* m_spawner = nullptr;
     std::vector<game::Portal*> m_portals;
     std::vector<engine::SceneObject*> m_mist;
     engine::SceneObject* m_winZone = nullptr;

@@ -121,6 +121,20 @@ TEST(Layout, ScaleWithScreenSizeMatchesWidthOrHeight) {
     EXPECT_FLOAT_EQ(scaler.ScaleFor({1280, 360}), 2.0f);
     scaler.m_matchWidthOrHeight = 0.5f;
     EXPECT_NEAR(scaler.ScaleFor({1280, 360}), 2.8284271f, 1e-5f);
+
+    // Matched to the height, a screen narrower than the reference would cut the canvas's sides: the
+    // units shrink until the canvas keeps the room its screens need.
+    scaler.m_matchWidthOrHeight = 1.0f;
+    scaler.m_minCanvasSize = {240, 160};
+    struct Case {
+        Vec2 screen;
+        float scale;
+    };
+    for (const Case c :
+         {Case{{1920, 1080}, 6.0f}, Case{{2560, 1080}, 6.0f}, Case{{1024, 768}, 1024.0f / 240.0f},
+          Case{{1280, 1024}, 1280.0f / 240.0f}, Case{{1080, 1920}, 4.5f}, Case{{720, 1280}, 3.0f}}) {
+        EXPECT_FLOAT_EQ(scaler.ScaleFor(c.screen), c.scale) << c.screen.x << "x" << c.screen.y;
+    }
 }
 
 TEST(Layout, EnvelopingPictureCoversItsParentKeepingItsProportions) {

@@ -8,6 +8,7 @@
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
 #include "game/round/Portal.h"
+#include "game/round/StageSpawner.h"
 #include "game/ui/HealthBar.h"
 #include "tests/support/EnemyFixture.h"
 #include "tests/support/RoundFixture.h"
@@ -35,12 +36,12 @@ struct BossStage {
     BossStage() {
         bosses.data.push_back({"Grallo", false, false});
         fixture.Frames(1);
-        fixture.Scene().m_bossData = &bosses;
-        fixture.Scene().GenerateBossPool();
+        fixture.Spawner().m_bossData = &bosses;
+        fixture.Spawner().GenerateBossPool();
     }
     game::BossGrallo& Spawn(Vec2 at) {
-        fixture.Scene().SpawnBoss(at);
-        return *fixture.Scene().m_target->GetComponent<game::BossGrallo>();
+        fixture.Spawner().SpawnBoss(at);
+        return *fixture.Spawner().m_target->GetComponent<game::BossGrallo>();
     }
     std::vector<engine::Json> Events(std::string_view name) {
         std::vector<engine::Json> found;
@@ -86,8 +87,8 @@ TEST(Boss, ItsDeathAdvancesTheLevelDropsABoxAndEndsTheBossFight) {
     EXPECT_FALSE(boss.GetObject().IsActiveSelf());
     EXPECT_EQ(scene.m_level, 1);
     EXPECT_FALSE(scene.m_bossActive);
-    ASSERT_NE(scene.m_target.Get(), nullptr);
-    EXPECT_LT(Vec2::Distance(scene.m_target->GetTransform().Position().XY(), at), 1.5f)
+    ASSERT_NE(scene.Target(), nullptr);
+    EXPECT_LT(Vec2::Distance(scene.Target()->GetTransform().Position().XY(), at), 1.5f)
         << "the box drops where the boss ended";
     EXPECT_EQ(stage.fixture.Game().Audio().History().back().clip, "Stage_0");
     EXPECT_TRUE(log.ContainsError("no zoom camera")) << "a stage without its camera is reported, not fatal";

@@ -151,39 +151,82 @@ TEST(ZoomCamera2D, AFourthShakeIsRefusedAndRealTimeDrivesThemWhilePaused) {
     EXPECT_NEAR(rig.rig.GetTransform().Position().y, 0.0f, 1e-5f);
 }
 
-TEST(ZoomCamera2D, TheViewStaysInsideTheArenaInEveryModeAndCorner) {
-    const engine::Vec2 low{-17.0f, -12.0f};
-    const engine::Vec2 high{77.0f, 12.0f};
+// A stage's arena (94 x 24) seen at three times the mode sizes, as the stage scenes do.
+void GiveTheStagesArena(CameraRig& rig) {
+    rig.zoom->m_worldScale = 3.0f;
+    rig.zoom->m_boundsBottomLeft = {-17.0f, -12.0f};
+    rig.zoom->m_boundsTopRight = {77.0f, 12.0f};
+}
+
+TEST(ZoomCamera2D, TheViewStaysInsideTheArenaOnEveryWindowShapeModeAndCorner) {
     const engine::Vec2 corners[] = {{-16.0f, -10.0f}, {75.0f, 10.0f}, {-16.0f, 10.0f}, {75.0f, -10.0f}};
-    for (const Mode mode : {Mode::Normal, Mode::Wide, Mode::ZoomIn}) {
-        for (const engine::Vec2 corner : corners) {
-            CameraRig rig(1920, 1080);
-            rig.zoom->m_worldScale = 3.0f;
-            rig.zoom->m_boundsBottomLeft = low;
-            rig.zoom->m_boundsTopRight = high;
-            rig.zoom->zoommode = mode;
-            rig.player.GetTransform().SetPosition(engine::Vec3{corner, 0.0f});
-            for (int frame = 0; frame < 300; ++frame) {
-                if (frame == 150) {
-                    rig.zoom->CameraShake(3, 1.0f);
+    // 16:9, a nearly square window and a phone taller than 9:16: in the last two Wide would show
+    // more than the arena's height.
+    const engine::Vec2 screens[] = {{1920.0f, 1080.0f}, {1000.0f, 900.0f}, {1080.0f, 2400.0f}};
+    for (const engine::Vec2 screen : screens) {
+        for (const Mode mode : {Mode::Normal, Mode::Wide, Mode::ZoomIn}) {
+            for (const engine::Vec2 corner : corners) {
+                CameraRig rig(static_cast<int>(screen.x), static_cast<int>(screen.y));
+                GiveTheStagesArena(rig);
+                rig.zoom->zoommode = mode;
+                rig.player.GetTransform().SetPosition(engine::Vec3{corner, 0.0f});
+                for (int frame = 0; frame < 300; ++frame) {
+                    if (frame == 150) {
+                        rig.zoom->CameraShake(3, 1.0f);
+                    }
+                    rig.Seconds(1.0f / 60.0f);
+                    const engine::Rect view = rig.camera.GetComponent<engine::Camera>()->ViewRect();
+                    const auto where = ::testing::Message() << screen.x << "x" << screen.y << " mode "
+                                                            << static_cast<int>(mode) << " frame " << frame;
+                    ASSERT_GE(view.x, -17.0f - 1e-3f) << where;
+                    ASSERT_GE(view.y, -12.0f - 1e-3f) << where;
+                    ASSERT_LE(view.x + view.width, 77.0f + 1e-3f) << where;
+                    ASSERT_LE(view.y + view.height, 12.0f + 1e-3f) << where;
                 }
-                rig.Seconds(1.0f / 60.0f);
-                const engine::Rect view = rig.camera.GetComponent<engine::Camera>()->ViewRect();
-                ASSERT_GE(view.x, low.x - 1e-3f) << "mode " << static_cast<int>(mode) << " frame " << frame;
-                ASSERT_GE(view.y, low.y - 1e-3f) << "mode " << static_cast<int>(mode) << " frame " << frame;
-                ASSERT_LE(view.x + view.width, high.x + 1e-3f) << "mode " << static_cast<int>(mode);
-                ASSERT_LE(view.y + view.height, high.y + 1e-3f) << "mode " << static_cast<int>(mode);
             }
         }
     }
 }
 
-TEST(ZoomCamera2D, AViewLargerThanTheArenaCentresOnItAndTheMiddleFollowsFreely) {
-    CameraRig rig(1080, 1920); // tall: 3 wide and 5.4 high once settled
+TEST(ZoomCamera2D, OnlyAViewLargerThanTheArenaStopsAtItsSize) {
+    struct Case {
+        int width, height;
+        Mode mode;
+        float size;
+    };
+    const Case cases[] = {
+        {1920, 1080, Mode::Wide, 7.875f},    // 16:9 keeps its goal
+        {1080, 1920, Mode::Wide, 10.5f},     // and so does 9:16
+        {1080, 2400, Mode::Normal, 10.125f}, // taller, still inside
+        {1080, 2400, Mode::Wide, 12.0f},     // 13.125 would show 26.25 of the arena's 24
+        {1000, 900, Mode::Wide, 12.0f},      // 12.6 likewise
+        {1000, 900, Mode::Normal, 9.72f},
+    };
+    for (const Case& c : cases) {
+        CameraRig rig(c.width, c.height);
+        GiveTheStagesArena(rig);
+        rig.zoom->zoommode = c.mode;
+        rig.Seconds(5.0f);
+        EXPECT_NEAR(rig.Size(), c.size, 1e-3f)
+            << c.width << "x" << c.height << " mode " << static_cast<int>(c.mode);
+    }
+    CameraRig rig(1080, 2400);
+    GiveTheStagesArena(rig);
+    rig.zoom->zoommode = Mode::Wide;
+    rig.Seconds(5.0f);
+    rig.zoom->zoommode = Mode::Normal;
+    rig.Seconds(0.1f);
+    EXPECT_NEAR(rig.Size(), 12.0f - 0.75f, 1e-3f) << "back to Normal it eases down from the arena's size";
+}
+
+TEST(ZoomCamera2D, AnArenaNarrowerThanTheViewShrinksItAndTheLongSideFollowsFreely) {
+    CameraRig rig(1080, 1920); // tall: 3 wide and 5.4 high at its goal
     rig.zoom->m_boundsBottomLeft = {-1.0f, -20.0f};
     rig.zoom->m_boundsTopRight = {1.0f, 20.0f};
     rig.Seconds(5.0f);
-    EXPECT_NEAR(rig.camera.GetTransform().Position().x, 0.0f, 1e-4f) << "narrower than the view";
+    EXPECT_NEAR(rig.camera.GetComponent<engine::Camera>()->ViewRect().width, 2.0f, 1e-3f)
+        << "the arena's width";
+    EXPECT_NEAR(rig.camera.GetTransform().Position().x, 0.0f, 1e-4f) << "centred on the arena";
     EXPECT_NEAR(rig.camera.GetTransform().Position().y, -2.0f, 1e-3f) << "follows along the long side";
 }
 

@@ -53,18 +53,23 @@ void PrintTo(const BrokenGameFile& c, std::ostream* out) {
     *out << c.name;
 }
 
-Json& StageController(Json& scene) {
+// The stage object's component of a type in a stage scene.
+Json& StageComponent(Json& scene, const std::string& type) {
     for (Json& object : scene["objects"]) {
         if (!object.contains("components")) {
             continue;
         }
         for (Json& component : object["components"]) {
-            if (component["type"] == "GameSceneManager") {
+            if (component["type"] == type) {
                 return component;
             }
         }
     }
-    throw std::logic_error("the stage scene has no GameSceneManager");
+    throw std::logic_error("the stage scene has no " + type);
+}
+
+Json& StageController(Json& scene) {
+    return StageComponent(scene, "GameSceneManager");
 }
 
 class BrokenGameData : public testing::TestWithParam<BrokenGameFile> {};
@@ -116,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Json& j) { StageController(j)["m_portals"] = Json::array(); },
                        "scenes/Dream_1.json", "/objects/2/components/1/m_portals",
                        "needs one portal more than there are levels"},
+        BrokenGameFile{"NoBoxTemplate", "scenes/Dream_1.json",
+                       [](Json& j) { StageComponent(j, "StageSpawner").erase("m_boxPrefab"); },
+                       "scenes/Dream_1.json", "/objects/2/components/2", "m_boxPrefab is not set"},
+        BrokenGameFile{"SpawnSettingOnTheController", "scenes/Dream_0.json",
+                       [](Json& j) { StageController(j)["m_boxSpawnSafeDistance"] = 4; },
+                       "scenes/Dream_0.json", "/objects/2/components/1/m_boxSpawnSafeDistance",
+                       "unknown field \"m_boxSpawnSafeDistance\" of GameSceneManager"},
         BrokenGameFile{"NoSpawnRectangles", "scenes/Dream_2.json",
                        [](Json& j) {
                            StageController(j)["m_boxSpawnBoundsBottomLeft"] = Json::array();

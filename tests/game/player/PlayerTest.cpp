@@ -10,6 +10,7 @@
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
 #include "game/round/StageHud.h"
+#include "game/round/StageScreens.h"
 #include "tests/support/PlayerFixture.h"
 
 #include <gtest/gtest.h>
@@ -268,7 +269,7 @@ TEST(Player, DeathStartsTheGameOverOnTheControllerWhichOutlivesThePlayer) {
     PlayerFixture fixture;
     Player& player = fixture.GetPlayer();
     SceneObject& gameOverScreen = fixture.World().CreateObject("Game Over", nullptr, false);
-    fixture.Scene().m_gameOverMenu = &gameOverScreen;
+    fixture.Scene().Screens()->m_gameOverMenu = &gameOverScreen;
 
     player.Damage(player.m_health, {1.0f, 0.0f}, false);
     EXPECT_TRUE(fixture.Scene().m_gameOver);

@@ -7,6 +7,7 @@
 #include "game/core/ObjectPooler.h"
 #include "game/player/Player.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageSpawner.h"
 #include "tests/support/RoundFixture.h"
 #include "tests/support/TestGame.h"
 
@@ -30,7 +31,7 @@ TEST(AutoplayBot, StepsOffTheLineOfAShotComingAtThePlayer) {
                   .m_pooler->SpawnObject("Projectile_Enemy", engine::Vec3{player + Vec2{2.5f, 0.4f}},
                                          {0.0f, 0.0f, 180.0f}),
               nullptr);
-    fixture.Scene().m_target = nullptr;
+    fixture.Spawner().m_target = nullptr;
     const Vec2 dodge = bot.MoveDirection(fixture.Scene(), fixture.Player());
     EXPECT_LT(dodge.y, -0.3f) << "away from the line, on the side the player is";
     game::AutoplayBot novice(1, game::AutoplayBot::Skill::Novice);
@@ -48,7 +49,7 @@ TEST(AutoplayBot, LeavesAChargingBossLaneAndTheSpotWhereALeapLands) {
             .m_pooler->SpawnObject("Boss_Snowman", engine::Vec3{player + Vec2{6.0f, 0.2f}}, {});
     ASSERT_NE(spawned, nullptr);
     auto& boss = *spawned->GetComponent<game::BossSnowman>();
-    fixture.Scene().m_target = spawned;
+    fixture.Spawner().m_target = spawned;
     // Winding up to charge straight at the player: step sideways out of the lane.
     boss.m_state = game::BossSnowman::UmbrellaState::None;
     boss.m_aimAngle = 180.0f;
@@ -77,7 +78,7 @@ TEST(AutoplayBot, StepsOffTheLineOfAWarnedLaserOnly) {
         SCOPED_TRACE(c.what);
         testing_support::RoundFixture fixture;
         fixture.Frames(1);
-        fixture.Scene().m_target = nullptr;
+        fixture.Spawner().m_target = nullptr;
         game::AutoplayBot bot(1);
         const Vec2 player = fixture.Player().GetTransform().Position().XY();
         engine::SceneObject* laser =

@@ -286,7 +286,7 @@ TEST(Compass, PointsFromThePlayerAtTheBoxAndInTheLastLevelAtTheWinZone) {
     scene.LevelRefresh();
     scene.LevelRefresh();
     fixture.Frames(1);
-    EXPECT_EQ(scene.m_target.Get(), &fixture.WinZone()) << "even while a box exists";
+    EXPECT_EQ(scene.Target(), &fixture.WinZone()) << "even while a box exists";
     EXPECT_FLOAT_EQ(fixture.Compass().GetTransform().Rotation(), expected(fixture.WinZone()));
 }
 

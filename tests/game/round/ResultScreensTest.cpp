@@ -42,14 +42,17 @@ game::SaveData::Save SavedFile(RoundFixture& fixture) {
     return game::SaveData::Save::FromJsonText(text.value_or(""), error).value_or(game::SaveData::Save{});
 }
 
+// A game over with this score: the player dies, and the game-over screen opens a second later.
 void ShowGameOver(RoundFixture& fixture, int32_t score) {
     fixture.Scene().m_score = score;
-    fixture.GameOverScreen().GetObject().SetActive(true);
+    fixture.KillPlayer();
+    fixture.Frames(70);
+    ASSERT_TRUE(fixture.GameOverScreen().GetObject().IsActiveSelf());
 }
 
 // The retry button after a game over.
 void Retry(RoundFixture& fixture) {
-    fixture.Scene().m_gameOver = true;
+    ASSERT_TRUE(fixture.Scene().m_gameOver);
     fixture.Scene().NewRound();
 }
 
@@ -92,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(Runs, GameOverRecord,
                              return fmt::format("{}Score{}", tested.param.hardMode ? "Hard" : "Normal",
                                                 tested.param.score);
                          });
+
+TEST(GameOverScreen, TheRunRaisesAndStoresItsHiScoreAtTheGameOverBeforeTheScreenOpens) {
+    RoundFixture fixture;
+    fixture.Save().m_stageRecords.at(0).m_hiScore = 5;
+    fixture.Frames(1);
+    fixture.Scene().m_score = 6;
+    fixture.KillPlayer();
+    EXPECT_FALSE(fixture.GameOverScreen().GetObject().IsActiveSelf());
+    EXPECT_EQ(fixture.Scene().m_hiScore, 6);
+    EXPECT_EQ(fixture.Save().m_stageRecords.at(0).m_hiScore, 6);
+    fixture.Frames(70);
+    EXPECT_EQ(fixture.GameOverScreen().m_hiScoreDisplay->m_text, "6");
+    EXPECT_EQ(fixture.GameOverScreen().m_scoreDisplay->m_text, "6!");
+}
 
 TEST(GameOverScreen, FindsTheStagesRecordByNameAndLeavesRecordsOfUnknownStagesAlone) {
     // A save from before the first stage was renamed: its old record still comes first.

@@ -13,6 +13,7 @@
 #include "game/round/GameWinMenu.h"
 #include "game/round/Portal.h"
 #include "game/round/StageHud.h"
+#include "game/round/StageSpawner.h"
 #include "tests/support/RoundFixture.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST(RoundLifecycle, TheGameOverRoutineStopsTheRunAndShowsTheScreenAfterOneSecon
     EXPECT_EQ(fixture.World().GetTime().TimeScale(), 1.0f);
     EXPECT_FALSE(scene.Hud()->m_coolDownIndicator->GetObject().IsActiveSelf());
     EXPECT_FALSE(scene.Hud()->m_compass->IsActiveSelf());
-    EXPECT_FALSE(fixture.World().Routines().IsRunning(scene.m_enemySpawnLoopCoroutine));
+    EXPECT_FALSE(fixture.World().Routines().IsRunning(fixture.Spawner().m_enemySpawnLoopCoroutine));
 
     scene.Pause();
     EXPECT_FALSE(scene.m_paused) << "no pause after the player died";
@@ -165,7 +166,7 @@ TEST(RoundLifecycle, ARetryAfterAGameOverStartsAFreshRunAtTheLevelReached) {
     ASSERT_EQ(boxes.size(), 1u);
     const Vec2 at = boxes.front()->GetTransform().Position().XY();
     EXPECT_GE(at.x, RoundFixture::LevelLow(2).x) << "the new box is in level 2's rectangle";
-    EXPECT_TRUE(fixture.World().Routines().IsRunning(scene.m_enemySpawnLoopCoroutine));
+    EXPECT_TRUE(fixture.World().Routines().IsRunning(fixture.Spawner().m_enemySpawnLoopCoroutine));
     EXPECT_EQ(EventValues(fixture, "round_started", "level"), (std::vector<int>{0, 2}))
         << "each run's start is written with its level";
 }
@@ -223,7 +224,7 @@ TEST(RoundLifecycle, ReachingTheWinZoneShowsTheWinScreenAndLeavesTheGameRunning)
     fixture.Player().m_rb->SetPosition(fixture.WinZone().GetTransform().Position().XY());
     fixture.Frames(3);
     EXPECT_FALSE(scene.m_gameOver);
-    EXPECT_FALSE(fixture.World().Routines().IsRunning(scene.m_enemySpawnLoopCoroutine));
+    EXPECT_FALSE(fixture.World().Routines().IsRunning(fixture.Spawner().m_enemySpawnLoopCoroutine));
     EXPECT_FALSE(scene.Hud()->m_compass->IsActiveSelf());
     fixture.Frames(6);
     EXPECT_TRUE(fixture.WinScreen().GetObject().IsActiveSelf());

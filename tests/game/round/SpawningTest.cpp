@@ -8,6 +8,7 @@
 #include "game/round/GameSceneManager.h"
 #include "game/round/Pickup.h"
 #include "game/round/Portal.h"
+#include "game/round/StageSpawner.h"
 #include "game/ui/HealthBar.h"
 #include "tests/support/PhysicsFixtures.h"
 #include "tests/support/RoundFixture.h"
@@ -31,12 +32,12 @@ struct Placed {
 };
 
 Placed SpawnAtScore(RoundFixture& fixture, int32_t score) {
-    game::GameSceneManager& scene = fixture.Scene();
+    game::StageSpawner& spawner = fixture.Spawner();
     const size_t boxesBefore = fixture.Boxes().size();
-    scene.m_target = nullptr;
-    scene.m_score = score;
-    scene.ProgressionSpawn();
-    const engine::SceneObject* target = scene.m_target.Get();
+    spawner.m_target = nullptr;
+    fixture.Scene().m_score = score;
+    spawner.ProgressionSpawn();
+    const engine::SceneObject* target = spawner.m_target.Get();
     EXPECT_NE(target, nullptr);
     const bool box = fixture.Boxes().size() == boxesBefore + 1;
     const Vec2 player = fixture.Player().GetTransform().Position().XY();
@@ -91,7 +92,7 @@ TEST(BossSpawning, TheFirstLevelOfANormalRunHoldsItsBossBackForItsDelay) {
                               .bossThreshold = 5,
                               .hardMode = c.hard,
                               .bosses = {{"A", false, false}}});
-        fixture.Scene().m_firstLevelBossDelay = 1.0f;
+        fixture.Spawner().m_firstLevelBossDelay = 1.0f;
         fixture.Frames(1);
         const Placed early = SpawnAtScore(fixture, 5);
         EXPECT_EQ(early.boss, c.bossAtOnce);
@@ -111,7 +112,7 @@ TEST(BossSpawning, NoBossNorBoxWhileABossIsAlive) {
     fixture.Scene().m_bossActive = true;
     const size_t boxes = fixture.Boxes().size();
     fixture.Scene().m_score = 5;
-    fixture.Scene().ProgressionSpawn();
+    fixture.Spawner().ProgressionSpawn();
     EXPECT_EQ(fixture.Boxes().size(), boxes);
     EXPECT_EQ(fixture.ActiveCount("Boss_A"), 0);
 }
@@ -119,7 +120,7 @@ TEST(BossSpawning, NoBossNorBoxWhileABossIsAlive) {
 TEST(BossSpawning, WithOnlySpecialOrDisabledBossesEveryDueBossIsABox) {
     RoundFixture fixture({.bossThreshold = 1, .bosses = {{"A", true, false}, {"B", false, true}}});
     fixture.Frames(1);
-    EXPECT_TRUE(fixture.Scene().m_bossIndexPool.empty());
+    EXPECT_TRUE(fixture.Spawner().m_bossIndexPool.empty());
     EXPECT_FALSE(SpawnAtScore(fixture, 1).boss);
     EXPECT_FALSE(SpawnAtScore(fixture, 2).boss);
     EXPECT_EQ(fixture.ActiveCount("Boss_A") + fixture.ActiveCount("Boss_B"), 0);
@@ -128,24 +129,24 @@ TEST(BossSpawning, WithOnlySpecialOrDisabledBossesEveryDueBossIsABox) {
 TEST(BossSpawning, BossesAreDrawnLikeCardsAndTheDeckRefillsWhenEmpty) {
     RoundFixture fixture({.bosses = {{"A", false, false}, {"B", false, false}, {"C", false, false}}});
     fixture.Frames(1);
-    game::GameSceneManager& scene = fixture.Scene();
+    game::StageSpawner& spawner = fixture.Spawner();
     for (int i = 0; i < 3; ++i) {
-        scene.SpawnBoss({0.0f, 5.0f});
+        spawner.SpawnBoss({0.0f, 5.0f});
     }
     EXPECT_EQ(fixture.ActiveCount("Boss_A"), 1);
     EXPECT_EQ(fixture.ActiveCount("Boss_B"), 1);
     EXPECT_EQ(fixture.ActiveCount("Boss_C"), 1);
-    EXPECT_EQ(scene.m_bossIndexPool.size(), 3u) << "refilled as soon as the last card was drawn";
+    EXPECT_EQ(spawner.m_bossIndexPool.size(), 3u) << "refilled as soon as the last card was drawn";
     EXPECT_TRUE(fixture.BossBar().GetObject().IsActiveSelf());
 }
 
 TEST(BossSpawning, ABossSetsUpTheBarTheMusicAndTheTarget) {
     RoundFixture fixture({.bosses = {{"Grallo", false, false, engine::TextKey("boss.grallo")}}});
     fixture.Frames(1);
-    fixture.Scene().SpawnBoss({3.0f, 4.0f});
+    fixture.Spawner().SpawnBoss({3.0f, 4.0f});
     game::HealthBar& bar = fixture.BossBar();
     EXPECT_TRUE(bar.GetObject().IsActiveSelf());
-    EXPECT_EQ(fixture.Scene().m_target->GetTransform().Position().XY(), (Vec2{3.0f, 4.0f}));
+    EXPECT_EQ(fixture.Spawner().m_target->GetTransform().Position().XY(), (Vec2{3.0f, 4.0f}));
     EXPECT_EQ(fixture.Game().Audio().History().back().clip, "Boss");
     fixture.Frames(1);
     EXPECT_EQ(bar.m_bossName->m_text, "BOSS/GRALLO");
@@ -156,13 +157,27 @@ TEST(BossSpawning, ABossWithoutAPoolEntryIsLoggedAndABoxTakesItsPlace) {
     fixture.Frames(1);
     game::BossData ghosts;
     ghosts.data.push_back({"Ghost", false, false});
-    fixture.Scene().m_bossData = &ghosts;
-    fixture.Scene().GenerateBossPool();
+    fixture.Spawner().m_bossData = &ghosts;
+    fixture.Spawner().GenerateBossPool();
     const size_t boxes = fixture.Boxes().size();
     engine::LogCapture log;
-    fixture.Scene().SpawnBoss({2.0f, 2.0f});
+    fixture.Spawner().SpawnBoss({2.0f, 2.0f});
     EXPECT_TRUE(log.ContainsError("No ObjectPoolData entry for Boss_Ghost"));
     EXPECT_EQ(fixture.Boxes().size(), boxes + 1);
+}
+
+TEST(BoxSpawning, ASecondStageBesideALiveOnePlacesNothingWhileItGoes) {
+    RoundFixture fixture;
+    fixture.Frames(1);
+    engine::SceneObject& newcomer = fixture.World().CreateObject("Stage 2", nullptr, false);
+    newcomer.AddComponent<game::GameSceneManager>();
+    newcomer.AddComponent<game::StageSpawner>().m_boxPrefab = fixture.Spawner().m_boxPrefab;
+    newcomer.SetActive(true);
+    const size_t boxes = fixture.Boxes().size();
+    fixture.Scene().IncrementScore();
+    EXPECT_EQ(fixture.Boxes().size(), boxes + 1) << "only the live stage's spawner hears the box";
+    fixture.Frames(1);
+    EXPECT_EQ(fixture.World().Find("Stage 2"), nullptr);
 }
 
 TEST(SpotSearch, SpotsStayClearOfWallsAndBounds) {
@@ -171,8 +186,8 @@ TEST(SpotSearch, SpotsStayClearOfWallsAndBounds) {
     testing_support::AddWall(fixture.World(), "Gate", {6.0f, 4.0f}, {12.0f, 8.0f}, "Bound");
     fixture.Frames(2);
     for (int i = 0; i < 40; ++i) {
-        fixture.Scene().ProgressionSpawn();
-        const Vec2 at = fixture.Scene().m_target->GetTransform().Position().XY();
+        fixture.Spawner().ProgressionSpawn();
+        const Vec2 at = fixture.Spawner().m_target->GetTransform().Position().XY();
         EXPECT_GE(at.x, 0.5f) << "a 1 x 1 square around the spot must not touch the wall";
         EXPECT_LE(at.y, -0.5f) << "nor the bound";
     }
@@ -182,9 +197,9 @@ TEST(SpotSearch, AnUnreachableSafeDistanceEndsTheSearchAtTheFarthestFreeSpot) {
     RoundFixture fixture({.boxSafeDistance = 100.0f, .bossSafeDistance = 100.0f});
     fixture.Frames(1);
     engine::LogCapture log;
-    fixture.Scene().ProgressionSpawn();
+    fixture.Spawner().ProgressionSpawn();
     EXPECT_TRUE(log.ContainsError("no free spot 100 units from the player"));
-    const Vec2 at = fixture.Scene().m_target->GetTransform().Position().XY();
+    const Vec2 at = fixture.Spawner().m_target->GetTransform().Position().XY();
     EXPECT_GT(Vec2::Distance(at, {}), 11.0f) << "far out in a corner of the 24 x 16 rectangle";
 }
 
@@ -236,7 +251,7 @@ TEST(EnemyBursts, EnemiesAreDrawnByWeightAndAppearAtTheirPortal) {
     RoundFixture fixture(
         {.baseSpawnInterval = 0.1f, .levelSpawnIntervalMultiplier = 1.0f, .enemies = enemies});
     fixture.Frames(1);
-    EXPECT_EQ(fixture.Scene().m_enemyDataIndices, (std::vector<int32_t>{0, 0, 0, 1}))
+    EXPECT_EQ(fixture.Spawner().m_enemyDataIndices, (std::vector<int32_t>{0, 0, 0, 1}))
         << "weights repeat an entry; disabled and weightless entries are left out";
     fixture.Frames(7);
     ASSERT_EQ(fixture.ActiveCount("Enemy_Angel") + fixture.ActiveCount("Enemy_Devil"), 1);
@@ -262,7 +277,7 @@ TEST(EnemyBursts, TheFirstLevelOfANormalRunWaitsItsOwnIntervalAndHardModeDoesNot
                               .levelSpawnIntervalMultiplier = 1.0f,
                               .hardMode = c.hard,
                               .enemies = enemies});
-        fixture.Scene().m_firstLevelSpawnInterval = 2.0f;
+        fixture.Spawner().m_firstLevelSpawnInterval = 2.0f;
         fixture.Frames(30);
         EXPECT_EQ(fixture.ActiveCount("Enemy_Angel"), c.expectedAfterHalfASecond) << c.name;
         fixture.Frames(95);

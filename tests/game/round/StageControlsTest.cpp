@@ -13,6 +13,7 @@
 #include "game/player/Weapon.h"
 #include "game/round/GameSceneManager.h"
 #include "game/round/StageHud.h"
+#include "game/round/StageScreens.h"
 #include "tests/support/TestGame.h"
 
 #include <algorithm>
@@ -271,7 +272,7 @@ TEST_F(StageControls, EscapePausesAndThePauseMenuLeadsBackToTheTitle) {
     m_input.Tap(SDL_SCANCODE_ESCAPE);
     m_game.Frames(2);
     ASSERT_TRUE(Scene()->m_paused);
-    EXPECT_TRUE(Scene()->m_pauseMenu->IsActiveInHierarchy());
+    EXPECT_TRUE(Scene()->Screens()->PauseMenuShown());
     EXPECT_TRUE(m_game.World().GetSystem<engine::InputSystem>()->CursorVisible());
     for (int step = 0; step < 2; ++step) { // from "Resume" past "Settings" to "Title"
         m_input.KeyDown(SDL_SCANCODE_DOWN);

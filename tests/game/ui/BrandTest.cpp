@@ -56,4 +56,23 @@ TEST(Brand, OnLaterStartsAPressSkipsTheLogoButEscapeQuitsAndTheFirstShowingPlays
     }
 }
 
+// Without a press: the whole logo (2.4 s) the first time, a brief one (0.8 s) on later starts.
+TEST(Brand, LaterStartsShowABriefLogo) {
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore ? "a later start" : "the first start");
+        testing_support::PresentationGame game;
+        if (shownBefore) {
+            game.Game().App().Prefs().SetInt(game::Brand::kShownKey, 1);
+        }
+        engine::SceneManager::Of(game.World()).LoadSceneNow("Brand");
+        game.Frames(40);
+        EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "Brand") << "the logo shows";
+        game.Frames(30);
+        EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(),
+                  shownBefore ? "StartUp" : "Brand");
+        game.Frames(100);
+        EXPECT_EQ(engine::SceneManager::Of(game.World()).ActiveSceneName(), "StartUp");
+    }
+}
+
 } // namespace

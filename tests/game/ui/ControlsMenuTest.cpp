@@ -1,12 +1,17 @@
 #include "game/ui/ControlsMenu.h"
 
 #include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Presentation.h"
 #include "game/ui/ControlsRow.h"
+#include "tests/support/EnvScope.h"
 #include "tests/support/TitleScene.h"
+#include "tests/support/VirtualPad.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -46,7 +51,7 @@ TEST_F(ControlsPage, ListsEveryBoundActionWithItsKeyAndPadButton) {
 TEST_F(ControlsPage, AClickedRowTakesTheNextKeyAndKeepsItAfterARestart) {
     title.Click("ControlsMenu/Panel/Rows/Vertical+/Key");
     EXPECT_TRUE(Page().Capturing());
-    EXPECT_EQ(Message(), "Press a key for Move up (Esc cancels)");
+    EXPECT_EQ(Message(), "Press a key for Move up (Esc or B cancels)");
     title.Press(SDL_SCANCODE_I);
     EXPECT_FALSE(Page().Capturing());
     EXPECT_EQ(KeyOf("Vertical+"), "I");
@@ -81,6 +86,26 @@ TEST_F(ControlsPage, EscapeCancelsTheCaptureWithoutLeavingThePage) {
     EXPECT_TRUE(title.Find("SettingsMenu").IsActiveSelf()) << "the next Escape leaves";
 }
 
+TEST_F(ControlsPage, ThePadCancelsACaptureWithoutLeavingThePage) {
+    title.Input().GamepadAdded(testing_support::TitleScene::kPad);
+    // A key is asked for: no pad button answers it, and B (or Back) takes the question back.
+    title.PressPad(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(Page().Capturing());
+    title.PressPad(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(Page().Capturing());
+    EXPECT_EQ(KeyOf("Vertical+"), "W");
+    EXPECT_TRUE(title.Find("ControlsMenu").IsActiveSelf()) << "the B that cancelled did not also leave";
+    // A pad button is asked for: B is an answer, Back cancels.
+    title.Click("ControlsMenu/Panel/Rows/HideHint/Pad");
+    EXPECT_EQ(Message(), "Press a pad button for Hide hint (Esc or Back cancels)");
+    title.PressPad(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_FALSE(Page().Capturing());
+    EXPECT_EQ(PadOf("HideHint"), "Y");
+    EXPECT_TRUE(title.Find("ControlsMenu").IsActiveSelf());
+    title.PressPad(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(title.Find("SettingsMenu").IsActiveSelf()) << "the next B leaves";
+}
+
 TEST_F(ControlsPage, TheCapturedKeyDoesNotActOnTheMenu) {
     // Fire is read in play, so the menus' Return can fire too; its press must not click the row again.
     title.Click("ControlsMenu/Panel/Rows/Fire/Key");
@@ -109,6 +134,59 @@ TEST_F(ControlsPage, APadButtonIsTakenFromThePadAndResetBringsBackTheDefaults) {
     title.Click("ControlsMenu/Panel/Reset");
     EXPECT_EQ(PadOf("HideHint"), "Y");
     EXPECT_TRUE(Stored().KeysStartingWith("binding.").empty());
+}
+
+// Pads that SDL takes for a maker's, through the game's SDL input source: the page names the buttons
+// as the pad in hand prints them, and switches when another kind of pad is used.
+TEST(ControlsPageByPad, NamesButtonsAsThePadInHandPrintsThem) {
+    const testing_support::EnvScope video{"SDL_VIDEODRIVER", "dummy"};
+    testing_support::TitleScene title;
+    engine::SdlInputSource source{nullptr, title.Game().Systems().screen, 1.0f, "no-such-mappings.txt", {}};
+    title.Game().Systems().input.AddSource(source);
+    title.Click("TitleMenu/Buttons/Settings");
+    title.Click("SettingsMenu/Panel/Controls");
+    const auto pad = [&](const std::string& slot) {
+        return title.Get<engine::Text>("ControlsMenu/Panel/Rows/" + slot + "/Pad/Label").m_text;
+    };
+    EXPECT_EQ(pad("Submit"), "A") << "Xbox names before any pad is used";
+    struct Case {
+        const char* what;
+        uint16_t vendor;
+        uint16_t product;
+        const char* submit;
+        const char* cancel;
+        const char* fire;
+        const char* hideHint;
+    };
+    const Case cases[] = {
+        {"Switch Pro", 0x057e, 0x2009, "B", "A", "R", "X"},
+        {"Xbox One", 0x045e, 0x02ea, "A", "B", "RB", "Y"},
+        {"DualShock 4", 0x054c, 0x09cc, "\u2715", "\u25cb", "R1", "\u25b3"},
+    };
+    std::vector<std::unique_ptr<testing_support::VirtualPad>> plugged;
+    for (const Case& row : cases) {
+        plugged.push_back(std::make_unique<testing_support::VirtualPad>(row.vendor, row.product));
+        title.Game().Frames(1);
+        // A stick pushed far and let go: the pad is in hand, and the page stays where it is.
+        plugged.back()->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 1.0f);
+        title.Game().Frames(1);
+        plugged.back()->SetAxis(SDL_CONTROLLER_AXIS_RIGHTX, 0.0f);
+        title.Game().Frames(1);
+        EXPECT_EQ(pad("Submit"), row.submit) << row.what;
+        EXPECT_EQ(pad("Cancel"), row.cancel) << row.what;
+        EXPECT_EQ(pad("Fire"), row.fire) << row.what;
+        EXPECT_EQ(pad("HideHint"), row.hideHint) << row.what;
+    }
+    // The PlayStation pad's circle goes back; the settings' hint names its buttons too.
+    plugged.back()->SetButton(SDL_CONTROLLER_BUTTON_B, true);
+    title.Game().Frames(1);
+    plugged.back()->SetButton(SDL_CONTROLLER_BUTTON_B, false);
+    title.Game().Frames(2);
+    ASSERT_TRUE(title.Find("SettingsMenu").IsActiveSelf());
+    EXPECT_EQ(title.Get<engine::Text>("SettingsMenu/Panel/Hint").m_text,
+              "Enter or \u2715 on a slider changes it, again to let go  \u00b7  Esc or \u25cb goes back");
+    plugged.clear();
+    title.Game().Systems().input.RemoveSource(source);
 }
 
 } // namespace

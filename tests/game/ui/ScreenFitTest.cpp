@@ -1,11 +1,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/camera/ZoomCamera2D.h"
 #include "game/persistence/GameSettings.h"
 #include "game/persistence/LanguageSetting.h"
 #include "game/ui/PlayMenu.h"
@@ -212,6 +215,9 @@ TEST_P(ScreensFit, EveryStageScreenFits) {
     Enter("Dream_0");
     CheckScreens(*m_game.World().Find("Menus"),
                  {"PauseMenu", "SettingsMenu", "ControlsMenu", "GameOverMenu", "GameWinMenu"});
+    SceneObject& loading = *m_game.World().Find("LoadingScreen");
+    loading.FindChild("Curtain/Panel")->SetActive(true);
+    CheckScreens(loading, {"Curtain"});
     SceneObject& hud = *m_game.World().Find("HUD");
     for (const float size : kUiSizes) {
         game::GameSettings::Of(m_game.World()).m_uiScale = size;
@@ -221,12 +227,144 @@ TEST_P(ScreensFit, EveryStageScreenFits) {
     }
 }
 
+// Each HUD piece that belongs to an edge or a corner keeps to it, whatever the window's shape, and the
+// pieces keep apart (the touch sticks, shown only in touch play, aside).
+TEST_P(ScreensFit, TheHudHoldsTheEdgesOfEveryWindowShape) {
+    Enter("Dream_0");
+    SceneObject& hud = *m_game.World().Find("HUD");
+    hud.FindChild("BossBar")->SetActive(true);
+    const auto width = static_cast<float>(GetParam().width);
+    const auto height = static_cast<float>(GetParam().height);
+    for (const float size : kUiSizes) {
+        game::GameSettings::Of(m_game.World()).m_uiScale = size;
+        game::GameSettings::ApplyUiScale(m_game.World());
+        m_game.World().GetSystem<engine::UiSystem>()->LayoutAll();
+        const auto rectOf = [&](const char* piece) -> const engine::RectTransform& {
+            return *hud.FindChild(piece)->GetComponent<engine::RectTransform>();
+        };
+        const auto where = [&](const char* piece) {
+            return ::testing::Message() << piece << " at UI size " << size;
+        };
+        // Within a few canvas units of its edges.
+        const auto nearEdge = [&](const char* piece, float distance) {
+            return distance >= -0.5f && distance <= 8.0f * PixelsPerUnit(rectOf(piece)) + 0.5f;
+        };
+        const Box lives = ScreenBox(rectOf("Lives"));
+        EXPECT_TRUE(nearEdge("Lives", lives.left) && nearEdge("Lives", height - lives.top)) << where("Lives");
+        const Box pause = ScreenBox(rectOf("PauseButton"));
+        EXPECT_TRUE(nearEdge("PauseButton", width - pause.right) &&
+                    nearEdge("PauseButton", height - pause.top))
+            << where("PauseButton");
+        for (const char* centred : {"Score", "BossBar"}) {
+            const Box box = ScreenBox(rectOf(centred));
+            EXPECT_NEAR((box.left + box.right) * 0.5f, width * 0.5f, 1.0f) << where(centred);
+        }
+        EXPECT_TRUE(nearEdge("Score", height - ScreenBox(rectOf("Score")).top)) << where("Score");
+        const Box hint = ScreenBox(rectOf("ControlsHint"));
+        EXPECT_NEAR((hint.left + hint.right) * 0.5f, width * 0.5f, 1.0f) << where("ControlsHint");
+        EXPECT_TRUE(nearEdge("ControlsHint", hint.bottom)) << where("ControlsHint");
+
+        const char* apart[] = {"Lives", "Score", "BossBar", "PauseButton", "NewWeaponLabel", "ControlsHint"};
+        for (size_t i = 0; i < std::size(apart); ++i) {
+            for (size_t j = i + 1; j < std::size(apart); ++j) {
+                EXPECT_FALSE(ScreenBox(rectOf(apart[i])).Overlaps(ScreenBox(rectOf(apart[j]))))
+                    << apart[i] << " covers " << apart[j] << " at UI size " << size;
+            }
+        }
+    }
+}
+
+std::string WindowName(const ::testing::TestParamInfo<Window>& shown) {
+    return std::to_string(shown.param.width) + "x" + std::to_string(shown.param.height);
+}
+
+// 16:9 from 720p to 4K, 16:10, 4:3, 5:4, 21:9 (2560 and 3440 wide), 32:9 and two portrait phones.
 INSTANTIATE_TEST_SUITE_P(Windows, ScreensFit,
-                         ::testing::Values(Window{1280, 720}, Window{1280, 800}, Window{1280, 960},
-                                           Window{1920, 1080}, Window{2560, 1440}, Window{3840, 2160}),
-                         [](const ::testing::TestParamInfo<Window>& shown) {
-                             return std::to_string(shown.param.width) + "x" +
-                                    std::to_string(shown.param.height);
-                         });
+                         ::testing::Values(Window{1280, 720}, Window{1920, 1080}, Window{2560, 1440},
+                                           Window{3840, 2160}, Window{1280, 800}, Window{1920, 1200},
+                                           Window{1024, 768}, Window{1280, 960}, Window{1600, 1200},
+                                           Window{1280, 1024}, Window{2560, 1080}, Window{3440, 1440},
+                                           Window{3840, 1080}, Window{1080, 1920}, Window{720, 1280}),
+                         WindowName);
+
+// What each scene draws on windows of every shape, drawn small to keep the software renderer quick:
+// the scene covers the whole frame, and no edge shows the bare background the camera clears to.
+class DrawnToTheEdges : public ::testing::TestWithParam<Window> {
+protected:
+    static testing_support::PresentationGame::Options Drawn(Window window) {
+        testing_support::PresentationGame::Options options;
+        options.width = window.width;
+        options.height = window.height;
+        options.draw = true;
+        return options;
+    }
+
+    DrawnToTheEdges() : m_game(Drawn(GetParam())) {}
+
+    // Runs the frames without drawing, then draws one over a background that no art uses.
+    void Frames(int count) {
+        m_game.Systems().render.SetDevice(nullptr);
+        m_game.Frames(count - 1);
+        engine::Camera* camera = engine::Camera::Main(m_game.World());
+        ASSERT_NE(camera, nullptr);
+        camera->m_backgroundColor = {1.0f, 0.0f, 1.0f, 1.0f};
+        m_game.Systems().render.SetDevice(&m_game.Device());
+        m_game.Frames(1);
+    }
+
+    // Every pixel along the frame's four edges shows the scene (the magenta background, also under a
+    // translucent shade, is bare).
+    void ExpectNoBareEdge(const std::string& scene) {
+        const auto isBare = [&](int x, int y) {
+            const engine::Color pixel = m_game.PixelAt(x, y);
+            return pixel.r > 0.6f && pixel.b > 0.6f && pixel.g < 0.2f;
+        };
+        const int width = GetParam().width;
+        const int height = GetParam().height;
+        int bareCount = 0;
+        for (int x = 0; x < width; ++x) {
+            bareCount += (isBare(x, 0) ? 1 : 0) + (isBare(x, height - 1) ? 1 : 0);
+        }
+        for (int y = 0; y < height; ++y) {
+            bareCount += (isBare(0, y) ? 1 : 0) + (isBare(width - 1, y) ? 1 : 0);
+        }
+        EXPECT_EQ(bareCount, 0) << "edge pixels of " << scene << " show the bare background";
+    }
+
+    testing_support::PresentationGame m_game;
+};
+
+TEST_P(DrawnToTheEdges, TheConsentAndTheTitleFillTheWindow) {
+    for (const char* scene : {"Privacy", "Title"}) {
+        m_game.StartIn(scene);
+        Frames(20);
+        ExpectNoBareEdge(scene);
+    }
+}
+
+// Wide is the largest view; in each corner of the arena the view meets two of its edges.
+TEST_P(DrawnToTheEdges, TheArenaFillsTheWindowInABossFightInEveryCorner) {
+    m_game.StartIn("Dream_0");
+    m_game.Frames(2);
+    game::ZoomCamera2D* camera = game::ZoomCamera2D::Of(m_game.World()).Instance.Get();
+    ASSERT_NE(camera, nullptr);
+    SceneObject& spot = m_game.World().CreateObject("Spot");
+    camera->PlayerBase = &spot;
+    camera->zoommode = game::ZoomCamera2D::ZoomMode::Wide;
+    for (const Vec2 corner : {Vec2{-16.0f, 10.0f}, Vec2{75.0f, -10.0f}}) {
+        spot.GetTransform().SetPosition(engine::Vec3{corner, 0.0f});
+        Frames(300);
+        ExpectNoBareEdge("the arena near " + std::to_string(corner.x) + "," + std::to_string(corner.y));
+    }
+}
+
+// The proportions of the windows above (and the squarest landscape and a tall phone), a few hundred
+// pixels across.
+INSTANTIATE_TEST_SUITE_P(Shapes, DrawnToTheEdges,
+                         ::testing::Values(Window{640, 360}, Window{640, 400}, Window{640, 480},
+                                           Window{640, 512}, Window{420, 400}, Window{840, 360},
+                                           Window{860, 360}, Window{1280, 360}, Window{360, 640},
+                                           Window{360, 780}),
+                         WindowName);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/persistence/GameSettings.h"
 #include "game/round/GameSceneManager.h"
+#include "game/round/StageScreens.h"
 #include "tests/support/EnvScope.h"
 #include "tests/support/TitleScene.h"
 
@@ -281,7 +282,7 @@ TEST(SettingsMenuInThePause, LeadsBackToThePauseMenuWithTheGameStillPaused) {
     EXPECT_NEAR(GameSettings::Of(game.World()).m_bgmVolume, 0.4f, 1e-5f);
     press(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(settings.IsActiveSelf());
-    EXPECT_TRUE(stage.m_pauseMenu->IsActiveSelf());
+    EXPECT_TRUE(stage.Screens()->m_pauseMenu->IsActiveSelf());
     EXPECT_TRUE(stage.m_paused) << "the cancel that left the settings did not also end the pause";
     EXPECT_EQ(game.World().GetTime().TimeScale(), 0.0f);
     press(SDL_SCANCODE_ESCAPE);
