@@ -64,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     engine::InputSystem input;
     input.AddSource(device);
     engine::InputRecorder recorder;
-    std::string error;
-    if (!recorder.Open(file, {"1", data.ConsumeIntegral<uint32_t>(), std::nullopt, kFixed}, error)) {
+    if (recorder.Open(file, {"1", data.ConsumeIntegral<uint32_t>(), std::nullopt, kFixed})) {
         __builtin_trap();
     }
     std::vector<InputEvent> taken;
@@ -86,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         recorder.EndFrame(frame, frameTime, data.ConsumeIntegralInRange(1, 16384),
                           data.ConsumeIntegralInRange(1, 16384));
     }
-    recorder.Finish(frames);
+    if (recorder.Finish(frames)) {
+        __builtin_trap();
+    }
 
     const InputRecording read = InputRecording::Read(file); // a refusal escapes as a finding
     if (read.FramesToReplay() != frames) {

@@ -1,7 +1,9 @@
 #include "engine/data/AssetDatabase.h"
 
 #include "engine/core/TextFile.h"
+#include "engine/data/AssetCodecs.h"
 #include "engine/data/AssetFiles.h"
+#include "engine/data/Json.h"
 
 #include <algorithm>
 #include <span>
@@ -451,6 +453,17 @@ const SceneData& AssetDatabase::AddScene(std::string name, const Json& json, std
     }
     CheckReferences(scene.roots, true, context);
     return m_scenes.insert_or_assign(std::move(name), std::move(scene)).first->second;
+}
+
+std::optional<std::string> DecodeAssetName(const Json& json, const std::string& kind,
+                                           DecodeContext& context) {
+    if (json.is_null()) {
+        return std::nullopt;
+    }
+    if (!json.is_string()) {
+        context.Fail("expected the name of " + kind + ", found " + JsonTypeName(json));
+    }
+    return json.get<std::string>();
 }
 
 } // namespace engine

@@ -5,24 +5,41 @@
 #include "engine/core/Vec.h"
 #include "engine/data/Declarations.h"
 #include "engine/data/DecodeContext.h"
-#include "engine/data/Json.h"
 
 #include <algorithm>
 #include <array>
-#include <cassert>
-#include <cmath>
-#include <concepts>
 #include <cstdint>
 #include <functional>
-#include <limits>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
+// The codecs' bodies that look into a JSON value live in FieldCodec.cpp: a source that only declares
+// fields (a component, a table entry, a file's record) never parses the JSON library. A codec reads
+// with Decode(json, context) and writes with Encode(value, out), out being a null value to fill.
 namespace engine {
+
+namespace detail {
+// What the codec templates below need of a JSON value, each failing through the context with the
+// codecs' words ("expected an array, found a string").
+size_t ArraySize(const Json& json, DecodeContext& context);
+const Json& ArrayElement(const Json& array, size_t index);
+// Makes out an empty array, then appends a null element to fill.
+void MakeArray(Json& out);
+Json& AppendElement(Json& array);
+// Calls read with each key and value of an object, in file order.
+void ForEachItem(const Json& json, DecodeContext& context,
+                 const std::function<void(const std::string& key, const Json& value)>& read);
+// The index of the name (or number) an enumeration's value is written as.
+size_t DecodeEnumIndex(const Json& json, std::span<const std::string_view> names, DecodeContext& context);
+// The path of an object a reference names; none for null.
+std::optional<std::string> DecodeObjectPath(const Json& json, DecodeContext& context);
+} // namespace detail
 
 // How one kind of field value is read from JSON. Decode checks and converts the value at load time
 // into its stored form; Apply writes the stored form into a field of a new instance. For plain values
@@ -31,76 +48,35 @@ namespace engine {
 template <class V, class> struct FieldCodec; // the default argument is in Declarations.h
 
 template <> struct FieldCodec<bool> : ValueCodec<bool> {
-    static bool Decode(const Json& json, DecodeContext& context) {
-        if (!json.is_boolean()) {
-            context.Fail("expected true or false, found " + JsonTypeName(json));
-        }
-        return json.get<bool>();
-    }
-    static Json Encode(bool value) { return value; }
+    static bool Decode(const Json& json, DecodeContext& context);
+    static void Encode(bool value, Json& out);
 };
 
 // "must be between <min> and <max>, found <value>"
 std::string DescribeOutOfRange(double value, double min, double max);
 std::string DescribeNotPositive(double value);
-[[noreturn]] void FailOutOfRange(double value, double min, double max, DecodeContext& context);
 // "expected a whole number, found <value>"
 std::string DescribeNotWhole(double value);
 // A value in words for a message: numbers as they are, anything else by its type (a string's text may
 // be a secret, such as a token).
 std::string DescribeFound(const Json& value);
 
+// A whole number in the context's range (7.0 is one too, as some tools write one; 7.5 is not).
 template <> struct FieldCodec<int32_t> : ValueCodec<int32_t> {
-    static int32_t Decode(const Json& json, DecodeContext& context) {
-        if (!json.is_number()) {
-            context.Fail("expected a whole number, found " + JsonTypeName(json));
-        }
-        // 7.0 is a whole number too, as some tools write one; 7.5 is not.
-        const double value = json.get<double>();
-        if (std::trunc(value) != value) {
-            context.Fail(DescribeNotWhole(value));
-        }
-        using Limits = std::numeric_limits<int32_t>;
-        const double min = std::max(-context.NumberLimit(), static_cast<double>(Limits::min()));
-        const double max = std::min(context.NumberLimit(), static_cast<double>(Limits::max()));
-        if (value < min || value > max) {
-            FailOutOfRange(value, min, max, context);
-        }
-        return static_cast<int32_t>(value);
-    }
-    static Json Encode(int32_t value) { return value; }
+    static int32_t Decode(const Json& json, DecodeContext& context);
+    static void Encode(int32_t value, Json& out);
 };
 
 template <> struct FieldCodec<float> : ValueCodec<float> {
-    static float Decode(const Json& json, DecodeContext& context) {
-        if (!json.is_number()) {
-            context.Fail("expected a number, found " + JsonTypeName(json));
-        }
-        const double value = json.get<double>();
-        const double limit =
-            std::min(context.NumberLimit(), static_cast<double>(std::numeric_limits<float>::max()));
-        if (!std::isfinite(value) || std::abs(value) > limit) {
-            FailOutOfRange(value, -limit, limit, context);
-        }
-        return static_cast<float>(value);
-    }
+    static float Decode(const Json& json, DecodeContext& context);
     // Through its shortest decimal form, which reads back as the same float and looks like what was
     // set (0.3, not 0.30000001192092896).
-    static Json Encode(float value);
+    static void Encode(float value, Json& out);
 };
 
 template <> struct FieldCodec<double> : ValueCodec<double> {
-    static double Decode(const Json& json, DecodeContext& context) {
-        if (!json.is_number()) {
-            context.Fail("expected a number, found " + JsonTypeName(json));
-        }
-        const double value = json.get<double>();
-        if (!std::isfinite(value) || std::abs(value) > context.NumberLimit()) {
-            FailOutOfRange(value, -context.NumberLimit(), context.NumberLimit(), context);
-        }
-        return value;
-    }
-    static Json Encode(double value) { return value; }
+    static double Decode(const Json& json, DecodeContext& context);
+    static void Encode(double value, Json& out);
 };
 
 // A check for a numeric field whose value can hang the game or exhaust it (a count of shots, a
@@ -126,17 +102,14 @@ inline std::string Positive(const Vec2& size) {
 }
 
 template <> struct FieldCodec<std::string> : ValueCodec<std::string> {
-    static std::string Decode(const Json& json, DecodeContext& context) {
-        if (!json.is_string()) {
-            context.Fail("expected a string, found " + JsonTypeName(json));
-        }
-        return json.get<std::string>();
-    }
-    static Json Encode(const std::string& value) { return value; }
+    static std::string Decode(const Json& json, DecodeContext& context);
+    static void Encode(const std::string& value, Json& out);
 };
 
 template <> struct FieldCodec<Vec2> : ValueCodec<Vec2> {
     static Vec2 Decode(const Json& json, DecodeContext& context);
+    // [x, y], each as a float is written.
+    static void Encode(Vec2 value, Json& out);
 };
 
 template <> struct FieldCodec<Vec3> : ValueCodec<Vec3> {
@@ -153,51 +126,40 @@ template <class E> struct EnumNames;
 
 template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : ValueCodec<E> {
     static E Decode(const Json& json, DecodeContext& context) {
-        constexpr auto names = EnumNames<E>::kNames;
-        if (json.is_string()) {
-            const auto text = json.get<std::string>();
-            for (size_t i = 0; i < names.size(); ++i) {
-                if (names[i] == text) {
-                    return static_cast<E>(i);
-                }
-            }
-            context.Fail("unknown value \"" + text + "\"");
-        }
-        if (json.is_number()) {
-            const std::optional<int64_t> value = WholeNumber<int64_t>(json);
-            if (value && *value >= 0 && static_cast<size_t>(*value) < names.size()) {
-                return static_cast<E>(*value);
-            }
-            context.Fail("value out of range");
-        }
-        context.Fail("expected a name, found " + JsonTypeName(json));
+        static constexpr auto kViews = [] {
+            constexpr auto names = EnumNames<E>::kNames;
+            std::array<std::string_view, names.size()> views{};
+            std::copy(names.begin(), names.end(), views.begin());
+            return views;
+        }();
+        return static_cast<E>(detail::DecodeEnumIndex(json, kViews, context));
     }
-    static Json Encode(E value) { return std::string(EnumNames<E>::kNames[static_cast<size_t>(value)]); }
+    static void Encode(E value, Json& out) {
+        FieldCodec<std::string>::Encode(std::string(EnumNames<E>::kNames[static_cast<size_t>(value)]), out);
+    }
 };
 
 template <class V> struct FieldCodec<std::vector<V>> {
     using Stored = std::vector<typename FieldCodec<V>::Stored>;
     static Stored Decode(const Json& json, DecodeContext& context) {
-        if (!json.is_array()) {
-            context.Fail("expected an array, found " + JsonTypeName(json));
-        }
+        const size_t size = detail::ArraySize(json, context);
         Stored stored;
-        stored.reserve(json.size());
-        for (size_t i = 0; i < json.size(); ++i) {
+        stored.reserve(size);
+        for (size_t i = 0; i < size; ++i) {
             auto scope = context.Enter(i);
-            stored.push_back(FieldCodec<V>::Decode(json[i], context));
+            stored.push_back(FieldCodec<V>::Decode(detail::ArrayElement(json, i), context));
         }
         return stored;
     }
-    static Json Encode(const std::vector<V>& values) requires requires(const V& value) {
-        FieldCodec<V>::Encode(value);
+    static void Encode(const std::vector<V>& values, Json& out) requires
+        requires(const V& value, Json& json) {
+        FieldCodec<V>::Encode(value, json);
     }
     {
-        Json json = Json::array();
+        detail::MakeArray(out);
         for (const V& value : values) {
-            json.push_back(FieldCodec<V>::Encode(value));
+            FieldCodec<V>::Encode(value, detail::AppendElement(out));
         }
-        return json;
     }
     static void Apply(const Stored& stored, std::vector<V>& out, const InstanceContext* instance) {
         out.clear();
@@ -208,20 +170,40 @@ template <class V> struct FieldCodec<std::vector<V>> {
     }
 };
 
+// An object of values by name ({"Horizontal": {...}, "Vertical": {...}}), kept in name order.
+template <class V> struct FieldCodec<std::map<std::string, V, std::less<>>> {
+    using Stored = std::map<std::string, typename FieldCodec<V>::Stored, std::less<>>;
+    static Stored Decode(const Json& json, DecodeContext& context) {
+        Stored stored;
+        detail::ForEachItem(json, context, [&](const std::string& key, const Json& value) {
+            auto scope = context.Enter(key);
+            stored.insert_or_assign(key, FieldCodec<V>::Decode(value, context));
+        });
+        return stored;
+    }
+    static void Apply(const Stored& stored, std::map<std::string, V, std::less<>>& out,
+                      const InstanceContext* instance) {
+        out.clear();
+        for (const auto& [key, value] : stored) {
+            FieldCodec<V>::Apply(value, out[key], instance);
+        }
+    }
+};
+
 // A reference to another object of the same template or scene, written as a path of names from the
 // file's root ("Body/WeaponPivot"); null means no reference.
 template <class T> struct FieldCodec<Ref<T>> {
     using Stored = std::string;
     static Stored Decode(const Json& json, DecodeContext& context) {
-        if (json.is_null()) {
+        std::optional<std::string> path = detail::DecodeObjectPath(json, context);
+        if (!path) {
             return {};
         }
-        if (!json.is_string()) {
-            context.Fail("expected the path of an object, found " + JsonTypeName(json));
+        if (path->empty()) {
+            *path = ".";
         }
-        auto path = json.get<std::string>();
-        context.AddReferenceCheck(path.empty() ? "." : path, typeid(T), TypeLabel());
-        return path.empty() ? "." : path;
+        context.AddReferenceCheck(*path, typeid(T), TypeLabel());
+        return std::move(*path);
     }
     static void Apply(const Stored& stored, Ref<T>& out, const InstanceContext* instance) {
         out = nullptr;
@@ -241,6 +223,45 @@ template <class T> struct FieldCodec<Ref<T>> {
     static std::string TypeLabel() { return std::is_same_v<T, SceneObject> ? "an object" : typeid(T).name(); }
 };
 
+// The fields of one kind of record, whatever its type: RecordFields below gives each its type. Keys
+// missing from the JSON object keep the member's initial value, unless the field is required;
+// unknown keys are errors, unless the record ignores them.
+class RecordFieldList {
+public:
+    // Reads the object's keys into the record. Every key that reads is read, so that a caller may look
+    // at what a broken record held; the first problem, in file order, is then thrown.
+    void Read(void* record, const Json& json, DecodeContext& context) const;
+    // Every field, in declaration order, into out (a null value).
+    void Write(const void* record, Json& out) const;
+
+protected:
+    using Reader = std::function<void(void* record, const Json& json, DecodeContext& context)>;
+    using Writer = std::function<void(const void* record, Json& out)>;
+
+    // How a field is read: when it may be missing, when it must be there and its errors are summed up
+    // in the record's words ("should be <expected>"), or when it must be there and its codec's
+    // errors stand as they are.
+    enum class Presence { Optional, Required, RequiredAsCodecSays };
+    // expected describes a required field; write is empty for a value that cannot be written.
+    void Add(std::string name, Reader read, Writer write, Presence presence, std::string expected);
+    void SetIgnoreUnknownKeys() { m_ignoreUnknownKeys = true; }
+
+private:
+    struct Entry {
+        std::string name;
+        Reader read;
+        Writer write;
+        Presence presence;
+        std::string expected;
+    };
+
+    const Entry* FindEntry(std::string_view name) const;
+    void ReadKey(void* record, const std::string& key, const Json& value, DecodeContext& context) const;
+
+    std::vector<Entry> m_fields;
+    bool m_ignoreUnknownKeys = false;
+};
+
 // Plain records (table entries, the files the game keeps) list their fields once in a static Declare
 // function, used both to read and to write them:
 //
@@ -251,137 +272,76 @@ template <class T> struct FieldCodec<Ref<T>> {
 // Keys missing from the JSON object keep the member's initial value, unless the field is Required;
 // unknown keys are errors, unless the record ignores them (a file that a later version of the game
 // may have written). Written records hold every field, in declaration order.
-template <class R> class RecordFields {
+template <class R> class RecordFields : public RecordFieldList {
 public:
-    using Reader = std::function<void(R&, const Json&, DecodeContext&)>;
-    using Writer = std::function<Json(const R&)>;
-
     template <class V, class Owner> RecordFields& Field(std::string name, V Owner::*member) {
-        return Add<V, Owner>(std::move(name), member, nullptr, {});
+        return Add<FieldCodec<V>, V, Owner>(std::move(name), member, nullptr, Presence::Optional, {});
+    }
+    // A field read (and written, when the codec has an Encode) by a codec of its own, such as one
+    // whose errors speak the words of its file: .Field<TextsCodec>("texts", &Language::texts).
+    template <class Codec, class V, class Owner> RecordFields& Field(std::string name, V Owner::*member) {
+        return Add<Codec, V, Owner>(std::move(name), member, nullptr, Presence::Optional, {});
     }
     // A field whose value must pass a check (see ComponentFields::Field): check returns what is wrong
     // with a value, or an empty string for a good one.
     template <class V, class Owner>
     RecordFields& Field(std::string name, V Owner::*member,
                         std::type_identity_t<std::string (*)(const V&)> check) {
-        return Add<V, Owner>(std::move(name), member, check, {});
+        return Add<FieldCodec<V>, V, Owner>(std::move(name), member, check, Presence::Optional, {});
     }
     // A field the record cannot do without, described in words for its errors:
-    // "\"<name>\" is missing (it should be <expected>)", "\"<name>\" should be <expected>, found 5".
+    // "\"<name>\" is missing (it should be <expected>)", "\"<name>\" should be <expected>, found 5"
+    // (an error inside its value, such as an array's element, keeps the codec's words and place).
     template <class V, class Owner>
     RecordFields& Required(std::string name, V Owner::*member, std::string expected,
                            std::type_identity_t<std::string (*)(const V&)> check = nullptr) {
-        return Add<V, Owner>(std::move(name), member, check, std::move(expected));
+        return Add<FieldCodec<V>, V, Owner>(std::move(name), member, check, Presence::Required,
+                                            std::move(expected));
+    }
+    // A field the record cannot do without, read by a codec of its own whose errors name the field's
+    // place in words of their own; only a missing field is "\"<name>\" is missing (it should be
+    // <expected>)".
+    template <class Codec, class V, class Owner>
+    RecordFields& Required(std::string name, V Owner::*member, std::string expected) {
+        return Add<Codec, V, Owner>(std::move(name), member, nullptr, Presence::RequiredAsCodecSays,
+                                    std::move(expected));
     }
     RecordFields& IgnoreUnknownKeys() {
-        m_ignoreUnknownKeys = true;
+        SetIgnoreUnknownKeys();
         return *this;
     }
 
-    const Reader* Find(std::string_view name) const {
-        const Entry* entry = FindEntry(name);
-        return entry != nullptr ? &entry->read : nullptr;
-    }
-
-    // Reads the object's keys into the record. Every key that reads is read, so that a caller may look
-    // at what a broken record held; the first problem, in file order, is then thrown.
     void Read(R& record, const Json& json, DecodeContext& context) const {
-        if (!json.is_object()) {
-            context.Fail("expected an object of keys, found " + JsonTypeName(json));
-        }
-        std::optional<DataError> first;
-        for (const auto& [key, value] : json.items()) {
-            try {
-                ReadKey(record, key, value, context);
-            } catch (const DataError& error) {
-                if (!first) {
-                    first = error;
-                }
-            }
-        }
-        if (first) {
-            throw *first;
-        }
-        for (const Entry& entry : m_fields) {
-            if (!entry.expected.empty() && !json.contains(entry.name)) {
-                context.Fail("\"" + entry.name + "\" is missing (it should be " + entry.expected + ")");
-            }
-        }
+        RecordFieldList::Read(&record, json, context);
     }
-
-    Json Write(const R& record) const {
-        Json json = Json::object();
-        for (const Entry& entry : m_fields) {
-            assert(entry.write && "a record with a reference field cannot be written");
-            if (entry.write) {
-                json[entry.name] = entry.write(record);
-            }
-        }
-        return json;
-    }
+    void Write(const R& record, Json& out) const { RecordFieldList::Write(&record, out); }
 
 private:
-    struct Entry {
-        std::string name;
-        Reader read;
-        Writer write;         // empty for a value that cannot be written (a reference)
-        std::string expected; // set for a required field
-    };
-
-    const Entry* FindEntry(std::string_view name) const {
-        for (const auto& field : m_fields) {
-            if (field.name == name) {
-                return &field;
-            }
-        }
-        return nullptr;
-    }
-
-    void ReadKey(R& record, const std::string& key, const Json& value, DecodeContext& context) const {
-        const Entry* entry = FindEntry(key);
-        if (entry == nullptr) {
-            if (!m_ignoreUnknownKeys) {
-                auto scope = context.Enter(key);
-                context.Fail("unknown field \"" + key + "\"");
-            }
-            return;
-        }
-        if (entry->expected.empty()) {
-            auto scope = context.Enter(key);
-            entry->read(record, value, context);
-            return;
-        }
-        try {
-            entry->read(record, value, context);
-        } catch (const DataError&) {
-            context.Fail("\"" + key + "\" should be " + entry->expected + ", found " + DescribeFound(value));
-        }
-    }
-
-    template <class V, class Owner>
-    RecordFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&),
+    template <class Codec, class V, class Owner>
+    RecordFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&), Presence presence,
                       std::string expected) {
         Writer write;
-        if constexpr (requires(const V& value) { FieldCodec<V>::Encode(value); }) {
-            write = [member](const R& record) { return FieldCodec<V>::Encode(record.*member); };
+        if constexpr (requires(const V& value, Json& out) { Codec::Encode(value, out); }) {
+            write = [member](const void* record, Json& out) {
+                Codec::Encode(static_cast<const R*>(record)->*member, out);
+            };
         }
-        m_fields.push_back({std::move(name),
-                            [member, check](R& record, const Json& json, DecodeContext& context) {
-                                auto stored = FieldCodec<V>::Decode(json, context);
-                                if constexpr (std::is_same_v<typename FieldCodec<V>::Stored, V>) {
-                                    if (check != nullptr) {
-                                        if (const std::string problem = check(stored); !problem.empty()) {
-                                            context.Fail(problem);
-                                        }
-                                    }
-                                }
-                                FieldCodec<V>::Apply(stored, record.*member, nullptr);
-                            },
-                            std::move(write), std::move(expected)});
+        RecordFieldList::Add(
+            std::move(name),
+            [member, check](void* record, const Json& json, DecodeContext& context) {
+                auto stored = Codec::Decode(json, context);
+                if constexpr (std::is_same_v<typename Codec::Stored, V>) {
+                    if (check != nullptr) {
+                        if (const std::string problem = check(stored); !problem.empty()) {
+                            context.Fail(problem);
+                        }
+                    }
+                }
+                Codec::Apply(stored, static_cast<R*>(record)->*member, nullptr);
+            },
+            std::move(write), presence, std::move(expected));
         return *this;
     }
-    std::vector<Entry> m_fields;
-    bool m_ignoreUnknownKeys = false;
 };
 
 template <class R>
@@ -403,7 +363,7 @@ template <DeclaredRecord R> struct FieldCodec<R> : ValueCodec<R> {
         Fields().Read(record, json, context);
         return record;
     }
-    static Json Encode(const R& record) { return Fields().Write(record); }
+    static void Encode(const R& record, Json& out) { Fields().Write(record, out); }
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/data/LayerTable.h"
 
 #include "engine/data/DataError.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/Json.h"
 
 #include <cassert>
@@ -51,57 +52,54 @@ uint16_t LayerTable::MaskOf(std::initializer_list<std::string_view> names) const
     return mask;
 }
 
+namespace {
+// The file's form: the layers after "Default" in bit order, and the pairs of layers that never collide.
+struct LayerFile {
+    std::vector<std::string> layers;
+    std::vector<std::vector<std::string>> ignore;
+
+    static void Declare(RecordFields<LayerFile>& fields) {
+        fields.Required("layers", &LayerFile::layers, "an array of layer names")
+            .Field("ignore", &LayerFile::ignore);
+    }
+};
+} // namespace
+
 void LayerTable::Load(const std::string& file, const std::string& text) {
-    const Json json = ParseJson(text, file);
+    DecodeContext context(file, nullptr);
+    const LayerFile read = FieldCodec<LayerFile>::Decode(ParseJson(text, file), context);
     auto fail = [&](const std::string& path, const std::string& message) {
         throw DataError(file, path, message);
     };
-    if (!json.is_object() || !json.contains("layers") || !json["layers"].is_array()) {
-        fail("", "expected an object with a \"layers\" array");
-    }
-    for (const auto& [key, value] : json.items()) {
-        if (key != "layers" && key != "ignore") {
-            fail("/" + key, "unknown field");
-        }
-    }
-    *this = LayerTable();
-    const Json& layers = json["layers"];
-    for (size_t i = 0; i < layers.size(); ++i) {
-        if (!layers[i].is_string()) {
-            fail("/layers/" + std::to_string(i), "expected a layer name");
-        }
-        const auto name = layers[i].get<std::string>();
-        if (Find(name)) {
+    // Built aside, so that a broken file leaves the table as it was.
+    LayerTable table;
+    for (size_t i = 0; i < read.layers.size(); ++i) {
+        const std::string& name = read.layers[i];
+        if (table.Find(name)) {
             if (name == "Default") {
                 continue;
             }
             fail("/layers/" + std::to_string(i), "layer \"" + name + "\" is listed twice");
         }
-        if (Count() >= kMaxLayers) {
+        if (table.Count() >= kMaxLayers) {
             fail("/layers/" + std::to_string(i), "at most 16 layers are possible");
         }
-        Add(name);
+        table.Add(name);
     }
-    if (!json.contains("ignore")) {
-        return;
-    }
-    const Json& ignore = json["ignore"];
-    if (!ignore.is_array()) {
-        fail("/ignore", "expected an array of layer pairs");
-    }
-    for (size_t i = 0; i < ignore.size(); ++i) {
+    for (size_t i = 0; i < read.ignore.size(); ++i) {
         const std::string path = "/ignore/" + std::to_string(i);
-        const Json& pair = ignore[i];
-        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+        const std::vector<std::string>& pair = read.ignore[i];
+        if (pair.size() != 2) {
             fail(path, "expected a pair of layer names");
         }
-        const auto a = Find(pair[0].get<std::string>());
-        const auto b = Find(pair[1].get<std::string>());
+        const auto a = table.Find(pair[0]);
+        const auto b = table.Find(pair[1]);
         if (!a || !b) {
-            fail(path, "unknown layer \"" + (a ? pair[1] : pair[0]).get<std::string>() + "\"");
+            fail(path, "unknown layer \"" + (a ? pair[1] : pair[0]) + "\"");
         }
-        SetCollides(*a, *b, false);
+        table.SetCollides(*a, *b, false);
     }
+    *this = std::move(table);
 }
 
 } // namespace engine

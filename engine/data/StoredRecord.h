@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/data/FieldCodec.h"
+#include "engine/data/Json.h"
 
 #include <limits>
 #include <optional>
@@ -35,8 +36,9 @@ std::optional<std::string> ReadStoredRecord(std::string_view text, const std::st
 // The record's text: on one line without spaces for indent -1, else indented and ending with a new
 // line. Text that is not valid UTF-8 is written with replacement characters rather than lost.
 template <DeclaredRecord R> std::string StoredRecordText(const R& record, int indent) {
-    const std::string text =
-        FieldCodec<R>::Encode(record).dump(indent, ' ', false, Json::error_handler_t::replace);
+    Json json;
+    FieldCodec<R>::Encode(record, json);
+    const std::string text = json.dump(indent, ' ', false, Json::error_handler_t::replace);
     return indent < 0 ? text : text + "\n";
 }
 

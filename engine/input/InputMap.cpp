@@ -11,33 +11,6 @@
 namespace engine {
 
 namespace {
-void CheckKeys(const Json& json, std::initializer_list<std::string_view> allowed, DecodeContext& context) {
-    for (const auto& [key, value] : json.items()) {
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-            auto scope = context.Enter(key);
-            context.Fail("unknown field \"" + key + "\"");
-        }
-    }
-}
-
-template <class T, class Lookup>
-std::vector<T> Names(const Json& json, const char* key, const char* what, Lookup lookup,
-                     DecodeContext& context) {
-    std::vector<T> result;
-    if (!json.contains(key)) {
-        return result;
-    }
-    auto scope = context.Enter(key);
-    for (const std::string& name : FieldCodec<std::vector<std::string>>::Decode(json[key], context)) {
-        const int value = lookup(name);
-        if (value < 0) {
-            context.Fail(std::string("unknown ") + what + " \"" + name + "\"");
-        }
-        result.push_back(static_cast<T>(value));
-    }
-    return result;
-}
-
 int Scancode(const std::string& name) {
     return InputMap::KeyFromName(name);
 }
@@ -57,100 +30,97 @@ int MouseButton(const std::string& name) {
     return name == "middle" ? 2 : -1;
 }
 
-// Given, the list names at least one context, each by a name: an action without contexts leaves
-// "contexts" out.
-std::vector<std::string> DecodeContexts(const Json& json, DecodeContext& context) {
-    if (!json.contains("contexts")) {
-        return {};
-    }
-    auto scope = context.Enter("contexts");
-    auto contexts = FieldCodec<std::vector<std::string>>::Decode(json["contexts"], context);
-    if (contexts.empty()) {
-        context.Fail("names no context; leave \"contexts\" out for an action read everywhere");
-    }
-    for (size_t i = 0; i < contexts.size(); ++i) {
-        if (contexts[i].empty()) {
-            auto element = context.Enter(i);
-            context.Fail("a context needs a name, such as \"menu\" or \"play\"");
-        }
-    }
-    return contexts;
-}
+constexpr char kKey[] = "key";
+constexpr char kPadButton[] = "gamepad button";
+constexpr char kPadAxis[] = "gamepad axis";
+constexpr char kMouseButton[] = "mouse button";
 
-InputMap::Axis DecodeAxis(const Json& json, DecodeContext& context) {
-    if (!json.is_object()) {
-        context.Fail("expected an axis object");
+// A list of controls by name, each looked up as a number (-1 for an unknown name).
+template <class T, int (*Lookup)(const std::string&), const char* What>
+struct NamesCodec : ValueCodec<std::vector<T>> {
+    static std::vector<T> Decode(const Json& json, DecodeContext& context) {
+        std::vector<T> result;
+        for (const std::string& name : FieldCodec<std::vector<std::string>>::Decode(json, context)) {
+            const int value = Lookup(name);
+            if (value < 0) {
+                context.Fail(std::string("unknown ") + What + " \"" + name + "\"");
+            }
+            result.push_back(static_cast<T>(value));
+        }
+        return result;
     }
-    CheckKeys(json,
-              {"positive", "negative", "gamepadAxis", "invert", "gamepadPositive", "gamepadNegative",
-               "deadZone", "contexts"},
-              context);
-    InputMap::Axis axis;
-    axis.positive = Names<SDL_Scancode>(json, "positive", "key", Scancode, context);
-    axis.negative = Names<SDL_Scancode>(json, "negative", "key", Scancode, context);
-    axis.gamepadPositive = Names<int>(json, "gamepadPositive", "gamepad button", PadButton, context);
-    axis.gamepadNegative = Names<int>(json, "gamepadNegative", "gamepad button", PadButton, context);
-    if (json.contains("gamepadAxis")) {
-        auto scope = context.Enter("gamepadAxis");
-        const auto name = FieldCodec<std::string>::Decode(json["gamepadAxis"], context);
-        axis.gamepadAxis = PadAxis(name);
-        if (axis.gamepadAxis < 0) {
+};
+using KeysCodec = NamesCodec<SDL_Scancode, Scancode, kKey>;
+using PadButtonsCodec = NamesCodec<int, PadButton, kPadButton>;
+
+struct PadAxisCodec : ValueCodec<int> {
+    static int Decode(const Json& json, DecodeContext& context) {
+        const auto name = FieldCodec<std::string>::Decode(json, context);
+        const int axis = PadAxis(name);
+        if (axis < 0) {
             context.Fail("unknown gamepad axis \"" + name + "\"");
         }
+        return axis;
     }
-    if (json.contains("invert")) {
-        auto scope = context.Enter("invert");
-        axis.invert = FieldCodec<bool>::Decode(json["invert"], context);
-    }
-    axis.contexts = DecodeContexts(json, context);
-    if (json.contains("deadZone")) {
-        auto scope = context.Enter("deadZone");
-        axis.deadZone = FieldCodec<float>::Decode(json["deadZone"], context);
-        if (axis.deadZone < 0.0f || axis.deadZone >= 1.0f) {
-            context.Fail("must be at least 0 and below 1");
-        }
-    }
-    return axis;
-}
+};
 
-InputMap::Button DecodeButton(const Json& json, DecodeContext& context) {
-    if (!json.is_object()) {
-        context.Fail("expected a button object");
-    }
-    CheckKeys(json, {"keys", "mouse", "gamepad", "gamepadAxes", "contexts"}, context);
-    InputMap::Button button;
-    button.keys = Names<SDL_Scancode>(json, "keys", "key", Scancode, context);
-    button.mouse = Names<int>(json, "mouse", "mouse button", MouseButton, context);
-    button.gamepad = Names<int>(json, "gamepad", "gamepad button", PadButton, context);
-    button.gamepadAxes = Names<int>(json, "gamepadAxes", "gamepad axis", PadAxis, context);
-    button.contexts = DecodeContexts(json, context);
-    return button;
-}
-} // namespace
-
-InputMap InputMap::Decode(const Json& json, DecodeContext& context) {
-    if (!json.is_object()) {
-        context.Fail("expected an object with \"axes\" and \"buttons\"");
-    }
-    CheckKeys(json, {"axes", "buttons"}, context);
-    InputMap map;
-    for (const char* section : {"axes", "buttons"}) {
-        if (!json.contains(section)) {
-            continue;
+// Given, the list names at least one context, each by a name: an action without contexts leaves
+// "contexts" out.
+struct ContextsCodec : ValueCodec<std::vector<std::string>> {
+    static std::vector<std::string> Decode(const Json& json, DecodeContext& context) {
+        auto contexts = FieldCodec<std::vector<std::string>>::Decode(json, context);
+        if (contexts.empty()) {
+            context.Fail("names no context; leave \"contexts\" out for an action read everywhere");
         }
-        auto scope = context.Enter(section);
-        if (!json[section].is_object()) {
-            context.Fail("expected an object of names");
-        }
-        for (const auto& [name, value] : json[section].items()) {
-            auto entry = context.Enter(name);
-            if (section == std::string_view("axes")) {
-                map.axes[name] = DecodeAxis(value, context);
-            } else {
-                map.buttons[name] = DecodeButton(value, context);
+        for (size_t i = 0; i < contexts.size(); ++i) {
+            if (contexts[i].empty()) {
+                auto element = context.Enter(i);
+                context.Fail("a context needs a name, such as \"menu\" or \"play\"");
             }
         }
+        return contexts;
     }
+};
+
+std::string DeadZoneRange(const float& deadZone) {
+    return deadZone >= 0.0f && deadZone < 1.0f ? std::string() : "must be at least 0 and below 1";
+}
+
+// The file's form: axes and buttons by name.
+struct InputMapFile {
+    std::map<std::string, InputMap::Axis, std::less<>> axes;
+    std::map<std::string, InputMap::Button, std::less<>> buttons;
+
+    static void Declare(RecordFields<InputMapFile>& fields) {
+        fields.Field("axes", &InputMapFile::axes).Field("buttons", &InputMapFile::buttons);
+    }
+};
+} // namespace
+
+void InputMap::Axis::Declare(RecordFields<Axis>& fields) {
+    fields.Field<KeysCodec>("positive", &Axis::positive)
+        .Field<KeysCodec>("negative", &Axis::negative)
+        .Field<PadAxisCodec>("gamepadAxis", &Axis::gamepadAxis)
+        .Field("invert", &Axis::invert)
+        .Field<PadButtonsCodec>("gamepadPositive", &Axis::gamepadPositive)
+        .Field<PadButtonsCodec>("gamepadNegative", &Axis::gamepadNegative)
+        .Field("deadZone", &Axis::deadZone, DeadZoneRange)
+        .Field<ContextsCodec>("contexts", &Axis::contexts);
+}
+
+void InputMap::Button::Declare(RecordFields<Button>& fields) {
+    fields.Field<KeysCodec>("keys", &Button::keys)
+        .Field<NamesCodec<int, MouseButton, kMouseButton>>("mouse", &Button::mouse)
+        .Field<PadButtonsCodec>("gamepad", &Button::gamepad)
+        .Field<NamesCodec<int, PadAxis, kPadAxis>>("gamepadAxes", &Button::gamepadAxes)
+        .Field<ContextsCodec>("contexts", &Button::contexts);
+}
+
+InputMap InputMap::Decode(const Json& json, DecodeContext& context) {
+    InputMapFile file = FieldCodec<InputMapFile>::Decode(json, context);
+    InputMap map;
+    map.axes = std::move(file.axes);
+    map.buttons = std::move(file.buttons);
     return map;
 }
 

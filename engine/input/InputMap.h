@@ -39,6 +39,8 @@ struct InputMap {
         std::vector<int> gamepadNegative;
         float deadZone = 0.2f;
         std::vector<std::string> contexts;
+
+        static void Declare(RecordFields<Axis>& fields);
     };
     struct Button {
         std::vector<SDL_Scancode> keys;
@@ -46,6 +48,8 @@ struct InputMap {
         std::vector<int> gamepad;
         std::vector<int> gamepadAxes; // pressed beyond half way, for the triggers
         std::vector<std::string> contexts;
+
+        static void Declare(RecordFields<Button>& fields);
     };
 
     std::map<std::string, Axis, std::less<>> axes;

@@ -156,7 +156,9 @@ bool Preferences::Flush() {
         if (std::holds_alternative<int32_t>(value)) {
             json[key] = std::get<int32_t>(value);
         } else if (std::holds_alternative<float>(value)) {
-            json[key] = FieldCodec<float>::Encode(std::get<float>(value));
+            Json number;
+            FieldCodec<float>::Encode(std::get<float>(value), number);
+            json[key] = number.get<double>();
         } else {
             json[key] = std::get<std::string>(value);
         }

@@ -4,6 +4,7 @@
 #include "engine/data/AssetFiles.h"
 #include "engine/data/ComponentActions.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/Json.h"
 
 #include <algorithm>
 

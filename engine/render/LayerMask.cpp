@@ -2,6 +2,7 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/Json.h"
 
 namespace engine {
 

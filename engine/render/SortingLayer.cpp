@@ -2,6 +2,7 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/Json.h"
 
 #include <algorithm>
 
@@ -28,27 +29,37 @@ SortingLayer FieldCodec<SortingLayer>::Decode(const Json& json, DecodeContext& c
     return {index, name};
 }
 
+namespace {
+// The file's form: the layer names, back to front. Other keys are left to later versions.
+struct SortingLayerFile {
+    std::vector<std::string> layers;
+
+    static void Declare(RecordFields<SortingLayerFile>& fields) {
+        fields.Required("layers", &SortingLayerFile::layers, "an array of names, back to front")
+            .IgnoreUnknownKeys();
+    }
+};
+} // namespace
+
 void LoadSortingLayers(AssetDatabase& assets) {
     const auto file = assets.FindFile("sorting_layers.json");
     if (!file) {
         return;
     }
     DecodeContext context(file->string(), &assets);
-    const Json json = ReadJsonFile(*file);
-    if (!json.is_object() || !json.contains("layers") || !json["layers"].is_array() ||
-        json["layers"].empty()) {
-        context.Fail("expected {\"layers\": [names, back to front]}");
-    }
+    const SortingLayerFile read = FieldCodec<SortingLayerFile>::Decode(ReadJsonFile(*file), context);
     auto table = std::make_unique<SortingLayerTable>();
     table->names.clear();
     auto scope = context.Enter("layers");
-    for (size_t i = 0; i < json["layers"].size(); ++i) {
-        auto entry = context.Enter(i);
-        auto name = FieldCodec<std::string>::Decode(json["layers"][i], context);
-        if (table->IndexOf(name) >= 0) {
-            context.Fail("sorting layer \"" + name + "\" is listed twice");
+    if (read.layers.empty()) {
+        context.Fail("expected at least one sorting layer, back to front");
+    }
+    for (size_t i = 0; i < read.layers.size(); ++i) {
+        if (table->IndexOf(read.layers[i]) >= 0) {
+            auto entry = context.Enter(i);
+            context.Fail("sorting layer \"" + read.layers[i] + "\" is listed twice");
         }
-        table->names.push_back(std::move(name));
+        table->names.push_back(read.layers[i]);
     }
     assets.AddNamed(std::string(SortingLayerTable::kAssetName), std::move(table), context);
 }

@@ -3,6 +3,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/DataError.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/Json.h"
 #include "engine/ui/TextKey.h"
 
@@ -29,55 +30,59 @@ std::string LocaleName(std::string_view locale) {
     return std::string(locale.substr(0, locale.find_first_of(".@")));
 }
 
-StringTables::Language ReadLanguage(const std::filesystem::path& path) {
-    const std::string file = path.string();
-    const Json json = ReadJsonFile(path);
-    StringTables::Language language;
-    language.id = path.stem().string();
-    language.file = file;
-    if (!json.is_object()) {
-        throw DataError(file, "",
-                        "expected an object with \"locales\" and \"texts\", found " + JsonTypeName(json));
-    }
-    for (const auto& [key, value] : json.items()) {
-        if (key == "locales") {
-            if (!value.is_array()) {
-                throw DataError(file, "/locales",
-                                "expected an array of locale names, found " + JsonTypeName(value));
-            }
-            for (size_t i = 0; i < value.size(); ++i) {
-                if (!value[i].is_string() || value[i].get<std::string>().empty()) {
-                    throw DataError(file, "/locales/" + std::to_string(i),
-                                    "expected a locale name such as \"zh_CN\"");
-                }
-                language.locales.push_back(value[i].get<std::string>());
-            }
-        } else if (key == "default") {
-            if (!value.is_boolean()) {
-                throw DataError(file, "/default", "expected true or false, found " + JsonTypeName(value));
-            }
-            language.isDefault = value.get<bool>();
-        } else if (key == "texts") {
-            if (!value.is_object()) {
-                throw DataError(file, "/texts",
-                                "expected an object of texts by key, found " + JsonTypeName(value));
-            }
-            for (const auto& [name, text] : value.items()) {
-                if (name.empty()) {
-                    throw DataError(file, "/texts", "a text has an empty key");
-                }
-                if (!text.is_string()) {
-                    throw DataError(file, "/texts/" + name, "expected a text, found " + JsonTypeName(text));
-                }
-                language.texts.emplace(name, text.get<std::string>());
-            }
-        } else {
-            throw DataError(file, "/" + key, "unknown field \"" + key + "\"");
+// The locale names of a table.
+struct LocalesCodec : ValueCodec<std::vector<std::string>> {
+    static Stored Decode(const Json& json, DecodeContext& context) {
+        if (!json.is_array()) {
+            context.Fail("expected an array of locale names, found " + JsonTypeName(json));
         }
+        Stored locales;
+        for (size_t i = 0; i < json.size(); ++i) {
+            auto scope = context.Enter(i);
+            if (!json[i].is_string() || json[i].get_ref<const std::string&>().empty()) {
+                context.Fail("expected a locale name such as \"zh_CN\"");
+            }
+            locales.push_back(json[i].get<std::string>());
+        }
+        return locales;
     }
+};
+
+// The texts by key.
+struct TextsCodec : ValueCodec<std::map<std::string, std::string, std::less<>>> {
+    static Stored Decode(const Json& json, DecodeContext& context) {
+        if (!json.is_object()) {
+            context.Fail("expected an object of texts by key, found " + JsonTypeName(json));
+        }
+        Stored texts;
+        for (const auto& [name, text] : json.items()) {
+            if (name.empty()) {
+                context.Fail("a text has an empty key");
+            }
+            auto scope = context.Enter(name);
+            if (!text.is_string()) {
+                context.Fail("expected a text, found " + JsonTypeName(text));
+            }
+            texts.emplace(name, text.get<std::string>());
+        }
+        return texts;
+    }
+};
+
+StringTables::Language ReadLanguage(const std::filesystem::path& path) {
+    DecodeContext context(path.string(), nullptr);
+    StringTables::Language language = FieldCodec<StringTables::Language>::Decode(ReadJsonFile(path), context);
+    language.id = path.stem().string();
+    language.file = path.string();
     return language;
 }
 } // namespace
+
+void StringTables::Language::Declare(RecordFields<Language>& fields) {
+    fields.Field<LocalesCodec>("locales", &Language::locales)
+        .Field("default", &Language::isDefault)
+        .Field<TextsCodec>("texts", &Language::texts);
+}
 
 std::optional<StringTables::Placeholder> StringTables::PlaceholderAt(std::string_view text, size_t at) {
     if (at >= text.size() || text[at] != '{') {

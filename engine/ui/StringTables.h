@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/data/Declarations.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -36,6 +38,9 @@ public:
         bool isDefault = false;
         std::map<std::string, std::string, std::less<>> texts;
         std::string file;
+
+        // The file's fields; id and file come from its name.
+        static void Declare(RecordFields<Language>& fields);
     };
 
     // The placeholder ("{0}" to "{99}") that starts at text[at], if one does: its number and where

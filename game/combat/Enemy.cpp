@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"

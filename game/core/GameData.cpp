@@ -1,6 +1,7 @@
 #include "game/core/GameData.h"
 
 #include "engine/data/AssetCodecs.h"
+#include "engine/data/Json.h"
 
 namespace game {
 

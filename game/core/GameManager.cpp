@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetCodecs.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"

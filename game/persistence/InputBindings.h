@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace engine {
-class InputMap;
+struct InputMap;
 class Preferences;
 class World;
 } // namespace engine

@@ -156,7 +156,9 @@ void ReplayStart::SetHeld(const engine::HeldInput& held) {
 }
 
 engine::Json ReplayStart::ToJson() const {
-    return engine::FieldCodec<ReplayStart>::Encode(*this);
+    engine::Json json;
+    engine::FieldCodec<ReplayStart>::Encode(*this, json);
+    return json;
 }
 
 std::optional<std::string> ReplayStart::FromJson(const engine::Json& json, const std::string& file,

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace engine {
-class InputMap;
+struct InputMap;
 class Text;
 } // namespace engine
 

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/data/AssetCodecs.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetCodecs.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/audio/AudioServices.h"

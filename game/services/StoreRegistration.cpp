@@ -1,11 +1,13 @@
 #include "game/services/StoreRegistration.h"
 
 #include "engine/data/DataError.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/Json.h"
 
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <string>
 
 namespace game {
 
@@ -37,52 +39,74 @@ bool IsMailAddress(const std::string& text) {
            AllOf(text, [](unsigned char c) { return std::isgraph(c) != 0; });
 }
 
-class Reader {
-public:
-    Reader(const engine::Json& json, std::string file) : m_json(json), m_file(std::move(file)) {}
+template <size_t Length, bool (*Test)(unsigned char)> bool Exactly(const std::string& text) {
+    return text.size() == Length && AllOf(text, Test);
+}
 
-    std::string Field(const char* name, const char* rule,
-                      const std::function<bool(const std::string&)>& valid) const {
-        const auto it = m_json.find(name);
-        if (it == m_json.end() || !it->is_string()) {
-            throw engine::DataError(m_file, std::string("/") + name, "needs a string: " + std::string(rule));
+bool NotEmpty(const std::string& text) {
+    return !text.empty();
+}
+
+// A value of the registration, which must follow a rule put in words.
+template <const char* Rule, bool (*Valid)(const std::string&)>
+struct RuleCodec : engine::ValueCodec<std::string> {
+    static std::string Decode(const engine::Json& json, engine::DecodeContext& context) {
+        if (!json.is_string()) {
+            context.Fail(std::string("needs a string: ") + Rule);
         }
-        std::string value = it->get<std::string>();
-        if (!valid(value)) {
+        std::string value = json.get<std::string>();
+        if (!Valid(value)) {
             // The value itself stays out of the message: it is part of the registration.
-            throw engine::DataError(m_file, std::string("/") + name, "must be " + std::string(rule));
+            context.Fail(std::string("must be ") + Rule);
         }
         return value;
     }
-
-private:
-    const engine::Json& m_json;
-    std::string m_file;
 };
 
-std::function<bool(const std::string&)> Exactly(size_t length, bool (*test)(unsigned char)) {
-    return [length, test](const std::string& text) { return text.size() == length && AllOf(text, test); };
-}
+constexpr char kClientId[] = "18 lowercase letters and digits";
+constexpr char kClientToken[] = "40 letters and digits";
+constexpr char kServerUrl[] = "an https:// address";
+constexpr char kRegion[] = "a region name";
+constexpr char kGameId[] = "5 decimal digits";
+constexpr char kPassword[] = "4 decimal digits";
+constexpr char kContact[] = "an e-mail address";
+
+// The file's form; other keys (a comment) are left alone.
+struct RegistrationFile {
+    std::string clientId;
+    std::string clientToken;
+    std::string serverUrl;
+    std::string region;
+    std::string gameId;
+    std::string defaultPassword;
+    std::string contact;
+
+    static void Declare(engine::RecordFields<RegistrationFile>& fields) {
+        using File = RegistrationFile;
+        fields
+            .Required<RuleCodec<kClientId, Exactly<18, LowercaseOrDigit>>>("clientId", &File::clientId,
+                                                                           kClientId)
+            .Required<RuleCodec<kClientToken, Exactly<40, LetterOrDigit>>>("clientToken", &File::clientToken,
+                                                                           kClientToken)
+            .Required<RuleCodec<kServerUrl, IsHttpsAddress>>("serverUrl", &File::serverUrl, kServerUrl)
+            .Required<RuleCodec<kRegion, NotEmpty>>("region", &File::region, kRegion)
+            .Required<RuleCodec<kGameId, Exactly<5, Digit>>>("gameId", &File::gameId, kGameId)
+            .Required<RuleCodec<kPassword, Exactly<4, Digit>>>("defaultPassword", &File::defaultPassword,
+                                                               kPassword)
+            .Required<RuleCodec<kContact, IsMailAddress>>("contact", &File::contact, kContact)
+            .IgnoreUnknownKeys();
+    }
+};
 } // namespace
 
 StoreRegistration StoreRegistration::Load(const std::filesystem::path& file) {
-    const engine::Json json = engine::ReadJsonFile(file);
-    if (!json.is_object()) {
-        throw engine::DataError(file.string(), "", "needs an object of registration values");
-    }
-    const Reader read(json, file.string());
+    engine::DecodeContext context(file.string(), nullptr);
+    const auto read = engine::FieldCodec<RegistrationFile>::Decode(engine::ReadJsonFile(file), context);
     StoreRegistration registration;
-    registration.login.clientId =
-        read.Field("clientId", "18 lowercase letters and digits", Exactly(18, LowercaseOrDigit));
-    registration.login.clientToken =
-        read.Field("clientToken", "40 letters and digits", Exactly(40, LetterOrDigit));
-    registration.login.serverUrl = read.Field("serverUrl", "an https:// address", IsHttpsAddress);
-    registration.login.region =
-        read.Field("region", "a region name", [](const std::string& text) { return !text.empty(); });
-    registration.protection.gameId = read.Field("gameId", "5 decimal digits", Exactly(5, Digit));
-    registration.protection.defaultPassword =
-        read.Field("defaultPassword", "4 decimal digits", Exactly(4, Digit));
-    registration.protection.contact = read.Field("contact", "an e-mail address", IsMailAddress);
+    registration.login = {read.clientId, read.clientToken, read.serverUrl, read.region};
+    registration.protection.gameId = read.gameId;
+    registration.protection.defaultPassword = read.defaultPassword;
+    registration.protection.contact = read.contact;
     return registration;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"

@@ -2,26 +2,32 @@
 
 #include "atlas/Png.h"
 #include "common/SourceError.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/Json.h"
+#include "engine/render/AtlasTable.h"
 
 #include <fmt/format.h>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 namespace tools {
 
 std::string AtlasFrameTable(const std::string& atlasName, int pixelsPerUnit, const PackedAtlas& packed) {
-    // One frame per line keeps the table readable and its changes easy to review.
+    // One frame per line, in packing order, keeps the table readable and its changes easy to review;
+    // each frame is written through the table's declared fields, as the game reads them.
     std::string table = fmt::format("{{\"image\": {}, \"pixelsPerUnit\": {}, \"frames\": {{",
-                                    nlohmann::json(atlasName + ".png").dump(), pixelsPerUnit);
+                                    engine::Json(atlasName + ".png").dump(), pixelsPerUnit);
     for (std::size_t i = 0; i < packed.frames.size(); ++i) {
         const PackedFrame& frame = packed.frames[i];
-        nlohmann::ordered_json entry = {{"x", frame.x},
-                                        {"y", frame.y},
-                                        {"w", frame.width},
-                                        {"h", frame.height},
-                                        {"pivot", {frame.pivot[0], frame.pivot[1]}}};
+        const engine::AtlasFrame written{
+            frame.x,
+            frame.y,
+            frame.width,
+            frame.height,
+            {static_cast<float>(frame.pivot[0]), static_cast<float>(frame.pivot[1])}};
+        engine::Json entry;
+        engine::FieldCodec<engine::AtlasFrame>::Encode(written, entry);
         table +=
-            fmt::format("{}\n  {}: {}", i == 0 ? "" : ",", nlohmann::json(frame.name).dump(), entry.dump());
+            fmt::format("{}\n  {}: {}", i == 0 ? "" : ",", engine::Json(frame.name).dump(), entry.dump());
     }
     return table + "\n}}\n";
 }

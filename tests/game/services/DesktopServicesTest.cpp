@@ -69,6 +69,17 @@ TEST(StoreRegistration, AMalformedValueIsNamedByItsFieldNeverByItsValue) {
             EXPECT_EQ(std::string(error.what()).find(value), std::string::npos) << error.what();
         }
     }
+    engine::Json missing = good;
+    missing.erase("contact");
+    ASSERT_EQ(engine::WriteFileAtomically(file, missing.dump()), std::nullopt);
+    try {
+        game::StoreRegistration::Load(file);
+        ADD_FAILURE() << "a registration without a contact was taken";
+    } catch (const engine::DataError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"contact\" is missing (it should be an e-mail address)"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(StoreRegistration, TheShippedFileHoldsValidPlaceholders) {

@@ -34,14 +34,6 @@ const std::vector<Library>& Libraries() {
     return libraries;
 }
 
-// Headers that still break a rule, each for a reason other work removes. Every entry must still break
-// it (the test says when one no longer does).
-const std::set<std::string> kKnownExceptions = {
-    // Its table checks are templates that look entries up in the asset database, whose header decodes
-    // tables with FieldCodec.h; moving that template out of AssetDatabase.h removes the exception.
-    "game/core/GameDataChecks.h",
-};
-
 fs::path SourceRoot() {
     return fs::path(DREAMARENA_ASSET_DIR).parent_path();
 }
@@ -134,21 +126,16 @@ std::vector<Breach> Breaches(const IncludeTable& table) {
 TEST(ThirdPartyIncludes, LibrariesStayBehindTheirEngineFolders) {
     const IncludeTable table = ReadIncludes();
     ASSERT_GT(table.size(), 100U) << "the headers were not found under " << SourceRoot();
-    const std::vector<Breach> breaches = Breaches(table);
-    std::set<std::string> breaching;
-    for (const Breach& breach : breaches) {
-        breaching.insert(breach.header);
-        EXPECT_TRUE(kKnownExceptions.contains(breach.header)) << "includes " << breach.chain;
-    }
-    for (const std::string& header : kKnownExceptions) {
-        EXPECT_TRUE(breaching.contains(header))
-            << header << " no longer reaches a library it must not: take it off the known exceptions";
+    for (const Breach& breach : Breaches(table)) {
+        ADD_FAILURE() << breach.header << " includes " << breach.chain;
     }
 }
 
 TEST(ThirdPartyIncludes, TheRegistryHeaderLeavesTheJsonLibraryOut) {
     const IncludeTable table = ReadIncludes();
-    for (const char* header : {"engine/data/Declarations.h", "engine/data/TypeRegistry.h"}) {
+    // A source that only declares fields (a component, a table entry, a file's record) parses none of it.
+    for (const char* header : {"engine/data/Declarations.h", "engine/data/TypeRegistry.h",
+                               "engine/data/FieldCodec.h", "engine/data/AssetDatabase.h"}) {
         std::set<std::string> seen;
         const auto chain = ChainToLibrary(table, header, Libraries()[2], seen);
         EXPECT_FALSE(chain.has_value()) << "includes " << chain.value_or("");
