@@ -9,6 +9,8 @@
 #include "engine/platform/EventLog.h"
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -51,10 +53,12 @@ public:
     // Builds everything and loads the first scene; false (with the reason logged) when the game's
     // data cannot be loaded or the window cannot open.
     bool Start();
-    // Runs frames until the game quits or the frame limit is reached, closes the recording and the
-    // events, then writes the screenshot if one was asked for; returns the exit code (1 when any of
-    // these could not be written whole).
-    int Run();
+    // One frame of the frame loop (engine::Platform::RunFrameLoop runs it); false, with nothing run,
+    // once the game quit or the frame limit is reached.
+    bool RunOneFrame();
+    // After the loop's last frame: closes the recording and the events, then writes the screenshot
+    // if one was asked for; returns the exit code (1 when any of these could not be written whole).
+    int Finish();
     // One frame at the headless frame time, for workloads that drive a headless game frame by frame.
     void RunHeadlessFrame();
     // The running world, after Start.
@@ -89,6 +93,14 @@ private:
     std::unique_ptr<engine::ReplayInputSource> m_replaySource;
     std::unique_ptr<engine::InputRecorder> m_recorder;
     std::optional<std::filesystem::path> m_autoplayFolder;
+    // The frame loop's own state, from its first frame on.
+    struct FrameLoopState {
+        std::chrono::steady_clock::time_point last;
+        std::optional<uint64_t> limit;
+        uint64_t frame = 0;
+        std::array<int, 2> replayScreen{};
+    };
+    std::optional<FrameLoopState> m_loop;
 };
 
 } // namespace app

@@ -1,0 +1,39 @@
+#include "engine/platform/Platform.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace engine {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct FrameLoop {
+    std::function<bool()> frame;
+    std::function<void()> finished;
+};
+
+void RunLoopFrame(void* loop) {
+    auto* state = static_cast<FrameLoop*>(loop);
+    if (!state->frame()) {
+        emscripten_cancel_main_loop();
+        state->finished();
+        delete state;
+    }
+}
+} // namespace
+
+void Platform::RunFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
+    // The browser's own refresh paces the frames (0: requestAnimationFrame); the call returns at once.
+    emscripten_set_main_loop_arg(&RunLoopFrame, new FrameLoop{std::move(frame), std::move(finished)}, 0,
+                                 false);
+}
+#else
+void Platform::RunFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
+    while (frame()) {
+    }
+    finished();
+}
+#endif
+
+} // namespace engine
