@@ -19,6 +19,12 @@ void RunLoopFrame(void* loop) {
         emscripten_cancel_main_loop();
         state->finished();
         delete state;
+        // The game is over (quit, declined, or out of play time): the page says so.
+        EM_ASM({
+            if (Module.onGameEnded) {
+                Module.onGameEnded();
+            }
+        });
     }
 }
 } // namespace

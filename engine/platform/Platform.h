@@ -17,7 +17,8 @@ struct Platform {
 
     // Runs frame() until it returns false, then finished(). On the desktop the loop is a plain loop
     // and this returns after finished(); in the browser the page calls frame() once per display
-    // refresh and this returns at once, before any frame has run.
+    // refresh, this returns at once, before any frame has run, and the page's Module.onGameEnded is
+    // called after finished().
     static void RunFrameLoop(std::function<bool()> frame, std::function<void()> finished);
 };
 
