@@ -1,14 +1,15 @@
 // Drives the served page in Chromium with real key events, for a check by hand:
 //   node web/check/drive.js PROFILE_DIR OUT_PREFIX STEP...
 // steps: key:NAME, type:TEXT, wait:MS, shot:NAME (OUT_PREFIX-NAME.png), click, fps, ls:DIR, cat:FILE,
-// write:FILE=TEXT. The same PROFILE_DIR again is a later visit. WEB_URL: the page (default port 8080).
+// write:FILE=TEXT. The same PROFILE_DIR again is a later visit. WEB_URL: the page (default port 8080);
+// WEB_W, WEB_H: the window (1280x720).
 const { chromium } = require('playwright-core');
 (async () => {
   const [profile, out, ...steps] = process.argv.slice(2);
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium', headless: true,
     args: ['--enable-unsafe-swiftshader', '--use-gl=angle', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
-    viewport: { width: 1280, height: 720 },
+    viewport: { width: Number(process.env.WEB_W || 1280), height: Number(process.env.WEB_H || 720) },
   });
   const page = context.pages()[0] || await context.newPage();
   page.on('console', m => console.log('console:', m.text()));
