@@ -1,6 +1,6 @@
 // Drives the served page in Chromium with real key events, for a check by hand:
 //   node web/check/drive.js PROFILE_DIR OUT_PREFIX STEP...
-// steps: key:NAME, type:TEXT, wait:MS, shot:NAME (OUT_PREFIX-NAME.png), click, fps, ls:DIR, cat:FILE,
+// steps: key:NAME, type:TEXT, wait:MS, shot:NAME (OUT_PREFIX-NAME.png), click:X,Y, size:WxH, fps, ls:DIR, cat:FILE,
 // write:FILE=TEXT. The same PROFILE_DIR again is a later visit. WEB_URL: the page (default port 8080);
 // WEB_W, WEB_H: the window (1280x720).
 const { chromium } = require('playwright-core');
@@ -22,7 +22,13 @@ const { chromium } = require('playwright-core');
     else if (kind === 'type') await page.keyboard.type(arg, { delay: 80 });
     else if (kind === 'wait') await page.waitForTimeout(Number(arg));
     else if (kind === 'shot') await page.screenshot({ path: `${out}-${arg}.png` });
-    else if (kind === 'click') await page.mouse.click(640, 360);
+    else if (kind === 'click') {
+      const [x, y] = arg.split(',').map(Number);
+      await page.mouse.click(x, y);
+    } else if (kind === 'size') {
+      const [width, height] = arg.split('x').map(Number);
+      await page.setViewportSize({ width, height });
+    }
     else if (kind === 'fps') {
       const fps = await page.evaluate(() => new Promise(done => {
         let frames = 0; const start = performance.now();
