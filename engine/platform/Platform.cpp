@@ -34,12 +34,31 @@ void Platform::RunFrameLoop(std::function<bool()> frame, std::function<void()> f
     emscripten_set_main_loop_arg(&RunLoopFrame, new FrameLoop{std::move(frame), std::move(finished)}, 0,
                                  false);
 }
+
+void Platform::OfferDownload(const std::filesystem::path& file) {
+    EM_ASM(
+        {
+            var path = UTF8ToString($0);
+            var link = document.createElement('a');
+            var picture = new Blob([FS.readFile(path)]);
+            link.href = URL.createObjectURL(picture);
+            link.download = path.substring(path.lastIndexOf('/') + 1);
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(
+                function() { URL.revokeObjectURL(link.href); }, 10000);
+        },
+        file.c_str());
+}
 #else
 void Platform::RunFrameLoop(std::function<bool()> frame, std::function<void()> finished) {
     while (frame()) {
     }
     finished();
 }
+
+void Platform::OfferDownload(const std::filesystem::path&) {}
 #endif
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 namespace engine {
@@ -20,6 +21,10 @@ struct Platform {
     // refresh, this returns at once, before any frame has run, and the page's Module.onGameEnded is
     // called after finished().
     static void RunFrameLoop(std::function<bool()> frame, std::function<void()> finished);
+
+    // A file made for the player to keep (a screenshot): in the browser, which has no folder the
+    // player can open, the page offers it as a download; on the desktop it stays where it was written.
+    static void OfferDownload(const std::filesystem::path& file);
 };
 
 } // namespace engine

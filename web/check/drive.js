@@ -7,12 +7,13 @@ const { chromium } = require('playwright-core');
 (async () => {
   const [profile, out, ...steps] = process.argv.slice(2);
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium', headless: true,
+    executablePath: '/usr/bin/chromium', headless: true, acceptDownloads: true,
     args: ['--enable-unsafe-swiftshader', '--use-gl=angle', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
     viewport: { width: Number(process.env.WEB_W || 1280), height: Number(process.env.WEB_H || 720) },
   });
   const page = context.pages()[0] || await context.newPage();
   page.on('console', m => console.log('console:', m.text()));
+  page.on('download', d => console.log('download:', d.suggestedFilename()));
   page.on('pageerror', e => console.log('pageerror:', e.message));
   await page.goto(process.env.WEB_URL || 'http://127.0.0.1:8080/index.html');
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
