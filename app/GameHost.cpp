@@ -1,17 +1,22 @@
 #include "app/GameHost.h"
 
 #include "app/InputScript.h"
+#include "app/ReplayViewer.h"
 #include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/FileKind.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/data/DataError.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ReplayInputSource.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/UserDirs.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -26,6 +31,9 @@
 #include "game/core/GameManager.h"
 #include "game/persistence/GameSettings.h"
 #include "game/persistence/LanguageSetting.h"
+#include "game/persistence/ReplayRequests.h"
+#include "game/persistence/ReplayStore.h"
+#include "game/persistence/StageRunRecorder.h"
 #include "game/services/StoreServices.h"
 
 #include <algorithm>
@@ -34,9 +42,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace app {
 
@@ -56,8 +68,14 @@ private:
     bool m_applied = false;
 };
 
+const engine::TextKey kExported = engine::CodeTextKey("replay.exported");
+const engine::TextKey kExportFailed = engine::CodeTextKey("replay.export_failed");
+const engine::TextKey kRefused = engine::CodeTextKey("replay.refused");
+
 // Headless runs step at a fixed frame time so that a run with a given seed repeats exactly.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+// How many exports one second may name.
+constexpr int kMostExportsPerSecond = 99;
 
 std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
     if (options.fullscreen) {
@@ -70,9 +88,36 @@ std::optional<bool> ForcedFullScreen(const LaunchOptions& options) {
 }
 } // namespace
 
+// What the watcher let go of (keys, buttons) and the pads plugged in or out while the viewer had the
+// devices: handed to the game when the viewer closes, so that nothing stays held in it.
+class HandedBackInput final : public engine::InputSource {
+public:
+    void Keep(std::span<const engine::InputEvent> events) {
+        using Kind = engine::InputEvent::Kind;
+        for (const engine::InputEvent& event : events) {
+            const bool release = (event.kind == Kind::Key || event.kind == Kind::MouseButton ||
+                                  event.kind == Kind::GamepadButton) &&
+                                 !event.down;
+            if (release || event.kind == Kind::GamepadAdded || event.kind == Kind::GamepadRemoved ||
+                event.kind == Kind::MouseMove || event.kind == Kind::FocusLost) {
+                m_events.push_back(event);
+            }
+        }
+    }
+    void Poll(std::vector<engine::InputEvent>& events) override {
+        events.insert(events.end(), m_events.begin(), m_events.end());
+        m_events.clear();
+    }
+
+private:
+    std::vector<engine::InputEvent> m_events;
+};
+
 GameHost::GameHost(const LaunchOptions& options) : m_options(options) {}
 
 GameHost::~GameHost() {
+    m_viewer.reset();
+    m_overlayText.reset();
     // The world's objects and systems refer to assets, textures and devices; they go first.
     m_presentation.reset();
     // The display-mode listener stores into the world's settings: it goes with the world.
@@ -92,8 +137,11 @@ GameHost::~GameHost() {
 }
 
 void GameHost::KeepAutoplayAwayFromThePlayersFiles() {
-    // A replay is not the player's game either: its game over must not write their save.
-    if ((!m_options.autoplay && !m_options.replayFile) || (m_options.dataDir && m_options.configDir)) {
+    // A replay from the program's start is not the player's game either: its game over must not write
+    // their save. A stage's replay plays in folders of its own; in a window the game around it is the
+    // player's.
+    const bool replayRun = m_options.replayFile && (!m_stageReplay || m_options.headless);
+    if ((!m_options.autoplay && !replayRun) || (m_options.dataDir && m_options.configDir)) {
         return;
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "dreamarena-autoplay-XXXXXX").string();
@@ -146,6 +194,11 @@ bool GameHost::Start() {
         if (!OpenPresentation() || (m_options.recordFile && !StartRecording())) {
             return false;
         }
+        // Every stage the player plays goes into the replay store; a replay from the program's start never
+        // does (a stage's replay plays in a world of its own).
+        if (!m_replay) {
+            m_world->AddSystem<game::StageRunRecorder>(*m_world, m_options.seed, kHeadlessFrameTime);
+        }
         if (m_options.inputScript) {
             std::string error;
             auto script = InputScript::Load(*m_options.inputScript, error);
@@ -172,6 +225,8 @@ bool GameHost::Start() {
         // Started straight into a scene, the game skips the login.
         auto& services = game::StoreServices::AddDesktop(*m_world, *m_application, *m_assets);
         services.m_skipLogin = m_options.scene.has_value();
+        // Made before the first scene, so that each stage's navigation mesh is built whole while it loads.
+        engine::NavigationSystem::Of(*m_world);
         engine::SceneManager::Of(*m_world).SetStartChain({kStartChain.begin(), kStartChain.end()});
         if (!m_options.scene) {
             engine::SceneManager::Of(*m_world).LoadSceneNow(kFirstScene);
@@ -186,7 +241,7 @@ bool GameHost::Start() {
         engine::Log::Error("The game's data cannot be loaded: {}", error.what());
         return false;
     }
-    return true;
+    return !m_stageReplay || OpenViewer(*m_stageReplay);
 }
 
 bool GameHost::OpenPresentation() {
@@ -225,7 +280,18 @@ bool GameHost::OpenPresentation() {
         const auto mappings = m_application->ConfigPath() / kGamepadMappingsFile;
         m_input = std::make_unique<engine::SdlInputSource>(
             window->Native(), m_presentation->screen, window->PixelScale(), mappings,
-            [window](const SDL_Event& event) { return window->HandleEvent(event); });
+            [this, window](const SDL_Event& event) {
+                if (event.type == SDL_DROPFILE) {
+                    // A file dropped on the window is a replay to watch.
+                    if (event.drop.file != nullptr) {
+                        m_dropped.emplace_back(event.drop.file);
+                        SDL_free(event.drop.file);
+                    }
+                    return true;
+                }
+                return window->HandleEvent(event);
+            });
+        m_overlayText = std::make_unique<engine::TextRenderer>(engine::TextRenderer::UiFace(m_options.font));
         m_window->Update(m_presentation->screen);
     }
     if (m_replay) {
@@ -234,6 +300,8 @@ bool GameHost::OpenPresentation() {
         m_presentation->input.AddSource(*m_replaySource);
     } else if (m_input) {
         m_presentation->input.AddSource(*m_input);
+        m_handedBack = std::make_unique<HandedBackInput>();
+        m_presentation->input.AddSource(*m_handedBack);
     }
     return true;
 }
@@ -245,6 +313,12 @@ bool GameHost::ReadReplay() {
     } catch (const engine::DataError& error) {
         engine::Log::Error("Cannot replay {}", error.what());
         return false;
+    }
+    if (ReplayViewer::IsStageRecording(*m_replay)) {
+        // A run the game recorded in a stage plays in the viewer, from the game's start.
+        m_replay.reset();
+        m_stageReplay = m_options.replayFile;
+        return true;
     }
     if (m_replay->header.version != DREAMARENA_VERSION) {
         engine::Log::Error("Cannot replay {}: it was recorded by version {}, this is version {}", file,
@@ -279,7 +353,7 @@ bool GameHost::StartRecording() {
         return false;
     }
     engine::InputRecorder* recorder = m_recorder.get();
-    m_presentation->input.SetEventTap(
+    m_presentation->input.AddEventTap(
         [recorder](std::span<const engine::InputEvent> events) { recorder->Capture(events); });
     return true;
 }
@@ -306,6 +380,12 @@ bool GameHost::WriteScreenshot() {
 void GameHost::RunHeadlessFrame() {
     FollowHeadlessDisplay();
     m_world->RunFrame(kHeadlessFrameTime);
+}
+
+int GameHost::Run() {
+    while (RunOneFrame()) {
+    }
+    return Finish();
 }
 
 bool GameHost::RunOneFrame() {
@@ -342,6 +422,16 @@ bool GameHost::RunOneFrame() {
     } else {
         FollowHeadlessDisplay();
     }
+    if (m_viewer) {
+        RunViewerFrame(frameTime);
+        ++loop.frame;
+        // A headless run that was asked to play a replay ends with it.
+        if (!m_window && m_viewer->Finished()) {
+            CloseViewer();
+            return false;
+        }
+        return true;
+    }
     if (m_replaySource) {
         // The frame runs as it was recorded: its frame time and the screen size it saw.
         const auto* recorded = m_replaySource->BeginFrame(loop.frame);
@@ -356,11 +446,13 @@ bool GameHost::RunOneFrame() {
         m_recorder->EndFrame(loop.frame, frameTime, m_presentation->screen.Width(),
                              m_presentation->screen.Height());
     }
+    TakeReplayRequests();
     ++loop.frame;
     return true;
 }
 
 int GameHost::Finish() {
+    CloseViewer();
     bool written = true;
     if (m_recorder) {
         written = Closed(*m_options.recordFile, m_recorder->Finish(m_loop ? m_loop->frame : 0)) && written;
@@ -380,6 +472,166 @@ int GameHost::Finish() {
         return 1;
     }
     return written ? 0 : 1;
+}
+
+void GameHost::TakeReplayRequests() {
+    game::ReplayRequests& requests = game::ReplayRequests::Of(*m_world);
+    if (requests.m_watch) {
+        const std::filesystem::path file = std::move(*requests.m_watch);
+        requests.m_watch.reset();
+        OpenViewer(file);
+    } else if (!m_dropped.empty()) {
+        const std::filesystem::path file = m_dropped.back();
+        m_dropped.clear();
+        OpenViewer(file);
+    }
+}
+
+bool GameHost::OpenViewer(const std::filesystem::path& file) {
+    game::ReplayRequests& requests = game::ReplayRequests::Of(*m_world);
+    requests.m_refusal.reset();
+    const auto scenes = engine::AssetDatabase::SceneNames(m_options.AssetFolders());
+    ReplayViewer::Checked checked = ReplayViewer::Check(file, DREAMARENA_VERSION, scenes);
+    if (!checked.recording) {
+        engine::Log::Error("{}", checked.refusal);
+        if (const engine::Strings* strings = m_world->GetSystem<engine::Strings>()) {
+            const engine::TextArg reason(checked.refusal);
+            requests.m_refusal = strings->Format(kRefused, {&reason, 1});
+        }
+        return false;
+    }
+    ReplayViewer::Context context{*m_assets,
+                                  DREAMARENA_VERSION,
+                                  engine::TextRenderer::UiFace(m_options.font),
+                                  m_window ? &m_window->Device() : nullptr,
+                                  m_options.eventsFile ? &m_events : nullptr,
+                                  m_presentation->screen.Width(),
+                                  m_presentation->screen.Height()};
+    auto viewer = std::make_unique<ReplayViewer>(std::move(context), std::move(*checked.recording),
+                                                 std::move(checked.start), file);
+    game::ReplayStore store(m_application->PersistentDataPath());
+    store.Load();
+    if (const auto runFrames = store.RunFramesOf(file)) {
+        viewer->EndAfterRun(*runFrames);
+    }
+    if (!viewer->Start()) {
+        return false;
+    }
+    m_viewer = std::move(viewer);
+    m_viewerMessage.clear();
+    if (m_input) {
+        m_input->ApplyCursor(true, false);
+    }
+    return true;
+}
+
+void GameHost::CloseViewer() {
+    if (!m_viewer) {
+        return;
+    }
+    m_viewer->End();
+    m_viewer.reset();
+    if (m_input) {
+        // The game shows the cursor as it had it.
+        m_input->ApplyCursor(m_presentation->input.CursorVisible(), m_presentation->input.CursorLocked());
+    }
+}
+
+void GameHost::RunViewerFrame(float frameTime) {
+    if (!m_window) {
+        // Headless, one recorded frame a frame.
+        m_viewer->StepFrame();
+        return;
+    }
+    std::vector<engine::InputEvent> events;
+    m_input->Poll(events);
+    m_handedBack->Keep(events);
+    for (const ReplayControls::Command command : m_controls.Read(events, m_presentation->screen.Height())) {
+        if (command == ReplayControls::Command::Leave) {
+            CloseViewer();
+            return;
+        }
+        if (command == ReplayControls::Command::Export) {
+            m_viewerMessage = ExportReplay();
+        }
+        m_viewer->Apply(command);
+    }
+    m_viewer->Tick(frameTime);
+    if (m_viewer->Finished()) {
+        m_viewer->End();
+    }
+    engine::RenderDevice& device = m_window->Device();
+    m_viewer->Draw();
+    if (const engine::Strings* strings = m_world->GetSystem<engine::Strings>()) {
+        ReplayControls::Status status;
+        status.paused = m_viewer->Paused();
+        status.speed = m_viewer->Speed();
+        status.seconds = m_viewer->SecondsPlayed();
+        status.totalSeconds = m_viewer->TotalSeconds();
+        status.ended = m_viewer->Finished();
+        status.message = m_viewerMessage;
+        m_controls.Draw(device, *m_overlayText, *strings, status);
+    }
+    device.Present();
+    // A file dropped while watching is watched next.
+    if (!m_dropped.empty()) {
+        CloseViewer();
+        TakeReplayRequests();
+    }
+}
+
+std::string GameHost::ExportReplay() {
+    const engine::Strings* strings = m_world->GetSystem<engine::Strings>();
+    const auto say = [strings](const engine::TextKey& key, std::string detail) {
+        const engine::TextArg arg(std::move(detail));
+        return strings != nullptr ? strings->Format(key, {&arg, 1}) : arg.Value();
+    };
+    const std::filesystem::path folder = engine::UserDirs::Documents();
+    const engine::FileText source =
+        engine::ReadFileText(m_viewer->File(), engine::InputRecording::kMaxFileSize);
+    if (source.status != engine::FileText::Status::Read) {
+        engine::Log::Error("Replay not exported: {} cannot be read", m_viewer->File().string());
+        return say(kExportFailed, m_viewer->File().string());
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string stem =
+        fmt::format("dreamarena-replay-{:04}{:02}{:02}-{:02}{:02}{:02}", local.tm_year + 1900,
+                    local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    for (int number = 1; number <= kMostExportsPerSecond; ++number) {
+        const std::filesystem::path file =
+            folder / (number == 1 ? stem + ".replay" : fmt::format("{}-{}.replay", stem, number));
+        // O_EXCL: never over a file, nor through a link of that name.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            engine::Log::Error("Replay not exported to {}: {}", file.string(), std::strerror(errno));
+            return say(kExportFailed, fmt::format("{} ({})", file.string(), std::strerror(errno)));
+        }
+        size_t written = 0;
+        while (written < source.text.size()) {
+            const ssize_t count = ::write(fd, source.text.data() + written, source.text.size() - written);
+            if (count <= 0) {
+                break;
+            }
+            written += static_cast<size_t>(count);
+        }
+        const bool whole = written == source.text.size() && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!whole) {
+            std::filesystem::remove(file, error);
+            engine::Log::Error("Replay not exported to {}: the write failed", file.string());
+            return say(kExportFailed, file.string());
+        }
+        engine::Log::Info("Replay exported to {}", file.string());
+        return say(kExported, file.string());
+    }
+    return say(kExportFailed, folder.string());
 }
 
 bool GameHost::Closed(const std::filesystem::path& file, const std::optional<std::string>& failure) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LaunchOptions.h"
+#include "app/ReplayControls.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
@@ -19,11 +20,15 @@ class InputRecorder;
 class RenderDevice;
 class ReplayInputSource;
 class SdlInputSource;
+class TextRenderer;
 class Window;
 struct PresentationSystems;
 } // namespace engine
 
 namespace app {
+
+class ReplayViewer;
+class HandedBackInput;
 
 // Everything one run of the game needs, built from the command line: the registered types, the
 // loaded assets, the platform services, the event log, the world with its systems, and the frame
@@ -53,11 +58,14 @@ public:
     // Builds everything and loads the first scene; false (with the reason logged) when the game's
     // data cannot be loaded or the window cannot open.
     bool Start();
-    // One frame of the frame loop (engine::Platform::RunFrameLoop runs it); false, with nothing run,
-    // once the game quit or the frame limit is reached.
+    // Runs frames until the game quits or the frame limit is reached, then Finish; returns its code.
+    int Run();
+    // One frame of the frame loop (engine::Platform::RunFrameLoop runs it); false once the loop is
+    // over: the game quit, the frame limit is reached, or a headless replay in the viewer ended.
     bool RunOneFrame();
-    // After the loop's last frame: closes the recording and the events, then writes the screenshot
-    // if one was asked for; returns the exit code (1 when any of these could not be written whole).
+    // After the loop's last frame: closes the viewer, the recording and the events, then writes the
+    // screenshot if one was asked for; returns the exit code (1 when any of these could not be
+    // written whole).
     int Finish();
     // One frame at the headless frame time, for workloads that drive a headless game frame by frame.
     void RunHeadlessFrame();
@@ -78,6 +86,17 @@ private:
     // A bot or a replay must not touch the player's save or settings: without --data-dir and
     // --config-dir it plays in a fresh temporary folder (said in the log), removed when the game ends.
     void KeepAutoplayAwayFromThePlayersFiles();
+    // Opens the viewer on a recording made in a stage; false (logged, and said on screen by the
+    // menus) when the file is refused.
+    bool OpenViewer(const std::filesystem::path& file);
+    void CloseViewer();
+    // One frame of the viewer, frameTime seconds long: the watcher's controls, then the recorded frames
+    // that time and the speed ask for.
+    void RunViewerFrame(float frameTime);
+    // Copies the recording being watched to a new file in the documents folder; the message to show.
+    std::string ExportReplay();
+    // What the game asked for at the end of a frame: a replay to watch, a file dropped on the window.
+    void TakeReplayRequests();
 
     LaunchOptions m_options;
     engine::TypeRegistry m_types;
@@ -93,6 +112,15 @@ private:
     std::unique_ptr<engine::ReplayInputSource> m_replaySource;
     std::unique_ptr<engine::InputRecorder> m_recorder;
     std::optional<std::filesystem::path> m_autoplayFolder;
+    // --replay of a recording made in a stage: played in the viewer, which ends the run when headless.
+    std::optional<std::filesystem::path> m_stageReplay;
+    std::unique_ptr<ReplayViewer> m_viewer;
+    ReplayControls m_controls;
+    std::unique_ptr<engine::TextRenderer> m_overlayText;
+    std::string m_viewerMessage;
+    std::vector<std::filesystem::path> m_dropped;
+    // Releases and pad changes the watcher made while the viewer had the devices, for the game.
+    std::unique_ptr<HandedBackInput> m_handedBack;
     // The frame loop's own state, from its first frame on.
     struct FrameLoopState {
         std::chrono::steady_clock::time_point last;

@@ -1,6 +1,7 @@
 // dreamarena-bench WORKLOAD [options]: runs one workload headless and prints one line per run.
 #include "bench/BossFight.h"
 #include "bench/BulletStorm.h"
+#include "bench/BulletStormDraw.h"
 #include "bench/PreferencesLoad.h"
 #include "bench/StageRun.h"
 #include "engine/core/Log.h"
@@ -17,13 +18,30 @@ int main(int argc, char** argv) {
     int emitters = 12;
     int frames = 1800;
     bool bare = false;
+    bool limit = false;
     bool compare = false;
     CLI::App* storm = cli.add_subcommand("bullet-storm", "Rings of enemy shots in a walled arena");
     storm->add_option("--emitters", emitters, "Number of emitters")->check(CLI::Range(1, 1000));
     storm->add_option("--frames", frames, "Frames of 1/60 s to run")->check(CLI::Range(1, 1000000));
     auto* bareFlag = storm->add_flag("--bare", bare, "Run the same work straight on Box2D instead");
-    storm->add_flag("--compare", compare, "Run the bare loop, then the game's path, and print their ratio")
-        ->excludes(bareFlag);
+    auto* limitFlag =
+        storm->add_flag("--limit", limit, "Run the same work as a minimal flat-array loop instead")
+            ->excludes(bareFlag);
+    storm
+        ->add_flag("--compare", compare,
+                   "Run the bare loop, the flat-array loop and the game's path, and print their ratios")
+        ->excludes(bareFlag)
+        ->excludes(limitFlag);
+    bool draw = false;
+    bool drawWindow = false;
+    auto* drawFlag =
+        storm
+            ->add_flag("--draw", draw,
+                       "Draw each frame's shots through the game's renderer and a bare SDL batch")
+            ->excludes(bareFlag)
+            ->excludes(limitFlag);
+    storm->add_flag("--window", drawWindow, "With --draw: draw into a window instead of an offscreen image")
+        ->needs(drawFlag);
     int keys = 100000;
     CLI::App* preferences = cli.add_subcommand("preferences-load", "Read and write a large preferences file");
     preferences->add_option("--keys", keys, "Number of keys in the file")->check(CLI::Range(1, 500000));
@@ -71,26 +89,47 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return 0;
     }
+    if (draw) {
+        bench::BulletStormDrawResult result;
+        std::string error;
+        if (!bench::RunBulletStormDraw(emitters, frames,
+                                       drawWindow ? bench::DrawTarget::Window : bench::DrawTarget::Offscreen,
+                                       result, error)) {
+            std::fprintf(stderr, "bullet-storm --draw: %s\n", error.c_str());
+            return 1;
+        }
+        fmt::print("{}\n", bench::FormatBulletStormDraw(result));
+        std::fflush(stdout);
+        return 0;
+    }
     if (preferences->parsed()) {
         fmt::print("{}\n", bench::FormatPreferencesLoad(bench::RunPreferencesLoad(keys)));
-    } else if (bare || compare) {
-        const auto result = bench::RunBulletStormBare(emitters, frames);
-        fmt::print("{}\n", bench::FormatBulletStorm("bullet-storm-bare", result));
-        if (compare) {
-            // The bare run's freed memory goes back to the system, so that the engine line's peak is
-            // the engine's own and not what the C library kept of Box2D's bodies.
-            malloc_trim(0);
-            const auto engine = bench::RunBulletStormEngine(emitters, frames);
-            fmt::print("{}\n", bench::FormatBulletStorm("bullet-storm", engine));
-            fmt::print(
-                "bullet-storm-ratio emitters={} engine_over_bare_mean={:.2f} engine_over_bare_p50={:.2f} "
-                "engine_over_bare_cpu={:.2f} event_difference_max_pct={:.2f}\n",
-                emitters, engine.msMean / result.msMean, engine.msP50 / result.msP50,
-                engine.cpuSeconds / result.cpuSeconds, bench::LargestEventDifferencePercent(result, engine));
-        }
+    } else if (compare) {
+        const auto bareRun = bench::RunBulletStormBare(emitters, frames);
+        fmt::print("{}\n", bench::FormatBulletStorm("bare", bareRun));
+        // What a run freed goes back to the system, so that the next run's peak is its own and not
+        // what the C library kept of Box2D's bodies.
+        malloc_trim(0);
+        const auto limitRun = bench::RunBulletStormLimit(emitters, frames);
+        fmt::print("{}\n", bench::FormatBulletStorm("limit", limitRun));
+        malloc_trim(0);
+        const auto engine = bench::RunBulletStormEngine(emitters, frames);
+        fmt::print("{}\n", bench::FormatBulletStorm("engine", engine));
+        fmt::print("bullet-storm-ratio emitters={} bare_over_engine_mean={:.2f} bare_over_engine_p50={:.2f} "
+                   "bare_over_engine_cpu={:.2f} engine_over_limit_mean={:.2f} engine_over_limit_p50={:.2f} "
+                   "engine_over_limit_cpu={:.2f} event_difference_max_pct={:.2f} "
+                   "limit_event_difference_max_pct={:.2f}\n",
+                   emitters, bareRun.msMean / engine.msMean, bareRun.msP50 / engine.msP50,
+                   bareRun.cpuSeconds / engine.cpuSeconds, engine.msMean / limitRun.msMean,
+                   engine.msP50 / limitRun.msP50, engine.cpuSeconds / limitRun.cpuSeconds,
+                   bench::LargestEventDifferencePercent(bareRun, engine),
+                   bench::LargestEventDifferencePercent(bareRun, limitRun));
+    } else if (bare) {
+        fmt::print("{}\n", bench::FormatBulletStorm("bare", bench::RunBulletStormBare(emitters, frames)));
+    } else if (limit) {
+        fmt::print("{}\n", bench::FormatBulletStorm("limit", bench::RunBulletStormLimit(emitters, frames)));
     } else {
-        fmt::print("{}\n",
-                   bench::FormatBulletStorm("bullet-storm", bench::RunBulletStormEngine(emitters, frames)));
+        fmt::print("{}\n", bench::FormatBulletStorm("engine", bench::RunBulletStormEngine(emitters, frames)));
     }
     std::fflush(stdout);
     return 0;

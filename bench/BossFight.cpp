@@ -3,15 +3,14 @@
 #include "app/GameHost.h"
 #include "bench/AutoplayOptions.h"
 #include "bench/FrameStats.h"
+#include "bench/LiveShots.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/bosses/Boss.h"
 #include "game/bosses/LandingSpot.h"
-#include "game/combat/Projectile.h"
 #include "game/core/GameData.h"
 #include "game/core/GameServices.h"
-#include "game/core/ObjectPooler.h"
 #include "game/core/RoundState.h"
 #include "game/player/Player.h"
 #include "game/round/StageSpawner.h"
@@ -32,18 +31,6 @@ constexpr const char* kStage = "Dream_0";
 constexpr int kSettleFrames = 30;
 // The boss comes this far from the player, like a boss placed at its safe distance.
 constexpr float kBossDistance = 8.0f;
-
-int LiveShots(engine::World& world) {
-    int live = 0;
-    for (const auto& pool : game::ObjectPooler::Of(world).m_pooler->m_pools) {
-        for (const auto& instance : pool.m_pool) {
-            const game::PoolableObject* object = instance.Get();
-            live += object != nullptr && object->GetObject().IsActiveInHierarchy() &&
-                    dynamic_cast<const game::Projectile*>(object) != nullptr;
-        }
-    }
-    return live;
-}
 
 // Draws the chosen boss from the stage's deck near the player; none when the stage is not running.
 game::Boss* SpawnBoss(game::RoundState& round, game::StageSpawner& spawner, int32_t index) {

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/ColliderShapes.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/DamageableEntity.h"
 #include "game/combat/Projectile.h"
@@ -70,12 +71,29 @@ template <class Fire> void FireRings(int frame, int emitters, Fire fire) {
     }
 }
 
-void Summarise(const std::vector<double>& frameMs, BulletStormResult& result) {
+// What a run keeps of its memory: the resident memory before its first frame, against which its peak
+// is a growth per live shot.
+class MemoryWatch {
+public:
+    MemoryWatch() : m_startMb((ResetPeakRss(), ResidentMb())) {}
+
+    void Finish(BulletStormResult& result) const {
+        result.peakRssMb = PeakRssMb();
+        result.bytesPerShot = result.peakLive > 0 ? (result.peakRssMb - m_startMb) * 1024.0 * 1024.0 /
+                                                        static_cast<double>(result.peakLive)
+                                                  : 0.0;
+    }
+
+private:
+    double m_startMb;
+};
+
+void Summarise(const std::vector<double>& frameMs, const MemoryWatch& memory, BulletStormResult& result) {
     const FrameStats stats = bench::Summarise(frameMs);
     result.msMean = stats.mean;
     result.msP50 = stats.p50;
     result.msP99 = stats.p99;
-    result.peakRssMb = PeakRssMb();
+    memory.Finish(result);
 }
 
 double MillisecondsSince(Clock::time_point start) {
@@ -111,7 +129,7 @@ private:
 
 } // namespace
 
-BulletStormResult RunBulletStormEngine(int emitters, int frames) {
+BulletStormResult RunBulletStormEngine(int emitters, int frames, BulletStormObserver* observer) {
     testing_support::TestGame game;
     engine::World& world = game.World();
     world.GetTime().SetFixedDeltaTime(kFrame);
@@ -138,11 +156,18 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames) {
     target.AddComponent<OrbitMotion>();
     target.AddComponent<ShotCounter>().m_count = &result.hits;
     target.SetActive(true);
+    if (observer != nullptr) {
+        observer->Prepare(world);
+    }
     world.RunStartSteps();
 
+    const engine::ShotPath& shotPath = engine::PhysicsWorld::Of(world).Shots();
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<size_t>(frames));
+    const MemoryWatch memory;
     const double cpuStart = ThreadCpuSeconds();
+    // What the observer does after a frame is not the frame's work.
+    double observedCpuSeconds = 0.0;
     for (int frame = 0; frame < frames; ++frame) {
         const auto start = Clock::now();
         FireRings(frame, emitters, [&](engine::Vec2 origin, float degrees) {
@@ -154,8 +179,16 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames) {
         });
         world.RunFrame(kFrame);
         frameMs.push_back(MillisecondsSince(start));
+        // Every shot of this workload flies on the shot path.
+        result.peakLive = std::max(result.peakLive, static_cast<int>(shotPath.Count()));
+        result.shotSteps += static_cast<long long>(shotPath.Count());
+        if (observer != nullptr) {
+            const double observing = ThreadCpuSeconds();
+            observer->AfterFrame(world);
+            observedCpuSeconds += ThreadCpuSeconds() - observing;
+        }
     }
-    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStart - observedCpuSeconds;
     for (const auto& pool : pooler.m_pools) {
         for (const auto& instance : pool.m_pool) {
             result.liveEnd += instance && instance->GetObject().IsActiveInHierarchy() ? 1 : 0;
@@ -163,7 +196,7 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames) {
     }
     // Every shot ends by exactly one of the three causes; expiry is what the other two leave.
     result.expiries = result.spawned - result.liveEnd - result.hits - result.wallDeaths;
-    Summarise(frameMs, result);
+    Summarise(frameMs, memory, result);
     return result;
 }
 
@@ -273,6 +306,7 @@ BulletStormResult RunBulletStormBare(int emitters, int frames) {
 
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<size_t>(frames));
+    const MemoryWatch memory;
     const double cpuStart = ThreadCpuSeconds();
     for (int frame = 0; frame < frames; ++frame) {
         const auto start = Clock::now();
@@ -307,12 +341,156 @@ BulletStormResult RunBulletStormBare(int emitters, int frames) {
             }
         }
         frameMs.push_back(MillisecondsSince(start));
+        result.peakLive = std::max(result.peakLive, static_cast<int>(shots.size() - idle.size()));
+        result.shotSteps += static_cast<long long>(shots.size() - idle.size());
     }
     result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     for (const BareShot& shot : shots) {
         result.liveEnd += shot.live ? 1 : 0;
     }
-    Summarise(frameMs, result);
+    Summarise(frameMs, memory, result);
+    return result;
+}
+
+namespace {
+
+// The limit loop's shots, one array per value: the integration walks them in order.
+struct FlatShots {
+    std::vector<float> x, y, vx, vy, speed, life;
+
+    size_t Size() const { return x.size(); }
+    void Push(engine::Vec2 at, engine::Vec2 velocity) {
+        x.push_back(at.x);
+        y.push_back(at.y);
+        vx.push_back(velocity.x);
+        vy.push_back(velocity.y);
+        speed.push_back(kStartSpeed);
+        life.push_back(kLifetime);
+    }
+    // Swap-and-pop: the order of the shots does not matter.
+    void Remove(size_t i) {
+        for (std::vector<float>* values : {&x, &y, &vx, &vy, &speed, &life}) {
+            (*values)[i] = values->back();
+            values->pop_back();
+        }
+    }
+};
+
+// Cells of one unit over the arena, each marked when a wall or the target may touch a shot in it: a
+// shot in an unmarked cell needs no test.
+class FlatGrid {
+public:
+    static constexpr int kSide = 2 * static_cast<int>(kArenaHalf);
+    static constexpr uint8_t kWall = 1;
+    static constexpr uint8_t kTarget = 2;
+
+    FlatGrid() : m_cells(static_cast<size_t>(kSide * kSide), 0) {
+        const float reach = kShotRadius + b2_linearSlop;
+        for (int cy = 0; cy < kSide; ++cy) {
+            for (int cx = 0; cx < kSide; ++cx) {
+                const bool edge = cx == 0 || cy == 0 || cx == kSide - 1 || cy == kSide - 1;
+                // Cells are one unit, far wider than a shot's reach: only the border row touches.
+                m_cells[Index(cx, cy)] = edge && reach < 1.0f ? kWall : 0;
+            }
+        }
+    }
+
+    // Marks the cells the target's circle, grown by a shot's radius, overlaps; clears the last ones.
+    void PlaceTarget(engine::Vec2 centre) {
+        for (size_t cell : m_targetCells) {
+            m_cells[cell] = static_cast<uint8_t>(m_cells[cell] & ~kTarget);
+        }
+        m_targetCells.clear();
+        const float reach = kTargetRadius + kShotRadius;
+        for (int cy = Cell(centre.y - reach); cy <= Cell(centre.y + reach); ++cy) {
+            for (int cx = Cell(centre.x - reach); cx <= Cell(centre.x + reach); ++cx) {
+                m_cells[Index(cx, cy)] |= kTarget;
+                m_targetCells.push_back(Index(cx, cy));
+            }
+        }
+    }
+
+    uint8_t At(float x, float y) const { return m_cells[Index(Cell(x), Cell(y))]; }
+
+private:
+    static int Cell(float v) {
+        const float cell = std::clamp(v + kArenaHalf, 0.0f, static_cast<float>(kSide - 1));
+        return static_cast<int>(cell);
+    }
+    static size_t Index(int cx, int cy) { return static_cast<size_t>(cy * kSide + cx); }
+
+    std::vector<uint8_t> m_cells;
+    std::vector<size_t> m_targetCells;
+};
+
+} // namespace
+
+BulletStormResult RunBulletStormLimit(int emitters, int frames) {
+    BulletStormResult result;
+    result.emitters = emitters;
+    result.frames = frames;
+    FlatShots shots;
+    FlatGrid grid;
+    // A shot touches a wall once its circle reaches the wall's inner face (Box2D's polygon skin
+    // included), and the target once the two circles overlap.
+    const float wallAt = kArenaHalf - kShotRadius - b2_polygonRadius;
+    const float hitDistance = kTargetRadius + kShotRadius;
+    engine::Vec2 target = TargetPosition(0.0f);
+    auto spawn = [&](engine::Vec2 origin, float degrees) {
+        const float radians = degrees * kDegToRad;
+        shots.Push(origin, engine::Vec2{std::cos(radians), std::sin(radians)} * kStartSpeed);
+        ++result.spawned;
+    };
+
+    std::vector<double> frameMs;
+    frameMs.reserve(static_cast<size_t>(frames));
+    const MemoryWatch memory;
+    const double cpuStart = ThreadCpuSeconds();
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto start = Clock::now();
+        FireRings(frame, emitters, spawn);
+        const engine::Vec2 next = TargetPosition(static_cast<float>(frame + 1) * kFrame);
+        const engine::Vec2 targetVelocity = (next - target) / kFrame;
+        target = target + targetVelocity * kFrame;
+        grid.PlaceTarget(target);
+        for (size_t i = 0; i < shots.Size();) {
+            const float speed = std::clamp(shots.speed[i] + kAcceleration * kFrame, 0.0f, kMaxSpeed);
+            const float length = std::sqrt(shots.vx[i] * shots.vx[i] + shots.vy[i] * shots.vy[i]);
+            const float scale = length > 0.0f ? speed / length : 0.0f;
+            shots.speed[i] = speed;
+            shots.vx[i] *= scale;
+            shots.vy[i] *= scale;
+            const float x = shots.x[i] += shots.vx[i] * kFrame;
+            const float y = shots.y[i] += shots.vy[i] * kFrame;
+            bool dies = false;
+            if (const uint8_t near = grid.At(x, y); near != 0) {
+                const float dx = x - target.x;
+                const float dy = y - target.y;
+                if ((near & FlatGrid::kTarget) != 0 && dx * dx + dy * dy < hitDistance * hitDistance) {
+                    ++result.hits;
+                    dies = true;
+                } else if ((near & FlatGrid::kWall) != 0 && std::max(std::abs(x), std::abs(y)) >= wallAt) {
+                    ++result.wallDeaths;
+                    dies = true;
+                }
+            }
+            if (!dies && (shots.life[i] -= kFrame) <= 0.0f) {
+                ++result.expiries;
+                dies = true;
+            }
+            if (dies) {
+                shots.Remove(i);
+            } else {
+                ++i;
+            }
+        }
+        frameMs.push_back(MillisecondsSince(start));
+        result.peakLive = std::max(result.peakLive, static_cast<int>(shots.Size()));
+        result.shotSteps += static_cast<long long>(shots.Size());
+    }
+    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
+    result.liveEnd = static_cast<int>(shots.Size());
+    Summarise(frameMs, memory, result);
     return result;
 }
 
@@ -329,12 +507,14 @@ double LargestEventDifferencePercent(const BulletStormResult& reference, const B
     return largest;
 }
 
-std::string FormatBulletStorm(const std::string& workload, const BulletStormResult& r) {
-    return fmt::format("{} emitters={} frames={} ms_per_frame_mean={:.2f} ms_per_frame_p50={:.2f} "
-                       "ms_per_frame_p99={:.2f} live_end={} spawned={} hits={} wall_deaths={} expiries={} "
-                       "peak_rss_mb={:.1f}",
-                       workload, r.emitters, r.frames, r.msMean, r.msP50, r.msP99, r.liveEnd, r.spawned,
-                       r.hits, r.wallDeaths, r.expiries, r.peakRssMb);
+std::string FormatBulletStorm(const std::string& impl, const BulletStormResult& r) {
+    return fmt::format("bullet-storm impl={} emitters={} frames={} ms_per_frame_mean={:.3f} "
+                       "ms_per_frame_p50={:.3f} ms_per_frame_p99={:.3f} live_end={} spawned={} hits={} "
+                       "wall_deaths={} expiries={} peak_rss_mb={:.1f} peak_live={} bytes_per_shot={:.0f} "
+                       "ns_per_shot_step={:.1f}",
+                       impl, r.emitters, r.frames, r.msMean, r.msP50, r.msP99, r.liveEnd, r.spawned, r.hits,
+                       r.wallDeaths, r.expiries, r.peakRssMb, r.peakLive, r.bytesPerShot,
+                       r.shotSteps > 0 ? r.cpuSeconds * 1e9 / static_cast<double>(r.shotSteps) : 0.0);
 }
 
 } // namespace bench

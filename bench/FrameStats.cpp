@@ -1,8 +1,12 @@
 #include "bench/FrameStats.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace bench {
@@ -23,10 +27,36 @@ FrameStats Summarise(std::vector<double> frameMs) {
     return stats;
 }
 
+namespace {
+// A "Name:   1234 kB" line of /proc/self/status, in MB; 0 when it cannot be read.
+double StatusMb(std::string_view name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(name) && line.size() > name.size() && line[name.size()] == ':') {
+            return std::strtod(line.c_str() + name.size() + 1, nullptr) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+} // namespace
+
 double PeakRssMb() {
+    if (const double peak = StatusMb("VmHWM"); peak > 0.0) {
+        return peak;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double ResidentMb() {
+    return StatusMb("VmRSS");
+}
+
+void ResetPeakRss() {
+    // Writing 5 to clear_refs sets the peak (VmHWM) back to the memory resident now.
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 double ThreadCpuSeconds() {

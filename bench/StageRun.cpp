@@ -3,6 +3,7 @@
 #include "app/GameHost.h"
 #include "bench/AutoplayOptions.h"
 #include "bench/FrameStats.h"
+#include "bench/LiveShots.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/core/GameServices.h"
@@ -69,6 +70,7 @@ bool RunStage(int stage, bool hard, uint32_t seed, int frames, StageRunResult& r
         if (const auto* navigation = host.World().GetSystem<engine::NavigationSystem>()) {
             result.agentsPeak = std::max(result.agentsPeak, navigation->AgentCount());
         }
+        result.liveShotsPeak = std::max(result.liveShotsPeak, LiveShots(host.World()));
     }
     const FrameStats stats = Summarise(frameMs);
     result.msMean = stats.mean;
@@ -100,10 +102,10 @@ std::string FormatStageRun(const StageRunResult& result) {
         "ms_per_frame_p99={:.3f} ms_per_frame_max={:.3f} max_at_frame={} cpu_ms_per_frame_max={:.3f} "
         "slowest={} "
         "nav_tiles_built={} nav_polygons={} "
-        "agents_peak={} level_reached={} peak_rss_mb={:.1f}",
+        "agents_peak={} live_shots_peak={} level_reached={} peak_rss_mb={:.1f}",
         result.stage, result.hard ? 1 : 0, result.seed, result.frames, result.firstFrameMs, result.msMean,
         result.msP99, result.msMax, result.msMaxFrame, result.cpuMsMax, slowest, result.navTilesBuilt,
-        result.navPolygons, result.agentsPeak, result.levelReached, result.peakRssMb);
+        result.navPolygons, result.agentsPeak, result.liveShotsPeak, result.levelReached, result.peakRssMb);
 }
 
 } // namespace bench

@@ -33,10 +33,12 @@ struct StageRunResult {
     double cpuMsMax = 0.0;
     // The three frames of play that took the most CPU time, slowest first.
     std::vector<SlowFrame> slowest;
-    // Machine-independent figures: what the navigation did and carried, and how far the bot got.
+    // Machine-independent figures: what the navigation did and carried, the most shots in play at once
+    // and how far the bot got.
     int64_t navTilesBuilt = 0;
     int navPolygons = 0;
     int agentsPeak = 0;
+    int liveShotsPeak = 0;
     int levelReached = 0;
     double peakRssMb = 0.0;
 };

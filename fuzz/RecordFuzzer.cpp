@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         __builtin_trap();
     }
     std::vector<InputEvent> taken;
-    input.SetEventTap([&](std::span<const InputEvent> events) {
+    input.AddEventTap([&](std::span<const InputEvent> events) {
         recorder.Capture(events);
         taken.insert(taken.end(), events.begin(), events.end());
     });

@@ -1,7 +1,10 @@
 #include "engine/core/ObjectArena.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,16 +23,34 @@ namespace engine {
 
 namespace {
 constexpr size_t kAlignment = ObjectArena::kAlignment;
-// Below the C library's threshold for mapping memory of its own, so chunks reuse freed heap memory.
-constexpr size_t kChunkSize = 64 * 1024;
+// A chunk is one huge page, aligned to one, and the kernel is asked to back it with one: a walk over
+// tens of thousands of pooled shots then finds their pages in the TLB instead of walking page tables
+// for each.
+constexpr size_t kChunkSize = 2 * 1024 * 1024;
 constexpr size_t kLargestBlock = 4096;
 
+struct ChunkFree {
+    void operator()(std::byte* chunk) const { std::free(chunk); }
+};
+using Chunk = std::unique_ptr<std::byte, ChunkFree>;
+
+Chunk NewChunk() {
+    void* chunk = std::aligned_alloc(kChunkSize, kChunkSize);
+    if (chunk == nullptr) {
+        throw std::bad_alloc();
+    }
+    madvise(chunk, kChunkSize, MADV_HUGEPAGE);
+    return Chunk(static_cast<std::byte*>(chunk));
+}
+
 struct Arena {
-    std::vector<std::unique_ptr<std::byte[]>> chunks;
+    std::vector<Chunk> chunks;
     std::byte* next = nullptr;
     std::byte* end = nullptr;
-    // Freed blocks by size class (size / kAlignment).
+    // Freed blocks by size class (size / kAlignment), those that start a cache line apart.
     std::vector<std::vector<void*>> free = std::vector<std::vector<void*>>(kLargestBlock / kAlignment + 1);
+    std::vector<std::vector<void*>> freeLines =
+        std::vector<std::vector<void*>>(kLargestBlock / kAlignment + 1);
 };
 
 Arena& TheArena() {
@@ -40,43 +61,52 @@ Arena& TheArena() {
 size_t RoundUp(size_t size) {
     return (size + kAlignment - 1) / kAlignment * kAlignment;
 }
+
+// Bytes from at to the next start of a cache line.
+size_t GapToLine(const std::byte* at) {
+    const auto offset = reinterpret_cast<uintptr_t>(at) % ObjectArena::kLineAlignment;
+    return offset == 0 ? 0 : ObjectArena::kLineAlignment - offset;
+}
 } // namespace
 
-void* ObjectArena::Allocate(size_t size) {
+void* ObjectArena::Allocate(size_t size, size_t alignment) {
     const size_t rounded = RoundUp(size);
     if (rounded > kLargestBlock) {
-        return ::operator new(size);
+        return ::operator new (size, std::align_val_t{alignment});
     }
     Arena& arena = TheArena();
-    std::vector<void*>& free = arena.free[rounded / kAlignment];
+    const bool line = alignment == kLineAlignment;
+    std::vector<void*>& free = (line ? arena.freeLines : arena.free)[rounded / kAlignment];
     void* block = nullptr;
     if (!free.empty()) {
         block = free.back();
         free.pop_back();
     } else {
-        const size_t taken = rounded + kRedZone;
-        if (arena.next == nullptr || static_cast<size_t>(arena.end - arena.next) < taken) {
-            // Left uninitialised: pages become resident only as blocks are handed out.
-            arena.chunks.emplace_back(new std::byte[kChunkSize]);
+        // A block that must start a line leaves the bytes before it unused (and poisoned).
+        const size_t gap = line ? GapToLine(arena.next) : 0;
+        if (arena.next == nullptr || static_cast<size_t>(arena.end - arena.next) < gap + rounded + kRedZone) {
+            // Left uninitialised: its memory becomes resident as blocks are handed out.
+            arena.chunks.push_back(NewChunk());
             arena.next = arena.chunks.back().get();
             arena.end = arena.next + kChunkSize;
             DREAMARENA_POISON(arena.next, kChunkSize);
         }
-        block = arena.next;
-        arena.next += taken;
+        block = arena.next + (line ? GapToLine(arena.next) : 0);
+        arena.next = static_cast<std::byte*>(block) + rounded + kRedZone;
     }
     DREAMARENA_UNPOISON(block, size);
     return block;
 }
 
-void ObjectArena::Free(void* block, size_t size) {
+void ObjectArena::Free(void* block, size_t size, size_t alignment) {
     const size_t rounded = RoundUp(size);
     if (rounded > kLargestBlock) {
-        ::operator delete(block);
+        ::operator delete (block, std::align_val_t{alignment});
         return;
     }
     DREAMARENA_POISON(block, rounded);
-    TheArena().free[rounded / kAlignment].push_back(block);
+    Arena& arena = TheArena();
+    (alignment == kLineAlignment ? arena.freeLines : arena.free)[rounded / kAlignment].push_back(block);
 }
 
 } // namespace engine

@@ -14,9 +14,12 @@ public:
     // Blocks are aligned to this (and sized in steps of it): scene objects and components hold
     // nothing that needs more, and finer steps waste less on every pooled shot.
     static constexpr size_t kAlignment = 8;
+    // Blocks that start a cache line, for what a walk reads at its start.
+    static constexpr size_t kLineAlignment = 64;
 
-    static void* Allocate(size_t size);
-    static void Free(void* block, size_t size);
+    // alignment is kAlignment or kLineAlignment; a block is freed with the alignment it was taken with.
+    static void* Allocate(size_t size, size_t alignment = kAlignment);
+    static void Free(void* block, size_t size, size_t alignment = kAlignment);
 };
 
 } // namespace engine

@@ -1,6 +1,30 @@
 #include "engine/core/Random.h"
 
+#include <sstream>
+
 namespace engine {
+
+std::string Random::State() const {
+    std::ostringstream text;
+    text << m_engine;
+    return text.str();
+}
+
+bool Random::SetState(const std::string& state) {
+    std::istringstream text(state);
+    std::mt19937 engine;
+    text >> engine;
+    if (text.fail()) {
+        return false;
+    }
+    // Nothing but spaces may follow the state's numbers.
+    text >> std::ws;
+    if (!text.eof()) {
+        return false;
+    }
+    m_engine = engine;
+    return true;
+}
 
 int32_t Random::Range(int32_t min, int32_t max) {
     if (max <= min) {

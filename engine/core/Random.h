@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace engine {
 
@@ -14,6 +15,11 @@ public:
     explicit Random(uint32_t seed = 1) : m_engine(seed) {}
 
     void Seed(uint32_t seed) { m_engine.seed(seed); }
+    // The engine's whole state as text (the standard's own form), and back: a run that continues from
+    // a saved state draws the same numbers. SetState leaves the source as it was and returns false
+    // when the text is not such a state.
+    std::string State() const;
+    bool SetState(const std::string& state);
 
     // An integer in [min, max): the upper bound is excluded; an empty range gives min.
     int32_t Range(int32_t min, int32_t max);

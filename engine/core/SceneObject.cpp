@@ -10,7 +10,7 @@ namespace engine {
 static_assert(alignof(SceneObject) <= ObjectArena::kAlignment, "objects live in the object arena");
 
 SceneObject::SceneObject(World& world, std::string name)
-    : m_world(world), m_name(&Intern(std::move(name))), m_tag(&Intern("Untagged")), m_transform(*this) {
+    : m_transform(*this), m_world(world), m_name(&Intern(std::move(name))), m_tag(&Intern("Untagged")) {
     m_id = ObjectTable::Register(this);
 }
 

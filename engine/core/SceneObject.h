@@ -23,9 +23,14 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
 
-    // Objects live in the object arena, their components right after them.
-    static void* operator new(size_t size) { return ObjectArena::Allocate(size); }
-    static void operator delete(void* block, size_t size) { ObjectArena::Free(block, size); }
+    // Objects live in the object arena, their components right after them; each object starts a cache
+    // line.
+    static void* operator new(size_t size) {
+        return ObjectArena::Allocate(size, ObjectArena::kLineAlignment);
+    }
+    static void operator delete(void* block, size_t size) {
+        ObjectArena::Free(block, size, ObjectArena::kLineAlignment);
+    }
 
     World& GetWorld() const { return m_world; }
     ObjectId Id() const { return m_id; }
@@ -78,14 +83,12 @@ private:
     void DeactivateTree();
     bool ParentActive() const;
 
-    World& m_world;
-    ObjectId m_id;
     // Names and tags come from data and repeat across thousands of pooled objects: each object points
     // at one shared copy.
     static const std::string& Intern(std::string text);
 
-    const std::string* m_name;
-    const std::string* m_tag;
+    // The layer and the transform's pose open the object, which starts a cache line (see operator
+    // new): the shot path's step touches one line per shot.
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
@@ -96,6 +99,10 @@ private:
     // Set while a template or scene is being built: no steps run until the whole tree is complete.
     bool m_underConstruction = false;
     Transform m_transform;
+    World& m_world;
+    ObjectId m_id;
+    const std::string* m_name;
+    const std::string* m_tag;
     // Owned; the array sits in the object arena next to the object (see ObjectArena).
     Component** m_components = nullptr;
     uint32_t m_componentCount = 0;

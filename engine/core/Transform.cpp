@@ -19,11 +19,6 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 } // namespace
 
-void Transform::SetLocalPosition(Vec3 position) {
-    m_localPosition = position;
-    ++m_version;
-}
-
 void Transform::SetLocalRotation(float degrees) {
     m_localRotation = degrees;
     ++m_version;
@@ -43,9 +38,8 @@ Transform* Transform::Parent() const {
     return m_parent != nullptr ? &m_parent->GetTransform() : nullptr;
 }
 
-Vec3 Transform::Position() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->TransformPoint(m_localPosition) : m_localPosition;
+Vec3 Transform::PositionThroughParent() const {
+    return Parent()->TransformPoint(m_localPosition);
 }
 
 float Transform::Rotation() const {
@@ -136,7 +130,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-unsigned long long Transform::Version() const {
+unsigned long long Transform::VersionThroughParents() const {
     unsigned long long version = m_version;
     for (const Transform* t = Parent(); t != nullptr; t = t->Parent()) {
         version += t->m_version;

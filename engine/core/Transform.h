@@ -23,15 +23,26 @@ public:
     Vec3 LocalPosition() const { return m_localPosition; }
     float LocalRotation() const { return m_localRotation; }
     Vec3 LocalScale() const { return m_localScale; }
-    void SetLocalPosition(Vec3 position);
+    void SetLocalPosition(Vec3 position) {
+        m_localPosition = position;
+        ++m_version;
+    }
     void SetLocalRotation(float degrees);
     void SetLocalScale(Vec3 scale);
 
-    Vec3 Position() const;
+    // A root's world pose is its local one: tens of thousands of root objects (pooled shots) are read
+    // and moved each physics step, so that case is inline.
+    Vec3 Position() const { return m_parent == nullptr ? m_localPosition : PositionThroughParent(); }
     float Rotation() const;
     Vec3 LossyScale() const;
     void SetPosition(Vec3 position);
-    void SetPosition(Vec2 position) { SetPosition(Vec3{position, Position().z}); }
+    void SetPosition(Vec2 position) {
+        if (m_parent == nullptr) {
+            SetLocalPosition(Vec3{position, m_localPosition.z});
+        } else {
+            SetPosition(Vec3{position, Position().z});
+        }
+    }
     void SetRotation(float degrees);
 
     // The object's +x axis in world space.
@@ -51,19 +62,25 @@ public:
 
     // Increases whenever this transform or one of its ancestors is moved, so systems can tell whether
     // a cached pose is stale.
-    unsigned long long Version() const;
+    unsigned long long Version() const { return m_parent == nullptr ? m_version : VersionThroughParents(); }
 
 private:
     friend class SceneObject;
 
-    SceneObject& m_owner;
+    Vec3 PositionThroughParent() const;
+    unsigned long long VersionThroughParents() const;
+
+    // What the shot path reads and writes of tens of thousands of shots each physics step (the parent
+    // link, the pose and its version) comes first, to share one cache line with the object's layer
+    // (see SceneObject).
     SceneObject* m_parent = nullptr;
-    // Made with the first child: most objects (pooled shots) never have one.
-    std::unique_ptr<std::vector<SceneObject*>> m_children;
     Vec3 m_localPosition;
     float m_localRotation = 0.0f;
     Vec3 m_localScale{1.0f, 1.0f, 1.0f};
     unsigned long long m_version = 0;
+    SceneObject& m_owner;
+    // Made with the first child: most objects (pooled shots) never have one.
+    std::unique_ptr<std::vector<SceneObject*>> m_children;
 };
 
 } // namespace engine

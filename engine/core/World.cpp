@@ -156,7 +156,7 @@ void World::RunStartSteps() {
 void World::RunFrame(float unscaledDelta) {
     const float frameTime = std::clamp(unscaledDelta, 0.0f, kMaxFrameTime);
     m_time.m_unscaledDeltaTime = frameTime;
-    m_time.m_deltaTime = frameTime * m_time.m_timeScale;
+    m_time.m_deltaTime = frameTime * m_time.m_timeScale * m_time.m_gameSpeed;
     m_time.m_realTime += frameTime;
     m_time.m_gameTime += m_time.m_deltaTime;
     ++m_time.m_frame;
@@ -193,6 +193,7 @@ void World::RunFixedSteps() {
         m_time.m_fixedAccumulator -= step;
         m_time.m_inFixedStep = true;
         RunStartSteps();
+        ++m_time.m_fixedSteps;
         m_fixedUpdate.ForEach([](Component& component) { component.FixedUpdate(); });
         for (size_t i = 0; i < m_systems.size(); ++i) {
             m_systems[i]->MoveBodies(*this, m_time.m_fixedStep);
@@ -270,6 +271,12 @@ void World::DestroySceneObjects() {
     std::erase_if(m_destroyQueue, [](SceneObject* object) { return object->m_destroyedForGood; });
     std::erase_if(m_objects,
                   [](const std::unique_ptr<SceneObject>& object) { return object->m_destroyedForGood; });
+}
+
+void World::FinishSceneLoad() {
+    for (size_t i = 0; i < m_systems.size(); ++i) {
+        m_systems[i]->AfterSceneLoad(*this);
+    }
 }
 
 } // namespace engine

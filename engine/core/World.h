@@ -84,6 +84,8 @@ public:
     Application& App() const;
     // The event log, or none when events are not recorded.
     EventLog* Events() const { return m_context.events; }
+    // Starts or stops writing events (none: stop), for a host whose world begins to write them part way.
+    void SetEvents(EventLog* events) { m_context.events = events; }
     // The typed events this world's objects tell each other.
     EventChannel& Channel() { return m_channel; }
 
@@ -98,6 +100,8 @@ public:
 
     // Tears down every object that does not survive scene loads, at once (used by scene loading).
     void DestroySceneObjects();
+    // Tells the systems that a scene's objects are all built (used by scene loading).
+    void FinishSceneLoad();
 
 private:
     friend class SceneObject;

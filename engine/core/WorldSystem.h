@@ -21,6 +21,9 @@ public:
     virtual void Render(World&) {}
     // Before the objects of a scene are torn down by a single-mode load.
     virtual void BeforeSceneUnload(World&) {}
+    // Once a loaded scene's objects are all built, still within the load: work that must be done
+    // before the scene's first play frame (a navigation mesh) is done here.
+    virtual void AfterSceneLoad(World&) {}
 };
 
 } // namespace engine

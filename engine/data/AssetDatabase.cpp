@@ -154,6 +154,15 @@ void AssetDatabase::LoadTable(std::string_view name, const Json& json, const std
     throw DataError(file, "", "no data table named \"" + std::string(name) + "\"");
 }
 
+std::vector<const Template*> AssetDatabase::Templates() const {
+    std::vector<const Template*> templates;
+    templates.reserve(m_templates.size());
+    for (const auto& [name, entry] : m_templates) {
+        templates.push_back(entry.get());
+    }
+    return templates;
+}
+
 void AssetDatabase::ListTemplates() {
     for (const auto& folder : m_folders) {
         for (const auto& file : ListAssetFiles(folder, "templates", ".json", true)) {

@@ -62,6 +62,8 @@ public:
     void LoadAll();
 
     template <class T> const T* Find(std::string_view name) const;
+    // Every template, in name order.
+    std::vector<const Template*> Templates() const;
     template <class T> static std::string KindLabel();
 
     const LayerTable& Layers() const { return m_layers; }

@@ -223,6 +223,9 @@ Json InputRecording::HeaderToJson(const Header& header) {
     if (header.hard) {
         json["hard"] = true;
     }
+    if (header.run) {
+        json["run"] = *header.run;
+    }
     return json;
 }
 
@@ -279,7 +282,7 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
                 reader.Fail(fmt::format("not a Dream Arena replay (the first line must have \"replay\": {})",
                                         kFormat));
             }
-            reader.AllowOnly(json, {"replay", "version", "seed", "scene", "frameTime", "hard"});
+            reader.AllowOnly(json, {"replay", "version", "seed", "scene", "frameTime", "hard", "run"});
             const Json& version = reader.Field(json, "version");
             if (!version.is_string()) {
                 reader.Fail("\"version\" must be a text");
@@ -297,6 +300,12 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
                 reader.Fail("\"frameTime\" must be greater than 0");
             }
             recording.header.hard = json.contains("hard") && reader.Flag(json, "hard");
+            if (json.contains("run")) {
+                if (!json["run"].is_object()) {
+                    reader.Fail("\"run\" must be an object");
+                }
+                recording.header.run = json["run"];
+            }
             continue;
         }
         if (json.contains("end")) {

@@ -42,6 +42,9 @@ struct InputRecording {
         float frameTime = 0.0f;
         // Written only when true.
         bool hard = false;
+        // A run recorded by the game itself from the start of a stage: the state the stage started
+        // from (read by the game, which checks it); none for a run recorded from the program's start.
+        std::optional<Json> run{};
     };
     struct Frame {
         uint64_t index = 0;

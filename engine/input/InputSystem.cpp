@@ -93,12 +93,73 @@ void InputSystem::BeginFrame(World&) {
         source->Poll(m_events);
     }
     Admit();
-    if (m_tap) {
-        m_tap(m_events);
+    for (const auto& tap : m_taps) {
+        tap(m_events);
     }
     for (const InputEvent& event : m_events) {
         Apply(event);
     }
+}
+
+static_assert(HeldInput::kPadAxes == SDL_CONTROLLER_AXIS_MAX);
+
+InputSystem::Held InputSystem::HeldNow() const {
+    Held held;
+    for (size_t key = 0; key < m_keys.held.size(); ++key) {
+        if (m_keys.held.test(key)) {
+            held.keys.push_back(static_cast<int>(key));
+        }
+    }
+    held.mousePosition = m_mousePosition;
+    for (size_t button = 0; button < m_mouse.held.size(); ++button) {
+        if (m_mouse.held.test(button)) {
+            held.mouseButtons.push_back(static_cast<int>(button));
+        }
+    }
+    for (const Pad& pad : m_pads) {
+        HeldInput::Pad& copy = held.pads.emplace_back();
+        copy.id = pad.id;
+        copy.axes = pad.axes;
+        for (size_t button = 0; button < pad.buttons.held.size(); ++button) {
+            if (pad.buttons.held.test(button)) {
+                copy.buttons.push_back(static_cast<int>(button));
+            }
+        }
+    }
+    held.lastDevice = m_lastDevice;
+    held.touchSeen = m_touchSeen;
+    held.cursorVisible = m_cursorVisible;
+    held.cursorLocked = m_cursorLocked;
+    return held;
+}
+
+void InputSystem::Hold(const Held& held) {
+    const auto setAll = [](auto& buttons, const std::vector<int>& codes) {
+        buttons.held.reset();
+        buttons.NewFrame();
+        for (const int code : codes) {
+            if (code >= 0 && static_cast<size_t>(code) < buttons.held.size()) {
+                buttons.held.set(static_cast<size_t>(code));
+            }
+        }
+    };
+    setAll(m_keys, held.keys);
+    setAll(m_mouse, held.mouseButtons);
+    m_mousePosition = held.mousePosition;
+    m_pads.clear();
+    for (const HeldInput::Pad& source : held.pads) {
+        Pad& pad = m_pads.emplace_back();
+        pad.id = source.id;
+        pad.axes = source.axes;
+        pad.previousAxes = source.axes;
+        setAll(pad.buttons, source.buttons);
+    }
+    m_touches.clear();
+    m_openTouches = OpenTouches();
+    m_lastDevice = held.lastDevice;
+    m_touchSeen = held.touchSeen;
+    SetCursorVisible(held.cursorVisible);
+    SetCursorLocked(held.cursorLocked);
 }
 
 void InputSystem::Admit() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Vec.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/input/HeldInput.h"
 #include "engine/input/InputBounds.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputEvent.h"
@@ -47,9 +48,17 @@ public:
 
     void AddSource(InputSource& source);
     void RemoveSource(InputSource& source);
-    // Sees each frame's events from all sources, in order, as they are taken in and before they are
-    // applied (recording).
-    void SetEventTap(std::function<void(std::span<const InputEvent>)> tap) { m_tap = std::move(tap); }
+    // Adds a listener that sees each frame's events from all sources, in order, as they are taken in and
+    // before they are applied (recording); listeners hear them in the order they were added.
+    void AddEventTap(std::function<void(std::span<const InputEvent>)> tap) {
+        m_taps.push_back(std::move(tap));
+    }
+
+    using Held = HeldInput;
+    Held HeldNow() const;
+    // Takes over what is held without any of it counting as pressed in the next frame; codes out of
+    // range are left out.
+    void Hold(const Held& held);
     void BeginFrame(World& world) override;
 
     // The value of a named axis, -1 to 1, without smoothing: the largest deflection among its keys,
@@ -155,7 +164,7 @@ private:
     std::optional<InputMap> m_map;
     std::vector<InputSource*> m_sources;
     std::vector<InputEvent> m_events;
-    std::function<void(std::span<const InputEvent>)> m_tap;
+    std::vector<std::function<void(std::span<const InputEvent>)>> m_taps;
     Buttons<SDL_NUM_SCANCODES> m_keys;
     Buttons<3> m_mouse;
     Vec2 m_mousePosition;

@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/navigation/AgentTemplates.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <DetourCrowd.h>
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -87,12 +89,8 @@ void NavigationSystem::StartMesh(Rect bounds) {
     }
     m_crowd.reset();
     m_pending.clear();
-    float radius = 0.0f;
-    for (const NavMeshAgent* agent : m_agents) {
-        radius = std::max(radius, agent->m_radius);
-    }
     NavMesh::Settings settings;
-    settings.agentRadius = radius > 0.0f ? std::min(radius, kMaxAgentRadius) : settings.agentRadius;
+    settings.agentRadius = AgentRadius();
     std::string error;
     if (!m_mesh.Start(bounds, settings, error)) {
         Log::Error("Navigation mesh not built: {}", error);
@@ -110,6 +108,17 @@ void NavigationSystem::StartMesh(Rect bounds) {
     for (NavMeshAgent* agent : m_agents) {
         agent->JoinCrowd();
     }
+}
+
+float NavigationSystem::AgentRadius() const {
+    float radius = 0.0f;
+    for (const NavMeshAgent* agent : m_agents) {
+        radius = std::max(radius, agent->m_radius);
+    }
+    if (m_world.HasAssets()) {
+        radius = std::max(radius, LargestTemplateAgentRadius(m_world.Assets()));
+    }
+    return radius > 0.0f ? std::min(radius, kMaxAgentRadius) : NavMesh::Settings{}.agentRadius;
 }
 
 void NavigationSystem::MarkTilesNear(Rect area) {
@@ -155,6 +164,11 @@ void NavigationSystem::AddAgent(NavMeshAgent& agent) {
 void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
     agent.LeaveCrowd();
     std::erase(m_agents, &agent);
+}
+
+void NavigationSystem::AfterSceneLoad(World&) {
+    // The load's frame is covered by the loading screen: the new walls' whole mesh is built now.
+    UpdateMesh(std::numeric_limits<int>::max());
 }
 
 void NavigationSystem::MoveBodies(World&, float step) {

@@ -23,10 +23,15 @@ class World;
 // The mesh follows the walls without stopping a frame: a change of walls (a wall made, removed or
 // moved) marks the tiles it touches, and each physics step rebuilds at most kTilesPerStep of them, in
 // the order they were marked, on the main thread. The work is counted in tiles, never timed, so a run
-// with the same input rebuilds the same tiles at the same steps. The first mesh of a scene is built
-// the same way, from the step the system is made; agents wait off the mesh until the ground under
+// with the same input rebuilds the same tiles at the same steps. A scene's first mesh is built whole
+// while the scene loads, so its first agents walk at once; a system made later (first use by an
+// agent) builds it tile by tile from that step, and agents wait off the mesh until the ground under
 // them is built. A change that leaves the walls' outlines as they were (a trigger, a wall on another
 // layer) rebuilds nothing.
+//
+// The mesh keeps every agent's radius clear of the walls: it is eroded by the largest radius of the
+// agents present and of every NavMeshAgent the loaded templates hold (so that enemies still to come
+// out of a pool are counted), or by NavMesh::Settings' default when there is none.
 class NavigationSystem final : public WorldSystem {
 public:
     static constexpr int kMaxAgents = 256;
@@ -53,6 +58,7 @@ public:
     int AgentCount() const { return static_cast<int>(m_agents.size()); }
 
     void MoveBodies(World& world, float step) override;
+    void AfterSceneLoad(World& world) override;
 
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
@@ -67,6 +73,8 @@ private:
     // A new mesh over bounds with every tile waiting, and a new crowd on it.
     void StartMesh(Rect bounds);
     void MarkTilesNear(Rect area);
+    // The radius the mesh keeps clear of walls, clamped to the crowd's reach.
+    float AgentRadius() const;
 
     World& m_world;
     NavMesh m_mesh;

@@ -194,18 +194,19 @@ void PhysicsWorld::Prefetch(size_t index) const {
     }
 }
 
-void PhysicsWorld::FixedStep(World&, float step) {
+void PhysicsWorld::FixedStep(World& world, float step) {
+    const uint64_t stepCount = world.GetTime().FixedStepCount();
     m_walkingBodies = true;
     for (size_t i = 0; i < m_bodies.size(); ++i) {
         Prefetch(i);
-        m_bodies[i]->PushPose(step);
+        m_bodies[i]->PushPose(step, stepCount);
     }
     for (Collider* collider : m_statics) {
         collider->Sync();
     }
     m_walkingBodies = false;
     ChoosePaths();
-    m_shots->Step(step, m_statics, m_bodies, m_shotBegins, m_reconsider);
+    m_shots->Step(step, stepCount, m_statics, m_bodies, m_shotBegins, m_reconsider);
     ChoosePaths();
     m_box2d->Step(step, kVelocityIterations, kPositionIterations);
     std::vector<ContactBegin> begins = m_recorder->TakeBegins();

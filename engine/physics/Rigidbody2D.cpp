@@ -66,6 +66,7 @@ void Rigidbody2D::OnDisable() {
     m_moveTarget.reset();
     m_moving = false;
     m_facesVelocity = false;
+    ClearFlight();
     if (m_shotIndex >= 0) {
         m_physics->Shots().Remove(*this);
         return;
@@ -149,7 +150,7 @@ float Rigidbody2D::Rotation() const {
 void Rigidbody2D::SetRotation(float degrees) {
     GetTransform().SetRotation(degrees);
     // Faced again at the next velocity.
-    m_facedVelocity = {};
+    FacedVelocity() = {};
     if (m_shotIndex < 0 && m_body != nullptr) {
         m_body->SetTransform(m_body->GetPosition(), degrees * kDegToRad);
         RememberSyncedPose();
@@ -170,31 +171,56 @@ void Rigidbody2D::SetBox2DVelocity(Vec2 velocity) {
 
 void Rigidbody2D::SetFacesVelocity(bool faces) {
     m_facesVelocity = faces;
-    m_facedVelocity = {};
+    if (m_shotIndex >= 0) {
+        m_physics->Shots().SetFacesVelocity(m_shotIndex, faces);
+    }
+    FacedVelocity() = {};
     if (faces) {
         FaceVelocity(Velocity());
     }
 }
 
+Vec2& Rigidbody2D::FacedVelocity() {
+    return m_shotIndex >= 0 ? m_physics->Shots().FacedVelocity(m_shotIndex) : m_facedVelocity;
+}
+
 void Rigidbody2D::FaceVelocity(Vec2 velocity) {
-    // Two velocities whose directions differ by less than this (the sine of the angle) face the same
-    // way: rescaling a velocity to a new speed moves its direction by rounding alone.
-    constexpr float kSameDirection = 1e-6f;
-    if (velocity.SquaredLength() == 0.0f) {
+    Vec2& faced = FacedVelocity();
+    if (StillFaces(velocity, faced)) {
         return;
     }
-    const Vec2 faced = m_facedVelocity;
-    const float cross = velocity.x * faced.y - velocity.y * faced.x;
-    if (Vec2::Dot(velocity, faced) > 0.0f &&
-        cross * cross <= kSameDirection * kSameDirection * velocity.SquaredLength() * faced.SquaredLength()) {
-        return;
-    }
-    m_facedVelocity = velocity;
+    faced = velocity;
     const float angle = std::atan2(velocity.y, velocity.x) * kRadToDeg;
     Transform& t = GetTransform();
     if (t.Rotation() != angle) {
         t.SetRotation(angle);
     }
+}
+
+Steering& Rigidbody2D::FlightSteering() {
+    return m_shotIndex >= 0 ? m_physics->Shots().SteeringOf(m_shotIndex) : m_steering;
+}
+
+const Steering& Rigidbody2D::FlightSteering() const {
+    return m_shotIndex >= 0 ? m_physics->Shots().SteeringOf(m_shotIndex) : m_steering;
+}
+
+void Rigidbody2D::SetFlight(const Flight& flight) {
+    Steering& steering = FlightSteering();
+    if (!steering.active) {
+        steering.active = true;
+        steering.nextStep = GetWorld().GetTime().FixedStepCount() + 1;
+    }
+    steering.flight = flight;
+}
+
+void Rigidbody2D::ClearFlight() {
+    FlightSteering().active = false;
+}
+
+const Flight* Rigidbody2D::GetFlight() const {
+    const Steering& steering = FlightSteering();
+    return steering.active ? &steering.flight : nullptr;
 }
 
 void Rigidbody2D::MovePosition(Vec2 target) {
@@ -301,7 +327,10 @@ void Rigidbody2D::EnterBox2D(Vec2 velocity) {
     RememberSyncedPose();
 }
 
-void Rigidbody2D::PushPose(float step) {
+void Rigidbody2D::PushPose(float step, uint64_t stepCount) {
+    if (m_steering.Due(stepCount)) {
+        SetVelocity(m_steering.Steer(stepCount, Box2DVelocity(), step));
+    }
     const Transform& t = GetTransform();
     const bool changed = t.Version() != m_syncedVersion;
     if (changed) {
@@ -351,7 +380,7 @@ void Rigidbody2D::PullPose() {
     // a circle body's object is kept; a body that faces its velocity turns with that instead.
     if (m_facesVelocity) {
         if (m_body->GetAngle() != m_angleBeforeStep) {
-            m_facedVelocity = {};
+            FacedVelocity() = {};
         }
         FaceVelocity(Box2DVelocity());
     } else if (m_body->GetAngle() != m_angleBeforeStep) {

@@ -4,6 +4,7 @@
 #include "engine/core/Vec.h"
 #include "engine/data/Declarations.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Flight.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShotPath.h"
 
@@ -66,6 +67,14 @@ public:
     // velocity (shots that face their flight): it is set whenever the direction changes, by game code
     // or by a contact, instead of being worked out again every frame.
     void SetFacesVelocity(bool faces);
+    // The body steers by flight each physics step before it moves (turned and rescaled as
+    // Flight::Steer says, then set as by SetVelocity), from the next step on when it had no flight;
+    // a new flight for a body that has one only replaces the values. Ends when the body leaves the
+    // world or ClearFlight is called.
+    void SetFlight(const Flight& flight);
+    void ClearFlight();
+    // The flight in force, its speed as advanced so far; null without one.
+    const Flight* GetFlight() const;
 
 private:
     friend class PhysicsWorld;
@@ -83,12 +92,32 @@ private:
             collider = next;
         }
     }
-    // Pushes a transform moved by game code to Box2D and prepares a pending move.
-    void PushPose(float step);
+    // Steers by the flight, pushes a transform moved by game code to Box2D and prepares a pending
+    // move; stepCount is the world's physics step count.
+    void PushPose(float step, uint64_t stepCount);
+    // The flight's place: the shot path's arrays while the body is on it.
+    Steering& FlightSteering();
+    const Steering& FlightSteering() const;
     // Writes the pose Box2D computed back to the transform.
     void PullPose();
     // Turns the object to the velocity's direction when that changed since it was last faced.
     void FaceVelocity(Vec2 velocity);
+    // Whether an object faced along faced still faces velocity (a zero velocity turns nothing): every
+    // shot asks each physics step, so this is inline.
+    static bool StillFaces(Vec2 velocity, Vec2 faced) {
+        // Two velocities whose directions differ by less than this (the sine of the angle) face the
+        // same way: rescaling a velocity to a new speed moves its direction by rounding alone.
+        constexpr float kSameDirection = 1e-6f;
+        if (velocity.SquaredLength() == 0.0f) {
+            return true;
+        }
+        const float cross = velocity.x * faced.y - velocity.y * faced.x;
+        return Vec2::Dot(velocity, faced) > 0.0f && cross * cross <= kSameDirection * kSameDirection *
+                                                                         velocity.SquaredLength() *
+                                                                         faced.SquaredLength();
+    }
+    // The velocity the rotation was last set from: in the shot path's arrays while the body is on it.
+    Vec2& FacedVelocity();
     Vec2 Box2DVelocity() const;
     void SetBox2DVelocity(Vec2 velocity);
     void RememberSyncedPose();
@@ -124,8 +153,10 @@ private:
     Vec2 m_stepStart;
     float m_angleBeforeStep = 0.0f;
     int m_syncedLayer = -1;
-    // The velocity the rotation was last set from (zero: none yet).
+    // The velocity the rotation was last set from (zero: none yet), while Box2D moves the body.
     Vec2 m_facedVelocity;
+    // The flight while Box2D moves the body.
+    Steering m_steering;
 };
 
 // Every shot reads and sets its velocity each physics step: straight from the shot path's arrays.

@@ -37,6 +37,7 @@ void ShotGrid::Clear() {
 void ShotGrid::Build() {
     const size_t cells = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
     m_cellStart.assign(cells + 1, 0u);
+    m_cellFilters.assign(cells, CellFilter{});
     if (m_stamps.size() < m_entries.size()) {
         m_stamps.resize(m_entries.size(), 0u);
     }
@@ -52,7 +53,10 @@ void ShotGrid::Build() {
         m_boundsHi = {std::max(m_boundsHi.x, entry.hi.x), std::max(m_boundsHi.y, entry.hi.y)};
         for (int y = CellY(entry.lo.y); y <= CellY(entry.hi.y); ++y) {
             for (int x = CellX(entry.lo.x); x <= CellX(entry.hi.x); ++x) {
-                ++m_cellStart[static_cast<size_t>(y * m_columns + x) + 1];
+                const auto cell = static_cast<size_t>(y * m_columns + x);
+                ++m_cellStart[cell + 1];
+                m_cellFilters[cell].categories |= entry.category;
+                m_cellFilters[cell].masks |= entry.mask;
             }
         }
     }

@@ -50,6 +50,26 @@ public:
     Vec2 Lo() const { return m_lo; }
     Vec2 Hi() const { return m_hi; }
 
+    // Whether an entry whose filter lets a shot of category and mask meet it may overlap the box from
+    // lo to hi: a look at the cells' summaries only, so that a shot in open space needs no more.
+    bool MayMeet(Vec2 lo, Vec2 hi, uint16_t category, uint16_t mask) const {
+        if (m_entries.empty() || hi.x < m_boundsLo.x || hi.y < m_boundsLo.y || lo.x > m_boundsHi.x ||
+            lo.y > m_boundsHi.y) {
+            return false;
+        }
+        const int x0 = CellX(lo.x);
+        const int x1 = CellX(hi.x);
+        for (int y = CellY(lo.y), y1 = CellY(hi.y); y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const CellFilter& cell = m_cellFilters[static_cast<size_t>(y * m_columns + x)];
+                if ((cell.categories & mask) != 0 && (cell.masks & category) != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // Calls fn(entry) once for every entry whose bounds overlap the box from lo to hi.
     template <class Fn> void ForEachNear(Vec2 lo, Vec2 hi, Fn&& fn) const {
         if (m_entries.empty() || hi.x < m_boundsLo.x || hi.y < m_boundsLo.y || lo.x > m_boundsHi.x ||
@@ -87,13 +107,22 @@ public:
     }
 
 private:
-    int CellX(float x) const {
-        return Clamp(static_cast<int>(std::floor((x - m_lo.x) * m_inverseCell)), m_columns);
+    // What the entries listed in one cell let through: the union of their categories and of their masks.
+    struct CellFilter {
+        uint16_t categories = 0;
+        uint16_t masks = 0;
+    };
+
+    int CellX(float x) const { return Clamp((x - m_lo.x) * m_inverseCell, m_columns); }
+    int CellY(float y) const { return Clamp((y - m_lo.y) * m_inverseCell, m_rows); }
+    // The cell holding a coordinate measured in cells, held to the grid: the floor of it, found without
+    // a call, as everything below 1 (a NaN too) is cell 0.
+    static int Clamp(float cell, int count) {
+        if (!(cell >= 1.0f)) {
+            return 0;
+        }
+        return cell < static_cast<float>(count) ? static_cast<int>(cell) : count - 1;
     }
-    int CellY(float y) const {
-        return Clamp(static_cast<int>(std::floor((y - m_lo.y) * m_inverseCell)), m_rows);
-    }
-    static int Clamp(int cell, int count) { return cell < 0 ? 0 : (cell >= count ? count - 1 : cell); }
 
     Vec2 m_lo;
     Vec2 m_hi;
@@ -104,6 +133,7 @@ private:
     // Union of the entries' bounds: a query outside it needs no cell.
     Vec2 m_boundsLo;
     Vec2 m_boundsHi;
+    std::vector<CellFilter> m_cellFilters;
     std::vector<uint32_t> m_cellStart;
     std::vector<uint32_t> m_cellItems;
     std::vector<uint32_t> m_fill;

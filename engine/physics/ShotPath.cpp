@@ -179,7 +179,7 @@ void ShotPath::ReadSettings(Shot& shot, const Rigidbody2D& body) {
     shot.kind = KindIndex(kind);
     shot.layer = static_cast<int16_t>(body.GetObject().Layer());
     shot.handle = collider.m_handle;
-    shot.transform = &body.GetTransform();
+    shot.object = &body.GetObject();
 }
 
 uint16_t ShotPath::KindIndex(const Kind& kind) {
@@ -222,10 +222,13 @@ void ShotPath::Add(Rigidbody2D& body, Vec2 position, Vec2 velocity) {
     Shot shot;
     ReadSettings(shot, body);
     shot.position = position;
-    shot.syncedVersion = static_cast<uint32_t>(shot.transform->Version());
+    shot.syncedVersion = static_cast<uint32_t>(shot.object->GetTransform().Version());
+    shot.faces = body.m_facesVelocity;
+    shot.facedVelocity = body.m_facedVelocity;
     body.m_shotIndex = static_cast<int32_t>(m_shots.size());
     m_shots.push_back(shot);
     m_velocities.push_back(velocity);
+    m_steerings.push_back(body.m_steering);
     m_owners.push_back(&body);
 }
 
@@ -236,12 +239,17 @@ void ShotPath::Remove(Rigidbody2D& body) {
     }
     const auto index = static_cast<size_t>(body.m_shotIndex);
     EndTouches(m_shots[index], {});
+    // The flight and the facing go on where Box2D moves the body.
+    body.m_steering = m_steerings[index];
+    body.m_facedVelocity = m_shots[index].facedVelocity;
     m_shots[index] = m_shots.back();
     m_velocities[index] = m_velocities.back();
+    m_steerings[index] = m_steerings.back();
     m_owners[index] = m_owners.back();
     m_owners[index]->m_shotIndex = static_cast<int32_t>(index);
     m_shots.pop_back();
     m_velocities.pop_back();
+    m_steerings.pop_back();
     m_owners.pop_back();
     body.m_shotIndex = -1;
 }
@@ -257,7 +265,7 @@ Vec2 ShotPath::Position(const Rigidbody2D& body) const {
 void ShotPath::SetPosition(const Rigidbody2D& body, Vec2 position) {
     Shot& shot = Of(body);
     shot.position = position;
-    shot.syncedVersion = static_cast<uint32_t>(shot.transform->Version());
+    shot.syncedVersion = static_cast<uint32_t>(shot.object->GetTransform().Version());
 }
 
 void ShotPath::QueueMove(const Rigidbody2D& body) {
@@ -337,7 +345,7 @@ void ShotPath::KeepTouches(Shot& shot) {
     shot.touchStart = start;
 }
 
-void ShotPath::Step(float step, const std::vector<Collider*>& statics,
+void ShotPath::Step(float step, uint64_t stepCount, const std::vector<Collider*>& statics,
                     const std::vector<Rigidbody2D*>& others, std::vector<ContactBegin>& begins,
                     std::vector<Rigidbody2D*>& reconsider) {
     if (m_staticsDirty) {
@@ -351,26 +359,34 @@ void ShotPath::Step(float step, const std::vector<Collider*>& statics,
     m_stepping = true;
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < m_shots.size(); ++i) {
-        // The shots' objects live all over the heap: fetch the transform a few shots ahead.
+        // The shots' objects live all over the heap: fetch one a few shots ahead. Its layer and its
+        // transform's pose share the line the object starts.
         if (i + kAhead < m_shots.size()) {
-            // The object's layer sits just before its transform.
-            const char* ahead = reinterpret_cast<const char*>(m_shots[i + kAhead].transform);
-            __builtin_prefetch(ahead - 64);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(m_shots[i + kAhead].object, 1);
         }
-        StepShot(i, step, begins, reconsider);
+        StepShot(i, step, stepCount, begins, reconsider);
     }
     m_stepping = false;
     std::swap(m_touches, m_nextTouches);
 }
 
-void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& begins,
+void ShotPath::StepShot(size_t index, float step, uint64_t stepCount, std::vector<ContactBegin>& begins,
                         std::vector<Rigidbody2D*>& reconsider) {
     Shot& shot = m_shots[index];
-    Transform& transform = *shot.transform;
+    if (Steering& steering = m_steerings[index]; steering.Due(stepCount)) {
+        // As SetVelocity would, but the body is looked at only when the shot must turn or drop a move.
+        const Vec2 steered = steering.Steer(stepCount, m_velocities[index], step);
+        m_velocities[index] = steered;
+        if (shot.moveQueued) {
+            m_owners[index]->m_moveTarget.reset();
+        }
+        if (shot.faces && !Rigidbody2D::StillFaces(steered, shot.facedVelocity)) {
+            m_owners[index]->FaceVelocity(steered);
+        }
+    }
+    Transform& transform = shot.object->GetTransform();
     const auto version = static_cast<uint32_t>(transform.Version());
-    const int layer = transform.GetObject().Layer();
+    const int layer = shot.object->Layer();
     if (version != shot.syncedVersion || layer != shot.layer) {
         // Game code moved, turned, scaled or moved the object to another layer: follow it, and let the
         // collider see a new scale or layer (a turn alone changes nothing for a circle).
@@ -420,16 +436,18 @@ void ShotPath::StepShot(size_t index, float step, std::vector<ContactBegin>& beg
     auto notice = [&](const ShotGrid::Entry& entry) {
         near = near || Filters(category, mask, entry.category, entry.mask);
     };
-    m_statics.ForEachNear(lo, hi, notice);
-    if (!near) {
+    if (m_statics.MayMeet(lo, hi, category, mask)) {
+        m_statics.ForEachNear(lo, hi, notice);
+    }
+    if (!near && m_others.MayMeet(lo, hi, category, mask)) {
         m_others.ForEachNear(lo, hi, notice);
     }
     Vec2 to = from + translation;
     if (near) {
         to = MoveNear(shot, from, velocity, step, begins);
         // A rebound turns a shot that faces its flight.
-        if (Rigidbody2D& body = *m_owners[index]; body.m_facesVelocity) {
-            body.FaceVelocity(velocity);
+        if (shot.faces) {
+            m_owners[index]->FaceVelocity(velocity);
         }
     } else if (shot.touchCount > 0) {
         EndTouches(shot, {});

@@ -2,6 +2,7 @@
 
 #include "engine/core/Vec.h"
 #include "engine/physics/ContactBegin.h"
+#include "engine/physics/Flight.h"
 #include "engine/physics/ShotGrid.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace engine {
 class Collider;
 class LayerTable;
 class Rigidbody2D;
-class Transform;
+class SceneObject;
 
 // Bodies that only fly, moved and tested by the engine itself instead of by Box2D: a bullet pattern
 // puts tens of thousands of them in the air, and as Box2D bodies each would be re-inserted in the
@@ -26,7 +27,8 @@ class Transform;
 // static colliders, held in a grid built once and rebuilt when a static collider changes, and the other
 // bodies, whose shapes are put in a grid of the same cells each step.
 //
-// Each step, before Box2D steps, every shot takes its pending move or velocity, is swept along its way
+// Each step, before Box2D steps, every shot steers by its flight when it has one (see
+// Rigidbody2D::SetFlight), takes its pending move or velocity, is swept along its way
 // (so no wall is crossed, however thin and however fast the shot) and rebounds from solid shapes as
 // Box2D would: the material's larger bounciness above Box2D's rebound threshold, the mean friction. The
 // other side is not pushed. Touches are kept per shot from step to step, so a contact begins once, a
@@ -55,6 +57,15 @@ public:
     void SetVelocity(int32_t shotIndex, Vec2 velocity) {
         m_velocities[static_cast<size_t>(shotIndex)] = velocity;
     }
+    // The body's flight and facing while it is on the path (see Rigidbody2D).
+    Steering& SteeringOf(int32_t shotIndex) { return m_steerings[static_cast<size_t>(shotIndex)]; }
+    const Steering& SteeringOf(int32_t shotIndex) const {
+        return m_steerings[static_cast<size_t>(shotIndex)];
+    }
+    Vec2& FacedVelocity(int32_t shotIndex) { return m_shots[static_cast<size_t>(shotIndex)].facedVelocity; }
+    void SetFacesVelocity(int32_t shotIndex, bool faces) {
+        m_shots[static_cast<size_t>(shotIndex)].faces = faces;
+    }
     void SetPosition(const Rigidbody2D& body, Vec2 position);
     // The body has a move target: the next step takes it.
     void QueueMove(const Rigidbody2D& body);
@@ -62,11 +73,13 @@ public:
     // A static collider appeared, went or changed.
     void StaticsChanged() { m_staticsDirty = true; }
 
-    // Moves every shot through one step against the statics and the other bodies (at their poses and
-    // velocities before Box2D's step), appending the contacts that began. Bodies whose settings changed
-    // on the way are handed to reconsider, to leave or rejoin once the walk is over.
-    void Step(float step, const std::vector<Collider*>& statics, const std::vector<Rigidbody2D*>& others,
-              std::vector<ContactBegin>& begins, std::vector<Rigidbody2D*>& reconsider);
+    // Steers every shot that has a flight and moves it through one step against the statics and the
+    // other bodies (at their poses and velocities before Box2D's step), appending the contacts that
+    // began. Bodies whose settings changed on the way are handed to reconsider, to leave or rejoin once
+    // the walk is over. stepCount is the world's physics step count.
+    void Step(float step, uint64_t stepCount, const std::vector<Collider*>& statics,
+              const std::vector<Rigidbody2D*>& others, std::vector<ContactBegin>& begins,
+              std::vector<Rigidbody2D*>& reconsider);
     // True while Step walks the shots: joining and leaving must wait.
     bool Stepping() const { return m_stepping; }
 
@@ -93,19 +106,22 @@ private:
         bool trigger = false;
         bool operator==(const Kind&) const = default;
     };
-    // One shot, flat: everything a step reads and writes but the transform, the velocity and the
-    // settings of its kind. Its category is its layer's bit, its mask its layer's row.
+    // One shot, flat: everything a step reads and writes but the transform, the velocity, the flight
+    // and the settings of its kind. Its category is its layer's bit, its mask its layer's row.
     struct Shot {
         Vec2 position;
         uint16_t kind = 0;
         int16_t layer = 0;
         uint16_t touchCount = 0;
         bool moveQueued = false;
+        // The body's own facing, kept here so that the walk need not look at the body.
+        bool faces = false;
+        Vec2 facedVelocity;
         uint32_t touchStart = 0;
         // The transform's version as of the last sync, cut to 32 bits: only a change counts.
         uint32_t syncedVersion = 0;
         ColliderHandle handle;
-        Transform* transform = nullptr;
+        SceneObject* object = nullptr;
     };
     // Something a shot touched at the end of a step.
     struct Touch {
@@ -129,7 +145,7 @@ private:
     // Tells of the trigger overlaps of the last step that are not among those kept.
     void EndTouches(const Shot& shot, std::span<const Touch> kept);
     void KeepTouches(Shot& shot);
-    void StepShot(size_t index, float step, std::vector<ContactBegin>& begins,
+    void StepShot(size_t index, float step, uint64_t stepCount, std::vector<ContactBegin>& begins,
                   std::vector<Rigidbody2D*>& reconsider);
     // The collision part of a step for a shot near something: sweeps, rebounds and touches.
     Vec2 MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step, std::vector<ContactBegin>& begins);
@@ -173,6 +189,8 @@ private:
     std::vector<Shot> m_shots;
     // Apart from the rest, as game code reads and sets it in its own order, shot by shot.
     std::vector<Vec2> m_velocities;
+    // The shots' flights, by the walk's order too.
+    std::vector<Steering> m_steerings;
     std::vector<Rigidbody2D*> m_owners;
     // Touches as of the last step (each shot's run given by touchStart and touchCount), and those being
     // gathered by the current one.

@@ -95,6 +95,20 @@ std::optional<std::string> Preferences::GetString(std::string_view key) const {
     return std::get<std::string>(it->second);
 }
 
+std::optional<double> Preferences::GetNumber(std::string_view key) const {
+    const auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return std::nullopt;
+    }
+    if (const auto* number = std::get_if<int32_t>(&it->second)) {
+        return *number;
+    }
+    if (const auto* number = std::get_if<float>(&it->second)) {
+        return *number;
+    }
+    return std::nullopt;
+}
+
 bool Preferences::HasKey(std::string_view key) const {
     return m_values.contains(key);
 }

@@ -31,6 +31,8 @@ public:
     // is absent or holds a fraction or a string.
     int32_t GetInt(std::string_view key, int32_t defaultValue) const;
     float GetFloat(std::string_view key, float defaultValue) const;
+    // The number stored under key, integer or float; nothing when the key is absent or holds a string.
+    std::optional<double> GetNumber(std::string_view key) const;
     // The string stored under key; nothing when the key is absent or holds a number.
     std::optional<std::string> GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;

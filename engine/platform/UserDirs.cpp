@@ -67,17 +67,25 @@ std::optional<std::filesystem::path> UserDirs::Parse(std::string_view text, std:
     return found;
 }
 
-std::filesystem::path UserDirs::Pictures() {
+std::filesystem::path UserDirs::Folder(std::string_view name, std::string_view fallback) {
     const std::filesystem::path home = Home();
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const std::filesystem::path config =
         configHome != nullptr && configHome[0] == '/' ? std::filesystem::path(configHome) : home / ".config";
     if (const auto text = ReadTextFile(config / "user-dirs.dirs")) {
-        if (auto pictures = Parse(*text, "XDG_PICTURES_DIR", home)) {
-            return *pictures;
+        if (auto folder = Parse(*text, name, home)) {
+            return *folder;
         }
     }
-    return home / "Pictures";
+    return home / fallback;
+}
+
+std::filesystem::path UserDirs::Pictures() {
+    return Folder("XDG_PICTURES_DIR", "Pictures");
+}
+
+std::filesystem::path UserDirs::Documents() {
+    return Folder("XDG_DOCUMENTS_DIR", "Documents");
 }
 
 } // namespace engine

@@ -19,6 +19,12 @@ struct UserDirs {
                                                       const std::filesystem::path& home);
     // The pictures folder: from user-dirs.dirs, else ~/Pictures. Reads HOME and XDG_CONFIG_HOME.
     static std::filesystem::path Pictures();
+    // The documents folder: from user-dirs.dirs, else ~/Documents.
+    static std::filesystem::path Documents();
+
+private:
+    // The folder user-dirs.dirs sets for name, else fallback below HOME.
+    static std::filesystem::path Folder(std::string_view name, std::string_view fallback);
 };
 
 } // namespace engine

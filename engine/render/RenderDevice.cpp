@@ -171,20 +171,30 @@ SDL_Texture* LoadGreyscale(SDL_Renderer* renderer, const std::string& file) {
 } // namespace
 
 const RenderDevice::Texture* RenderDevice::TextureOf(const std::filesystem::path& image, bool greyscale) {
+    if (m_lastTexture != nullptr && greyscale == m_lastGreyscale && image.native() == m_lastFile) {
+        return m_lastTexture;
+    }
     const std::string file = image.string();
     const std::string key = greyscale ? file + "#greyscale" : file;
-    if (const auto it = m_textures.find(key); it != m_textures.end()) {
-        return it->second.texture != nullptr ? &it->second : nullptr;
-    }
-    Texture& entry = m_textures[key];
-    entry.texture = greyscale ? LoadGreyscale(m_renderer, file) : IMG_LoadTexture(m_renderer, file.c_str());
-    if (entry.texture == nullptr) {
-        Log::Error("Cannot load the image {}: {}", key, IMG_GetError());
+    const auto [it, added] = m_textures.try_emplace(key);
+    Texture& entry = it->second;
+    if (added) {
+        entry.texture =
+            greyscale ? LoadGreyscale(m_renderer, file) : IMG_LoadTexture(m_renderer, file.c_str());
+        if (entry.texture == nullptr) {
+            Log::Error("Cannot load the image {}: {}", key, IMG_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
+    } else if (entry.texture == nullptr) {
         return nullptr;
     }
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
+    // Map entries stay where they are as the map grows.
+    m_lastFile = file;
+    m_lastGreyscale = greyscale;
+    m_lastTexture = &entry;
     return &entry;
 }
 

@@ -95,6 +95,11 @@ private:
     std::string m_driverName;
     bool m_software = false;
     std::unordered_map<std::string, Texture> m_textures;
+    // The texture found last and its file: sprites come in long runs of one atlas, and each after the
+    // first finds the texture without making a key.
+    std::string m_lastFile;
+    bool m_lastGreyscale = false;
+    const Texture* m_lastTexture = nullptr;
     // Two render targets and an upload texture for masked drawing, grown as needed.
     std::array<Texture, 3> m_maskTextures{};
     // Subtracted from every point while drawing into a mask target.

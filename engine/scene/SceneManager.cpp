@@ -126,6 +126,7 @@ void SceneManager::Switch(const SceneData& scene) {
     TemplateBuilder builder(m_world);
     builder.AddScene(scene);
     builder.Finish();
+    m_world.FinishSceneLoad();
     for (auto& load : m_switching) {
         load->m_progress = 1.0f;
         load->m_done = true;

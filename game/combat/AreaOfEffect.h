@@ -2,8 +2,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
+#include "engine/physics/Flight.h"
 #include "game/combat/CombatLayers.h"
-#include "game/combat/Flight.h"
 #include "game/combat/HitLedger.h"
 #include "game/core/PoolableObject.h"
 
@@ -51,7 +51,7 @@ public:
     // The first collider on the object or its children.
     engine::Collider* m_collider = nullptr;
     // The flight values in force (an area effect travels along its facing whatever its turn rate).
-    Flight m_flight;
+    engine::Flight m_flight;
     float m_timer = 0.0f;
     // Entities damaged since the activation.
     HitLedger m_damagedEntities;

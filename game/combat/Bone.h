@@ -10,6 +10,9 @@ namespace game {
 class Bone : public Projectile {
 public:
     void FixedUpdate() override;
+
+protected:
+    bool SteersItself() const override { return true; }
     void OnCollisionBegin(const engine::Collision& collision) override;
 };
 

@@ -17,6 +17,9 @@ public:
     engine::Ref<engine::SceneObject> m_target;
 
     void FixedUpdate() override;
+
+protected:
+    bool SteersItself() const override { return true; }
 };
 
 } // namespace game

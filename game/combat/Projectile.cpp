@@ -13,7 +13,6 @@
 #include "game/core/CodeNames.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/GameServices.h"
-#include "game/core/Utils.h"
 
 namespace game {
 
@@ -67,6 +66,9 @@ void Projectile::OnEnable() {
     if (m_rb != nullptr) {
         m_rb->SetFacesVelocity(m_faceVelocity);
         m_rb->SetVelocity(transform.Right() * m_flight.m_currentSpeed);
+        // Steered from the next physics step on, however the last activation's flight ended.
+        m_rb->ClearFlight();
+        HandOverFlight();
     }
     GetObject().SetLayer(m_startingLayer);
     m_bouncesLeft = m_bounces;
@@ -80,23 +82,22 @@ void Projectile::AdvanceSpeed(engine::Vec2 direction, float step) {
     m_rb->SetVelocity(direction.Normalized() * m_flight.Advance(step));
 }
 
-void Projectile::FixedUpdate() {
-    if (m_rb == nullptr) {
-        return;
+void Projectile::HandOverFlight() {
+    if (m_rb != nullptr && !SteersItself()) {
+        m_rb->SetFlight(m_flight);
     }
-    const float step = DeltaTime();
-    engine::Vec2 velocity = m_rb->Velocity();
-    if (m_flight.m_currentTurnSpeed != 0.0f) {
-        velocity =
-            Utils::DegreesToVector2(Utils::Vector2ToDegrees(velocity) + m_flight.m_currentTurnSpeed * step);
-    }
-    AdvanceSpeed(velocity, step);
+}
+
+const engine::Flight& Projectile::CurrentFlight() const {
+    const engine::Flight* steered = m_rb != nullptr ? m_rb->GetFlight() : nullptr;
+    return steered != nullptr ? *steered : m_flight;
 }
 
 void Projectile::OnDisable() {
     PoolableObject::OnDisable();
     if (m_rb != nullptr) {
         m_rb->SetFacesVelocity(false);
+        m_rb->ClearFlight();
     }
 }
 
@@ -122,6 +123,7 @@ void Projectile::ProjectileDeath(engine::Vec2 spawnPosition) {
 void Projectile::OverrideSpeed(float speed, float acceleration, float minSpeed, float maxSpeed,
                                float turnSpeed) {
     m_flight.Override(m_rb, speed, acceleration, minSpeed, maxSpeed, turnSpeed);
+    HandOverFlight();
 }
 
 engine::Vec2 Projectile::Velocity() const {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Vec.h"
+#include "engine/physics/Flight.h"
 #include "game/combat/CombatLayers.h"
-#include "game/combat/Flight.h"
 #include "game/combat/HitLedger.h"
 #include "game/core/PoolableObject.h"
 
@@ -26,7 +26,9 @@ class DamageableEntity;
 // turn at a constant rate, survives m_bounces wall contacts and damages damageable entities: dying at
 // the first hit, or piercing through. Its side is its layer (PlayerProjectile, EnemyProjectile,
 // NeutralProjectile); each activation puts it back on its template's layer. With m_faceVelocity its
-// body keeps the object turned to the flight. A shot has no per-frame step: its lifetime is a timer.
+// body keeps the object turned to the flight. A shot has no per-frame step: its lifetime is a timer,
+// and its body steers it by its flight (accelerating, clamping and turning it) in the physics world's
+// own walk; a kind of shot with a rule of its own steers itself in its physics step instead.
 class Projectile : public PoolableObject {
 public:
     enum class PierceInteraction : int32_t { None = 0, PierceOnKill = 1, Pierce = 2 };
@@ -57,9 +59,6 @@ public:
     engine::Rigidbody2D* m_rb = nullptr;
     engine::Collider* m_collider = nullptr;
     int32_t m_bouncesLeft = 0;
-    // The flight values in force: the tuning's on activation (the speed drawn from the start range),
-    // or what OverrideSpeed imposed.
-    Flight m_flight;
     // Entities a piercing shot has already hit since its activation or its last wall contact.
     HitLedger m_damagedEntities;
 
@@ -70,7 +69,6 @@ public:
     void OnDisable() override;
     // Activates the shot, then draws it in its side's colour of the shot palette.
     void OnSpawn() override;
-    void FixedUpdate() override;
     void OnCollisionBegin(const engine::Collision& collision) override;
     void OnTriggerBegin(engine::Collider& other) override;
 
@@ -79,8 +77,14 @@ public:
     // Imposes flight values right after a spawn: the direction stays, the speed applies at once and
     // the clamp from the next physics step on.
     void OverrideSpeed(float speed, float acceleration, float minSpeed, float maxSpeed, float turnSpeed);
+    // The flight values in force: the tuning's on activation (the speed drawn from the start range),
+    // or what OverrideSpeed imposed, advanced step by step since.
+    const engine::Flight& CurrentFlight() const;
 
 protected:
+    // Shots whose physics step steers them by a rule of their own keep their flight to themselves;
+    // the others hand it to their body.
+    virtual bool SteersItself() const { return false; }
     // After the death list is spawned, before the shot is deactivated.
     virtual void OnProjectileDeath() {}
     // The lifetime ends the shot like a hit: its death list is spawned where it is.
@@ -96,11 +100,16 @@ protected:
     engine::Vec2 Position() const;
     // Advances and clamps the speed, then rescales the velocity to it.
     void AdvanceSpeed(engine::Vec2 direction, float step);
+    // Hands the flight to the body, unless the shot steers itself.
+    void HandOverFlight();
     // A wall contact with bounces left: the spark and the sound, one bounce fewer.
     void Rebound(std::string_view sound, engine::Vec3 sparkAt);
 
     // The length of the physics step or frame now.
     float DeltaTime() const;
+
+    // What the flight was set to last; while the body steers by it, its copy is the one in force.
+    engine::Flight m_flight;
 };
 
 } // namespace game

@@ -17,6 +17,7 @@
 #include "game/core/RoundState.h"
 #include "game/core/RunEvents.h"
 #include "game/core/Utils.h"
+#include "game/persistence/GameSettings.h"
 #include "game/persistence/SaveData.h"
 #include "game/player/ButtonListener.h"
 #include "game/player/Weapon.h"
@@ -61,6 +62,13 @@ void Player::OnCreate() {
 
 void Player::OnEnable() {
     DamageableEntity::OnEnable();
+    m_health = m_currentMaxHealth =
+        std::max(m_maxHealth, 0) + GameSettings::Of(GetWorld()).m_assistExtraLives;
+    m_lifeIconColors.assign(static_cast<size_t>(m_currentMaxHealth), engine::Color::White());
+    m_assistGraceLeft = 0.0f;
+    if (engine::SpriteRenderer* body = BodySprite()) {
+        body->SetEnabled(true);
+    }
     LifeIconReload();
 }
 
@@ -84,6 +92,32 @@ void Player::Update() {
     }
     if (InbinsibleTimeCount > 0.0f && time.TimeScale() != 0.0f) {
         InbinsibleTimeCount -= time.DeltaTime();
+    }
+    RunAssistGrace(time);
+}
+
+void Player::RunAssistGrace(const engine::Time& time) {
+    if (m_assistGraceLeft <= 0.0f) {
+        return;
+    }
+    if (time.TimeScale() != 0.0f) {
+        m_assistGraceLeft -= time.DeltaTime();
+    }
+    if (engine::SpriteRenderer* body = BodySprite()) {
+        const bool hidden =
+            m_assistGraceLeft > 0.0f && static_cast<int>(m_assistGraceLeft / kGraceBlinkTime) % 2 == 1;
+        body->SetEnabled(!hidden);
+    }
+}
+
+void Player::Damage(int32_t amount, engine::Vec2 source, bool launch) {
+    if (m_assistGraceLeft > 0.0f) {
+        return;
+    }
+    const int32_t before = m_health;
+    DamageableEntity::Damage(amount, source, launch);
+    if (m_health < before && m_health > 0) {
+        m_assistGraceLeft = GameSettings::Of(GetWorld()).m_assistInvulnerability;
     }
 }
 
@@ -130,7 +164,8 @@ void Player::LifeIconReload() {
 }
 
 void Player::OnEnemyContact(engine::Vec2 source, float invulnerability) {
-    if (InbinsibleTimeCount <= 0.0f) {
+    // A touch during the assist grace is no touch: it starts no contact invincibility either.
+    if (InbinsibleTimeCount <= 0.0f && m_assistGraceLeft <= 0.0f) {
         InbinsibleTimeCount = invulnerability;
         Damage(1, source, false);
         if (m_health != 0 && !m_deathSFX.empty()) {
@@ -143,7 +178,7 @@ void Player::OnEnemyContact(engine::Vec2 source, float invulnerability) {
 }
 
 void Player::LifeRecovery(int32_t AddLife) {
-    m_health = std::min(m_maxHealth, m_health + AddLife);
+    m_health = std::min(m_currentMaxHealth, m_health + AddLife);
     LifeIconReload();
 }
 

@@ -14,6 +14,7 @@ class FixedJoystick;
 class Image;
 class SceneObject;
 class SpriteRenderer;
+class Time;
 } // namespace engine
 
 namespace game {
@@ -24,8 +25,10 @@ class Weapon;
 // The player character: a damageable entity whose health is its lives. It walks with the move stick,
 // turns its weapon toward the crosshair and fires while the fire button is held, shows its lives as a
 // row of icons, counts down the short invincibility after an enemy contact and, when it dies, starts
-// the game over by telling the run of its death. It keeps the list of unlocked weapons a box can hand out and
-// equips weapons by index or at random.
+// the game over by telling the run of its death. The assist options add hearts at each round's start
+// and a grace after every hit that costs a heart, during which all damage is ignored and the body
+// blinks. It keeps the list of unlocked weapons a box can hand out and equips weapons by index or at
+// random.
 class Player : public DamageableEntity {
 public:
     static constexpr std::string_view kMoveJoystickName = "Move Joystick";
@@ -33,7 +36,8 @@ public:
 
     // The child that holds the equipped weapon and turns toward the crosshair.
     engine::Ref<engine::SceneObject> m_weaponPivot;
-    // One icon per life, at least m_maxHealth of them; icons beyond m_maxHealth stay hidden.
+    // One icon per life, at least as many as a round's lives (m_maxHealth and the assist's extra
+    // hearts); icons beyond them stay hidden.
     std::vector<engine::Ref<engine::Image>> LifeIconList;
     // Seconds of contact invincibility left; enemy contacts hurt only while it is 0 or less.
     float InbinsibleTimeCount = 0.0f;
@@ -46,18 +50,27 @@ public:
     int32_t m_weaponIndex = 0;
     engine::Ref<engine::FixedJoystick> joystick;
     engine::Ref<ButtonListener> fireButton;
-    // The colour of each life, one per life up to m_maxHealth (opaque: a life left, dimmed: a life
+    // The colour of each life, one per life of the round (opaque: a life left, dimmed: a life
     // lost); the icons of LifeIconList show them.
     std::vector<engine::Color> m_lifeIconColors;
+    // Seconds left of the assist grace (GameSettings::m_assistInvulnerability) after the last hit that
+    // cost a heart; runs down in game time.
+    float m_assistGraceLeft = 0.0f;
+
+    // How long each blink of the body lasts (shown, then hidden) during the assist grace.
+    static constexpr float kGraceBlinkTime = 0.08f;
 
     static void DeclareFields(engine::ComponentFields<Player>& fields);
     static void DeclareActions(engine::ComponentActions<Player>& actions);
 
     void Update() override;
     void OnCreate() override;
-    // Back with full health (each new run): the icons show it at once.
+    // Back with full health (each new run), the assist's extra hearts included: the icons show it at
+    // once.
     void OnEnable() override;
     void FixedUpdate() override;
+    // Ignored during the assist grace; a hit that costs a heart and leaves one starts the grace.
+    void Damage(int32_t amount, engine::Vec2 source, bool launch) override;
 
     // Redraws the life icons from the current health.
     void LifeIconReload();
@@ -65,7 +78,7 @@ public:
     // invincibility and cries out; the icons show the lives either way.
     void OnEnemyContact(engine::Vec2 source, float invulnerability) override;
     void ShowHealth() override { LifeIconReload(); }
-    // Adds lives, never above m_maxHealth.
+    // Adds lives, never above the round's lives (m_currentMaxHealth: m_maxHealth and the extra hearts).
     void LifeRecovery(int32_t AddLife);
     // Rebuilds m_availableWeaponIndices from the save.
     void RefreshAvailableWeapons();
@@ -81,6 +94,8 @@ protected:
 
 private:
     void ShowLifeIcons();
+    // Runs the assist grace down and blinks the body meanwhile.
+    void RunAssistGrace(const engine::Time& time);
     // Faces the crosshair: the body looks toward it and the weapon points at it.
     void Aim(engine::Vec2 crosshair);
     // Destroys the held weapon and makes a copy of entry index under the weapon pivot.

@@ -2,6 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "game/combat/DamageableEntity.h"
+#include "game/player/AssistGameSpeed.h"
 #include "game/player/ButtonListener.h"
 #include "game/player/Magnifier.h"
 #include "game/player/Player.h"
@@ -15,6 +16,7 @@ void RegisterPlayerTypes(engine::TypeRegistry& types) {
     types.Register<Weapon>("Weapon");
     types.Register<Magnifier, Weapon>("Magnifier");
     types.Register<ButtonListener>("ButtonListener");
+    types.Register<AssistGameSpeed>("AssistGameSpeed");
 }
 
 } // namespace game

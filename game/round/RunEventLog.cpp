@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/EventLog.h"
 #include "game/core/RunEvents.h"
+#include "game/persistence/GameSettings.h"
 
 #include <string>
 
@@ -22,9 +23,15 @@ engine::Subscription WriteOn(engine::World& world, std::string_view name, Fields
 
 void RunEventLog::Listen(engine::World& world) {
     m_subscriptions.clear();
-    m_subscriptions.push_back(WriteOn<RoundStarted>(world, "round_started", [](const RoundStarted& event) {
-        return engine::Json{{"level", event.level}};
-    }));
+    // A round run with assist options says which: the run repeats only with the same ones.
+    m_subscriptions.push_back(
+        WriteOn<RoundStarted>(world, "round_started", [&world](const RoundStarted& event) {
+            engine::Json fields{{"level", event.level}};
+            if (const GameSettings& settings = GameSettings::Of(world); settings.AssistOn()) {
+                fields["assist"] = settings.AssistFields();
+            }
+            return fields;
+        }));
     m_subscriptions.push_back(WriteOn<BoxCollected>(world, "box_collected", [](const BoxCollected& event) {
         return engine::Json{{"score", event.score}};
     }));

@@ -4,11 +4,8 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/EventLog.h"
 #include "game/persistence/GameSettings.h"
 #include "game/persistence/LanguageSetting.h"
-
-#include <cmath>
 
 namespace game {
 
@@ -138,7 +135,7 @@ void SettingsMenu::ApplyDisplayMode() {
 void SettingsMenu::ResetToDefaults() {
     if (GetWorld().HasApplication()) {
         if (GameSettings::Of(GetWorld()).ResetToDefaults(GetWorld().App().Prefs())) {
-            WriteSavedEvent();
+            GameSettings::Of(GetWorld()).WriteSavedEvent(GetWorld());
         }
     }
     ApplyDisplayMode();
@@ -148,7 +145,7 @@ void SettingsMenu::ResetToDefaults() {
 void SettingsMenu::SaveSettings() {
     if (GetWorld().HasApplication()) {
         if (GameSettings::Of(GetWorld()).SaveSettings(GetWorld().App().Prefs())) {
-            WriteSavedEvent();
+            GameSettings::Of(GetWorld()).WriteSavedEvent(GetWorld());
         }
     }
 }
@@ -161,25 +158,6 @@ void SettingsMenu::LoadSettings() {
 
 void SettingsMenu::NextLanguage() {
     LanguageSetting::Select(GetWorld(), LanguageSetting::Next(GetWorld()));
-}
-
-void SettingsMenu::WriteSavedEvent() {
-    // Fractions to three places: a float written as a double would show its binary tail (0.400000006).
-    const auto fraction = [](float value) {
-        return std::round(static_cast<double>(value) * 1000.0) / 1000.0;
-    };
-    if (engine::EventLog* events = GetWorld().Events()) {
-        events->Write(GetWorld().GetTime().GameTime(), "settings_saved",
-                      {{"gamepad", GameSettings::Of(GetWorld()).m_gamepad},
-                       {"fullScreen", GameSettings::Of(GetWorld()).m_fullScreen},
-                       {"sfxVolume", fraction(GameSettings::Of(GetWorld()).m_sfxVolume)},
-                       {"bgmVolume", fraction(GameSettings::Of(GetWorld()).m_bgmVolume)},
-                       {"screenShake", fraction(GameSettings::Of(GetWorld()).m_screenShake)},
-                       {"uiScale", fraction(GameSettings::Of(GetWorld()).m_uiScale)},
-                       {"shotPalette", GameSettings::Of(GetWorld()).m_shotPalette},
-                       {"controlsHint", GameSettings::Of(GetWorld()).m_controlsHint},
-                       {"pauseOnFocusLoss", GameSettings::Of(GetWorld()).m_pauseOnFocusLoss}});
-    }
 }
 
 } // namespace game

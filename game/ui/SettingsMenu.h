@@ -54,7 +54,6 @@ private:
     bool DisplayIsFullScreen() const;
     void ShowDisplayMode();
     void ApplyDisplayMode();
-    void WriteSavedEvent();
 };
 
 } // namespace game

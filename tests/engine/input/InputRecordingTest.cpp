@@ -292,7 +292,7 @@ TEST(InputRecording, WhatTheInputSystemTakesInReadsBack) {
     engine::InputRecorder recorder;
     ASSERT_EQ(recorder.Open(folder / "run.replay", {"1", 2, std::nullopt, kFixed}), std::nullopt);
     std::vector<std::vector<InputEvent>> taken;
-    input.SetEventTap([&](std::span<const InputEvent> events) {
+    input.AddEventTap([&](std::span<const InputEvent> events) {
         recorder.Capture(events);
         taken.emplace_back(events.begin(), events.end());
     });

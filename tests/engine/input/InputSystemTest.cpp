@@ -168,7 +168,7 @@ TEST_F(Input, TouchesBeginMoveAndEnd) {
 class InputTakenIn : public Input {
 protected:
     InputTakenIn() {
-        input.SetEventTap([this](std::span<const engine::InputEvent> events) {
+        input.AddEventTap([this](std::span<const engine::InputEvent> events) {
             tapped.assign(events.begin(), events.end());
         });
     }
@@ -283,5 +283,41 @@ INSTANTIATE_TEST_SUITE_P(
                              "/buttons/Fire/joystick", "unknown field"},
                       BadMap{"NotAnObject", R"({"buttons": []})", "/buttons", "expected an object"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
+
+namespace {
+
+// What is held carries into another world's input system without counting as pressed there, and the
+// next events go on from it (a replay of a stage starts this way).
+TEST_F(Input, WhatIsHeldCarriesOverWithoutAPress) {
+    injected.KeyDown(SDL_SCANCODE_W);
+    injected.MouseMove({300.0f, 200.0f});
+    injected.MouseButton(0, true);
+    injected.GamepadAxis(kPad, SDL_CONTROLLER_AXIS_RIGHTX, 0.75f);
+    injected.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    Frame();
+    Frame();
+
+    InputSystem other{input.Map()};
+    engine::InjectedInput later;
+    other.AddSource(later);
+    other.Hold(input.HeldNow());
+    other.BeginFrame(world);
+    EXPECT_TRUE(other.GetKey(SDL_SCANCODE_W));
+    EXPECT_FALSE(other.GetKeyDown(SDL_SCANCODE_W)) << "held since before, not pressed now";
+    EXPECT_TRUE(other.GetMouseButton(0));
+    EXPECT_FALSE(other.GetMouseButtonDown(0));
+    EXPECT_EQ(other.MousePosition(), (engine::Vec2{300.0f, 200.0f}));
+    EXPECT_EQ(other.GamepadAxis(SDL_CONTROLLER_AXIS_RIGHTX), 0.75f);
+    EXPECT_TRUE(other.GamepadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+    EXPECT_EQ(other.GetAxisRaw("Vertical"), input.GetAxisRaw("Vertical"));
+
+    later.KeyUp(SDL_SCANCODE_W);
+    later.GamepadButton(kPad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    other.BeginFrame(world);
+    EXPECT_TRUE(other.GetKeyUp(SDL_SCANCODE_W));
+    EXPECT_FALSE(other.GamepadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) << "the same pad goes on";
+}
 
 } // namespace

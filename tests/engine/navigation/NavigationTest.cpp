@@ -1,9 +1,12 @@
 #include "engine/core/World.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Json.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/ColliderShapes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/support/PhysicsFixtures.h"
 #include "tests/support/TestGame.h"
 
@@ -245,6 +248,34 @@ TEST(Navigation, TheFirstAgentMayBeMadeByAContactHandler) {
     EXPECT_EQ(second.steps, 25);
     EXPECT_TRUE(made->IsOnNavMesh());
     EXPECT_GT(made->Velocity().Length(), 0.5f);
+}
+
+TEST(Navigation, TheFirstAgentOfALoadedSceneStandsOnTheMeshInItsFirstStep) {
+    TestGame game;
+    engine::World& world = game.World();
+    // The host makes the navigation before any scene; the agents come later, out of a template.
+    NavigationSystem& navigation = NavigationSystem::Of(world);
+    const engine::Template& chaser = game.Assets().AddTemplate("Wide chaser", engine::Json::parse(R"({
+        "components": [{"type": "Rigidbody2D"}, {"type": "NavMeshAgent", "m_radius": 0.9}]})"));
+    game.Assets().AddScene("Pen", engine::Json::parse(R"({"objects": [
+        {"name": "North", "layer": "Wall", "position": [0, 5.5, 0], "components": [{"type": "BoxCollider", "m_size": [12, 1]}]},
+        {"name": "South", "layer": "Wall", "position": [0, -5.5, 0], "components": [{"type": "BoxCollider", "m_size": [12, 1]}]},
+        {"name": "West", "layer": "Wall", "position": [-5.5, 0, 0], "components": [{"type": "BoxCollider", "m_size": [1, 12]}]},
+        {"name": "East", "layer": "Wall", "position": [5.5, 0, 0], "components": [{"type": "BoxCollider", "m_size": [1, 12]}]}]})"));
+    engine::SceneManager::Of(world).LoadSceneNow("Pen");
+    EXPECT_FALSE(navigation.MeshPending()) << "the whole mesh is built with the scene";
+    EXPECT_FLOAT_EQ(navigation.Mesh().CurrentSettings().agentRadius, 0.9f)
+        << "the widest agent a template holds";
+    const auto nearWall = navigation.Mesh().NearestPoint({-4.9f, 0.0f});
+    ASSERT_TRUE(nearWall);
+    EXPECT_GE(nearWall->x, -5.0f + 0.8f) << "that agent's clearance is kept";
+
+    auto& walker = world.Instantiate(chaser, {-3.0f, -3.0f, 0.0f}, 0.0f, nullptr);
+    auto& agent = *walker.GetComponent<NavMeshAgent>();
+    agent.SetDestination({3.0f, 3.0f, 0.0f});
+    game.Frames(1, kPhysicsStep);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_GT(agent.Velocity().Length(), 0.0f) << "it walks in its first step";
 }
 
 } // namespace

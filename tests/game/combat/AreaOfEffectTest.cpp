@@ -201,7 +201,7 @@ TEST(BurstDragonmute, ScattersARingOfShotsAndVanishes) {
                 continue;
             }
             for (const auto& shot : pool.m_pool) {
-                const float speed = shot->GetComponent<Projectile>()->m_flight.m_currentSpeed;
+                const float speed = shot->GetComponent<Projectile>()->CurrentFlight().m_currentSpeed;
                 EXPECT_GE(speed, c.minSpeed);
                 EXPECT_LE(speed, c.maxSpeed);
                 const Vec2 offset = shot->GetTransform().Position().XY() - Vec2{2.0f, 2.0f};

@@ -160,9 +160,8 @@ TEST(Projectile, AStoppedShotLosesItsDirectionUntilATurnStartsItAgain) {
     shot.OverrideSpeed(0.0f, 2.0f, 0.0f, 100.0f, 0.0f);
     fixture.Frames(10);
     EXPECT_EQ(shot.m_rb->Velocity(), Vec2{}) << "accelerating cannot bring back a lost direction";
-    shot.OverrideSpeed(3.0f, 0.0f, 0.0f, 100.0f, 0.0f);
+    shot.OverrideSpeed(3.0f, 0.0f, 0.0f, 100.0f, 30.0f);
     EXPECT_EQ(shot.m_rb->Velocity(), Vec2{});
-    shot.m_flight.m_currentTurnSpeed = 30.0f;
     fixture.Frames(2);
     const Vec2 velocity = shot.m_rb->Velocity();
     EXPECT_NEAR(velocity.Length(), 3.0f, 1e-3f);
@@ -186,7 +185,7 @@ TEST(Bone, SlowsDownOnTheWayOutThenComesBackToThePlayer) {
     fixture.Frames(20);
     EXPECT_EQ(bone.m_bouncesLeft, 1);
     EXPECT_GT(bone.m_rb->Velocity().x, 0.0f);
-    EXPECT_LT(bone.m_flight.m_currentSpeed, 12.0f);
+    EXPECT_LT(bone.CurrentFlight().m_currentSpeed, 12.0f);
     fixture.Frames(30); // 12 / 16 = 0.75 s to stop
     EXPECT_EQ(bone.m_bouncesLeft, 0);
     EXPECT_LT(bone.m_rb->Velocity().x, 0.0f) << "on its way back";
