@@ -15,6 +15,7 @@
 #include "engine/input/ReplayInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/UserDirs.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -382,66 +383,79 @@ void GameHost::RunHeadlessFrame() {
 }
 
 int GameHost::Run() {
+    while (RunOneFrame()) {
+    }
+    return Finish();
+}
+
+bool GameHost::RunOneFrame() {
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    std::optional<uint64_t> limit = m_options.frames;
-    if (m_replay) {
-        limit = std::min(limit.value_or(std::numeric_limits<uint64_t>::max()), m_replay->FramesToReplay());
+    if (!m_loop) {
+        m_loop = FrameLoopState{Clock::now(),
+                                m_options.frames,
+                                0,
+                                {m_presentation->screen.Width(), m_presentation->screen.Height()}};
+        if (m_replay) {
+            m_loop->limit = std::min(m_loop->limit.value_or(std::numeric_limits<uint64_t>::max()),
+                                     m_replay->FramesToReplay());
+        }
     }
-    std::array<int, 2> replayScreen{m_presentation->screen.Width(), m_presentation->screen.Height()};
-    uint64_t frame = 0;
-    for (; !limit || frame < *limit; ++frame) {
-        if (m_application->QuitRequested() ||
-            (m_options.untilEvent && m_events.Written(*m_options.untilEvent))) {
-            break;
-        }
-        float frameTime = kHeadlessFrameTime;
-        if (m_window) {
-            m_window->Update(m_presentation->screen);
-            m_input->SetPixelScale(m_window->PixelScale());
-            // Real time, capped at the target frame rate by sleeping out the rest of the frame (vsync
-            // may hold it back further).
-            const int cap = m_application->TargetFrameRate();
-            if (cap > 0) {
-                std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
-                                                         std::chrono::duration<double>(1.0 / cap)));
-            }
-            const auto now = Clock::now();
-            frameTime = std::chrono::duration<float>(now - last).count();
-            last = now;
-        } else {
-            FollowHeadlessDisplay();
-        }
-        if (m_viewer) {
-            RunViewerFrame(frameTime);
-            // A headless run that was asked to play a replay ends with it.
-            if (!m_window && m_viewer->Finished()) {
-                CloseViewer();
-                ++frame;
-                break;
-            }
-            continue;
-        }
-        if (m_replaySource) {
-            // The frame runs as it was recorded: its frame time and the screen size it saw.
-            const auto* recorded = m_replaySource->BeginFrame(frame);
-            frameTime = recorded && recorded->frameTime ? *recorded->frameTime : m_replay->header.frameTime;
-            if (recorded && recorded->screen) {
-                replayScreen = *recorded->screen;
-            }
-            m_presentation->screen.SetSize(replayScreen[0], replayScreen[1]);
-        }
-        m_world->RunFrame(frameTime);
-        if (m_recorder) {
-            m_recorder->EndFrame(frame, frameTime, m_presentation->screen.Width(),
-                                 m_presentation->screen.Height());
-        }
-        TakeReplayRequests();
+    FrameLoopState& loop = *m_loop;
+    if ((loop.limit && loop.frame >= *loop.limit) || m_application->QuitRequested() ||
+        (m_options.untilEvent && m_events.Written(*m_options.untilEvent))) {
+        return false;
     }
+    float frameTime = kHeadlessFrameTime;
+    if (m_window) {
+        m_window->Update(m_presentation->screen);
+        m_input->SetPixelScale(m_window->PixelScale());
+        // Real time, capped at the target frame rate by sleeping out the rest of the frame (vsync
+        // may hold it back further). Without threads the browser's refresh paces the frames.
+        const int cap = m_application->TargetFrameRate();
+        if (engine::Platform::kThreads && cap > 0) {
+            std::this_thread::sleep_until(loop.last + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(1.0 / cap)));
+        }
+        const auto now = Clock::now();
+        frameTime = std::chrono::duration<float>(now - loop.last).count();
+        loop.last = now;
+    } else {
+        FollowHeadlessDisplay();
+    }
+    if (m_viewer) {
+        RunViewerFrame(frameTime);
+        ++loop.frame;
+        // A headless run that was asked to play a replay ends with it.
+        if (!m_window && m_viewer->Finished()) {
+            CloseViewer();
+            return false;
+        }
+        return true;
+    }
+    if (m_replaySource) {
+        // The frame runs as it was recorded: its frame time and the screen size it saw.
+        const auto* recorded = m_replaySource->BeginFrame(loop.frame);
+        frameTime = recorded && recorded->frameTime ? *recorded->frameTime : m_replay->header.frameTime;
+        if (recorded && recorded->screen) {
+            loop.replayScreen = *recorded->screen;
+        }
+        m_presentation->screen.SetSize(loop.replayScreen[0], loop.replayScreen[1]);
+    }
+    m_world->RunFrame(frameTime);
+    if (m_recorder) {
+        m_recorder->EndFrame(loop.frame, frameTime, m_presentation->screen.Width(),
+                             m_presentation->screen.Height());
+    }
+    TakeReplayRequests();
+    ++loop.frame;
+    return true;
+}
+
+int GameHost::Finish() {
     CloseViewer();
     bool written = true;
     if (m_recorder) {
-        written = Closed(*m_options.recordFile, m_recorder->Finish(frame)) && written;
+        written = Closed(*m_options.recordFile, m_recorder->Finish(m_loop ? m_loop->frame : 0)) && written;
     }
     if (m_options.eventsFile) {
         written = Closed(*m_options.eventsFile, m_events.Close()) && written;

@@ -10,6 +10,8 @@
 #include "engine/platform/EventLog.h"
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -56,10 +58,15 @@ public:
     // Builds everything and loads the first scene; false (with the reason logged) when the game's
     // data cannot be loaded or the window cannot open.
     bool Start();
-    // Runs frames until the game quits or the frame limit is reached, closes the recording and the
-    // events, then writes the screenshot if one was asked for; returns the exit code (1 when any of
-    // these could not be written whole).
+    // Runs frames until the game quits or the frame limit is reached, then Finish; returns its code.
     int Run();
+    // One frame of the frame loop (engine::Platform::RunFrameLoop runs it); false once the loop is
+    // over: the game quit, the frame limit is reached, or a headless replay in the viewer ended.
+    bool RunOneFrame();
+    // After the loop's last frame: closes the viewer, the recording and the events, then writes the
+    // screenshot if one was asked for; returns the exit code (1 when any of these could not be
+    // written whole).
+    int Finish();
     // One frame at the headless frame time, for workloads that drive a headless game frame by frame.
     void RunHeadlessFrame();
     // The running world, after Start.
@@ -114,6 +121,14 @@ private:
     std::vector<std::filesystem::path> m_dropped;
     // Releases and pad changes the watcher made while the viewer had the devices, for the game.
     std::unique_ptr<HandedBackInput> m_handedBack;
+    // The frame loop's own state, from its first frame on.
+    struct FrameLoopState {
+        std::chrono::steady_clock::time_point last;
+        std::optional<uint64_t> limit;
+        uint64_t frame = 0;
+        std::array<int, 2> replayScreen{};
+    };
+    std::optional<FrameLoopState> m_loop;
 };
 
 } // namespace app

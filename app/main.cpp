@@ -2,8 +2,10 @@
 #include "app/LaunchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogFile.h"
+#include "engine/platform/Platform.h"
 
 #include <exception>
+#include <memory>
 
 int main(int argc, char** argv) {
     const auto parsed = app::ParseCommandLine(argc, argv, DREAMARENA_VERSION);
@@ -17,10 +19,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    int code = 1;
+    // Shared with the frame loop's end, which in the browser comes after this function returned.
+    auto code = std::make_shared<int>(1);
     try {
-        app::GameHost host(*parsed.options);
-        code = host.Start() ? host.Run() : 1;
+        auto host = std::make_shared<app::GameHost>(*parsed.options);
+        if (host->Start()) {
+            engine::Platform::RunFrameLoop([host] { return host->RunOneFrame(); },
+                                           [host, code] { *code = host->Finish(); });
+        }
     } catch (const std::exception& error) {
         engine::Log::Error("Dream Arena stopped: {}", error.what());
     }
@@ -29,5 +35,5 @@ int main(int argc, char** argv) {
                            *failure);
         return 1;
     }
-    return code;
+    return *code;
 }

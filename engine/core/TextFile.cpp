@@ -1,6 +1,7 @@
 #include "engine/core/TextFile.h"
 
 #include "engine/core/FileKind.h"
+#include "engine/core/StoredFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -141,6 +142,7 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
         ::fsync(folderFd);
         ::close(folderFd);
     }
+    StoredFilesChanged();
     return std::nullopt;
 }
 
@@ -199,6 +201,7 @@ std::optional<std::filesystem::path> SetAsideCorruptFile(const std::filesystem::
     if (error) {
         return std::nullopt;
     }
+    StoredFilesChanged();
     return target;
 }
 

@@ -2,9 +2,21 @@
 
 #include "engine/core/Log.h"
 
-#include <fontconfig/fontconfig.h>
 #include <memory>
 #include <string>
+
+#ifdef __EMSCRIPTEN__
+namespace engine {
+
+// The browser has no fontconfig and no installed fonts: the page's data brings one face that covers
+// Latin and Chinese (the web build's data puts it here).
+std::optional<FontFace> FindFontFor(std::string_view, char32_t) {
+    return FontFace{"/share/dreamarena/fonts/wqy-microhei.ttc", 0};
+}
+
+} // namespace engine
+#else
+#include <fontconfig/fontconfig.h>
 
 namespace engine {
 
@@ -55,3 +67,4 @@ std::optional<FontFace> FindFontFor(std::string_view language, char32_t probe) {
 }
 
 } // namespace engine
+#endif

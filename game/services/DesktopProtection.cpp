@@ -36,8 +36,9 @@ void DesktopProtection::Ledger::Declare(engine::RecordFields<Ledger>& fields) {
 }
 
 DesktopProtection::DesktopProtection(engine::Preferences& preferences, std::filesystem::path folder,
-                                     MainThreadQueue& mainThread, std::function<std::string()> today)
-    : m_preferences(preferences), m_mainThread(mainThread), m_today(std::move(today)),
+                                     MainThreadQueue& mainThread, std::function<std::string()> today,
+                                     bool threaded)
+    : m_preferences(preferences), m_mainThread(mainThread), m_today(std::move(today)), m_threaded(threaded),
       m_ledger(std::move(folder) / kLedgerFile, {"The play-time record"}) {}
 
 DesktopProtection::~DesktopProtection() {
@@ -80,7 +81,12 @@ void DesktopProtection::StartUp(bool, const std::string&) {
     m_bookedSeconds = played.value_or(0.0);
     m_bookedAt = Clock::now();
     m_counting = true;
-    m_watch = std::thread([this] { Watch(); });
+    if (m_threaded) {
+        m_watch = std::thread([this] { Watch(); });
+    } else if (BeginWatch()) {
+        m_nextCheck = NextCheck();
+        PostPoll();
+    }
 }
 
 DesktopProtection::Clock::time_point DesktopProtection::RunsOut() const {
@@ -95,23 +101,63 @@ DesktopProtection::Clock::time_point DesktopProtection::RunsOut() const {
 
 void DesktopProtection::Watch() {
     std::unique_lock lock(m_mutex);
-    if (Clock::now() >= RunsOut()) {
-        Report(UsedUp(false));
+    if (!BeginWatch()) {
         return;
     }
-    Report({ProtectionMessage::kPlayAllowed, "play may go on"});
     while (!m_stop) {
-        const auto next = std::min(RunsOut(), Clock::now() + kBookingInterval);
-        if (m_wake.wait_until(lock, next, [this] { return m_stop; })) {
+        if (m_wake.wait_until(lock, NextCheck(), [this] { return m_stop; })) {
             return;
         }
-        // A new day starts from zero, so the time left is worked out again after every booking.
-        BookPlayTime(true);
-        if (Clock::now() >= RunsOut()) {
-            Report(UsedUp(false));
+        if (!CheckWatch(true)) {
             return;
         }
     }
+}
+
+void DesktopProtection::PollWatch() {
+    const std::lock_guard lock(m_mutex);
+    if (m_stop) {
+        return;
+    }
+    if (Clock::now() >= m_nextCheck) {
+        if (!CheckWatch(false)) {
+            return;
+        }
+        m_nextCheck = NextCheck();
+    }
+    PostPoll();
+}
+
+void DesktopProtection::PostPoll() {
+    // A check still queued when the kit goes finds it gone and does nothing.
+    m_mainThread.Post([alive = std::weak_ptr<void>(m_alive), this] {
+        if (alive.lock()) {
+            PollWatch();
+        }
+    });
+}
+
+bool DesktopProtection::BeginWatch() {
+    if (Clock::now() >= RunsOut()) {
+        Report(UsedUp(false));
+        return false;
+    }
+    Report({ProtectionMessage::kPlayAllowed, "play may go on"});
+    return true;
+}
+
+DesktopProtection::Clock::time_point DesktopProtection::NextCheck() const {
+    return std::min(RunsOut(), Clock::now() + kBookingInterval);
+}
+
+bool DesktopProtection::CheckWatch(bool fromWatch) {
+    // A new day starts from zero, so the time left is worked out again after every booking.
+    BookPlayTime(fromWatch);
+    if (Clock::now() >= RunsOut()) {
+        Report(UsedUp(false));
+        return false;
+    }
+    return true;
 }
 
 void DesktopProtection::Report(ProtectionMessage message) {

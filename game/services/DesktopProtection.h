@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GuardedFile.h"
+#include "engine/platform/Platform.h"
 #include "game/services/ProtectionKit.h"
 #include "game/services/ProtectionSdk.h"
 
@@ -8,6 +9,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -37,8 +39,11 @@ public:
     static constexpr int32_t kDefaultAgeLimit = 18;
 
     // today: the local date the record counts for (Today, unless a test moves the clock on).
+    // threaded: the watch runs on its own thread; without (where the platform has no threads), the
+    // same checks run on the main thread once a frame, from the main-thread queue.
     DesktopProtection(engine::Preferences& preferences, std::filesystem::path folder,
-                      MainThreadQueue& mainThread, std::function<std::string()> today = &Today);
+                      MainThreadQueue& mainThread, std::function<std::string()> today = &Today,
+                      bool threaded = engine::Platform::kThreads);
     ~DesktopProtection() override;
     DesktopProtection(const DesktopProtection&) = delete;
     DesktopProtection& operator=(const DesktopProtection&) = delete;
@@ -73,7 +78,18 @@ private:
         static void Declare(engine::RecordFields<Ledger>& fields);
     };
 
+    // The watch thread's loop.
     void Watch();
+    // The frame-driven watch: one check when due, then again in the next frame.
+    void PollWatch();
+    // Queues the frame-driven watch's next check, for the next frame.
+    void PostPoll();
+    // The watch's first report; false when today's time is already used up (nothing more to watch).
+    bool BeginWatch();
+    // When the watch books the time played next. Under m_mutex.
+    Clock::time_point NextCheck() const;
+    // Books the time played and reports when it ran out; false when it did (the watch ends).
+    bool CheckWatch(bool fromWatch);
     // When today's time runs out, by the time booked so far (never, without a limit). Under m_mutex.
     Clock::time_point RunsOut() const;
     void Report(ProtectionMessage message);
@@ -86,6 +102,7 @@ private:
     engine::Preferences& m_preferences;
     MainThreadQueue& m_mainThread;
     std::function<std::string()> m_today;
+    bool m_threaded;
     ProtectionOptions m_options;
     MessageHandler m_onMessage;
     Listener m_listener;
@@ -102,6 +119,10 @@ private:
     std::string m_day;
     double m_bookedSeconds = 0.0;
     Clock::time_point m_bookedAt;
+    // The frame-driven watch's next booking.
+    Clock::time_point m_nextCheck;
+    // Held only by the kit: the queued checks see through it whether the kit still exists.
+    std::shared_ptr<void> m_alive = std::make_shared<int>(0);
     std::thread m_watch;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/InputMap.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/UserDirs.h"
 #include "engine/render/RenderSystem.h"
 
@@ -121,6 +122,7 @@ std::optional<std::filesystem::path> ScreenshotTaker::TakeInto(const std::filesy
     }
     engine::Log::Info("Screenshot saved to {}", file->string());
     Say(m_savedText, file->string());
+    engine::Platform::OfferDownload(*file);
     return file;
 }
 

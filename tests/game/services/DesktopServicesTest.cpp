@@ -122,8 +122,8 @@ protected:
     }
     void NewKit() {
         messages.clear();
-        kit = std::make_unique<game::DesktopProtection>(preferences, folder.Path(), queue,
-                                                        [this] { return *currentDay.load(); });
+        kit = std::make_unique<game::DesktopProtection>(
+            preferences, folder.Path(), queue, [this] { return *currentDay.load(); }, threaded);
     }
     void Start() {
         kit->Initialize(game::ProtectionOptions{},
@@ -140,6 +140,8 @@ protected:
     const std::string today = kToday;
     const std::string tomorrow = kTomorrow;
     std::unique_ptr<game::DesktopProtection> kit;
+    // Whether the watch has its own thread, or runs from the queue once a frame (without threads).
+    bool threaded = true;
 
     void SetUp() override {
         currentDay = &today;
@@ -167,6 +169,29 @@ TEST_F(Protection, TodaysTimeUsedUpEndsPlayAtOnceOrWhenItRunsOut) {
     Start();
     EXPECT_EQ(Messages(3s), (std::vector<int32_t>{500, 9002}))
         << "the watch thread reports it, on the main thread";
+}
+
+TEST_F(Protection, WithoutThreadsTheQueueRunsTheSameWatch) {
+    threaded = false;
+    SetLimitMinutes(1);
+    Ledger(60.0);
+    NewKit();
+    Start();
+    EXPECT_EQ(Messages(300ms), (std::vector<int32_t>{9002}));
+
+    NewKit();
+    Ledger(59.8);
+    Start();
+    EXPECT_EQ(Messages(3s), (std::vector<int32_t>{500, 9002})) << "a frame's check reports it";
+    EXPECT_GE(LedgerRead()["seconds"].get<double>(), 60.0) << "and books the time played";
+
+    NewKit();
+    Ledger(0.0);
+    Start();
+    EXPECT_EQ(Messages(300ms), (std::vector<int32_t>{500}));
+    kit.reset();
+    queue.RunPending();
+    EXPECT_GT(LedgerRead()["seconds"].get<double>(), 0.0) << "the time is booked when the kit goes";
 }
 
 TEST_F(Protection, ALimitLongerThanADayNeverRunsOutToday) {
