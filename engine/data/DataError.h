@@ -15,6 +15,8 @@ public:
 
     const std::string& File() const { return m_file; }
     const std::string& Path() const { return m_path; }
+    // What is wrong, without the file or the place.
+    const std::string& Message() const { return m_message; }
     // "<file> at <path>", or the file alone: how messages name a place in a file.
     static std::string Place(const std::string& file, const std::string& path) {
         return file + (path.empty() ? "" : " at " + path);

@@ -2,6 +2,7 @@
 
 #include "engine/core/TextFile.h"
 #include "engine/data/DataError.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/input/InputBounds.h"
 
 #include <algorithm>
@@ -50,14 +51,158 @@ bool IsFloat(const Json& value) {
     return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
 }
 
+// The key a codec reads, from the end of the context's place, for messages that name it.
+std::string KeyAt(const DecodeContext& context) {
+    const std::string path = context.Path();
+    return path.substr(path.rfind('/') + 1);
+}
+
+template <class T> bool FitsWhole(const Json& value) {
+    return value.is_number_unsigned() ? std::in_range<T>(value.get<uint64_t>())
+                                      : value.is_number_integer() && std::in_range<T>(value.get<int64_t>());
+}
+
+template <class T> struct WholeCodec : ValueCodec<T> {
+    static T Decode(const Json& json, DecodeContext& context) {
+        if (!FitsWhole<T>(json)) {
+            context.Fail(fmt::format("\"{}\" must be a whole number from {} to {}", KeyAt(context),
+                                     std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        }
+        return json.get<T>();
+    }
+    static void Encode(T value, Json& out) { out = value; }
+};
+
+// A float as the recorder writes it: widened to a double, which reads back as the same float.
+struct RecordedFloatCodec : ValueCodec<float> {
+    static float Decode(const Json& json, DecodeContext& context) {
+        if (!IsFloat(json)) {
+            context.Fail(fmt::format("\"{}\" must be a number", KeyAt(context)));
+        }
+        return json.get<float>();
+    }
+    static void Encode(float value, Json& out) { out = value; }
+};
+
+struct FlagCodec : ValueCodec<bool> {
+    static bool Decode(const Json& json, DecodeContext& context) {
+        if (!json.is_boolean()) {
+            context.Fail(fmt::format("\"{}\" must be true or false", KeyAt(context)));
+        }
+        return json.get<bool>();
+    }
+    static void Encode(bool value, Json& out) { out = value; }
+};
+
+struct PositionCodec : ValueCodec<Vec2> {
+    static Vec2 Decode(const Json& json, DecodeContext& context) {
+        if (!json.is_array() || json.size() != 2 || !IsFloat(json[0]) || !IsFloat(json[1])) {
+            context.Fail(fmt::format("\"{}\" must be [x, y]", KeyAt(context)));
+        }
+        return {json[0].get<float>(), json[1].get<float>()};
+    }
+    static void Encode(Vec2 value, Json& out) { out = {value.x, value.y}; }
+};
+
+struct TextCodec : ValueCodec<std::string> {
+    static std::string Decode(const Json& json, DecodeContext& context) {
+        if (!json.is_string()) {
+            context.Fail(fmt::format("\"{}\" must be a text", KeyAt(context)));
+        }
+        return json.get<std::string>();
+    }
+    static void Encode(const std::string& value, Json& out) { out = value; }
+};
+
+struct PhaseCodec : ValueCodec<InputEvent::Phase> {
+    static InputEvent::Phase Decode(const Json& json, DecodeContext& context) {
+        const auto found = std::find_if(std::begin(kPhases), std::end(kPhases),
+                                        [&](const char* name) { return json.is_string() && json == name; });
+        if (found == std::end(kPhases)) {
+            context.Fail("\"phase\" must be \"Began\", \"Moved\" or \"Ended\"");
+        }
+        return static_cast<InputEvent::Phase>(found - std::begin(kPhases));
+    }
+    static void Encode(InputEvent::Phase value, Json& out) { out = kPhases[static_cast<int>(value)]; }
+};
+
+struct KindCodec : ValueCodec<Kind> {
+    static Kind Decode(const Json& json, DecodeContext& context) {
+        const std::string name = json.get<std::string>();
+        const auto info = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                       [&](const KindInfo& entry) { return name == entry.name; });
+        if (info == std::end(kKinds)) {
+            context.Fail(fmt::format("unknown event kind \"{}\"", name));
+        }
+        return info->kind;
+    }
+    static void Encode(Kind value, Json& out) { out = InfoOf(value).name; }
+};
+
+// The fields an event of one kind is read and written with, in the order they are written.
+RecordFields<InputEvent> DeclareKind(const KindInfo& info) {
+    RecordFields<InputEvent> fields;
+    fields.Field<KindCodec>("kind", &InputEvent::kind);
+    if (info.code) {
+        fields.Required<WholeCodec<int>>("code", &InputEvent::code, "a whole number");
+    }
+    if (info.id) {
+        fields.Required<WholeCodec<int64_t>>("id", &InputEvent::id, "a whole number");
+    }
+    if (info.down) {
+        fields.Required<FlagCodec>("down", &InputEvent::down, "true or false");
+    }
+    if (info.value) {
+        fields.Required<RecordedFloatCodec>("value", &InputEvent::value, "a number");
+    }
+    if (info.position) {
+        fields.Required<PositionCodec>("position", &InputEvent::position, "[x, y]");
+    }
+    if (info.phase) {
+        fields.Required<PhaseCodec>("phase", &InputEvent::phase, "\"Began\", \"Moved\" or \"Ended\"");
+    }
+    if (info.text) {
+        fields.Required<TextCodec>("text", &InputEvent::text, "a text");
+    }
+    return fields;
+}
+
+const RecordFields<InputEvent>& FieldsOf(Kind kind) {
+    static const auto kFields = [] {
+        std::array<RecordFields<InputEvent>, std::size(kKinds)> fields;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            fields[i] = DeclareKind(kKinds[i]);
+        }
+        return fields;
+    }();
+    return kFields[static_cast<size_t>(kind)];
+}
+
+InputEvent DecodeEvent(const Json& json, DecodeContext& context) {
+    if (!json.is_object() || !json.contains("kind") || !json["kind"].is_string()) {
+        context.Fail("an event must be an object with a \"kind\"");
+    }
+    InputEvent event;
+    {
+        auto scope = context.Enter("kind");
+        event.kind = KindCodec::Decode(json["kind"], context);
+    }
+    FieldsOf(event.kind).Read(event, json, context);
+    return event;
+}
+
 // Reads the lines of one file, failing with the line's number.
 class LineReader {
 public:
     explicit LineReader(std::filesystem::path file) : m_file(std::move(file)) {}
 
-    [[noreturn]] void Fail(const std::string& message) const {
-        throw DataError(m_file.string(), m_line > 0 ? fmt::format("line {}", m_line) : "", message);
+    [[noreturn]] void Fail(const std::string& message, const std::string& within = "") const {
+        throw DataError(
+            m_file.string(),
+            m_line > 0 ? fmt::format("line {}{}", m_line, within.empty() ? "" : ", " + within) : "", message);
     }
+    // Fails with what a decoder found wrong inside the line.
+    [[noreturn]] void Fail(const DataError& error) const { Fail(error.Message(), error.Path()); }
     void SetLine(size_t line) { m_line = line; }
 
     void AllowOnly(const Json& json, std::initializer_list<std::string_view> keys) const {
@@ -75,10 +220,7 @@ public:
     }
     template <class T> T Whole(const Json& json, const char* key) const {
         const Json& value = Field(json, key);
-        const bool fits = value.is_number_unsigned()
-                              ? std::in_range<T>(value.get<uint64_t>())
-                              : value.is_number_integer() && std::in_range<T>(value.get<int64_t>());
-        if (!fits) {
+        if (!FitsWhole<T>(value)) {
             Fail(fmt::format("\"{}\" must be a whole number from {} to {}", key,
                              std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
         }
@@ -109,70 +251,6 @@ public:
         }
         return value.get<bool>();
     }
-    std::array<float, 2> Pair(const Json& json, const char* key) const {
-        const Json& value = Field(json, key);
-        if (!value.is_array() || value.size() != 2 || !IsFloat(value[0]) || !IsFloat(value[1])) {
-            Fail(fmt::format("\"{}\" must be [x, y]", key));
-        }
-        return {value[0].get<float>(), value[1].get<float>()};
-    }
-
-    InputEvent Event(const Json& json) const {
-        if (!json.is_object() || !json.contains("kind") || !json["kind"].is_string()) {
-            Fail("an event must be an object with a \"kind\"");
-        }
-        const std::string kind = json["kind"].get<std::string>();
-        const auto info = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                       [&](const KindInfo& entry) { return kind == entry.name; });
-        if (info == std::end(kKinds)) {
-            Fail(fmt::format("unknown event kind \"{}\"", kind));
-        }
-        for (const auto& [key, value] : json.items()) {
-            const bool allowed = key == "kind" || (key == "code" && info->code) ||
-                                 (key == "id" && info->id) || (key == "down" && info->down) ||
-                                 (key == "value" && info->value) || (key == "position" && info->position) ||
-                                 (key == "phase" && info->phase) || (key == "text" && info->text);
-            if (!allowed) {
-                Fail(fmt::format("a {} event has no \"{}\"", kind, key));
-            }
-        }
-        InputEvent event;
-        event.kind = info->kind;
-        if (info->code) {
-            event.code = Whole<int>(json, "code");
-        }
-        if (info->id) {
-            event.id = Whole<int64_t>(json, "id");
-        }
-        if (info->down) {
-            event.down = Flag(json, "down");
-        }
-        if (info->value) {
-            event.value = Number(json, "value");
-        }
-        if (info->position) {
-            const auto [x, y] = Pair(json, "position");
-            event.position = {x, y};
-        }
-        if (info->text) {
-            const Json& text = Field(json, "text");
-            if (!text.is_string()) {
-                Fail("\"text\" must be a text");
-            }
-            event.text = text.get<std::string>();
-        }
-        if (info->phase) {
-            const Json& phase = Field(json, "phase");
-            const auto found = std::find_if(std::begin(kPhases), std::end(kPhases), [&](const char* name) {
-                return phase.is_string() && phase == name;
-            });
-            if (found == std::end(kPhases)) {
-                Fail("\"phase\" must be \"Began\", \"Moved\" or \"Ended\"");
-            }
-            event.phase = static_cast<InputEvent::Phase>(found - std::begin(kPhases));
-        }
-        return event;
-    }
 
 private:
     std::filesystem::path m_file;
@@ -188,29 +266,8 @@ uint64_t InputRecording::FramesToReplay() const {
 }
 
 Json InputRecording::EventToJson(const InputEvent& event) {
-    const KindInfo& info = InfoOf(event.kind);
-    Json json = {{"kind", info.name}};
-    if (info.code) {
-        json["code"] = event.code;
-    }
-    if (info.id) {
-        json["id"] = event.id;
-    }
-    if (info.down) {
-        json["down"] = event.down;
-    }
-    if (info.value) {
-        json["value"] = event.value;
-    }
-    if (info.position) {
-        json["position"] = {event.position.x, event.position.y};
-    }
-    if (info.phase) {
-        json["phase"] = kPhases[static_cast<int>(event.phase)];
-    }
-    if (info.text) {
-        json["text"] = event.text;
-    }
+    Json json;
+    FieldsOf(event.kind).Write(event, json);
     return json;
 }
 
@@ -348,8 +405,15 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
                                         kMaxEventsPerFrame, events.size()));
             }
             touches.NewFrame();
-            for (const Json& event : events) {
-                frame.events.push_back(reader.Event(event));
+            DecodeContext context(file.string(), nullptr);
+            auto scope = context.Enter("events");
+            for (size_t i = 0; i < events.size(); ++i) {
+                try {
+                    auto element = context.Enter(i);
+                    frame.events.push_back(DecodeEvent(events[i], context));
+                } catch (const DataError& error) {
+                    reader.Fail(error);
+                }
                 if (frame.events.back().kind == Kind::Touch && !touches.Admit(frame.events.back())) {
                     reader.Fail(fmt::format("more than {} touches at once", OpenTouches::kMaxTouches));
                 }

@@ -170,18 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"TruncatedLine", "HEADER\n{\"frame\": 3, \"events\": [{\"kind\": \"Ke", "line 2",
                      "not a JSON object"},
         BadRecording{"UnknownKind", "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Joystick\"}]}",
-                     "line 2", "unknown event kind \"Joystick\""},
+                     "line 2, /events/0/kind", "unknown event kind \"Joystick\""},
         BadRecording{"FieldOfAnotherKind",
                      "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Key\", \"code\": 4, "
                      "\"down\": true, \"value\": 1}]}",
-                     "line 2", "a Key event has no \"value\""},
+                     "line 2, /events/0/value", "unknown field \"value\""},
         BadRecording{"MissingField", "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Key\", \"code\": 4}]}",
-                     "line 2", "missing \"down\""},
+                     "line 2, /events/0", "\"down\" is missing"},
         BadRecording{
             "HugeAxisValue",
             "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"GamepadAxis\", \"id\": 1, \"code\": 0, "
             "\"value\": 1e39}]}",
-            "line 2", "\"value\" must be a number"},
+            "line 2, /events/0/value", "\"value\" must be a number"},
         BadRecording{"FramesOutOfOrder", "HEADER\n{\"frame\": 5}\n{\"frame\": 5}", "line 3",
                      "increasing order"},
         BadRecording{"BadScreen", "HEADER\n{\"frame\": 0, \"screen\": [0, 720]}", "line 2", "\"screen\""},
