@@ -71,13 +71,38 @@ template <class Fire> void FireRings(int frame, int emitters, Fire fire) {
     }
 }
 
-// What a run keeps of its memory: the resident memory before its first frame, against which its peak
-// is a growth per live shot.
-class MemoryWatch {
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Times one run, the same way for every implementation: each frame's wall-clock time, the run's thread
+// CPU time, its live shots and its memory. The resident memory before the first frame is what its peak
+// grows from, per live shot.
+class RunTimer {
 public:
-    MemoryWatch() : m_startMb((ResetPeakRss(), ResidentMb())) {}
+    explicit RunTimer(int frames) {
+        m_frameMs.reserve(static_cast<size_t>(frames));
+        ResetPeakRss();
+        m_startMb = ResidentMb();
+        m_cpuStart = ThreadCpuSeconds();
+    }
+
+    void FrameStarts() { m_frameStart = Clock::now(); }
+    // The frame's work is done, with liveShots in flight.
+    void FrameEnds(int liveShots, BulletStormResult& result) {
+        m_frameMs.push_back(MillisecondsSince(m_frameStart));
+        result.peakLive = std::max(result.peakLive, liveShots);
+        result.shotSteps += liveShots;
+    }
+    // CPU time spent between frames on work that is not the run's own (an observer).
+    void LeaveOut(double cpuSeconds) { m_leftOutCpu += cpuSeconds; }
 
     void Finish(BulletStormResult& result) const {
+        result.cpuSeconds = ThreadCpuSeconds() - m_cpuStart - m_leftOutCpu;
+        const FrameStats stats = bench::Summarise(m_frameMs);
+        result.msMean = stats.mean;
+        result.msP50 = stats.p50;
+        result.msP99 = stats.p99;
         result.peakRssMb = PeakRssMb();
         result.bytesPerShot = result.peakLive > 0 ? (result.peakRssMb - m_startMb) * 1024.0 * 1024.0 /
                                                         static_cast<double>(result.peakLive)
@@ -85,20 +110,12 @@ public:
     }
 
 private:
-    double m_startMb;
+    double m_startMb = 0.0;
+    double m_cpuStart = 0.0;
+    double m_leftOutCpu = 0.0;
+    std::vector<double> m_frameMs;
+    Clock::time_point m_frameStart;
 };
-
-void Summarise(const std::vector<double>& frameMs, const MemoryWatch& memory, BulletStormResult& result) {
-    const FrameStats stats = bench::Summarise(frameMs);
-    result.msMean = stats.mean;
-    result.msP50 = stats.p50;
-    result.msP99 = stats.p99;
-    memory.Finish(result);
-}
-
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Counts the shots that touch its object. Box2D reports a wall (a polygon against a circle) and the
 // target (made before any shot, so with the lower proxy id) as fixture A of the touch: their counters
@@ -162,14 +179,9 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames, BulletStormObse
     world.RunStartSteps();
 
     const engine::ShotPath& shotPath = engine::PhysicsWorld::Of(world).Shots();
-    std::vector<double> frameMs;
-    frameMs.reserve(static_cast<size_t>(frames));
-    const MemoryWatch memory;
-    const double cpuStart = ThreadCpuSeconds();
-    // What the observer does after a frame is not the frame's work.
-    double observedCpuSeconds = 0.0;
+    RunTimer timer(frames);
     for (int frame = 0; frame < frames; ++frame) {
-        const auto start = Clock::now();
+        timer.FrameStarts();
         FireRings(frame, emitters, [&](engine::Vec2 origin, float degrees) {
             engine::SceneObject* shot =
                 pooler.SpawnObject(kShotPool, engine::Vec3{origin}, {0.0f, 0.0f, degrees});
@@ -178,17 +190,15 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames, BulletStormObse
             ++result.spawned;
         });
         world.RunFrame(kFrame);
-        frameMs.push_back(MillisecondsSince(start));
         // Every shot of this workload flies on the shot path.
-        result.peakLive = std::max(result.peakLive, static_cast<int>(shotPath.Count()));
-        result.shotSteps += static_cast<long long>(shotPath.Count());
+        timer.FrameEnds(static_cast<int>(shotPath.Count()), result);
         if (observer != nullptr) {
+            // What the observer does after a frame is not the frame's work.
             const double observing = ThreadCpuSeconds();
             observer->AfterFrame(world);
-            observedCpuSeconds += ThreadCpuSeconds() - observing;
+            timer.LeaveOut(ThreadCpuSeconds() - observing);
         }
     }
-    result.cpuSeconds = ThreadCpuSeconds() - cpuStart - observedCpuSeconds;
     for (const auto& pool : pooler.m_pools) {
         for (const auto& instance : pool.m_pool) {
             result.liveEnd += instance && instance->GetObject().IsActiveInHierarchy() ? 1 : 0;
@@ -196,7 +206,7 @@ BulletStormResult RunBulletStormEngine(int emitters, int frames, BulletStormObse
     }
     // Every shot ends by exactly one of the three causes; expiry is what the other two leave.
     result.expiries = result.spawned - result.liveEnd - result.hits - result.wallDeaths;
-    Summarise(frameMs, memory, result);
+    timer.Finish(result);
     return result;
 }
 
@@ -304,12 +314,9 @@ BulletStormResult RunBulletStormBare(int emitters, int frames) {
         idle.push_back(index);
     };
 
-    std::vector<double> frameMs;
-    frameMs.reserve(static_cast<size_t>(frames));
-    const MemoryWatch memory;
-    const double cpuStart = ThreadCpuSeconds();
+    RunTimer timer(frames);
     for (int frame = 0; frame < frames; ++frame) {
-        const auto start = Clock::now();
+        timer.FrameStarts();
         FireRings(frame, emitters, spawn);
         for (BareShot& shot : shots) {
             if (!shot.live) {
@@ -340,15 +347,12 @@ BulletStormResult RunBulletStormBare(int emitters, int frames) {
                 ++result.expiries;
             }
         }
-        frameMs.push_back(MillisecondsSince(start));
-        result.peakLive = std::max(result.peakLive, static_cast<int>(shots.size() - idle.size()));
-        result.shotSteps += static_cast<long long>(shots.size() - idle.size());
+        timer.FrameEnds(static_cast<int>(shots.size() - idle.size()), result);
     }
-    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     for (const BareShot& shot : shots) {
         result.liveEnd += shot.live ? 1 : 0;
     }
-    Summarise(frameMs, memory, result);
+    timer.Finish(result);
     return result;
 }
 
@@ -442,12 +446,9 @@ BulletStormResult RunBulletStormLimit(int emitters, int frames) {
         ++result.spawned;
     };
 
-    std::vector<double> frameMs;
-    frameMs.reserve(static_cast<size_t>(frames));
-    const MemoryWatch memory;
-    const double cpuStart = ThreadCpuSeconds();
+    RunTimer timer(frames);
     for (int frame = 0; frame < frames; ++frame) {
-        const auto start = Clock::now();
+        timer.FrameStarts();
         FireRings(frame, emitters, spawn);
         const engine::Vec2 next = TargetPosition(static_cast<float>(frame + 1) * kFrame);
         const engine::Vec2 targetVelocity = (next - target) / kFrame;
@@ -484,13 +485,10 @@ BulletStormResult RunBulletStormLimit(int emitters, int frames) {
                 ++i;
             }
         }
-        frameMs.push_back(MillisecondsSince(start));
-        result.peakLive = std::max(result.peakLive, static_cast<int>(shots.Size()));
-        result.shotSteps += static_cast<long long>(shots.Size());
+        timer.FrameEnds(static_cast<int>(shots.Size()), result);
     }
-    result.cpuSeconds = ThreadCpuSeconds() - cpuStart;
     result.liveEnd = static_cast<int>(shots.Size());
-    Summarise(frameMs, memory, result);
+    timer.Finish(result);
     return result;
 }
 
