@@ -178,8 +178,9 @@ bool GameHost::Start() {
         DREAMARENA_VERSION, engine::AppPaths::Resolve(kAppName, m_options.dataDir, m_options.configDir));
 
     if (m_options.eventsFile) {
-        if (const auto error = m_events.Open(*m_options.eventsFile)) {
-            engine::Log::Error("Cannot write events to {}: {}", m_options.eventsFile->string(), *error);
+        if (const engine::Outcome opened = m_events.Open(*m_options.eventsFile); !opened) {
+            engine::Log::Error("Cannot write events to {}: {}", m_options.eventsFile->string(),
+                               opened.error());
             return false;
         }
     }
@@ -200,13 +201,12 @@ bool GameHost::Start() {
             m_world->AddSystem<game::StageRunRecorder>(*m_world, m_options.seed, kHeadlessFrameTime);
         }
         if (m_options.inputScript) {
-            std::string error;
-            auto script = InputScript::Load(*m_options.inputScript, error);
+            auto script = InputScript::Load(*m_options.inputScript);
             if (!script) {
-                engine::Log::Error("Cannot play the input: {}", error);
+                engine::Log::Error("Cannot play the input: {}", script.error());
                 return false;
             }
-            auto& player = m_world->AddSystem<InputScript>(std::move(*script));
+            auto& player = m_world->AddSystem<InputScript>(std::move(script).value());
             m_presentation->input.AddSource(player.Source());
         }
         if (m_options.autoplay) {
@@ -346,10 +346,11 @@ bool GameHost::ReadReplay() {
 
 bool GameHost::StartRecording() {
     m_recorder = std::make_unique<engine::InputRecorder>();
-    if (const auto error =
+    if (const engine::Outcome opened =
             m_recorder->Open(*m_options.recordFile, {DREAMARENA_VERSION, m_options.seed, m_options.scene,
-                                                     kHeadlessFrameTime, m_options.hard})) {
-        engine::Log::Error("Cannot record to {}: {}", m_options.recordFile->string(), *error);
+                                                     kHeadlessFrameTime, m_options.hard});
+        !opened) {
+        engine::Log::Error("Cannot record to {}: {}", m_options.recordFile->string(), opened.error());
         return false;
     }
     engine::InputRecorder* recorder = m_recorder.get();
@@ -369,8 +370,10 @@ bool GameHost::WriteScreenshot() {
         m_offscreen = engine::RenderDevice::CreateOffscreen(screen.Width(), screen.Height());
         m_presentation->render.SetDevice(m_offscreen.get());
     }
-    if (const auto error = m_presentation->render.SaveScreenshot(*m_world, *m_options.screenshot)) {
-        engine::Log::Error("Cannot write the screenshot {}: {}", m_options.screenshot->string(), *error);
+    if (const engine::Outcome saved = m_presentation->render.SaveScreenshot(*m_world, *m_options.screenshot);
+        !saved) {
+        engine::Log::Error("Cannot write the screenshot {}: {}", m_options.screenshot->string(),
+                           saved.error());
         return false;
     }
     engine::Log::Info("Screenshot written to {}", m_options.screenshot->string());
@@ -634,11 +637,11 @@ std::string GameHost::ExportReplay() {
     return say(kExportFailed, folder.string());
 }
 
-bool GameHost::Closed(const std::filesystem::path& file, const std::optional<std::string>& failure) {
-    if (failure) {
-        engine::Log::Error("{} was not written whole: {}", file.string(), *failure);
+bool GameHost::Closed(const std::filesystem::path& file, const engine::Outcome& closed) {
+    if (!closed) {
+        engine::Log::Error("{} was not written whole: {}", file.string(), closed.error());
     }
-    return !failure;
+    return closed.has_value();
 }
 
 } // namespace app

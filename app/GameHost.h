@@ -2,6 +2,7 @@
 
 #include "app/LaunchOptions.h"
 #include "app/ReplayControls.h"
+#include "engine/core/Result.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
@@ -82,7 +83,7 @@ private:
     void FollowHeadlessDisplay();
     bool WriteScreenshot();
     // Says when an output file ended with a failed write; whether it was written whole.
-    static bool Closed(const std::filesystem::path& file, const std::optional<std::string>& failure);
+    static bool Closed(const std::filesystem::path& file, const engine::Outcome& closed);
     // A bot or a replay must not touch the player's save or settings: without --data-dir and
     // --config-dir it plays in a fresh temporary folder (said in the log), removed when the game ends.
     void KeepAutoplayAwayFromThePlayersFiles();

@@ -10,11 +10,10 @@
 
 namespace app {
 
-std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+engine::Result<InputScript> InputScript::Load(const std::filesystem::path& file) {
     const auto text = engine::ReadTextFile(file);
     if (!text) {
-        error = fmt::format("{} cannot be read", file.string());
-        return std::nullopt;
+        return engine::Unexpected(fmt::format("{} cannot be read", file.string()));
     }
     InputScript script;
     std::istringstream lines(*text);
@@ -36,32 +35,32 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
         const auto parsed = std::from_chars(frame.data(), frameEnd, step.frame);
         if (frame.empty() || frame.find_first_not_of("0123456789") != std::string::npos ||
             parsed.ec != std::errc{} || parsed.ptr != frameEnd) {
-            error = fmt::format("{} line {}: \"{}\" is not a frame number (a whole number from 0)",
-                                file.string(), number, frame);
-            return std::nullopt;
+            return engine::Unexpected(
+                fmt::format("{} line {}: \"{}\" is not a frame number (a whole number from 0)", file.string(),
+                            number, frame));
         }
         const bool ordered = script.m_steps.empty() || script.m_steps.back().frame <= step.frame;
         if (action == "key" && !argument.empty()) {
             step.isKey = true;
             step.key = SDL_GetScancodeFromName(argument.c_str());
             if (step.key == SDL_SCANCODE_UNKNOWN) {
-                error = fmt::format("{} line {}: no key is named \"{}\"", file.string(), number, argument);
-                return std::nullopt;
+                return engine::Unexpected(
+                    fmt::format("{} line {}: no key is named \"{}\"", file.string(), number, argument));
             }
         } else if (action == "text" && !argument.empty()) {
             if (!engine::IsValidUtf8(argument)) {
-                error = fmt::format("{} line {}: the text is not valid UTF-8", file.string(), number);
-                return std::nullopt;
+                return engine::Unexpected(
+                    fmt::format("{} line {}: the text is not valid UTF-8", file.string(), number));
             }
             step.text = argument;
         } else {
-            error = fmt::format("{} line {}: expected \"FRAME key NAME\" or \"FRAME text CHARACTERS\"",
-                                file.string(), number);
-            return std::nullopt;
+            return engine::Unexpected(
+                fmt::format("{} line {}: expected \"FRAME key NAME\" or \"FRAME text CHARACTERS\"",
+                            file.string(), number));
         }
         if (!ordered) {
-            error = fmt::format("{} line {}: the frames must not go back", file.string(), number);
-            return std::nullopt;
+            return engine::Unexpected(
+                fmt::format("{} line {}: the frames must not go back", file.string(), number));
         }
         script.m_steps.push_back(std::move(step));
     }

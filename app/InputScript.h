@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/input/InjectedInput.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +16,8 @@ namespace app {
 // (counted from 0). Blank lines and lines starting with '#' are skipped.
 class InputScript final : public engine::WorldSystem {
 public:
-    // The script, or nothing with the reason in error (naming the file and line).
-    static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
+    // The script, or an error naming the file and line of what is wrong.
+    static engine::Result<InputScript> Load(const std::filesystem::path& file);
 
     engine::InjectedInput& Source() { return m_input; }
     void BeginFrame(engine::World&) override;

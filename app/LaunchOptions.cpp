@@ -167,8 +167,8 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
             options.scene = fmt::format("Dream_{}", *stage);
         }
         CheckScene(options);
-        if (auto problem = CheckOutputFiles(options)) {
-            throw CLI::ValidationError(std::move(*problem));
+        if (const engine::Outcome writable = CheckOutputFiles(options); !writable) {
+            throw CLI::ValidationError(writable.error());
         }
     } catch (const CLI::ParseError& error) {
         const int code = cli.exit(error);

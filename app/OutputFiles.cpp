@@ -67,7 +67,7 @@ std::vector<NamedFile> GameFiles(const LaunchOptions& options) {
     };
 }
 
-std::optional<std::string> CheckOutputFiles(const LaunchOptions& options) {
+engine::Outcome CheckOutputFiles(const LaunchOptions& options) {
     std::vector<std::pair<NamedFile, engine::OutputKind>> outputs;
     const auto addOutput = [&outputs](const char* option, const std::optional<std::filesystem::path>& path,
                                       engine::OutputKind kind) {
@@ -81,9 +81,9 @@ std::optional<std::string> CheckOutputFiles(const LaunchOptions& options) {
     addOutput("--screenshot", options.screenshot, engine::OutputKind::Whole);
 
     for (const auto& [output, kind] : outputs) {
-        if (auto problem = engine::OutputProblem(output.path, kind)) {
-            return fmt::format("{}: \"{}\" cannot be written: {}", output.role, output.path.string(),
-                               *problem);
+        if (const engine::Outcome writable = engine::CheckOutput(output.path, kind); !writable) {
+            return engine::Unexpected(fmt::format("{}: \"{}\" cannot be written: {}", output.role,
+                                                  output.path.string(), writable.error()));
         }
     }
 
@@ -104,14 +104,14 @@ std::optional<std::string> CheckOutputFiles(const LaunchOptions& options) {
         if (!engine::IsDevNull(output.path)) {
             for (const NamedFile& other : taken) {
                 if (SameFile(output.path, other.path)) {
-                    return fmt::format("{} is the same file as {}; give another file", Describe(output),
-                                       Describe(other));
+                    return engine::Unexpected(fmt::format("{} is the same file as {}; give another file",
+                                                          Describe(output), Describe(other)));
                 }
             }
         }
         taken.push_back(output);
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace app

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/LaunchOptions.h"
+#include "engine/core/Result.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,11 +25,11 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // there.
 std::vector<NamedFile> GameFiles(const LaunchOptions& options);
 
-// Why the outputs the options ask for (--log, --events, --record, --screenshot) cannot be written, or
-// nothing when they can: each must be a file that can be written as it is used (see
-// engine::OutputProblem; /dev/null only for the streams), and none may be the same file as another
+// Whether the outputs the options ask for (--log, --events, --record, --screenshot) can be written, or
+// an error saying why not: each must be a file that can be written as it is used (see
+// engine::CheckOutput; /dev/null only for the streams), and none may be the same file as another
 // output, an input (--replay, --input, --font) or one of GameFiles. The message names the option and,
 // for a clash, the other file. Nothing is opened or changed.
-std::optional<std::string> CheckOutputFiles(const LaunchOptions& options);
+engine::Outcome CheckOutputFiles(const LaunchOptions& options);
 
 } // namespace app

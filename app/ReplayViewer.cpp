@@ -60,8 +60,9 @@ ReplayViewer::Checked ReplayViewer::Check(const std::filesystem::path& file, con
     } else if (!header.scene || std::find(scenes.begin(), scenes.end(), *header.scene) == scenes.end()) {
         checked.refusal = fmt::format("{} cannot be played: its stage \"{}\" is not in this game", name,
                                       header.scene.value_or(""));
-    } else if (const auto problem = game::ReplayStart::FromJson(*header.run, name, checked.start)) {
-        checked.refusal = fmt::format("{} cannot be played: its start is broken: {}", name, *problem);
+    } else if (const engine::Outcome read = game::ReplayStart::FromJson(*header.run, name, checked.start);
+               !read) {
+        checked.refusal = fmt::format("{} cannot be played: its start is broken: {}", name, read.error());
     } else if (engine::Random random; !random.SetState(checked.start.m_random)) {
         checked.refusal = fmt::format("{} cannot be played: its random state is broken", name);
     }

@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     }
     engine::LogFile logFile;
     if (parsed.options->logFile) {
-        if (const auto error = logFile.Open(*parsed.options->logFile)) {
-            engine::Log::Error("Cannot write the log to {}: {}", parsed.options->logFile->string(), *error);
+        if (const engine::Outcome opened = logFile.Open(*parsed.options->logFile); !opened) {
+            engine::Log::Error("Cannot write the log to {}: {}", parsed.options->logFile->string(),
+                               opened.error());
             return 2;
         }
     }
@@ -30,9 +31,9 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         engine::Log::Error("Dream Arena stopped: {}", error.what());
     }
-    if (const auto failure = logFile.Close()) {
+    if (const engine::Outcome closed = logFile.Close(); !closed) {
         engine::Log::Error("The log {} was not written whole: {}", parsed.options->logFile->string(),
-                           *failure);
+                           closed.error());
         return 1;
     }
     return *code;

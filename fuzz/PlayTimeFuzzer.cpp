@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return 0;
     }
-    std::string error;
-    const auto record = engine::ParseJsonText(*written, error);
+    const auto record = engine::ParseJsonText(*written);
     const bool today = record && record->is_object() && record->contains("day") &&
                        record->at("day") == kToday && record->contains("seconds") &&
                        record->at("seconds").is_number() && record->at("seconds").get<double>() >= 0.0;

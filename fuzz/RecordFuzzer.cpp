@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     engine::InputSystem input;
     input.AddSource(device);
     engine::InputRecorder recorder;
-    if (recorder.Open(file, {"1", data.ConsumeIntegral<uint32_t>(), std::nullopt, kFixed})) {
+    if (!recorder.Open(file, {"1", data.ConsumeIntegral<uint32_t>(), std::nullopt, kFixed})) {
         __builtin_trap();
     }
     std::vector<InputEvent> taken;
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         recorder.EndFrame(frame, frameTime, data.ConsumeIntegralInRange(1, 16384),
                           data.ConsumeIntegralInRange(1, 16384));
     }
-    if (recorder.Finish(frames)) {
+    if (!recorder.Finish(frames)) {
         __builtin_trap();
     }
 

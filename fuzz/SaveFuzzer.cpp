@@ -10,17 +10,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using Save = game::SaveData::Save;
     static const auto* weapons = fuzzing::GameAssets().Find<game::WeaponData>("WeaponData");
     static const auto* stages = fuzzing::GameAssets().Find<game::StageData>("StageData");
-    std::string error;
-    auto save = Save::FromJsonText(fuzzing::AsText(data, size), error);
+    auto save = Save::FromJsonText(fuzzing::AsText(data, size));
     if (!save) {
-        if (error.empty()) {
+        if (save.error().empty()) {
             std::abort(); // a refusal always says why
         }
         return 0;
     }
     save->UpdateSave(*weapons, *stages);
     const std::string written = save->ToJsonText();
-    const auto reread = Save::FromJsonText(written, error);
+    const auto reread = Save::FromJsonText(written);
     if (!reread || !(*reread == *save)) {
         std::abort(); // what the game writes, it must read back unchanged
     }

@@ -23,22 +23,23 @@ GuardedFile::State GuardedFile::Read(const Accept& accept) {
                    m_wording.whenUnreadable);
         return m_state = State::Unreadable;
     }
-    const std::optional<std::string> problem = accept(file.text);
-    if (!problem) {
+    const Outcome accepted = accept(file.text);
+    if (accepted) {
         return m_state = State::Valid;
     }
     const auto kept = SetAsideCorruptFile(m_path);
     m_writeBlocked = !kept;
-    Log::Error("{} {} does not hold a valid record: {}; {}{}", m_wording.what, m_path.string(), *problem,
+    Log::Error("{} {} does not hold a valid record: {}; {}{}", m_wording.what, m_path.string(),
+               accepted.error(),
                kept ? "kept it as " + kept->string()
                     : std::string("could not move it aside, so it is not written over"),
                m_wording.whenBroken.empty() ? "" : "; " + m_wording.whenBroken);
     return m_state = State::Broken;
 }
 
-std::optional<std::string> GuardedFile::Write(std::string_view text) const {
+Outcome GuardedFile::Write(std::string_view text) const {
     if (m_writeBlocked) {
-        return "the file there could not be read, so it is not written over";
+        return Unexpected("the file there could not be read, so it is not written over");
     }
     return WriteFileAtomically(m_path, text);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,8 @@ public:
         std::string whenBroken = {}; // "starting a new save"
     };
 
-    // Says what is wrong with the file's text, in words, or nothing when it holds a valid record.
-    using Accept = std::function<std::optional<std::string>(std::string_view text)>;
+    // Takes the file's text when it holds a valid record; else an error saying what is wrong, in words.
+    using Accept = std::function<Outcome(std::string_view text)>;
 
     GuardedFile(std::filesystem::path path, Wording wording);
 
@@ -40,8 +41,8 @@ public:
     State Read(const Accept& accept);
 
     // Replaces the file with text, unless the file last read could not be read or moved aside. An
-    // error message when nothing was written.
-    std::optional<std::string> Write(std::string_view text) const;
+    // error saying why when nothing was written.
+    Outcome Write(std::string_view text) const;
     bool Writable() const { return !m_writeBlocked; }
 
     State LastState() const { return m_state; }

@@ -8,10 +8,10 @@ LogFile::~LogFile() {
     (void)Close(); // a failed write was said when it happened
 }
 
-std::optional<std::string> LogFile::Open(const std::filesystem::path& path) {
+Outcome LogFile::Open(const std::filesystem::path& path) {
     (void)Close(); // whatever was open before is done with
-    if (auto problem = m_file.Open(path)) {
-        return problem;
+    if (Outcome opened = m_file.Open(path); !opened) {
+        return opened;
     }
     auto console = Log::StderrSink();
     m_previous = Log::SetSink([this, console](LogLevel level, std::string_view text) {
@@ -23,10 +23,10 @@ std::optional<std::string> LogFile::Open(const std::filesystem::path& path) {
                                                  m_file.Path().string(), *m_file.Failure()));
         }
     });
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> LogFile::Close() {
+Outcome LogFile::Close() {
     if (m_file.IsOpen()) {
         Log::SetSink(std::move(m_previous));
         m_previous = nullptr;

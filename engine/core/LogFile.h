@@ -4,8 +4,6 @@
 #include "engine/core/OutputFile.h"
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 namespace engine {
 
@@ -18,11 +16,11 @@ public:
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
-    // Opens (truncates) the file and sends the log to it; the reason when it cannot (see
+    // Opens (truncates) the file and sends the log to it; an error saying why when it cannot (see
     // OutputFile::Open), and the log stays as it was then.
-    [[nodiscard]] std::optional<std::string> Open(const std::filesystem::path& path);
-    // Gives the log back to stderr alone and closes the file; the reason when a write failed.
-    [[nodiscard]] std::optional<std::string> Close();
+    Outcome Open(const std::filesystem::path& path);
+    // Gives the log back to stderr alone and closes the file; an error saying why when a write failed.
+    Outcome Close();
 
 private:
     OutputFile m_file;

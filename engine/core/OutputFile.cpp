@@ -17,29 +17,30 @@ bool IsDevNull(const struct stat& info) {
     return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && info.st_rdev == null.st_rdev;
 }
 
-// Why a thing with this status cannot take the output, or nothing when it can.
-std::optional<std::string> KindProblem(const struct stat& info, OutputKind kind) {
+// Whether a thing with this status can take the output, or an error saying why not.
+Outcome CheckKind(const struct stat& info, OutputKind kind) {
     if (S_ISREG(info.st_mode) || (kind == OutputKind::Stream && IsDevNull(info))) {
-        return std::nullopt;
+        return {};
     }
-    return std::string(NotARegularFile(info.st_mode));
+    return Unexpected(std::string(NotARegularFile(info.st_mode)));
 }
 
-std::optional<std::string> FolderProblem(const std::filesystem::path& path) {
+Outcome CheckFolder(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
-        return errno == ENOENT
-                   ? fmt::format("the folder {} does not exist", folder.string())
-                   : fmt::format("the folder {} cannot be used: {}", folder.string(), std::strerror(errno));
+        return Unexpected(errno == ENOENT ? fmt::format("the folder {} does not exist", folder.string())
+                                          : fmt::format("the folder {} cannot be used: {}", folder.string(),
+                                                        std::strerror(errno)));
     }
     if (!S_ISDIR(info.st_mode)) {
-        return fmt::format("{} is not a folder", folder.string());
+        return Unexpected(fmt::format("{} is not a folder", folder.string()));
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return fmt::format("the folder {} is not writable: {}", folder.string(), std::strerror(errno));
+        return Unexpected(
+            fmt::format("the folder {} is not writable: {}", folder.string(), std::strerror(errno)));
     }
-    return std::nullopt;
+    return {};
 }
 } // namespace
 
@@ -48,63 +49,63 @@ bool IsDevNull(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &info) == 0 && IsDevNull(info);
 }
 
-std::optional<std::string> OutputProblem(const std::filesystem::path& path, OutputKind kind) {
+Outcome CheckOutput(const std::filesystem::path& path, OutputKind kind) {
     if (path.empty()) {
-        return "the name is empty";
+        return Unexpected("the name is empty");
     }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) {
-            return FolderProblem(path);
+            return CheckFolder(path);
         }
         if (errno == ENOTDIR) {
-            return "a part of the path before the name is not a folder";
+            return Unexpected("a part of the path before the name is not a folder");
         }
-        return std::string(std::strerror(errno));
+        return Unexpected(std::strerror(errno));
     }
-    if (auto problem = KindProblem(info, kind)) {
-        return problem;
+    if (Outcome kindFits = CheckKind(info, kind); !kindFits) {
+        return kindFits;
     }
     if (S_ISREG(info.st_mode) && ::access(path.c_str(), W_OK) != 0) {
-        return fmt::format("not writable: {}", std::strerror(errno));
+        return Unexpected(fmt::format("not writable: {}", std::strerror(errno)));
     }
-    return std::nullopt;
+    return {};
 }
 
 OutputFile::~OutputFile() {
     (void)Close(); // whoever needs the reason closes the file first
 }
 
-std::optional<std::string> OutputFile::Open(const std::filesystem::path& path) {
+Outcome OutputFile::Open(const std::filesystem::path& path) {
     (void)Close(); // whatever was open before is done with
     m_failure.reset();
-    if (auto problem = OutputProblem(path, OutputKind::Stream)) {
-        return problem;
+    if (Outcome writable = CheckOutput(path, OutputKind::Stream); !writable) {
+        return writable;
     }
     // Not truncated yet: only once it is known to be a regular file. O_NONBLOCK: a FIFO put in its place
     // since the check must not make the open wait for a reader.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
-        return errno == ENXIO ? std::string(NotARegularFile(S_IFIFO)) : std::strerror(errno);
+        return Unexpected(errno == ENXIO ? std::string(NotARegularFile(S_IFIFO)) : std::strerror(errno));
     }
     struct stat info {};
-    std::optional<std::string> problem;
+    Outcome opened;
     if (::fstat(fd, &info) != 0) {
-        problem = std::strerror(errno);
-    } else if (auto kind = KindProblem(info, OutputKind::Stream)) {
-        problem = std::move(kind);
+        opened = Unexpected(std::strerror(errno));
+    } else if (Outcome kindFits = CheckKind(info, OutputKind::Stream); !kindFits) {
+        opened = std::move(kindFits);
     } else if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-        problem = std::strerror(errno);
+        opened = Unexpected(std::strerror(errno));
     }
-    if (problem) {
+    if (!opened) {
         ::close(fd);
-        return problem;
+        return opened;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_regular = S_ISREG(info.st_mode);
     m_path = path;
-    return std::nullopt;
+    return {};
 }
 
 bool OutputFile::Write(std::string_view text) {
@@ -125,9 +126,9 @@ bool OutputFile::Write(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> OutputFile::Close() {
+Outcome OutputFile::Close() {
     if (m_fd < 0) {
-        return m_failure;
+        return WrittenWhole();
     }
     if (m_regular && ::fsync(m_fd) != 0 && !m_failure) {
         m_failure = std::strerror(errno);
@@ -136,7 +137,14 @@ std::optional<std::string> OutputFile::Close() {
         m_failure = std::strerror(errno);
     }
     m_fd = -1;
-    return m_failure;
+    return WrittenWhole();
+}
+
+Outcome OutputFile::WrittenWhole() const {
+    if (m_failure) {
+        return Unexpected(*m_failure);
+    }
+    return {};
 }
 
 } // namespace engine

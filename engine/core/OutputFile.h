@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,10 +21,10 @@ enum class OutputKind {
 // Whether path is (or links to) /dev/null, where anything can go at once.
 bool IsDevNull(const std::filesystem::path& path);
 
-// Why path cannot be written as an output of this kind, or nothing when it can: its folder must exist
-// and be writable, and an existing path must be a regular file, never a folder, a FIFO (writing would
-// wait for a reader), a socket or a device. Links are followed. Nothing is opened or changed.
-[[nodiscard]] std::optional<std::string> OutputProblem(const std::filesystem::path& path, OutputKind kind);
+// Whether path can be written as an output of this kind, or an error saying why not: its folder must
+// exist and be writable, and an existing path must be a regular file, never a folder, a FIFO (writing
+// would wait for a reader), a socket or a device. Links are followed. Nothing is opened or changed.
+Outcome CheckOutput(const std::filesystem::path& path, OutputKind kind);
 
 // A file written line by line while the game runs, where every write is checked: the first failure
 // (a full disk, an I/O error) is kept and later writes are skipped, so that a caller can say it once
@@ -34,9 +36,9 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Opens the file for writing from its start (creating it), refusing what OutputProblem refuses for
-    // a stream, without ever blocking on a FIFO. The reason when it cannot.
-    [[nodiscard]] std::optional<std::string> Open(const std::filesystem::path& path);
+    // Opens the file for writing from its start (creating it), refusing what CheckOutput refuses for a
+    // stream, without ever blocking on a FIFO. An error saying why when it cannot.
+    Outcome Open(const std::filesystem::path& path);
     bool IsOpen() const { return m_fd >= 0; }
     const std::filesystem::path& Path() const { return m_path; }
 
@@ -44,11 +46,13 @@ public:
     bool Write(std::string_view text);
     // The reason of the first failed write, if any.
     const std::optional<std::string>& Failure() const { return m_failure; }
-    // Flushes and closes the file; the reason when that or an earlier write failed. Harmless when
-    // not open.
-    [[nodiscard]] std::optional<std::string> Close();
+    // Flushes and closes the file; an error saying why when that or an earlier write failed. Harmless
+    // when not open.
+    Outcome Close();
 
 private:
+    Outcome WrittenWhole() const;
+
     int m_fd = -1;
     bool m_regular = false;
     std::filesystem::path m_path;

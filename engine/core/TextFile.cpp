@@ -110,18 +110,18 @@ bool WriteAll(int fd, std::string_view text) {
 }
 } // namespace
 
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
+Outcome WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
     std::error_code error;
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::filesystem::create_directories(folder, error);
     if (error) {
-        return "cannot create folder " + folder.string() + ": " + error.message();
+        return Unexpected("cannot create folder " + folder.string() + ": " + error.message());
     }
 
     std::string temporary = (folder / (TemporaryPrefix(path) + "XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return ErrnoText("cannot create a temporary file in " + folder.string());
+        return Unexpected(ErrnoText("cannot create a temporary file in " + folder.string()));
     }
     // mkstemp makes the file private (0600); the target gets the usual permissions.
     ::fchmod(fd, 0644);
@@ -130,12 +130,12 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
     ::close(fd);
     if (!ok) {
         ::unlink(temporary.c_str());
-        return writeError;
+        return Unexpected(writeError);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string renameError = ErrnoText("cannot replace " + path.string());
         ::unlink(temporary.c_str());
-        return renameError;
+        return Unexpected(renameError);
     }
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (folderFd >= 0) {
@@ -143,7 +143,7 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
         ::close(folderFd);
     }
     StoredFilesChanged();
-    return std::nullopt;
+    return {};
 }
 
 namespace {

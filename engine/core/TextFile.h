@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -30,10 +32,9 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
 // Replaces the file's contents so that a crash at any moment leaves either the old or the new file:
 // the text goes into a temporary file beside it, which is flushed to disk and renamed over the target,
-// then the folder is flushed too. Creates missing folders. Returns an error message, or nothing on
-// success.
-[[nodiscard]] std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
-                                                             std::string_view text);
+// then the folder is flushed too. Creates missing folders. An error saying what failed when the file
+// was not replaced.
+Outcome WriteFileAtomically(const std::filesystem::path& path, std::string_view text);
 
 // Removes the temporary files that WriteFileAtomically left beside this target when a write was
 // interrupted (".<name>.XXXXXX", matched exactly), once they are old enough that no write in progress

@@ -112,22 +112,20 @@ private:
 };
 } // namespace
 
-std::optional<Json> ParseJsonText(std::string_view text, std::string& error) {
+Result<Json> ParseJsonText(std::string_view text) {
     LinearJsonBuilder builder(text);
     if (!Json::sax_parse(text, &builder)) {
-        error = builder.error.empty() ? "not valid JSON" : builder.error;
-        return std::nullopt;
+        return Unexpected(builder.error.empty() ? "not valid JSON" : builder.error);
     }
     return std::move(builder.root);
 }
 
 Json ParseJson(std::string_view text, const std::string& fileName) {
-    std::string error;
-    auto json = ParseJsonText(text, error);
+    Result<Json> json = ParseJsonText(text);
     if (!json) {
-        throw DataError(fileName, "", error);
+        throw DataError(fileName, "", json.error());
     }
-    return std::move(*json);
+    return std::move(json).value();
 }
 
 Json ReadJsonFile(const std::filesystem::path& path) {

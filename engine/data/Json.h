@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/data/Declarations.h"
 
 #include <cmath>
@@ -20,10 +21,10 @@ namespace engine {
 inline constexpr size_t kMaxJsonDepth = 100;
 
 // Parses text in time linear in its size (nlohmann's own parser looks up every key of an ordered
-// object among the keys before it). A key given twice keeps its last value. Nothing when the text is
-// not JSON, nests deeper than kMaxJsonDepth or holds a number too large for a double; error then says
-// what and where (line and column).
-std::optional<Json> ParseJsonText(std::string_view text, std::string& error);
+// object among the keys before it). A key given twice keeps its last value. An error when the text is
+// not JSON, nests deeper than kMaxJsonDepth or holds a number too large for a double, saying what and
+// where (line and column).
+Result<Json> ParseJsonText(std::string_view text);
 // The same, but a problem becomes a DataError naming the file.
 Json ParseJson(std::string_view text, const std::string& fileName);
 // Reads and parses a whole file; a missing or unreadable file is a DataError too.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/Json.h"
 
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,23 +14,27 @@ namespace engine {
 // record it holds. Numbers there are bounded only by their type: they are counts the game wrote
 // itself, not tuning values.
 
-// Reads text into record; what is wrong with it and where, in words, or nothing when it is a valid
-// record. The keys that read are read even then (see RecordFields::Read).
-template <DeclaredRecord R>
-std::optional<std::string> ReadStoredRecord(std::string_view text, const std::string& file, R& record) {
-    std::string problem;
-    const std::optional<Json> json = ParseJsonText(text, problem);
-    if (!json) {
-        return problem;
-    }
+// Reads json into record; an error saying what is wrong with it and where, in words, unless it is a
+// valid record. The keys that read are read even then (see RecordFields::Read).
+template <DeclaredRecord R> Outcome DecodeStoredRecord(const Json& json, const std::string& file, R& record) {
     DecodeContext context(file, nullptr);
     context.SetNumberLimit(std::numeric_limits<double>::max());
     try {
-        FieldCodec<R>::Fields().Read(record, *json, context);
+        FieldCodec<R>::Fields().Read(record, json, context);
     } catch (const DataError& error) {
-        return error.Problem();
+        return Unexpected(error.Problem());
     }
-    return std::nullopt;
+    return {};
+}
+
+// The same from the record's text, which must be JSON.
+template <DeclaredRecord R>
+Outcome ReadStoredRecord(std::string_view text, const std::string& file, R& record) {
+    const Result<Json> json = ParseJsonText(text);
+    if (!json) {
+        return Unexpected(json.error());
+    }
+    return DecodeStoredRecord(*json, file, record);
 }
 
 // The record's text: on one line without spaces for indent -1, else indented and ending with a new

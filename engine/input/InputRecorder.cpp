@@ -4,16 +4,15 @@
 
 namespace engine {
 
-std::optional<std::string> InputRecorder::Open(const std::filesystem::path& file,
-                                               const InputRecording::Header& header) {
-    if (auto problem = m_file.Open(file)) {
-        return problem;
+Outcome InputRecorder::Open(const std::filesystem::path& file, const InputRecording::Header& header) {
+    if (Outcome opened = m_file.Open(file); !opened) {
+        return opened;
     }
     m_fixedFrameTime = header.frameTime;
     if (!m_file.Write(InputRecording::HeaderToJson(header).dump() + "\n")) {
         return m_file.Close();
     }
-    return std::nullopt;
+    return {};
 }
 
 void InputRecorder::Capture(std::span<const InputEvent> events) {
@@ -37,7 +36,7 @@ void InputRecorder::EndFrame(uint64_t index, float frameTime, int screenWidth, i
     }
 }
 
-std::optional<std::string> InputRecorder::Finish(uint64_t frames) {
+Outcome InputRecorder::Finish(uint64_t frames) {
     WriteLine({{"end", frames}});
     return m_file.Close();
 }

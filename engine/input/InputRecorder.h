@@ -19,18 +19,17 @@ public:
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
 
-    // Opens (truncates) the file and writes the header; the reason when it cannot (see
+    // Opens (truncates) the file and writes the header; an error saying why when it cannot (see
     // OutputFile::Open).
-    [[nodiscard]] std::optional<std::string> Open(const std::filesystem::path& file,
-                                                  const InputRecording::Header& header);
+    Outcome Open(const std::filesystem::path& file, const InputRecording::Header& header);
 
     // The events the input system received this frame, in order (its event tap).
     void Capture(std::span<const InputEvent> events);
     // Ends the frame: writes what it had that a replay needs.
     void EndFrame(uint64_t index, float frameTime, int screenWidth, int screenHeight);
-    // Writes the end line (the run lasted this many frames) and closes the file; the reason when a
-    // write failed.
-    [[nodiscard]] std::optional<std::string> Finish(uint64_t frames);
+    // Writes the end line (the run lasted this many frames) and closes the file; an error saying why
+    // when a write failed.
+    Outcome Finish(uint64_t frames);
 
 private:
     void WriteLine(const Json& json);

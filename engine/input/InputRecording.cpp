@@ -328,8 +328,7 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
         if (text.size() > kMaxLineLength) {
             reader.Fail(fmt::format("the line is longer than {} bytes", kMaxLineLength));
         }
-        std::string problem;
-        const std::optional<Json> parsed = ParseJsonText(text, problem);
+        const Result<Json> parsed = ParseJsonText(text);
         if (!parsed || !parsed->is_object()) {
             reader.Fail("not a JSON object");
         }

@@ -30,7 +30,18 @@ template <class T, void (*Free)(T*)> struct RecastPtr {
     RecastPtr& operator=(const RecastPtr&) = delete;
     T& operator*() const { return *value; }
 };
+
+struct DetourFree {
+    void operator()(unsigned char* data) const { dtFree(data); }
+};
+using TileBytes = std::unique_ptr<unsigned char, DetourFree>;
 } // namespace
+
+// A tile's data as Detour takes it, freed unless the mesh takes it over.
+struct NavMesh::TileData {
+    TileBytes bytes;
+    int size = 0;
+};
 
 NavMesh::NavMesh() = default;
 NavMesh::~NavMesh() = default;
@@ -49,12 +60,11 @@ void NavMesh::Clear() {
     m_tilesY = 0;
 }
 
-bool NavMesh::Start(Rect bounds, const Settings& settings, std::string& error) {
+Outcome NavMesh::Start(Rect bounds, const Settings& settings) {
     Clear();
     if (!(bounds.width > 0.0f) || !(bounds.height > 0.0f) || !(settings.cellSize > 0.0f) ||
         settings.tileCells < 1) {
-        error = "the arena has no area";
-        return false;
+        return Unexpected("the arena has no area");
     }
     const float tileSide = static_cast<float>(settings.tileCells) * settings.cellSize;
     const int tilesX = static_cast<int>(std::ceil(bounds.width / tileSide));
@@ -63,8 +73,7 @@ bool NavMesh::Start(Rect bounds, const Settings& settings, std::string& error) {
     // 32 bits; the polygons per tile get what the tiles leave.
     const auto tileBits = static_cast<int>(std::bit_width(static_cast<unsigned>(tilesX * tilesY - 1)));
     if (tileBits > kMaxTileBits) {
-        error = "the arena needs more tiles than a mesh can hold";
-        return false;
+        return Unexpected("the arena needs more tiles than a mesh can hold");
     }
     dtNavMeshParams params{};
     params.orig[0] = bounds.x;
@@ -76,13 +85,11 @@ bool NavMesh::Start(Rect bounds, const Settings& settings, std::string& error) {
     params.maxPolys = 1 << (kRefBits - kSaltBits - tileBits);
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
     if (dtStatusFailed(mesh->init(&params))) {
-        error = "cannot start the Detour mesh";
-        return false;
+        return Unexpected("cannot start the Detour mesh");
     }
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
     if (dtStatusFailed(query->init(mesh.get(), kQueryNodes))) {
-        error = "cannot start the Detour query";
-        return false;
+        return Unexpected("cannot start the Detour query");
     }
     m_mesh = std::move(mesh);
     m_query = std::move(query);
@@ -90,7 +97,7 @@ bool NavMesh::Start(Rect bounds, const Settings& settings, std::string& error) {
     m_settings = settings;
     m_tilesX = tilesX;
     m_tilesY = tilesY;
-    return true;
+    return {};
 }
 
 Rect NavMesh::BoundsOf(const std::vector<Vec2>& outline) {
@@ -140,32 +147,29 @@ std::vector<NavMesh::Tile> NavMesh::TilesNear(Rect area) const {
     return tiles;
 }
 
-bool NavMesh::BuildTile(Tile tile, const std::vector<std::vector<Vec2>>& walls, std::string& error) {
+Outcome NavMesh::BuildTile(Tile tile, const std::vector<std::vector<Vec2>>& walls) {
     if (!IsBuilt() || tile.x < 0 || tile.y < 0 || tile.x >= m_tilesX || tile.y >= m_tilesY) {
-        error = "the tile is outside the mesh";
-        return false;
+        return Unexpected("the tile is outside the mesh");
     }
     if (const dtTileRef old = m_mesh->getTileRefAt(tile.x, tile.y, 0); old != 0) {
         m_mesh->removeTile(old, nullptr, nullptr);
     }
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!MakeTileData(tile, walls, data, size, error)) {
-        return false;
+    Result<TileData> made = MakeTileData(tile, walls);
+    if (!made) {
+        return Unexpected(made.error());
     }
-    if (data == nullptr) {
-        return true; // no walkable ground left in it
+    if (made->bytes == nullptr) {
+        return {}; // no walkable ground left in it
     }
-    if (dtStatusFailed(m_mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data);
-        error = "Detour refused the tile";
-        return false;
+    if (dtStatusFailed(m_mesh->addTile(made->bytes.get(), made->size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        return Unexpected("Detour refused the tile");
     }
-    return true;
+    made->bytes.release(); // the mesh frees it with the tile
+    return {};
 }
 
-bool NavMesh::MakeTileData(Tile tile, const std::vector<std::vector<Vec2>>& walls, unsigned char*& data,
-                           int& size, std::string& error) const {
+Result<NavMesh::TileData> NavMesh::MakeTileData(Tile tile,
+                                                const std::vector<std::vector<Vec2>>& walls) const {
     rcContext context(false);
     rcConfig config{};
     config.cs = m_settings.cellSize;
@@ -200,8 +204,7 @@ bool NavMesh::MakeTileData(Tile tile, const std::vector<std::vector<Vec2>>& wall
     RecastPtr<rcHeightfield, rcFreeHeightField> heightfield(rcAllocHeightfield());
     if (!rcCreateHeightfield(&context, *heightfield, config.width, config.height, config.bmin, config.bmax,
                              config.cs, config.ch)) {
-        error = "cannot make the height field";
-        return false;
+        return Unexpected("cannot make the height field");
     }
     // One floor quad over the whole arena, facing up; Recast clips it to the tile and its border. It is
     // inset by a hair, so that rounding never gives a cell just outside the arena a sliver of floor.
@@ -213,14 +216,12 @@ bool NavMesh::MakeTileData(Tile tile, const std::vector<std::vector<Vec2>>& wall
     const unsigned char floorAreas[] = {RC_WALKABLE_AREA, RC_WALKABLE_AREA};
     if (!rcRasterizeTriangles(&context, floorVerts, 4, floorTris, floorAreas, 2, *heightfield,
                               config.walkableClimb)) {
-        error = "cannot rasterise the floor";
-        return false;
+        return Unexpected("cannot rasterise the floor");
     }
     RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> compact(rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *heightfield,
                                    *compact)) {
-        error = "cannot compact the height field";
-        return false;
+        return Unexpected("cannot compact the height field");
     }
     // Walls are cut out before the erosion, so that the erosion keeps agents a radius away from them.
     std::vector<float> verts;
@@ -241,27 +242,24 @@ bool NavMesh::MakeTileData(Tile tile, const std::vector<std::vector<Vec2>>& wall
         !rcBuildDistanceField(&context, *compact) ||
         !rcBuildRegions(&context, *compact, config.borderSize, config.minRegionArea,
                         config.mergeRegionArea)) {
-        error = "cannot build the walkable regions";
-        return false;
+        return Unexpected("cannot build the walkable regions");
     }
     RecastPtr<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
     RecastPtr<rcPolyMesh, rcFreePolyMesh> polys(rcAllocPolyMesh());
     RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
-        error = "cannot build the tile's outlines";
-        return false;
+        return Unexpected("cannot build the tile's outlines");
     }
     if ((*contours).nconts == 0) {
-        return true; // nothing walkable in this tile
+        return TileData{}; // nothing walkable in this tile
     }
     if (!rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polys) ||
         !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist,
                                config.detailSampleMaxError, *detail)) {
-        error = "cannot build the polygon mesh";
-        return false;
+        return Unexpected("cannot build the polygon mesh");
     }
     if ((*polys).npolys == 0) {
-        return true;
+        return TileData{};
     }
     // A polygon passes Detour's default filter only with an include flag.
     for (int i = 0; i < (*polys).npolys; ++i) {
@@ -292,11 +290,12 @@ bool NavMesh::MakeTileData(Tile tile, const std::vector<std::vector<Vec2>>& wall
     params.cs = config.cs;
     params.ch = config.ch;
     params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
-        error = "cannot make the Detour tile data";
-        return false;
+        return Unexpected("cannot make the Detour tile data");
     }
-    return true;
+    return TileData{TileBytes(data), size};
 }
 
 int NavMesh::PolygonCount() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/core/Vec.h"
 
 #include <memory>
@@ -40,9 +41,9 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    // Lays out an empty mesh of tiles over bounds. Returns false with the reason in error when the
-    // bounds or settings make no mesh or Detour refuses it.
-    bool Start(Rect bounds, const Settings& settings, std::string& error);
+    // Lays out an empty mesh of tiles over bounds. An error saying why when the bounds or settings make
+    // no mesh or Detour refuses it.
+    Outcome Start(Rect bounds, const Settings& settings);
     bool IsBuilt() const { return m_mesh != nullptr; }
     void Clear();
     Rect Bounds() const { return m_bounds; }
@@ -53,9 +54,9 @@ public:
     // The tiles whose ground a wall inside area can change: those within the erosion's reach of it.
     std::vector<Tile> TilesNear(Rect area) const;
     // (Re)builds one tile from the walls (convex outlines) cut out and eroded by the agents' radius; a
-    // tile with no walkable ground left is removed. Returns false with the reason in error when Recast
-    // or Detour fail; the tile is then left out.
-    bool BuildTile(Tile tile, const std::vector<std::vector<Vec2>>& walls, std::string& error);
+    // tile with no walkable ground left is removed. An error saying why when Recast or Detour fail; the
+    // tile is then left out.
+    Outcome BuildTile(Tile tile, const std::vector<std::vector<Vec2>>& walls);
     // The smallest rectangle holding outline.
     static Rect BoundsOf(const std::vector<Vec2>& outline);
     // Walkable polygons in the tiles built so far.
@@ -81,10 +82,10 @@ private:
     // Cells around a tile that its build also reads, so that its edges match its neighbours'.
     int BorderCells() const;
     int WalkableRadiusCells() const;
-    // The tile's data in Detour's form in data (null when no ground is left in it); false with the reason
-    // in error when Recast or Detour fail.
-    bool MakeTileData(Tile tile, const std::vector<std::vector<Vec2>>& walls, unsigned char*& data, int& size,
-                      std::string& error) const;
+    struct TileData;
+    // The tile's data in Detour's form (none when no ground is left in it); an error saying why when
+    // Recast or Detour fail.
+    Result<TileData> MakeTileData(Tile tile, const std::vector<std::vector<Vec2>>& walls) const;
 
     std::unique_ptr<dtNavMesh, MeshDeleter> m_mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> m_query;

@@ -91,9 +91,8 @@ void NavigationSystem::StartMesh(Rect bounds) {
     m_pending.clear();
     NavMesh::Settings settings;
     settings.agentRadius = AgentRadius();
-    std::string error;
-    if (!m_mesh.Start(bounds, settings, error)) {
-        Log::Error("Navigation mesh not built: {}", error);
+    if (const Outcome started = m_mesh.Start(bounds, settings); !started) {
+        Log::Error("Navigation mesh not built: {}", started.error());
         return;
     }
     m_crowd.reset(dtAllocCrowd());
@@ -138,9 +137,8 @@ int NavigationSystem::UpdateMesh(int tileBudget) {
         const NavMesh::Tile tile = m_pending.front();
         m_pending.pop_front();
         m_marked[static_cast<size_t>(tile.y * m_mesh.TilesX() + tile.x)] = false;
-        std::string error;
-        if (!m_mesh.BuildTile(tile, m_walls, error)) {
-            Log::Error("Navigation mesh tile ({}, {}) not built: {}", tile.x, tile.y, error);
+        if (const Outcome builtTile = m_mesh.BuildTile(tile, m_walls); !builtTile) {
+            Log::Error("Navigation mesh tile ({}, {}) not built: {}", tile.x, tile.y, builtTile.error());
         }
     }
     m_tilesBuilt += built;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-std::optional<std::string> EventLog::Open(const std::filesystem::path& file) {
+Outcome EventLog::Open(const std::filesystem::path& file) {
     return m_file.Open(file);
 }
 
@@ -30,7 +30,7 @@ void EventLog::Write(double gameTime, std::string_view event, const Json& fields
     }
 }
 
-std::optional<std::string> EventLog::Close() {
+Outcome EventLog::Close() {
     return m_file.Close();
 }
 

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,14 +19,15 @@ namespace engine {
 class EventLog {
 public:
     EventLog() = default;
-    // Opens (truncates) the file; the reason when it cannot (see OutputFile::Open).
-    [[nodiscard]] std::optional<std::string> Open(const std::filesystem::path& file);
+    // Opens (truncates) the file; an error saying why when it cannot (see OutputFile::Open).
+    Outcome Open(const std::filesystem::path& file);
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
     void Write(double gameTime, std::string_view event, const Json& fields = Json::object());
-    // Flushes and closes the file; the reason when a write failed. Nothing when kept in memory.
-    [[nodiscard]] std::optional<std::string> Close();
+    // Flushes and closes the file; an error saying why when a write failed. A success when kept in
+    // memory.
+    Outcome Close();
 
     // The lines written so far, when kept in memory.
     const std::vector<Json>& Lines() const { return m_lines; }

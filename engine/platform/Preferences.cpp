@@ -28,26 +28,24 @@ bool IsStorableFloat(const Json& value) {
 Preferences::Preferences() : m_file({}, PreferencesWording()) {}
 
 Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file), PreferencesWording()) {
-    m_file.Read([this](std::string_view text) -> std::optional<std::string> {
-        std::string problem;
-        auto loaded = FromJsonText(text, problem);
+    m_file.Read([this](std::string_view text) -> Outcome {
+        auto loaded = FromJsonText(text);
         if (!loaded) {
-            return problem;
+            return Unexpected(loaded.error());
         }
         m_values = std::move(loaded->m_values);
-        return std::nullopt;
+        return {};
     });
 }
 
-std::optional<Preferences> Preferences::FromJsonText(std::string_view text, std::string& error) {
-    const std::optional<Json> parsed = ParseJsonText(text, error);
+Result<Preferences> Preferences::FromJsonText(std::string_view text) {
+    const Result<Json> parsed = ParseJsonText(text);
     if (!parsed) {
-        return std::nullopt;
+        return Unexpected(parsed.error());
     }
     const Json& json = *parsed;
     if (!json.is_object()) {
-        error = "expected an object of keys, found " + JsonTypeName(json);
-        return std::nullopt;
+        return Unexpected("expected an object of keys, found " + JsonTypeName(json));
     }
     Preferences store;
     for (const auto& [key, value] : json.items()) {
@@ -59,8 +57,7 @@ std::optional<Preferences> Preferences::FromJsonText(std::string_view text, std:
         } else if (value.is_string()) {
             store.m_values[key] = value.get<std::string>();
         } else {
-            error = "\"" + key + "\" is not an integer, a number or a string";
-            return std::nullopt;
+            return Unexpected("\"" + key + "\" is not an integer, a number or a string");
         }
     }
     return store;
@@ -163,9 +160,10 @@ bool Preferences::Flush() {
             json[key] = std::get<std::string>(value);
         }
     }
-    if (const auto error =
-            m_file.Write(json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
-        Log::Error("Preferences not saved to {}: {}", m_file.Path().string(), *error);
+    if (const Outcome written =
+            m_file.Write(json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+        !written) {
+        Log::Error("Preferences not saved to {}: {}", m_file.Path().string(), written.error());
         return false;
     }
     return true;

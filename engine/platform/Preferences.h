@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GuardedFile.h"
+#include "engine/core/Result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +24,9 @@ public:
     Preferences();
     explicit Preferences(std::filesystem::path file);
 
-    // An in-memory store read from the text of a preferences file; nothing when the text is not a
-    // preferences object (the reason in error).
-    static std::optional<Preferences> FromJsonText(std::string_view text, std::string& error);
+    // An in-memory store read from the text of a preferences file; an error saying why when the text
+    // is not a preferences object.
+    static Result<Preferences> FromJsonText(std::string_view text);
 
     // The integer under key, also one stored as a whole-valued float (1.0); the default when the key
     // is absent or holds a fraction or a string.

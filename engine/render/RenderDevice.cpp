@@ -376,12 +376,12 @@ void RenderDevice::Present() {
     }
 }
 
-std::optional<std::string> RenderDevice::SavePng(const std::filesystem::path& file) {
+Outcome RenderDevice::SavePng(const std::filesystem::path& file) {
     const int width = Width();
     const int height = Height();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shot == nullptr) {
-        return std::string(SDL_GetError());
+        return Unexpected(SDL_GetError());
     }
     std::string png;
     bool saved =
@@ -398,12 +398,12 @@ std::optional<std::string> RenderDevice::SavePng(const std::filesystem::path& fi
         SDL_RWops* stream = StringWriter(png);
         saved = stream != nullptr && IMG_SavePNG_RW(shot, stream, 1) == 0;
     }
-    std::optional<std::string> failure;
-    if (!saved) {
-        failure = SDL_GetError();
-    }
+    const std::string failure = saved ? std::string() : std::string(SDL_GetError());
     SDL_FreeSurface(shot);
-    return saved ? WriteFileAtomically(file, png) : failure;
+    if (!saved) {
+        return Unexpected(failure);
+    }
+    return WriteFileAtomically(file, png);
 }
 
 } // namespace engine

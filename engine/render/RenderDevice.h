@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/core/Vec.h"
 #include "engine/render/Sprite.h"
 
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -77,8 +77,8 @@ public:
 
     void Present();
     // Writes what is on the output now to a PNG file, through WriteFileAtomically (a failed write
-    // leaves no part of a picture behind); the reason when it cannot.
-    [[nodiscard]] std::optional<std::string> SavePng(const std::filesystem::path& file);
+    // leaves no part of a picture behind); an error saying why when it cannot.
+    Outcome SavePng(const std::filesystem::path& file);
 
     SDL_Renderer* Native() const { return m_renderer; }
 

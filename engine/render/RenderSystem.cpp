@@ -167,9 +167,9 @@ void RenderSystem::DrawCamera(const Camera& camera) {
     }
 }
 
-std::optional<std::string> RenderSystem::SaveScreenshot(World& world, const std::filesystem::path& file) {
+Outcome RenderSystem::SaveScreenshot(World& world, const std::filesystem::path& file) {
     if (!Draw(world)) {
-        return "nothing is drawn in this run";
+        return Unexpected("nothing is drawn in this run");
     }
     return m_device->SavePng(file);
 }

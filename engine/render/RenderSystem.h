@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/core/WorldSystem.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +29,8 @@ public:
     void Render(World& world) override;
     // Draws the current state without presenting it (for screenshots); false without a device.
     bool Draw(World& world);
-    // Draws the current state and writes it to a PNG file; the reason when it cannot.
-    [[nodiscard]] std::optional<std::string> SaveScreenshot(World& world, const std::filesystem::path& file);
+    // Draws the current state and writes it to a PNG file; an error saying why when it cannot.
+    Outcome SaveScreenshot(World& world, const std::filesystem::path& file);
 
     void AddCamera(Camera& camera);
     void RemoveCamera(Camera& camera);

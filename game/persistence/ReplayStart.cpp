@@ -1,13 +1,11 @@
 #include "game/persistence/ReplayStart.h"
 
-#include "engine/data/DataError.h"
-#include "engine/data/DecodeContext.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/Json.h"
+#include "engine/data/StoredRecord.h"
 #include "engine/platform/Preferences.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace game {
 
@@ -161,16 +159,8 @@ engine::Json ReplayStart::ToJson() const {
     return json;
 }
 
-std::optional<std::string> ReplayStart::FromJson(const engine::Json& json, const std::string& file,
-                                                 ReplayStart& start) {
-    engine::DecodeContext context(file, nullptr);
-    context.SetNumberLimit(std::numeric_limits<double>::max());
-    try {
-        engine::FieldCodec<ReplayStart>::Fields().Read(start, json, context);
-    } catch (const engine::DataError& error) {
-        return error.Problem();
-    }
-    return std::nullopt;
+engine::Outcome ReplayStart::FromJson(const engine::Json& json, const std::string& file, ReplayStart& start) {
+    return engine::DecodeStoredRecord(json, file, start);
 }
 
 } // namespace game

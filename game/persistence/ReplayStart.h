@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/core/Time.h"
 #include "engine/data/Declarations.h"
 #include "engine/input/HeldInput.h"
@@ -7,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,9 +83,8 @@ struct ReplayStart {
     void SetHeld(const engine::HeldInput& held);
 
     engine::Json ToJson() const;
-    // Reads the record from a recording's "run"; what is wrong with it, or nothing.
-    static std::optional<std::string> FromJson(const engine::Json& json, const std::string& file,
-                                               ReplayStart& start);
+    // Reads the record from a recording's "run"; an error saying what is wrong with it.
+    static engine::Outcome FromJson(const engine::Json& json, const std::string& file, ReplayStart& start);
 };
 
 } // namespace game

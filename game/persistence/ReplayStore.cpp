@@ -51,13 +51,13 @@ ReplayStore::ReplayStore(std::filesystem::path dataFolder)
 void ReplayStore::Load() {
     m_index = Index();
     std::optional<Index> read;
-    m_file.Read([&](std::string_view text) -> std::optional<std::string> {
+    m_file.Read([&](std::string_view text) -> engine::Outcome {
         Index index;
-        if (auto problem = engine::ReadStoredRecord(text, kIndexName, index)) {
-            return problem;
+        if (engine::Outcome valid = engine::ReadStoredRecord(text, kIndexName, index); !valid) {
+            return valid;
         }
         read = std::move(index);
-        return std::nullopt;
+        return {};
     });
     if (read) {
         m_index = std::move(*read);
@@ -181,8 +181,8 @@ void ReplayStore::Prune() {
 }
 
 bool ReplayStore::Write() {
-    if (const auto error = m_file.Write(engine::StoredRecordText(m_index, 1))) {
-        engine::Log::Error("The replay list {} was not written: {}", m_file.Path().string(), *error);
+    if (const engine::Outcome written = m_file.Write(engine::StoredRecordText(m_index, 1)); !written) {
+        engine::Log::Error("The replay list {} was not written: {}", m_file.Path().string(), written.error());
         return false;
     }
     return true;

@@ -71,11 +71,10 @@ std::string SaveData::Save::ToJsonText() const {
     return engine::StoredRecordText(*this, -1);
 }
 
-std::optional<SaveData::Save> SaveData::Save::FromJsonText(std::string_view text, std::string& error) {
+engine::Result<SaveData::Save> SaveData::Save::FromJsonText(std::string_view text) {
     Save save;
-    if (auto problem = engine::ReadStoredRecord(text, kFileName, save)) {
-        error = std::move(*problem);
-        return std::nullopt;
+    if (engine::Outcome read = engine::ReadStoredRecord(text, kFileName, save); !read) {
+        return engine::Unexpected(read.error());
     }
     return save;
 }
@@ -106,10 +105,13 @@ void SaveData::LoadFile() {
     m_loadedSave = Save();
 
     std::optional<Save> loaded;
-    File().Read([&](std::string_view text) {
-        std::string problem;
-        loaded = Save::FromJsonText(text, problem);
-        return loaded ? std::nullopt : std::optional<std::string>(problem);
+    File().Read([&](std::string_view text) -> engine::Outcome {
+        engine::Result<Save> read = Save::FromJsonText(text);
+        if (!read) {
+            return engine::Unexpected(read.error());
+        }
+        loaded = std::move(read).value();
+        return {};
     });
 
     if (loaded) {
@@ -134,8 +136,8 @@ void SaveData::LoadFile() {
 }
 
 void SaveData::SaveFile() {
-    if (const auto error = File().Write(m_loadedSave.ToJsonText())) {
-        engine::Log::Error("Save file {} not written: {}", SavePath().string(), *error);
+    if (const engine::Outcome written = File().Write(m_loadedSave.ToJsonText()); !written) {
+        engine::Log::Error("Save file {} not written: {}", SavePath().string(), written.error());
         return;
     }
     if (engine::EventLog* events = GetWorld().Events()) {

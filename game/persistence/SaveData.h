@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GuardedFile.h"
+#include "engine/core/Result.h"
 #include "engine/data/Declarations.h"
 #include "game/core/GameData.h"
 
@@ -55,9 +56,9 @@ public:
 
         // The file's form: one line, no whitespace, keys in declaration order.
         std::string ToJsonText() const;
-        // Reads a save from text; nothing when the text is not a save object (the reason in error).
-        // Missing keys keep their defaults and unknown keys are ignored.
-        static std::optional<Save> FromJsonText(std::string_view text, std::string& error);
+        // Reads a save from text; an error saying why when the text is not a save object. Missing keys
+        // keep their defaults and unknown keys are ignored.
+        static engine::Result<Save> FromJsonText(std::string_view text);
         static void Declare(engine::RecordFields<Save>& fields);
 
         bool operator==(const Save&) const = default;

@@ -118,8 +118,8 @@ void StageRunRecorder::BeginRun(engine::World& world, const std::string& scene) 
     engine::InputRecording::Header header{world.App().Version(), m_seed,           scene,
                                           m_fixedFrameTime,      start.m_hardMode, start.ToJson()};
     auto recorder = std::make_unique<engine::InputRecorder>();
-    if (const auto error = recorder->Open(*file, header)) {
-        engine::Log::Error("This run is not recorded: cannot write {}: {}", file->string(), *error);
+    if (const engine::Outcome opened = recorder->Open(*file, header); !opened) {
+        engine::Log::Error("This run is not recorded: cannot write {}: {}", file->string(), opened.error());
         return;
     }
     m_recorder = std::move(recorder);
@@ -153,9 +153,9 @@ void StageRunRecorder::EndRun() {
         m_run.m_seconds = m_elapsed;
     }
     m_store.Update(m_run);
-    if (const auto failure = m_recorder->Finish(m_frames)) {
+    if (const engine::Outcome finished = m_recorder->Finish(m_frames); !finished) {
         engine::Log::Error("The recording {} was not written whole: {}",
-                           m_store.FileOf(m_run.m_number).string(), *failure);
+                           m_store.FileOf(m_run.m_number).string(), finished.error());
     }
     m_recorder.reset();
 }

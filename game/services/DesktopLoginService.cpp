@@ -111,9 +111,9 @@ std::optional<DesktopLoginService::Profile> DesktopLoginService::ReadProfile() {
 }
 
 void DesktopLoginService::Remember(const Profile& profile) const {
-    if (const auto error = m_file.Write(engine::StoredRecordText(profile, 2))) {
+    if (const engine::Outcome written = m_file.Write(engine::StoredRecordText(profile, 2)); !written) {
         engine::Log::Error("The sign-in cannot be remembered in {} ({}); it holds for this run only",
-                           m_file.Path().string(), *error);
+                           m_file.Path().string(), written.error());
     }
 }
 

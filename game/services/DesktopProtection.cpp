@@ -211,8 +211,9 @@ void DesktopProtection::BookPlayTime(bool fromWatch) {
     if (!m_ledger.Writable()) {
         return; // said once, when the record was read
     }
-    if (auto error = m_ledger.Write(engine::StoredRecordText(Ledger{m_day, m_bookedSeconds}, 2))) {
-        auto log = [file = m_ledger.Path().string(), error = std::move(*error)] {
+    if (engine::Outcome written = m_ledger.Write(engine::StoredRecordText(Ledger{m_day, m_bookedSeconds}, 2));
+        !written) {
+        auto log = [file = m_ledger.Path().string(), error = written.error()] {
             engine::Log::Error("The play time cannot be written to {}: {}", file, error);
         };
         // The log belongs to the main thread.

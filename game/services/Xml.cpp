@@ -35,8 +35,8 @@ bool Xml::WriteOnce(const std::filesystem::path& folder) {
     mission.text() = "Just Do It!";
     std::ostringstream text;
     document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    if (const auto failure = engine::WriteFileAtomically(path, text.str())) {
-        engine::Log::Error("Cannot write {}: {}", path.string(), *failure);
+    if (const engine::Outcome written = engine::WriteFileAtomically(path, text.str()); !written) {
+        engine::Log::Error("Cannot write {}: {}", path.string(), written.error());
         return false;
     }
     engine::Log::Info("Xml created");

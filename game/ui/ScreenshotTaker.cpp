@@ -117,8 +117,8 @@ std::optional<std::filesystem::path> ScreenshotTaker::TakeInto(const std::filesy
     if (engine::Text* message = m_message.Get()) {
         message->GetObject().SetActive(false);
     }
-    if (const auto reason = render->SaveScreenshot(GetWorld(), *file)) {
-        return fail(fmt::format("{} ({})", file->string(), *reason));
+    if (const engine::Outcome saved = render->SaveScreenshot(GetWorld(), *file); !saved) {
+        return fail(fmt::format("{} ({})", file->string(), saved.error()));
     }
     engine::Log::Info("Screenshot saved to {}", file->string());
     Say(m_savedText, file->string());

@@ -3,6 +3,7 @@
 #include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "tests/support/ResultChecks.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -10,19 +11,20 @@
 
 namespace {
 
-std::optional<app::InputScript> Load(const std::string& text, std::string& error) {
+using testing_support::Succeeded;
+
+engine::Result<app::InputScript> Load(const std::string& text) {
     const auto path =
         std::filesystem::temp_directory_path() / ("input-script-" + std::to_string(getpid()) + ".txt");
-    EXPECT_EQ(engine::WriteFileAtomically(path, text), std::nullopt);
-    auto script = app::InputScript::Load(path, error);
+    EXPECT_TRUE(Succeeded(engine::WriteFileAtomically(path, text)));
+    auto script = app::InputScript::Load(path);
     std::filesystem::remove(path);
     return script;
 }
 
 TEST(InputScript, PlaysKeysForOneFrameAndTextAtTheirFrames) {
-    std::string error;
-    auto script = Load("# comment\n\n1 key Return\n2 text Añ a\n", error);
-    ASSERT_TRUE(script) << error;
+    auto script = Load("# comment\n\n1 key Return\n2 text Añ a\n");
+    ASSERT_TRUE(script) << script.error();
     engine::World world;
     engine::InputSystem& input = world.AddSystem<engine::InputSystem>();
     app::InputScript& player = world.AddSystem<app::InputScript>(std::move(*script));
@@ -47,13 +49,13 @@ TEST(InputScript, ABadLineIsNamedByItsNumber) {
              {"+5 key W\n", "line 1: \"+5\" is not a frame number"},
              {"99999999999999999999 key W\n", "is not a frame number"},
              {"1 text ok\n2 text caf\xe9\n", "line 2: the text is not valid UTF-8"}}) {
-        std::string error;
-        EXPECT_FALSE(Load(text, error));
-        EXPECT_NE(error.find(message), std::string::npos) << error;
+        const auto script = Load(text);
+        ASSERT_FALSE(script) << text;
+        EXPECT_NE(script.error().find(message), std::string::npos) << script.error();
     }
-    std::string error;
-    EXPECT_FALSE(app::InputScript::Load("/nonexistent/script.txt", error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    const auto missing = app::InputScript::Load("/nonexistent/script.txt");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("cannot be read"), std::string::npos);
 }
 
 } // namespace

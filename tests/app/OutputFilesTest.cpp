@@ -1,6 +1,7 @@
 #include "app/OutputFiles.h"
 
 #include "tests/support/EnvScope.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/support/TempDir.h"
 
 #include <functional>
@@ -8,6 +9,9 @@
 #include <sys/stat.h>
 
 namespace {
+
+using testing_support::ErrorText;
+using testing_support::Succeeded;
 
 using testing_support::TempDir;
 
@@ -39,9 +43,9 @@ class OutputClash : public OutputFiles, public testing::WithParamInterface<Clash
 
 TEST_P(OutputClash, IsRefusedNamingBothFiles) {
     GetParam().set(options, folder);
-    const auto problem = app::CheckOutputFiles(options);
-    ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find(GetParam().message), std::string::npos) << *problem;
+    const engine::Outcome checked = app::CheckOutputFiles(options);
+    ASSERT_FALSE(checked);
+    EXPECT_NE(checked.error().find(GetParam().message), std::string::npos) << checked.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OutputFiles, TheMessageNamesTheOptionTheFileAndTheOtherFile) {
     options.eventsFile = folder / "d/saveDataZelk.json";
     const std::string save = (folder / "d/saveDataZelk.json").string();
-    EXPECT_EQ(app::CheckOutputFiles(options), "--events \"" + save +
-                                                  "\" is the same file as the save file \"" + save +
-                                                  "\"; give another file");
+    EXPECT_EQ(ErrorText(app::CheckOutputFiles(options)), "--events \"" + save +
+                                                             "\" is the same file as the save file \"" +
+                                                             save + "\"; give another file");
 }
 
 TEST_F(OutputFiles, DifferentFilesAndDevNullPass) {
@@ -122,9 +126,9 @@ TEST_F(OutputFiles, DifferentFilesAndDevNullPass) {
     options.logFile = folder / "d/game.log"; // beside the save, not over it
     options.recordFile = "/dev/null";
     options.replayFile = folder / "mine.rec";
-    EXPECT_EQ(app::CheckOutputFiles(options), std::nullopt);
+    EXPECT_TRUE(Succeeded(app::CheckOutputFiles(options)));
     options.logFile = "/dev/null"; // thrown away twice is harmless
-    EXPECT_EQ(app::CheckOutputFiles(options), std::nullopt);
+    EXPECT_TRUE(Succeeded(app::CheckOutputFiles(options)));
 }
 
 TEST_F(OutputFiles, ThePlayersOwnFilesAreKeptWhenNoFolderIsGiven) {
@@ -134,9 +138,9 @@ TEST_F(OutputFiles, ThePlayersOwnFilesAreKeptWhenNoFolderIsGiven) {
     options.dataDir.reset();
     options.autoplay = true;
     options.eventsFile = folder / "xdg/dreamarena/saveDataZelk.json";
-    const auto problem = app::CheckOutputFiles(options);
-    ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find("the save file"), std::string::npos) << *problem;
+    const engine::Outcome checked = app::CheckOutputFiles(options);
+    ASSERT_FALSE(checked);
+    EXPECT_NE(checked.error().find("the save file"), std::string::npos) << checked.error();
 }
 
 struct BadTarget {
@@ -151,9 +155,9 @@ class OutputTarget : public OutputFiles, public testing::WithParamInterface<BadT
 TEST_P(OutputTarget, IsRefusedBeforeAnythingIsOpened) {
     const std::filesystem::path path = GetParam().make(folder);
     (GetParam().screenshot ? options.screenshot : options.logFile) = path;
-    const auto problem = app::CheckOutputFiles(options);
-    ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find(GetParam().message), std::string::npos) << *problem;
+    const engine::Outcome checked = app::CheckOutputFiles(options);
+    ASSERT_FALSE(checked);
+    EXPECT_NE(checked.error().find(GetParam().message), std::string::npos) << checked.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -190,12 +190,11 @@ bool JsonNode::OptionalBoolean(std::string_view key, bool fallback) const {
 }
 
 JsonDocument::JsonDocument(std::string_view text, std::string file) : m_file(std::move(file)) {
-    std::string problem;
-    std::optional<engine::Json> parsed = engine::ParseJsonText(text, problem);
+    engine::Result<engine::Json> parsed = engine::ParseJsonText(text);
     if (!parsed) {
-        throw SourceError(engine::DataError(m_file, "", problem).what());
+        throw SourceError(engine::DataError(m_file, "", parsed.error()).what());
     }
-    m_value = std::move(*parsed);
+    m_value = std::move(parsed).value();
 }
 
 JsonDocument JsonDocument::Load(const std::filesystem::path& path) {

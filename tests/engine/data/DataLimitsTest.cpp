@@ -168,10 +168,8 @@ TEST(DataLimits, TemplatesNestedToTheLimitLoad) {
 }
 
 TEST(JsonParsing, KeepsKeyOrderAndTheLastValueOfARepeatedKey) {
-    std::string error;
-    const auto json =
-        engine::ParseJsonText(R"({"b": 1, "a": [true, null], "b": {"c": 2.5}, "z": "x"})", error);
-    ASSERT_TRUE(json) << error;
+    const auto json = engine::ParseJsonText(R"({"b": 1, "a": [true, null], "b": {"c": 2.5}, "z": "x"})");
+    ASSERT_TRUE(json) << json.error();
     std::vector<std::string> keys;
     for (const auto& [key, value] : json->items()) {
         keys.push_back(key);

@@ -1,8 +1,12 @@
 #include "engine/data/StoredRecord.h"
 
+#include "tests/support/ResultChecks.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+using testing_support::Succeeded;
 
 struct Entry {
     std::string name;
@@ -42,7 +46,7 @@ TEST(StoredRecord, WritesEveryFieldInDeclarationOrderAndReadsItBack) {
     EXPECT_EQ(text, R"({"id":"k1","volume":0.3,"seconds":12.5,"stages":[0,2],)"
                     R"("entries":[{"name":"Dream Garden","count":2000000},{"name":"x","count":-7}]})");
     Keeper read;
-    EXPECT_EQ(engine::ReadStoredRecord(text, "keeper.json", read), std::nullopt);
+    EXPECT_TRUE(Succeeded(engine::ReadStoredRecord(text, "keeper.json", read)));
     EXPECT_EQ(read, keeper) << "counts beyond a data file's bound are kept in a stored record";
     EXPECT_EQ(engine::StoredRecordText(Entry{"a", 1}, 2), "{\n  \"name\": \"a\",\n  \"count\": 1\n}\n");
 }
@@ -56,9 +60,9 @@ class BadStoredRecord : public testing::TestWithParam<BadText> {};
 
 TEST_P(BadStoredRecord, IsRefusedNamingThePlaceAndWhatWasExpected) {
     Keeper read;
-    const auto problem = engine::ReadStoredRecord(GetParam().text, "keeper.json", read);
-    ASSERT_TRUE(problem) << GetParam().text;
-    EXPECT_EQ(*problem, GetParam().problem);
+    const engine::Outcome valid = engine::ReadStoredRecord(GetParam().text, "keeper.json", read);
+    ASSERT_FALSE(valid) << GetParam().text;
+    EXPECT_EQ(valid.error(), GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StoredRecord, ReadsEveryKeyThatReadsBeforeRefusingABrokenOne) {
     Keeper read;
-    const auto problem = engine::ReadStoredRecord(
+    const engine::Outcome valid = engine::ReadStoredRecord(
         R"({"seconds": "lots", "id": "k", "future": [1], "stages": [4]})", "k.json", read);
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(*problem, "at /seconds: expected a number, found a string")
+    ASSERT_FALSE(valid);
+    EXPECT_EQ(valid.error(), "at /seconds: expected a number, found a string")
         << "the first problem in file order";
     EXPECT_EQ(read.id, "k");
     EXPECT_EQ(read.stages, std::vector<int32_t>{4});

@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ReplayInputSource.h"
 #include "tests/support/NotAFile.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"
 
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::Succeeded;
 
 using engine::InputEvent;
 using engine::InputRecording;
@@ -63,14 +66,14 @@ TEST(InputRecording, WhatIsRecordedReadsBackExactly) {
     const auto events = EveryKind();
     {
         engine::InputRecorder recorder;
-        ASSERT_EQ(recorder.Open(file, {"1.2.3", 4294967295u, "Dream_1", kFixed, true}), std::nullopt);
+        ASSERT_TRUE(Succeeded(recorder.Open(file, {"1.2.3", 4294967295u, "Dream_1", kFixed, true})));
         recorder.Capture(std::span(events).first(4));
         recorder.Capture(std::span(events).subspan(4));
         recorder.EndFrame(0, kFixed, 1280, 720);
         recorder.EndFrame(1, kFixed, 1280, 720); // nothing to say: no line
         recorder.EndFrame(2, 0.0171234f, 1280, 720);
         recorder.EndFrame(3, kFixed, 1920, 1080);
-        ASSERT_EQ(recorder.Finish(10), std::nullopt);
+        ASSERT_TRUE(Succeeded(recorder.Finish(10)));
     }
     const InputRecording read = InputRecording::Read(file);
     EXPECT_EQ(read.header.version, "1.2.3");
@@ -290,7 +293,7 @@ TEST(InputRecording, WhatTheInputSystemTakesInReadsBack) {
     engine::InputSystem input;
     input.AddSource(device);
     engine::InputRecorder recorder;
-    ASSERT_EQ(recorder.Open(folder / "run.replay", {"1", 2, std::nullopt, kFixed}), std::nullopt);
+    ASSERT_TRUE(Succeeded(recorder.Open(folder / "run.replay", {"1", 2, std::nullopt, kFixed})));
     std::vector<std::vector<InputEvent>> taken;
     input.AddEventTap([&](std::span<const InputEvent> events) {
         recorder.Capture(events);
@@ -306,7 +309,7 @@ TEST(InputRecording, WhatTheInputSystemTakesInReadsBack) {
         input.BeginFrame(game.World());
         recorder.EndFrame(frame, kFixed, 1280, 720);
     }
-    ASSERT_EQ(recorder.Finish(3), std::nullopt);
+    ASSERT_TRUE(Succeeded(recorder.Finish(3)));
     const InputRecording read = InputRecording::Read(folder / "run.replay");
     ASSERT_EQ(read.frames.size(), taken.size());
     for (size_t frame = 0; frame < taken.size(); ++frame) {

@@ -188,11 +188,12 @@ TEST(Navigation, StaticChangesThatLeaveTheWallsAsTheyWereRebuildNothing) {
 
 TEST(Navigation, AMeshThatCannotBeLaidOutSaysWhy) {
     engine::NavMesh mesh;
-    std::string error;
-    EXPECT_FALSE(mesh.Start({0.0f, 0.0f, 0.0f, 5.0f}, {}, error));
-    EXPECT_EQ(error, "the arena has no area");
-    EXPECT_FALSE(mesh.Start({0.0f, 0.0f, 1.0e5f, 1.0e5f}, {}, error));
-    EXPECT_EQ(error, "the arena needs more tiles than a mesh can hold");
+    const engine::Outcome flat = mesh.Start({0.0f, 0.0f, 0.0f, 5.0f}, {});
+    ASSERT_FALSE(flat);
+    EXPECT_EQ(flat.error(), "the arena has no area");
+    const engine::Outcome huge = mesh.Start({0.0f, 0.0f, 1.0e5f, 1.0e5f}, {});
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error(), "the arena needs more tiles than a mesh can hold");
     EXPECT_FALSE(mesh.IsBuilt());
     EXPECT_TRUE(mesh.FindPath({1.0f, 1.0f}, {2.0f, 2.0f}).empty());
 }

@@ -4,6 +4,7 @@
 #include "engine/platform/Preferences.h"
 #include "tests/support/EnvScope.h"
 #include "tests/support/NotAFile.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestName.h"
 
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 namespace {
+
+using testing_support::Succeeded;
 
 using testing_support::EnvScope;
 using testing_support::NotAFile;
@@ -34,8 +37,8 @@ std::vector<std::string> Entries(const std::filesystem::path& folder) {
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporaryBehind) {
     TempDir dir;
     const auto file = dir / "deep/folder/save.json";
-    ASSERT_FALSE(engine::WriteFileAtomically(file, "old").has_value());
-    ASSERT_FALSE(engine::WriteFileAtomically(file, "new").has_value());
+    ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(file, "old")));
+    ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(file, "new")));
     EXPECT_EQ(engine::ReadTextFile(file), "new");
     EXPECT_EQ(Entries(file.parent_path()), (std::vector<std::string>{"save.json"}));
 }
@@ -45,7 +48,7 @@ TEST(AtomicWrite, AKillMidWriteLeavesTheOldOrTheNewFileWhole) {
     const auto file = dir / "save.json";
     // Large enough that a kill lands inside a write most of the time.
     constexpr size_t kSize = 8 * 1024 * 1024;
-    ASSERT_FALSE(engine::WriteFileAtomically(file, std::string(kSize, 'a')).has_value());
+    ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(file, std::string(kSize, 'a'))));
     for (int round = 0; round < 8; ++round) {
         const pid_t child = ::fork();
         ASSERT_NE(child, -1);
@@ -71,12 +74,11 @@ TEST(AtomicWrite, AKillMidWriteLeavesTheOldOrTheNewFileWhole) {
 TEST(AtomicWrite, AFailedWriteKeepsTheOldFile) {
     TempDir dir;
     const auto file = dir / "save.json";
-    ASSERT_FALSE(engine::WriteFileAtomically(file, "old").has_value());
+    ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(file, "old")));
     // A folder in the target's place makes the rename fail after the temporary file was written.
     const auto blocked = dir / "blocked";
     std::filesystem::create_directories(blocked / "inside");
-    const auto error = engine::WriteFileAtomically(blocked, "new");
-    EXPECT_TRUE(error.has_value());
+    EXPECT_FALSE(engine::WriteFileAtomically(blocked, "new"));
     EXPECT_EQ(engine::ReadTextFile(file), "old");
     EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"blocked", "save.json"})) << "no temporary left";
 }
@@ -120,10 +122,9 @@ TEST(Preferences, RoundTripKeepsTypesAndShortFloats) {
 }
 
 TEST(Preferences, AWholeNumberWrittenWithAZeroFractionReadsAsAnInteger) {
-    std::string error;
     const auto prefs = engine::Preferences::FromJsonText(
-        R"({"gamepad": 1.0, "fullScreen": 0.5, "screenShake": 3e9, "firstLoad": -2.0})", error);
-    ASSERT_TRUE(prefs) << error;
+        R"({"gamepad": 1.0, "fullScreen": 0.5, "screenShake": 3e9, "firstLoad": -2.0})");
+    ASSERT_TRUE(prefs) << prefs.error();
     EXPECT_EQ(prefs->GetInt("gamepad", 0), 1);
     EXPECT_EQ(prefs->GetInt("firstLoad", 0), -2);
     EXPECT_EQ(prefs->GetInt("fullScreen", 7), 7) << "a fraction is no integer";

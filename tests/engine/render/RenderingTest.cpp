@@ -5,11 +5,14 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/PresentationGame.h"
+#include "tests/support/ResultChecks.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+using testing_support::Succeeded;
 
 using engine::Color;
 using testing_support::PresentationGame;
@@ -137,7 +140,7 @@ TEST_F(Rendering, LineRendererDrawsItsWidthBetweenItsPoints) {
 TEST_F(Rendering, ScreenshotIsAnOpaquePngOfTheFrame) {
     AddSprite("Solid", kRed);
     const auto file = folder / "shot.png";
-    ASSERT_EQ(game.Systems().render.SaveScreenshot(game.World(), file), std::nullopt);
+    ASSERT_TRUE(Succeeded(game.Systems().render.SaveScreenshot(game.World(), file)));
     SDL_Surface* loaded = IMG_Load(file.c_str());
     ASSERT_NE(loaded, nullptr);
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -152,9 +155,9 @@ TEST_F(Rendering, ScreenshotIsAnOpaquePngOfTheFrame) {
 
 TEST(RenderingWithoutDevice, ScreenshotReportsThatNothingIsDrawn) {
     PresentationGame game;
-    const auto error = game.Systems().render.SaveScreenshot(game.World(), "never.png");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_FALSE(error->empty());
+    const engine::Outcome saved = game.Systems().render.SaveScreenshot(game.World(), "never.png");
+    ASSERT_FALSE(saved);
+    EXPECT_FALSE(saved.error().empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/TextFile.h"
 #include "engine/data/DataError.h"
 #include "engine/data/Json.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestGame.h"
 
@@ -12,6 +13,8 @@
 #include <utility>
 
 namespace {
+
+using testing_support::Succeeded;
 
 using engine::Json;
 
@@ -79,7 +82,7 @@ TEST_P(BrokenGameData, StopsTheLoadNamingTheFileAndThePlace) {
     const GameDataCopy data;
     Json json = engine::ReadJsonFile(data.Path() / c.file);
     c.breakIt(json);
-    ASSERT_FALSE(engine::WriteFileAtomically(data.Path() / c.file, json.dump(2)));
+    ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(data.Path() / c.file, json.dump(2))));
     try {
         data.Load();
         FAIL() << "no error for " << c.name;
@@ -314,7 +317,8 @@ TEST(GameData, AZeroWeightSwitchesOneEnemyOffAndTheRestStillLoad) {
     Json enemies = engine::ReadJsonFile(data.Path() / "tables/EnemyData.json");
     enemies["data"][0]["m_weight"] = 0;
     enemies["data"][1]["m_disabled"] = true;
-    ASSERT_FALSE(engine::WriteFileAtomically(data.Path() / "tables/EnemyData.json", enemies.dump(2)));
+    ASSERT_TRUE(
+        Succeeded(engine::WriteFileAtomically(data.Path() / "tables/EnemyData.json", enemies.dump(2))));
     EXPECT_NO_THROW(data.Load());
 }
 

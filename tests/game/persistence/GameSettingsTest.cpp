@@ -132,9 +132,8 @@ class StoredAssistOptions : public testing::TestWithParam<StoredAssistCase> {};
 
 TEST_P(StoredAssistOptions, AreKeptInTheirRangesAndAStrayValueIsLoggedWithItsKey) {
     const StoredAssistCase& c = GetParam();
-    std::string error;
-    const auto prefs = engine::Preferences::FromJsonText(c.file, error);
-    ASSERT_TRUE(prefs) << error;
+    const auto prefs = engine::Preferences::FromJsonText(c.file);
+    ASSERT_TRUE(prefs) << prefs.error();
     engine::LogCapture log;
     GameSettings settings;
     settings.LoadSettings(*prefs);

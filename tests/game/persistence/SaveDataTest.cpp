@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "tests/support/NotAFile.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/support/TestGame.h"
 #include "tests/support/TestName.h"
 
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using testing_support::Succeeded;
 
 using game::GameManager;
 using game::SaveData;
@@ -31,7 +34,9 @@ struct StartUp {
     TestGame game;
 
     std::filesystem::path SavePath() { return game.App().PersistentDataPath() / SaveData::kFileName; }
-    void WriteSave(const std::string& text) { ASSERT_FALSE(engine::WriteFileAtomically(SavePath(), text)); }
+    void WriteSave(const std::string& text) {
+        ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(SavePath(), text)));
+    }
     std::string ReadSave() { return engine::ReadTextFile(SavePath()).value_or("<missing>"); }
     void Start() {
         engine::SceneManager::Of(game.World()).LoadSceneNow("StartUp");
@@ -187,9 +192,8 @@ TEST(SaveData, StartRemovesOnlyOldTemporaryFilesOfInterruptedSaves) {
 }
 
 TEST(SaveData, ReadingIgnoresUnknownKeysAndDefaultsMissingOnes) {
-    std::string error;
-    const auto save = SaveData::Save::FromJsonText(R"({"m_boxesCollected":3,"extra":[1,2]})", error);
-    ASSERT_TRUE(save) << error;
+    const auto save = SaveData::Save::FromJsonText(R"({"m_boxesCollected":3,"extra":[1,2]})");
+    ASSERT_TRUE(save) << save.error();
     EXPECT_EQ(save->m_boxesCollected, 3);
     EXPECT_TRUE(save->m_saveVersion.empty());
     EXPECT_TRUE(save->m_stageRecords.empty());

@@ -38,8 +38,7 @@ game::WeaponData Weapons(std::vector<game::WeaponData::WeaponDataEntry> entries)
 game::SaveData::Save SavedFile(RoundFixture& fixture) {
     const auto text = engine::ReadTextFile(fixture.Manager().m_saveData->SavePath());
     EXPECT_TRUE(text.has_value());
-    std::string error;
-    return game::SaveData::Save::FromJsonText(text.value_or(""), error).value_or(game::SaveData::Save{});
+    return game::SaveData::Save::FromJsonText(text.value_or("")).value_or(game::SaveData::Save{});
 }
 
 // A game over with this score: the player dies, and the game-over screen opens a second later.

@@ -12,6 +12,7 @@
 #include "game/services/StoreServices.h"
 #include "tests/support/NotAFile.h"
 #include "tests/support/PresentationGame.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@
 #include <tuple>
 
 namespace {
+
+using testing_support::Succeeded;
 
 using namespace std::chrono_literals;
 
@@ -50,7 +53,7 @@ TEST(StoreRegistration, AMalformedValueIsNamedByItsFieldNeverByItsValue) {
                                {"defaultPassword", "9876"},
                                {"contact", "a@b.invalid"}};
     const auto file = folder.Path() / "registration.json";
-    ASSERT_EQ(engine::WriteFileAtomically(file, good.dump()), std::nullopt);
+    ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(file, good.dump())));
     EXPECT_EQ(game::StoreRegistration::Load(file).login.clientId, "abcdefghij01234567");
 
     const std::vector<std::pair<std::string, std::string>> bad = {
@@ -60,7 +63,7 @@ TEST(StoreRegistration, AMalformedValueIsNamedByItsFieldNeverByItsValue) {
     for (const auto& [field, value] : bad) {
         engine::Json json = good;
         json[field] = value;
-        ASSERT_EQ(engine::WriteFileAtomically(file, json.dump()), std::nullopt);
+        ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(file, json.dump())));
         try {
             game::StoreRegistration::Load(file);
             ADD_FAILURE() << field << " was taken";
@@ -71,7 +74,7 @@ TEST(StoreRegistration, AMalformedValueIsNamedByItsFieldNeverByItsValue) {
     }
     engine::Json missing = good;
     missing.erase("contact");
-    ASSERT_EQ(engine::WriteFileAtomically(file, missing.dump()), std::nullopt);
+    ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(file, missing.dump())));
     try {
         game::StoreRegistration::Load(file);
         ADD_FAILURE() << "a registration without a contact was taken";
@@ -97,9 +100,8 @@ class Protection : public ::testing::Test {
 protected:
     std::filesystem::path LedgerFile() const { return folder.Path() / game::DesktopProtection::kLedgerFile; }
     void Ledger(double seconds, const char* day = kToday) {
-        ASSERT_EQ(engine::WriteFileAtomically(LedgerFile(),
-                                              engine::Json{{"day", day}, {"seconds", seconds}}.dump()),
-                  std::nullopt);
+        ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(
+            LedgerFile(), engine::Json{{"day", day}, {"seconds", seconds}}.dump())));
     }
     engine::Json LedgerRead() const {
         return engine::ParseJson(*engine::ReadTextFile(LedgerFile()), "ledger");
@@ -305,7 +307,7 @@ std::vector<BadRecord> BadRecords(std::vector<BadRecord> broken) {
 BadRecord Holding(std::string name, std::string text, std::string reason, bool todaysTime = true) {
     return {std::move(name),
             [text](const std::filesystem::path& path) {
-                ASSERT_EQ(engine::WriteFileAtomically(path, text), std::nullopt);
+                ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(path, text)));
             },
             std::move(reason), true, todaysTime};
 }

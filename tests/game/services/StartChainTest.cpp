@@ -7,11 +7,14 @@
 #include "game/services/Xml.h"
 #include "tests/game/services/ServiceFakes.h"
 #include "tests/support/PresentationGame.h"
+#include "tests/support/ResultChecks.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using testing_support::Succeeded;
 
 using Calls = std::vector<std::string>;
 
@@ -87,7 +90,7 @@ TEST(LinkFile, WrittenOnceAndNeverOverwritten) {
     EXPECT_NE(mission, std::string::npos);
     EXPECT_LT(contents, mission);
 
-    ASSERT_EQ(engine::WriteFileAtomically(path, "mine"), std::nullopt);
+    ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(path, "mine")));
     EXPECT_TRUE(game::Xml::WriteOnce(folder.Path()));
     EXPECT_EQ(*engine::ReadTextFile(path), "mine");
 }
@@ -95,7 +98,7 @@ TEST(LinkFile, WrittenOnceAndNeverOverwritten) {
 TEST(LinkFile, AFolderThatCannotBeWrittenIsLogged) {
     const testing_support::TempDir folder;
     // A file where the folder should be: nothing can be written below it, whoever runs the test.
-    ASSERT_EQ(engine::WriteFileAtomically(folder.Path() / "taken", ""), std::nullopt);
+    ASSERT_TRUE(Succeeded(engine::WriteFileAtomically(folder.Path() / "taken", "")));
     engine::LogCapture log;
     EXPECT_FALSE(game::Xml::WriteOnce(folder.Path() / "taken" / "data"));
     EXPECT_TRUE(log.ContainsError("link.xml"));
