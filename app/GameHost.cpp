@@ -327,7 +327,8 @@ bool GameHost::ReadReplay() {
     }
     if (m_replay->header.scene) {
         const auto scenes = engine::AssetDatabase::SceneNames(m_options.AssetFolders());
-        if (std::find(scenes.begin(), scenes.end(), *m_replay->header.scene) == scenes.end()) {
+        // A scene list that cannot be read is bad data, which the load reports naming the file.
+        if (scenes && std::find(scenes->begin(), scenes->end(), *m_replay->header.scene) == scenes->end()) {
             engine::Log::Error(
                 "Cannot replay {}: it starts in the scene \"{}\", which this game does not have", file,
                 *m_replay->header.scene);
@@ -494,7 +495,12 @@ bool GameHost::OpenViewer(const std::filesystem::path& file) {
     game::ReplayRequests& requests = game::ReplayRequests::Of(*m_world);
     requests.m_refusal.reset();
     const auto scenes = engine::AssetDatabase::SceneNames(m_options.AssetFolders());
-    ReplayViewer::Checked checked = ReplayViewer::Check(file, DREAMARENA_VERSION, scenes);
+    ReplayViewer::Checked checked;
+    if (scenes) {
+        checked = ReplayViewer::Check(file, DREAMARENA_VERSION, *scenes);
+    } else {
+        checked.refusal = fmt::format("{} cannot be played: {}", file.string(), scenes.error());
+    }
     if (!checked.recording) {
         engine::Log::Error("{}", checked.refusal);
         if (const engine::Strings* strings = m_world->GetSystem<engine::Strings>()) {

@@ -55,15 +55,24 @@ const CLI::Validator kRegularFile(
     },
     "FILE", "REGULAR FILE");
 
+// The scene list for the help text.
+std::string SceneList(const LaunchOptions& options) {
+    const auto scenes = engine::AssetDatabase::SceneNames(options.AssetFolders());
+    return scenes ? fmt::format("{}", fmt::join(*scenes, ", ")) : "none can be listed: " + scenes.error();
+}
+
 // A scene is named from the game's scene list, never given as a path.
 void CheckScene(const LaunchOptions& options) {
     if (!options.scene) {
         return;
     }
     const auto scenes = engine::AssetDatabase::SceneNames(options.AssetFolders());
-    if (std::find(scenes.begin(), scenes.end(), *options.scene) == scenes.end()) {
+    if (!scenes) {
+        return; // bad data, which the load reports naming the file
+    }
+    if (std::find(scenes->begin(), scenes->end(), *options.scene) == scenes->end()) {
         throw CLI::ValidationError("--scene", fmt::format("no scene named \"{}\"; the scenes are {}",
-                                                          *options.scene, fmt::join(scenes, ", ")));
+                                                          *options.scene, fmt::join(*scenes, ", ")));
     }
 }
 } // namespace
@@ -95,11 +104,11 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
                  "Run without a window or an audio device, at a fixed frame time");
     cli.add_option("--frames", options.frames, "Stop after this many frames")
         ->check(WholeNumber(1, LaunchOptions::kMaxFrames));
-    auto* scene = cli.add_option(
-        "--scene", options.scene,
-        "Start in this scene, skipping the start chain (consent, logo, login): the start-up "
-        "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
-            fmt::format("{}", fmt::join(engine::AssetDatabase::SceneNames(options.AssetFolders()), ", ")));
+    auto* scene =
+        cli.add_option("--scene", options.scene,
+                       "Start in this scene, skipping the start chain (consent, logo, login): the start-up "
+                       "objects are made as \"StartUp\" makes them, without the login. Scenes: " +
+                           SceneList(options));
     std::optional<uint32_t> stage;
     auto* stageOption = cli.add_option("--stage", stage, "Start in stage N: short for --scene Dream_N")
                             ->check(WholeNumber(0, std::numeric_limits<uint32_t>::max()))

@@ -16,6 +16,19 @@ namespace {
 const char* const kNodeKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                  "scale", "components", "children", "template", "overrides"};
 
+// The scene list (see SceneNames); throws DataError for an entry that cannot be read as a scene file.
+std::vector<std::string> ListSceneNames(const std::vector<std::filesystem::path>& folders) {
+    std::vector<std::string> names;
+    for (const auto& folder : folders) {
+        for (const auto& file : ListAssetFiles(folder, "scenes", ".json")) {
+            names.push_back(file.stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 bool IsNodeKey(std::string_view key) {
     return std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) != std::end(kNodeKeys);
 }
@@ -124,11 +137,7 @@ void AssetDatabase::LoadAll() {
     for (auto& [name, entry] : m_templates) {
         DecodeTemplate(*entry);
     }
-    for (const auto& folder : m_folders) {
-        // Refuses what SceneNames passes over: a scene file that is not a file or leads elsewhere.
-        ListAssetFiles(folder, "scenes", ".json");
-    }
-    for (const std::string& scene : SceneNames(m_folders)) {
+    for (const std::string& scene : ListSceneNames(m_folders)) {
         Scene(scene);
     }
     for (const auto& check : m_checks) {
@@ -398,19 +407,15 @@ void AssetDatabase::CheckReferences(std::span<const NodeData> roots, bool rootIs
     }
 }
 
-std::vector<std::string> AssetDatabase::SceneNames(const std::vector<std::filesystem::path>& folders) {
-    std::vector<std::string> names;
-    for (const auto& folder : folders) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder / "scenes", error)) {
-            if (entry.path().extension() == ".json" && entry.is_regular_file(error)) {
-                names.push_back(entry.path().stem().string());
-            }
-        }
+Result<std::vector<std::string>>
+AssetDatabase::SceneNames(const std::vector<std::filesystem::path>& folders) {
+    try {
+        return ListSceneNames(folders);
+    } catch (const DataError& error) {
+        return Unexpected(error.what());
+    } catch (const std::filesystem::filesystem_error& error) {
+        return Unexpected(error.what());
     }
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
 }
 
 bool AssetDatabase::HasScene(std::string_view name) const {
@@ -418,7 +423,7 @@ bool AssetDatabase::HasScene(std::string_view name) const {
         return true;
     }
     const auto listed = SceneNames(m_folders);
-    return std::binary_search(listed.begin(), listed.end(), name);
+    return listed && std::binary_search(listed->begin(), listed->end(), name);
 }
 
 const SceneData& AssetDatabase::Scene(std::string_view name) {

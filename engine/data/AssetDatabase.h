@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/LayerTable.h"
 #include "engine/data/Template.h"
@@ -67,9 +68,11 @@ public:
     template <class T> static std::string KindLabel();
 
     const LayerTable& Layers() const { return m_layers; }
-    // The game's scene list: the names of the scene files in these folders, sorted. A scene is only
-    // ever found by one of these names, never by a path.
-    static std::vector<std::string> SceneNames(const std::vector<std::filesystem::path>& folders);
+    // The game's scene list: the names of the scene files in these folders, sorted, each once. A scene
+    // is only ever found by one of these names, never by a path. The files are listed as every other
+    // kind of asset is (see ListAssetFiles): an error naming the entry when a folder holds one that
+    // cannot be read as a scene file (a folder, a FIFO, a link leading outside).
+    static Result<std::vector<std::string>> SceneNames(const std::vector<std::filesystem::path>& folders);
     bool HasScene(std::string_view name) const;
     // Reads a scene file (once; later calls return the same data). Throws DataError.
     const SceneData& Scene(std::string_view name);

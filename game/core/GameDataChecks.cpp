@@ -53,11 +53,16 @@ void PoolNames(const std::vector<std::string>& names, engine::DecodeContext& con
 void CheckCodeNames(const engine::AssetDatabase& assets) {
     RequireCodeNames<ObjectPoolData>(assets, NameTable::ObjectPool, "ObjectPoolData", "pool");
     const auto scenes = engine::AssetDatabase::SceneNames(assets.Folders());
-    if (scenes.empty()) {
+    if (!scenes) {
+        throw engine::DataError((assets.Folders().front() / "scenes").string(), "",
+                                "the scene list cannot be read: " + scenes.error());
+    }
+    if (scenes->empty()) {
         return;
     }
     for (const CodeName& code : CodeNames()) {
-        if (code.table == NameTable::Scene && !std::binary_search(scenes.begin(), scenes.end(), code.name)) {
+        if (code.table == NameTable::Scene &&
+            !std::binary_search(scenes->begin(), scenes->end(), code.name)) {
             throw engine::DataError((assets.Folders().front() / "scenes").string(), "",
                                     "no scene named \"" + code.name + "\", which the game's code loads");
         }

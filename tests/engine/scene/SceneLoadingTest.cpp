@@ -92,12 +92,35 @@ TEST(SceneLoading, AScenesNameIsNeverAPath) {
     engine::TypeRegistry types;
     engine::AssetDatabase assets{types, {folder.Path()}};
 
-    EXPECT_EQ(engine::AssetDatabase::SceneNames({folder.Path()}), std::vector<std::string>{"Arena"});
+    EXPECT_EQ(engine::AssetDatabase::SceneNames({folder.Path()}).value(), std::vector<std::string>{"Arena"});
     EXPECT_EQ(assets.Scene("Arena").name, "Arena");
     for (const char* path : {"../stray", "../scenes/Arena", "./Arena", "Arena.json", ""}) {
         EXPECT_FALSE(assets.HasScene(path)) << path;
         EXPECT_THROW(assets.Scene(path), engine::DataError) << path;
     }
+}
+
+TEST(SceneLoading, TheSceneListSaysWhatItCannotReadInsteadOfThrowingOrSkippingIt) {
+    testing_support::TempDir folder;
+    const auto assets = folder / "assets";
+    const auto none = engine::AssetDatabase::SceneNames({assets});
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_TRUE(none->empty()) << "a folder without scenes lists none";
+
+    folder.Write("assets/scenes/Arena.json", R"({"objects": []})");
+    folder.Write("elsewhere.json", R"({"objects": []})");
+    std::filesystem::create_directories(assets / "scenes/Folder.json");
+    const auto withFolder = engine::AssetDatabase::SceneNames({assets});
+    ASSERT_FALSE(withFolder);
+    EXPECT_NE(withFolder.error().find("Folder.json: cannot be read: a folder"), std::string::npos)
+        << withFolder.error();
+
+    std::filesystem::remove(assets / "scenes/Folder.json");
+    std::filesystem::create_symlink(folder / "elsewhere.json", assets / "scenes/Away.json");
+    const auto linkedOut = engine::AssetDatabase::SceneNames({assets});
+    ASSERT_FALSE(linkedOut);
+    EXPECT_NE(linkedOut.error().find("Away.json: leads outside the asset folder"), std::string::npos)
+        << linkedOut.error();
 }
 
 TEST(SceneLoading, BackgroundLoadReportsRealProgressThenSwitches) {
