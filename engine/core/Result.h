@@ -13,7 +13,7 @@ namespace engine {
 // text saying what went wrong (in words a log line or the player can show). A call that returns nothing
 // on success returns an Outcome (Result<void>). Names follow std::expected (not in our C++20 library),
 // so that moving to it later is a rename: has_value() and an explicit bool, value(), * and ->, error(),
-// value_or(); an error is made with Unexpected.
+// value_or(); an error is made with Unexpected. docs/errors.md says when to use which shape of failure.
 //
 //     Result<Json> parsed = ParseJsonText(text);
 //     if (!parsed) {
