@@ -116,7 +116,7 @@ TEST(AtlasBuild, AtlasSettingsAreValidated) {
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); }, {"atlas.json"});
     temp.Write("atlas.json", R"({"pixelsPerUnit": 0})");
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); },
-                      {"atlas.json at /pixelsPerUnit", "out of range"});
+                      {"atlas.json: \"pixelsPerUnit\" should be", "from 1 to 1024, found 0"});
     temp.Write("atlas.json", R"({"pixelsPerUnit": 16})");
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); }, {"no sprites"});
 }

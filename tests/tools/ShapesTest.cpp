@@ -10,15 +10,12 @@ namespace tools {
 namespace {
 
 Palette TestPalette() {
-    JsonDocument entries(R"({"r": "#ff0000", "b": "#0000ff", "w": "#ffffff", "k": "#000000"})", "atlas.json");
-    Palette palette;
-    palette.Add(entries.Root());
-    return palette;
+    return ReadSource<PaletteCodec>(R"({"r": "#ff0000", "b": "#0000ff", "w": "#ffffff", "k": "#000000"})",
+                                    "atlas.json");
 }
 
 void Draw(Image& canvas, const std::string& shape, std::uint64_t seed = 1) {
-    JsonDocument document(shape, "shapes.json");
-    DrawShape(document.Root(), TestPalette(), seed, canvas);
+    ReadSource<engine::FieldCodec<Shape>>(shape, "shapes.json").Draw(TestPalette(), seed, canvas);
 }
 
 // The picture as rows of characters: the palette letter of each opaque pixel, '.' when clear.
@@ -192,7 +189,7 @@ TEST(Shapes, BadParametersAreReportedWhereTheyAre) {
                       {"shapes.json at /rect", "positive"});
     ExpectSourceError(
         [&] { Draw(canvas, R"({"shape": "circle", "center": [2, 2], "radius": 1, "colour": "r"})"); },
-        {"unknown key \"colour\""});
+        {"shapes.json at /colour", "unknown field \"colour\""});
     ExpectSourceError([&] { Draw(canvas, R"({"shape": "mirror", "copy": "right"})"); },
                       {"shapes.json at /copy", "\"right\""});
 }

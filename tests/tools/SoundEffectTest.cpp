@@ -185,11 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"/voices/0/duty", "square"}},
         BadSound{"PeakAboveFullScale",
                  R"({"peak": 2, "voices": [{"wave": "noise", "duration": 0.1}]})",
-                 {"peak", "out of range"}},
+                 {"/peak", "must be between -60 and 0, found 2"}},
         BadSound{"Silent", R"({"voices": [{"wave": "noise", "duration": 0.1, "volume": 0}]})", {"silent"}},
         BadSound{"MisspeltKey",
                  R"({"voices": [{"wave": "noise", "duration": 0.1, "lowPass": 300}]})",
-                 {"/voices/0", "unknown key \"lowPass\""}}),
+                 {"/voices/0/lowPass", "unknown field \"lowPass\""}}),
     [](const testing::TestParamInfo<BadSound>& testCase) { return std::string(testCase.param.label); });
 
 } // namespace

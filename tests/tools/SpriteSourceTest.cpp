@@ -14,9 +14,7 @@ constexpr Rgba kBlue{0, 0, 255, 255};
 constexpr Rgba kClear{0, 0, 0, 0};
 
 std::vector<Sprite> Parse(const std::string& text) {
-    Palette palette;
-    JsonDocument atlasPalette(R"({"r": "#ff0000", "b": "#0000ff"})", "atlas.json");
-    palette.Add(atlasPalette.Root());
+    const auto palette = ReadSource<PaletteCodec>(R"({"r": "#ff0000", "b": "#0000ff"})", "atlas.json");
     return ParseSpriteFile(text, "enemies.json", palette, ".");
 }
 
@@ -98,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"/sprites/0/frames/0/rows", "2x2", "3x2"}},
         BadSprite{"MisspeltKey",
                   R"({"sprites": [{"name": "A", "rows": ["r"], "pivto": [0, 0]}]})",
-                  {"/sprites/0", "unknown key \"pivto\""}},
+                  {"/sprites/0/pivto", "unknown field \"pivto\""}},
         BadSprite{
             "UnknownShape",
             R"({"sprites": [{"name": "A", "size": [4, 4], "draw": [{"shape": "star", "color": "r"}]}]})",
