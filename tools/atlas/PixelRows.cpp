@@ -13,7 +13,7 @@ PixelRows PixelRowsCodec::Decode(const engine::Json& json, engine::DecodeContext
     const std::size_t width = rows.lines.front().size();
     for (std::size_t row = 0; row < rows.lines.size(); ++row) {
         auto scope = context.Enter(row);
-        if (width == 0) {
+        if (row == 0 && width == 0) {
             context.Fail("a row of pixels cannot be empty");
         }
         if (rows.lines[row].size() != width) {
