@@ -49,12 +49,7 @@ template <class Codec> struct PlacedCodec : engine::ValueCodec<Placed<typename C
 };
 
 // A value that may be left out, read as Codec reads it when it is there.
-template <class Codec> struct OptionalCodec : engine::ValueCodec<std::optional<typename Codec::Stored>> {
-    static std::optional<typename Codec::Stored> Decode(const engine::Json& json,
-                                                        engine::DecodeContext& context) {
-        return Codec::Decode(json, context);
-    }
-};
+using engine::OptionalCodec;
 
 // Bounds of a number field: .Field("volume", &Voice::volume, Within<kVolumeRange>).
 struct NumberRange {
