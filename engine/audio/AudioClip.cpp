@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/OggVorbisLength.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/AssetFiles.h"
 #include "engine/data/DataError.h"
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -90,14 +92,27 @@ std::unique_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::f
     }
 }
 
+std::unique_ptr<AudioClip> AudioClip::FromOggVorbisFile(std::string name, const std::filesystem::path& file) {
+    auto clip = std::make_unique<AudioClip>();
+    clip->seconds = OggVorbisSeconds(file);
+    clip->name = std::move(name);
+    clip->file = file;
+    return clip;
+}
+
 void LoadAudioClips(AssetDatabase& assets) {
+    using Reader = std::unique_ptr<AudioClip> (*)(std::string, const std::filesystem::path&);
+    const std::pair<const char*, Reader> formats[] = {{".wav", &AudioClip::FromWavFile},
+                                                      {".ogg", &AudioClip::FromOggVorbisFile}};
     for (const auto& folder : assets.Folders()) {
         for (const char* kind : {"sounds", "music"}) {
-            for (const auto& file : ListAssetFiles(folder, kind, ".wav")) {
-                const std::string name = file.stem().string();
-                // One name space for sounds and music, so that a name always means one clip.
-                assets.AddNamed(name, AudioClip::FromWavFile(name, file),
-                                DecodeContext(file.string(), &assets));
+            for (const auto& [extension, read] : formats) {
+                for (const auto& file : ListAssetFiles(folder, kind, extension)) {
+                    const std::string name = file.stem().string();
+                    // One name space for sounds and music, whatever their format, so that a name
+                    // always means one clip.
+                    assets.AddNamed(name, read(name, file), DecodeContext(file.string(), &assets));
+                }
             }
         }
     }

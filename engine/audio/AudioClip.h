@@ -9,7 +9,7 @@ namespace engine {
 
 class AssetDatabase;
 
-// A sound, loaded from a WAV file. Backends keep their decoded form in `decoded`.
+// A sound, loaded from a WAV or an Ogg Vorbis file. Backends keep their decoded form in `decoded`.
 struct AudioClip {
     static constexpr std::string_view kAssetKind = "audio clip";
 
@@ -21,10 +21,13 @@ struct AudioClip {
 
     // Reads the clip's header; throws DataError when the file is not a PCM WAV file.
     static std::unique_ptr<AudioClip> FromWavFile(std::string name, const std::filesystem::path& file);
+    // Reads the clip's headers; throws DataError when the file is not Ogg Vorbis or is cut short.
+    static std::unique_ptr<AudioClip> FromOggVorbisFile(std::string name, const std::filesystem::path& file);
 };
 
-// Adds every sounds/*.wav and music/*.wav found in the database's folders as a clip named after the
-// file.
+// Adds every sounds/*.wav, sounds/*.ogg, music/*.wav and music/*.ogg found in the database's folders
+// as a clip named after the file (the browser's data carries its music as Ogg Vorbis, which is far
+// smaller to download).
 void LoadAudioClips(AssetDatabase& assets);
 
 } // namespace engine

@@ -237,9 +237,26 @@ std::optional<std::string> DecodeObjectPath(const Json& json, DecodeContext& con
 
 } // namespace detail
 
-void RecordFieldList::Add(std::string name, Reader read, Writer write, Presence presence,
-                          std::string expected) {
-    m_fields.push_back({std::move(name), std::move(read), std::move(write), presence, std::move(expected)});
+void RecordFieldList::Add(std::string name, Reader read, Writer write, InitialWriter writeInitial,
+                          Presence presence, std::string expected) {
+    m_fields.push_back({std::move(name), std::move(read), std::move(write), std::move(writeInitial), presence,
+                        std::move(expected), nullptr});
+}
+
+void RecordFieldList::LeaveOutLastFieldWhenDefault() {
+    assert(!m_fields.empty() && "LeftOutWhenDefault follows the field it is for");
+    if (m_fields.empty()) {
+        return;
+    }
+    Entry& field = m_fields.back();
+    assert(field.presence == Presence::Optional && "a required field is always written");
+    assert(field.writeInitial && "a field left out when default must be written, and its record made");
+    if (field.presence != Presence::Optional || !field.writeInitial) {
+        return;
+    }
+    auto initial = std::make_shared<Json>();
+    field.writeInitial(*initial);
+    field.leftOutAs = std::move(initial);
 }
 
 const RecordFieldList::Entry* RecordFieldList::FindEntry(std::string_view name) const {
@@ -308,8 +325,17 @@ void RecordFieldList::Write(const void* record, Json& out) const {
     out = Json::object();
     for (const Entry& entry : m_fields) {
         assert(entry.write && "a record with a reference field cannot be written");
-        if (entry.write) {
+        if (!entry.write) {
+            continue;
+        }
+        if (!entry.leftOutAs) {
             entry.write(record, out[entry.name]);
+            continue;
+        }
+        Json value;
+        entry.write(record, value);
+        if (value != *entry.leftOutAs) {
+            out[entry.name] = std::move(value);
         }
     }
 }

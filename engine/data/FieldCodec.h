@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -170,6 +171,33 @@ template <class V> struct FieldCodec<std::vector<V>> {
     }
 };
 
+// A value that may be absent (a std::optional member), read and written as Codec reads and writes the
+// value itself. A none is written as null, which Codec refuses to read, so declare such a field
+// LeftOutWhenDefault: a none is then left out of the written record, and reads back as none.
+template <class Codec> struct OptionalCodec {
+    using Stored = std::optional<typename Codec::Stored>;
+    static Stored Decode(const Json& json, DecodeContext& context) { return Codec::Decode(json, context); }
+    template <class V>
+    static void Encode(const std::optional<V>& value, Json& out) requires requires(const V& set, Json& json) {
+        Codec::Encode(set, json);
+    }
+    {
+        if (value) {
+            Codec::Encode(*value, out);
+        }
+    }
+    template <class V>
+    static void Apply(const Stored& stored, std::optional<V>& out, const InstanceContext* instance) {
+        if (!stored) {
+            out.reset();
+            return;
+        }
+        Codec::Apply(*stored, out.emplace(), instance);
+    }
+};
+
+template <class V> struct FieldCodec<std::optional<V>> : OptionalCodec<FieldCodec<V>> {};
+
 // An object of values by name ({"Horizontal": {...}, "Vertical": {...}}), kept in name order.
 template <class V> struct FieldCodec<std::map<std::string, V, std::less<>>> {
     using Stored = std::map<std::string, typename FieldCodec<V>::Stored, std::less<>>;
@@ -231,28 +259,37 @@ public:
     // Reads the object's keys into the record. Every key that reads is read, so that a caller may look
     // at what a broken record held; the first problem, in file order, is then thrown.
     void Read(void* record, const Json& json, DecodeContext& context) const;
-    // Every field, in declaration order, into out (a null value).
+    // Every field, in declaration order, into out (a null value); a field declared LeftOutWhenDefault
+    // only when it holds something else than its member's initial value.
     void Write(const void* record, Json& out) const;
 
 protected:
     using Reader = std::function<void(void* record, const Json& json, DecodeContext& context)>;
     using Writer = std::function<void(const void* record, Json& out)>;
+    // Writes the initial value of a field's member (that of a new record) into out, a null value.
+    using InitialWriter = std::function<void(Json& out)>;
 
     // How a field is read: when it may be missing, when it must be there and its errors are summed up
     // in the record's words ("should be <expected>"), or when it must be there and its codec's
     // errors stand as they are.
     enum class Presence { Optional, Required, RequiredAsCodecSays };
-    // expected describes a required field; write is empty for a value that cannot be written.
-    void Add(std::string name, Reader read, Writer write, Presence presence, std::string expected);
+    // expected describes a required field; write is empty for a value that cannot be written, and
+    // writeInitial also for a record that cannot be made without arguments.
+    void Add(std::string name, Reader read, Writer write, InitialWriter writeInitial, Presence presence,
+             std::string expected);
     void SetIgnoreUnknownKeys() { m_ignoreUnknownKeys = true; }
+    void LeaveOutLastFieldWhenDefault();
 
 private:
     struct Entry {
         std::string name;
         Reader read;
         Writer write;
+        InitialWriter writeInitial;
         Presence presence;
         std::string expected;
+        // The written form of the member's initial value, for a field left out while it holds it.
+        std::shared_ptr<const Json> leftOutAs;
     };
 
     const Entry* FindEntry(std::string_view name) const;
@@ -271,7 +308,11 @@ private:
 //
 // Keys missing from the JSON object keep the member's initial value, unless the field is Required;
 // unknown keys are errors, unless the record ignores them (a file that a later version of the game
-// may have written). Written records hold every field, in declaration order.
+// may have written). Written records hold every field, in declaration order, but for a field declared
+// LeftOutWhenDefault that holds its initial value:
+//
+//     fields.Field("scene", &Header::scene).LeftOutWhenDefault()  // a std::optional: written when set
+//         .Field("hard", &Header::hard).LeftOutWhenDefault();     // written only when true
 template <class R> class RecordFields : public RecordFieldList {
 public:
     template <class V, class Owner> RecordFields& Field(std::string name, V Owner::*member) {
@@ -310,6 +351,13 @@ public:
         SetIgnoreUnknownKeys();
         return *this;
     }
+    // The field declared just before is left out of written records while it holds its member's
+    // initial value (a none, an empty list, false), which is what reading a record without the key
+    // leaves: such a record reads back as it was written. Only for a field that may be missing.
+    RecordFields& LeftOutWhenDefault() {
+        LeaveOutLastFieldWhenDefault();
+        return *this;
+    }
 
     void Read(R& record, const Json& json, DecodeContext& context) const {
         RecordFieldList::Read(&record, json, context);
@@ -321,10 +369,14 @@ private:
     RecordFields& Add(std::string name, V Owner::*member, std::string (*check)(const V&), Presence presence,
                       std::string expected) {
         Writer write;
+        InitialWriter writeInitial;
         if constexpr (requires(const V& value, Json& out) { Codec::Encode(value, out); }) {
             write = [member](const void* record, Json& out) {
                 Codec::Encode(static_cast<const R*>(record)->*member, out);
             };
+            if constexpr (std::is_default_constructible_v<R>) {
+                writeInitial = [member](Json& out) { Codec::Encode(R{}.*member, out); };
+            }
         }
         RecordFieldList::Add(
             std::move(name),
@@ -339,7 +391,7 @@ private:
                 }
                 Codec::Apply(stored, static_cast<R*>(record)->*member, nullptr);
             },
-            std::move(write), presence, std::move(expected));
+            std::move(write), std::move(writeInitial), presence, std::move(expected));
         return *this;
     }
 };

@@ -37,7 +37,7 @@ void InputRecorder::EndFrame(uint64_t index, float frameTime, int screenWidth, i
 }
 
 Outcome InputRecorder::Finish(uint64_t frames) {
-    WriteLine({{"end", frames}});
+    WriteLine(InputRecording::EndToJson(frames));
     return m_file.Close();
 }
 

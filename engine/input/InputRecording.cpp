@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
-#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -62,11 +61,12 @@ template <class T> bool FitsWhole(const Json& value) {
                                       : value.is_number_integer() && std::in_range<T>(value.get<int64_t>());
 }
 
-template <class T> struct WholeCodec : ValueCodec<T> {
+// A whole number from T's least value to Max.
+template <class T, T Max = std::numeric_limits<T>::max()> struct WholeCodec : ValueCodec<T> {
     static T Decode(const Json& json, DecodeContext& context) {
-        if (!FitsWhole<T>(json)) {
+        if (!FitsWhole<T>(json) || json.get<T>() > Max) {
             context.Fail(fmt::format("\"{}\" must be a whole number from {} to {}", KeyAt(context),
-                                     std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+                                     std::numeric_limits<T>::min(), Max));
         }
         return json.get<T>();
     }
@@ -82,6 +82,20 @@ struct RecordedFloatCodec : ValueCodec<float> {
         return json.get<float>();
     }
     static void Encode(float value, Json& out) { out = value; }
+};
+
+// A frame time: the header's fixed one must be greater than 0, a frame's own may be 0 (a frame of a
+// paused game).
+template <bool MayBeZero> struct FrameTimeCodec : ValueCodec<float> {
+    static float Decode(const Json& json, DecodeContext& context) {
+        const float value = RecordedFloatCodec::Decode(json, context);
+        if (MayBeZero ? !(value >= 0.0f) : !(value > 0.0f)) {
+            context.Fail(fmt::format("\"{}\" {}", KeyAt(context),
+                                     MayBeZero ? "must not be negative" : "must be greater than 0"));
+        }
+        return value;
+    }
+    static void Encode(float value, Json& out) { RecordedFloatCodec::Encode(value, out); }
 };
 
 struct FlagCodec : ValueCodec<bool> {
@@ -112,6 +126,31 @@ struct TextCodec : ValueCodec<std::string> {
         return json.get<std::string>();
     }
     static void Encode(const std::string& value, Json& out) { out = value; }
+};
+
+// The screen's size in pixels, each side from 1 to 65536.
+struct ScreenCodec : ValueCodec<std::array<int, 2>> {
+    static std::array<int, 2> Decode(const Json& json, DecodeContext& context) {
+        const auto side = [](const Json& value) {
+            return value.is_number_integer() && value.get<int64_t>() > 0 && value.get<int64_t>() <= 65536;
+        };
+        if (!json.is_array() || json.size() != 2 || !side(json[0]) || !side(json[1])) {
+            context.Fail("\"screen\" must be [width, height] in pixels");
+        }
+        return {json[0].get<int>(), json[1].get<int>()};
+    }
+    static void Encode(const std::array<int, 2>& value, Json& out) { out = {value[0], value[1]}; }
+};
+
+// The state a stage's run started from, which the game reads and checks itself.
+struct RunCodec : ValueCodec<Json> {
+    static Json Decode(const Json& json, DecodeContext& context) {
+        if (!json.is_object()) {
+            context.Fail("\"run\" must be an object");
+        }
+        return json;
+    }
+    static void Encode(const Json& value, Json& out) { out = value; }
 };
 
 struct PhaseCodec : ValueCodec<InputEvent::Phase> {
@@ -191,6 +230,98 @@ InputEvent DecodeEvent(const Json& json, DecodeContext& context) {
     return event;
 }
 
+// A frame's events; their number is bounded before the line is decoded.
+struct EventsCodec : ValueCodec<std::vector<InputEvent>> {
+    static std::vector<InputEvent> Decode(const Json& json, DecodeContext& context) {
+        if (!json.is_array()) {
+            context.Fail("\"events\" must be a list");
+        }
+        std::vector<InputEvent> events;
+        events.reserve(json.size());
+        for (size_t i = 0; i < json.size(); ++i) {
+            auto element = context.Enter(i);
+            events.push_back(DecodeEvent(json[i], context));
+        }
+        return events;
+    }
+    static void Encode(const std::vector<InputEvent>& events, Json& out) {
+        out = Json::array();
+        for (const InputEvent& event : events) {
+            out.push_back(InputRecording::EventToJson(event));
+        }
+    }
+};
+
+// The number of the format a recording is written in, which the first line's "replay" holds.
+struct FormatCodec : ValueCodec<int> {
+    static int Decode(const Json& json, DecodeContext& context) {
+        if (json != InputRecording::kFormat) {
+            context.Fail(fmt::format("\"replay\" must be {}", InputRecording::kFormat));
+        }
+        return InputRecording::kFormat;
+    }
+    static void Encode(int value, Json& out) { out = value; }
+};
+
+// The first line: the header, after the number of the format it is written in.
+struct HeaderLine : InputRecording::Header {
+    int replay = InputRecording::kFormat;
+};
+
+struct EndLine {
+    uint64_t end = 0;
+};
+
+const RecordFields<HeaderLine>& HeaderFields() {
+    using Header = InputRecording::Header;
+    static const RecordFields<HeaderLine> kFields = [] {
+        RecordFields<HeaderLine> fields;
+        fields.Required<FormatCodec>("replay", &HeaderLine::replay, std::to_string(InputRecording::kFormat))
+            .Required<TextCodec>("version", &Header::version, "a text")
+            .Required<WholeCodec<uint32_t>>(
+                "seed", &Header::seed,
+                fmt::format("a whole number from 0 to {}", std::numeric_limits<uint32_t>::max()))
+            .Field<OptionalCodec<TextCodec>>("scene", &Header::scene)
+            .LeftOutWhenDefault()
+            .Required<FrameTimeCodec<false>>("frameTime", &Header::frameTime, "a number greater than 0")
+            .Field<FlagCodec>("hard", &Header::hard)
+            .LeftOutWhenDefault()
+            .Field<OptionalCodec<RunCodec>>("run", &Header::run)
+            .LeftOutWhenDefault();
+        return fields;
+    }();
+    return kFields;
+}
+
+const RecordFields<InputRecording::Frame>& FrameFields() {
+    using Frame = InputRecording::Frame;
+    static const RecordFields<Frame> kFields = [] {
+        RecordFields<Frame> fields;
+        fields
+            .Required<WholeCodec<uint64_t, InputRecording::kMaxFrames - 1>>(
+                "frame", &Frame::index,
+                fmt::format("a whole number from 0 to {}", InputRecording::kMaxFrames - 1))
+            .Field<OptionalCodec<FrameTimeCodec<true>>>("dt", &Frame::frameTime)
+            .LeftOutWhenDefault()
+            .Field<OptionalCodec<ScreenCodec>>("screen", &Frame::screen)
+            .LeftOutWhenDefault()
+            .Field<EventsCodec>("events", &Frame::events)
+            .LeftOutWhenDefault();
+        return fields;
+    }();
+    return kFields;
+}
+
+const RecordFields<EndLine>& EndFields() {
+    static const RecordFields<EndLine> kFields = [] {
+        RecordFields<EndLine> fields;
+        fields.Required<WholeCodec<uint64_t, InputRecording::kMaxFrames>>(
+            "end", &EndLine::end, fmt::format("a whole number from 0 to {}", InputRecording::kMaxFrames));
+        return fields;
+    }();
+    return kFields;
+}
+
 // Reads the lines of one file, failing with the line's number.
 class LineReader {
 public:
@@ -205,51 +336,14 @@ public:
     [[noreturn]] void Fail(const DataError& error) const { Fail(error.Message(), error.Path()); }
     void SetLine(size_t line) { m_line = line; }
 
-    void AllowOnly(const Json& json, std::initializer_list<std::string_view> keys) const {
-        for (const auto& [key, value] : json.items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                Fail(fmt::format("unknown field \"{}\"", key));
-            }
+    // Reads a line's record through its fields.
+    template <class R> void Decode(const RecordFields<R>& fields, const Json& json, R& record) const {
+        DecodeContext context(m_file.string(), nullptr);
+        try {
+            fields.Read(record, json, context);
+        } catch (const DataError& error) {
+            Fail(error);
         }
-    }
-    const Json& Field(const Json& json, const char* key) const {
-        if (!json.contains(key)) {
-            Fail(fmt::format("missing \"{}\"", key));
-        }
-        return json[key];
-    }
-    template <class T> T Whole(const Json& json, const char* key) const {
-        const Json& value = Field(json, key);
-        if (!FitsWhole<T>(value)) {
-            Fail(fmt::format("\"{}\" must be a whole number from {} to {}", key,
-                             std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-        }
-        return value.get<T>();
-    }
-    uint64_t Bounded(const Json& json, const char* key, uint64_t max) const {
-        const Json& value = Field(json, key);
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<uint64_t>() <= max
-                              : value.is_number_integer() && value.get<int64_t>() >= 0 &&
-                                    static_cast<uint64_t>(value.get<int64_t>()) <= max;
-        if (!fits) {
-            Fail(fmt::format("\"{}\" must be a whole number from 0 to {}", key, max));
-        }
-        return value.get<uint64_t>();
-    }
-    float Number(const Json& json, const char* key) const {
-        const Json& value = Field(json, key);
-        if (!IsFloat(value)) {
-            Fail(fmt::format("\"{}\" must be a number", key));
-        }
-        return value.get<float>();
-    }
-    bool Flag(const Json& json, const char* key) const {
-        const Json& value = Field(json, key);
-        if (!value.is_boolean()) {
-            Fail(fmt::format("\"{}\" must be true or false", key));
-        }
-        return value.get<bool>();
     }
 
 private:
@@ -272,35 +366,20 @@ Json InputRecording::EventToJson(const InputEvent& event) {
 }
 
 Json InputRecording::HeaderToJson(const Header& header) {
-    Json json = {{"replay", kFormat}, {"version", header.version}, {"seed", header.seed}};
-    if (header.scene) {
-        json["scene"] = *header.scene;
-    }
-    json["frameTime"] = header.frameTime;
-    if (header.hard) {
-        json["hard"] = true;
-    }
-    if (header.run) {
-        json["run"] = *header.run;
-    }
+    Json json;
+    HeaderFields().Write(HeaderLine{header}, json);
     return json;
 }
 
 Json InputRecording::FrameToJson(const Frame& frame) {
-    Json json = {{"frame", frame.index}};
-    if (frame.frameTime) {
-        json["dt"] = *frame.frameTime;
-    }
-    if (frame.screen) {
-        json["screen"] = {(*frame.screen)[0], (*frame.screen)[1]};
-    }
-    if (!frame.events.empty()) {
-        Json events = Json::array();
-        for (const InputEvent& event : frame.events) {
-            events.push_back(EventToJson(event));
-        }
-        json["events"] = std::move(events);
-    }
+    Json json;
+    FrameFields().Write(frame, json);
+    return json;
+}
+
+Json InputRecording::EndToJson(uint64_t frames) {
+    Json json;
+    EndFields().Write(EndLine{frames}, json);
     return json;
 }
 
@@ -338,84 +417,36 @@ InputRecording InputRecording::Read(const std::filesystem::path& file) {
                 reader.Fail(fmt::format("not a Dream Arena replay (the first line must have \"replay\": {})",
                                         kFormat));
             }
-            reader.AllowOnly(json, {"replay", "version", "seed", "scene", "frameTime", "hard", "run"});
-            const Json& version = reader.Field(json, "version");
-            if (!version.is_string()) {
-                reader.Fail("\"version\" must be a text");
-            }
-            recording.header.version = version.get<std::string>();
-            recording.header.seed = reader.Whole<uint32_t>(json, "seed");
-            if (json.contains("scene")) {
-                if (!json["scene"].is_string()) {
-                    reader.Fail("\"scene\" must be a text");
-                }
-                recording.header.scene = json["scene"].get<std::string>();
-            }
-            recording.header.frameTime = reader.Number(json, "frameTime");
-            if (!(recording.header.frameTime > 0.0f)) {
-                reader.Fail("\"frameTime\" must be greater than 0");
-            }
-            recording.header.hard = json.contains("hard") && reader.Flag(json, "hard");
-            if (json.contains("run")) {
-                if (!json["run"].is_object()) {
-                    reader.Fail("\"run\" must be an object");
-                }
-                recording.header.run = json["run"];
-            }
+            HeaderLine header;
+            reader.Decode(HeaderFields(), json, header);
+            recording.header = std::move(header);
             continue;
         }
         if (json.contains("end")) {
-            reader.AllowOnly(json, {"end"});
-            recording.length = reader.Bounded(json, "end", kMaxFrames);
-            if (!recording.frames.empty() && *recording.length <= recording.frames.back().index) {
+            EndLine last;
+            reader.Decode(EndFields(), json, last);
+            if (!recording.frames.empty() && last.end <= recording.frames.back().index) {
                 reader.Fail("the end comes before the last recorded frame");
             }
+            recording.length = last.end;
             continue;
         }
-        reader.AllowOnly(json, {"frame", "dt", "screen", "events"});
+        if (const auto events = json.find("events");
+            events != json.end() && events->is_array() && events->size() > kMaxEventsPerFrame) {
+            reader.Fail(fmt::format("a frame may have at most {} events, this one has {}", kMaxEventsPerFrame,
+                                    events->size()));
+        }
         Frame frame;
-        frame.index = reader.Bounded(json, "frame", kMaxFrames - 1);
+        reader.Decode(FrameFields(), json, frame);
         if (!recording.frames.empty() && frame.index <= recording.frames.back().index) {
             reader.Fail("frames must come in increasing order");
         }
-        if (json.contains("dt")) {
-            frame.frameTime = reader.Number(json, "dt");
-            if (!(*frame.frameTime >= 0.0f)) {
-                reader.Fail("\"dt\" must not be negative");
-            }
-        }
-        if (json.contains("screen")) {
-            const Json& screen = json["screen"];
-            if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number_integer() ||
-                !screen[1].is_number_integer() || screen[0].get<int64_t>() <= 0 ||
-                screen[1].get<int64_t>() <= 0 || screen[0].get<int64_t>() > 65536 ||
-                screen[1].get<int64_t>() > 65536) {
-                reader.Fail("\"screen\" must be [width, height] in pixels");
-            }
-            frame.screen = std::array<int, 2>{screen[0].get<int>(), screen[1].get<int>()};
-        }
-        if (json.contains("events")) {
-            const Json& events = json["events"];
-            if (!events.is_array()) {
-                reader.Fail("\"events\" must be a list");
-            }
-            if (events.size() > kMaxEventsPerFrame) {
-                reader.Fail(fmt::format("a frame may have at most {} events, this one has {}",
-                                        kMaxEventsPerFrame, events.size()));
-            }
+        if (!frame.events.empty()) {
             touches.NewFrame();
-            DecodeContext context(file.string(), nullptr);
-            auto scope = context.Enter("events");
-            for (size_t i = 0; i < events.size(); ++i) {
-                try {
-                    auto element = context.Enter(i);
-                    frame.events.push_back(DecodeEvent(events[i], context));
-                } catch (const DataError& error) {
-                    reader.Fail(error);
-                }
-                if (frame.events.back().kind == Kind::Touch && !touches.Admit(frame.events.back())) {
-                    reader.Fail(fmt::format("more than {} touches at once", OpenTouches::kMaxTouches));
-                }
+        }
+        for (const InputEvent& event : frame.events) {
+            if (event.kind == Kind::Touch && !touches.Admit(event)) {
+                reader.Fail(fmt::format("more than {} touches at once", OpenTouches::kMaxTouches));
             }
         }
         recording.frames.push_back(std::move(frame));

@@ -65,8 +65,10 @@ struct InputRecording {
     // events in a frame or more touches at once than the input system takes in.
     static InputRecording Read(const std::filesystem::path& file);
 
+    // The lines as they are written: the header, a frame, the end line after this many frames.
     static Json HeaderToJson(const Header& header);
     static Json FrameToJson(const Frame& frame);
+    static Json EndToJson(uint64_t frames);
     static Json EventToJson(const InputEvent& event);
 };
 

@@ -9,9 +9,9 @@
 namespace engine {
 
 // The browser has no fontconfig and no installed fonts: the page's data brings one face that covers
-// Latin and Chinese (the web build's data puts it here).
+// Latin and Chinese, cut to the characters the game can show (the web build's data puts it here).
 std::optional<FontFace> FindFontFor(std::string_view, char32_t) {
-    return FontFace{"/share/dreamarena/fonts/wqy-microhei.ttc", 0};
+    return FontFace{"/share/dreamarena/fonts/wqy-microhei.ttf", 0};
 }
 
 } // namespace engine

@@ -17,9 +17,11 @@ struct RoundStarted {
     int32_t level = 0;
 };
 
-// The player picked up a box; score is the run's score after it.
+// The player picked up a box; score is the run's score after it, weapon the index in the weapon table
+// of the weapon the box equipped (-1: none).
 struct BoxCollected {
     int32_t score = 0;
+    int32_t weapon = -1;
 };
 
 // The run moved on to a new level.

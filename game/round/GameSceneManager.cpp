@@ -8,7 +8,6 @@
 #include "engine/data/Json.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Text.h"
 #include "game/audio/AudioServices.h"
 #include "game/camera/ZoomCamera2D.h"
 #include "game/core/CodeNames.h"
@@ -24,7 +23,6 @@
 #include "game/round/StageScreens.h"
 #include "game/round/StageSpawner.h"
 #include "game/ui/LoadingScreen.h"
-#include "game/ui/NewWeaponLabel.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -52,8 +50,6 @@ void GameSceneManager::DeclareFields(engine::ComponentFields<GameSceneManager>& 
         .Field("m_mist", &GameSceneManager::m_mist)
         .Field("m_portals", &GameSceneManager::m_portals)
         .Field("m_bossSpawnThreshold", &GameSceneManager::m_bossSpawnThreshold)
-        .Field("m_scoreCounter", &GameSceneManager::m_scoreCounter)
-        .Field("m_newWeaponLabel", &GameSceneManager::m_newWeaponLabel)
         .Field("m_playerPre", &GameSceneManager::m_playerPre)
         .Field("m_level", &GameSceneManager::m_level);
 }
@@ -156,7 +152,7 @@ void GameSceneManager::NewRound() {
     m_won = false;
     // Only now: Unpause refuses while the game over stands.
     Unpause();
-    ResetScore();
+    m_score = 0;
     const int32_t* stored = StoredHiScore();
     m_hiScore = stored != nullptr ? *stored : 0;
     if (ObjectPooler* pooler = ObjectPooler::Of(GetWorld()).m_pooler.Get()) {
@@ -215,33 +211,13 @@ bool GameSceneManager::RaiseHiScore() {
     return true;
 }
 
-void GameSceneManager::ResetScore() {
-    m_score = 0;
-    ShowScore();
-}
-
 void GameSceneManager::IncrementScore() {
     m_score = Utils::SaturatingAdd(m_score, 1);
-    ShowScore();
-    if (Player* player = m_player.Get()) {
-        const int32_t index = player->EquipRandomAvailableWeapon();
-        const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
-        const WeaponData* weapons = manager != nullptr ? manager->m_weaponData : nullptr;
-        if (NewWeaponLabel* label = m_newWeaponLabel.Get();
-            label != nullptr && weapons != nullptr && index >= 0 &&
-            index < static_cast<int32_t>(weapons->data.size())) {
-            label->Show(weapons->data[static_cast<size_t>(index)].m_displayName);
-        }
-    }
+    Player* player = m_player.Get();
+    const int32_t weapon = player != nullptr ? player->EquipRandomAvailableWeapon() : -1;
     PlaySFX(GetWorld(), kBoxSound);
-    // The spawner places the next box or a boss.
-    GetWorld().Channel().Publish(BoxCollected{m_score});
-}
-
-void GameSceneManager::ShowScore() {
-    if (engine::Text* text = m_scoreCounter.Get()) {
-        text->SetText(std::to_string(m_score) + (m_score > m_hiScore ? "!" : ""));
-    }
+    // The HUD shows the score and the weapon's name; the spawner places the next box or a boss.
+    GetWorld().Channel().Publish(BoxCollected{m_score, weapon});
 }
 
 void GameSceneManager::PlayStageBGM() {

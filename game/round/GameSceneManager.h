@@ -15,13 +15,11 @@
 
 namespace engine {
 class SceneObject;
-class Text;
 } // namespace engine
 
 namespace game {
 
 struct BossKilled;
-class NewWeaponLabel;
 class Player;
 class Portal;
 class StageHud;
@@ -51,8 +49,6 @@ public:
     std::vector<engine::Ref<Portal>> m_portals;
     // A boss is due whenever the score is a whole multiple of it (0: never, but for the first box).
     int32_t m_bossSpawnThreshold = 0;
-    engine::Ref<engine::Text> m_scoreCounter;
-    engine::Ref<NewWeaponLabel> m_newWeaponLabel;
     // The player object placed in the scene, inactive until the stage starts.
     engine::Ref<engine::SceneObject> m_playerPre;
 
@@ -95,9 +91,8 @@ public:
 
     // Starts a run: also the retry after a game over. During a run (or after a win) it only unpauses.
     void NewRound();
-    void ResetScore();
-    // A box was collected: a point, another weapon, the label, the sound; the spawner places the next
-    // box or a boss.
+    // A box was collected: a point, another weapon, the sound; the HUD shows them, the spawner places
+    // the next box or a boss.
     void IncrementScore();
     void PlayStageBGM();
     // Advances one level (never beyond the last): the mist moves on and one more portal opens.
@@ -132,7 +127,6 @@ private:
     int32_t* StoredHiScore() const;
     // A score above the hi-score becomes the hi-score, also in the save's record; true if it did.
     bool RaiseHiScore();
-    void ShowScore();
     // Hears what the bosses, the player and the win zone tell the run.
     void ListenToRun();
     // A boss finished dying: unless the run is lost, the next level; then the stage's music and the

@@ -13,6 +13,9 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameData.h"
+#include "game/core/GameManager.h"
 #include "game/core/RunEvents.h"
 #include "game/core/Utils.h"
 #include "game/persistence/GameSettings.h"
@@ -22,6 +25,7 @@
 #include "game/round/GameSceneManager.h"
 #include "game/round/StageScreens.h"
 #include "game/round/StageSpawner.h"
+#include "game/ui/NewWeaponLabel.h"
 
 #include <algorithm>
 
@@ -67,7 +71,9 @@ void StageHud::DeclareFields(engine::ComponentFields<StageHud>& fields) {
         .Field("m_cameraTransform", &StageHud::m_cameraTransform)
         .Field("m_crosshair", &StageHud::m_crosshair)
         .Field("m_compass", &StageHud::m_compass)
-        .Field("m_coolDownIndicator", &StageHud::m_coolDownIndicator);
+        .Field("m_coolDownIndicator", &StageHud::m_coolDownIndicator)
+        .Field("m_scoreCounter", &StageHud::m_scoreCounter)
+        .Field("m_newWeaponLabel", &StageHud::m_newWeaponLabel);
 }
 
 void StageHud::OnCreate() {
@@ -92,6 +98,11 @@ void StageHud::OnCreate() {
             ResetLives(player->m_health);
         }
         ShowRunIndicators(true);
+        ShowScore(0);
+    }));
+    m_subscriptions.push_back(channel.Subscribe<BoxCollected>([this](const BoxCollected& collected) {
+        ShowScore(collected.score);
+        ShowNewWeapon(collected.weapon);
     }));
     m_subscriptions.push_back(
         channel.Subscribe<RunLost>([this](const RunLost&) { ShowRunIndicators(false); }));
@@ -120,6 +131,23 @@ void StageHud::ShowRunIndicators(bool shown) {
     SetComponentObjectActive(m_coolDownIndicator, shown);
     if (engine::SceneObject* compass = m_compass.Get()) {
         compass->SetActive(shown);
+    }
+}
+
+void StageHud::ShowScore(int32_t score) {
+    if (engine::Text* text = m_scoreCounter.Get()) {
+        const bool aboveHiScore = m_run && score > m_run->m_hiScore;
+        text->SetText(std::to_string(score) + (aboveHiScore ? "!" : ""));
+    }
+}
+
+void StageHud::ShowNewWeapon(int32_t weapon) {
+    NewWeaponLabel* label = m_newWeaponLabel.Get();
+    const GameManager* manager = GameManager::Of(GetWorld()).m_game.Get();
+    const WeaponData* weapons = manager != nullptr ? manager->m_weaponData : nullptr;
+    if (label != nullptr && weapons != nullptr && weapon >= 0 &&
+        weapon < static_cast<int32_t>(weapons->data.size())) {
+        label->Show(weapons->data[static_cast<size_t>(weapon)].m_displayName);
     }
 }
 

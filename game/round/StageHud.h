@@ -16,19 +16,22 @@ class Canvas;
 class FixedJoystick;
 class Image;
 class SceneObject;
+class Text;
 } // namespace engine
 
 namespace game {
 
 class GameSceneManager;
+class NewWeaponLabel;
 class Player;
 
 // The stage's HUD, beside the GameSceneManager on the stage's object, every frame: the HUD camera
 // follows the stage camera, the screen shakes move it, the crosshair follows the aim (pointer, pad or
 // fire stick), the cooldown ring and the compass sit on the player, and the pause button (or a lost
 // focus, or an unplugged pad) pauses the run. It reports each life the player loses. It hears the
-// run: a run starting shows the cooldown ring and the compass, a lost run or the win zone reached
-// hides them.
+// run: a run starting shows the cooldown ring and the compass and a score of 0, a lost run or the win
+// zone reached hides them, a collected box shows the score (with a "!" above the hi-score) and the
+// name of the weapon it gave.
 class StageHud : public engine::Component {
 public:
     // A screen shake that runs for m_duration seconds, strongest at the start.
@@ -50,6 +53,8 @@ public:
     engine::Ref<engine::SceneObject> m_crosshair;
     engine::Ref<engine::SceneObject> m_compass;
     engine::Ref<engine::Image> m_coolDownIndicator;
+    engine::Ref<engine::Text> m_scoreCounter;
+    engine::Ref<NewWeaponLabel> m_newWeaponLabel;
     std::vector<CameraShake> m_cameraShakes;
     // The depth at which HUD items are placed.
     float m_crosshairZ = 0.0f;
@@ -73,6 +78,9 @@ public:
 private:
     // Shows the cooldown ring and the compass during a run, hides them once it ends.
     void ShowRunIndicators(bool shown);
+    void ShowScore(int32_t score);
+    // Shows the display name of the weapon table's entry, if there is one.
+    void ShowNewWeapon(int32_t weapon);
     // A run starts with this many lives: only losses after it are reported.
     void ResetLives(int32_t lives);
     void FindFireStick();

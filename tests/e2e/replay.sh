@@ -81,8 +81,8 @@ while IFS='|' read -r name message; do
 done <<'CASES'
 zero|" is a device, not a regular file
 fifo|" is a FIFO (named pipe), not a regular file
-endless| at line 2: "end" must be a whole number from 0 to 10368000
-wrapping| at line 2: "frame" must be a whole number from 0 to 10367999
+endless| at line 2, /end: "end" must be a whole number from 0 to 10368000
+wrapping| at line 2, /frame: "frame" must be a whole number from 0 to 10367999
 touches| at line 34: more than 32 touches at once
 crowd| at line 2: a frame may have at most 65536 events, this one has 100000
 CASES

@@ -251,9 +251,9 @@ void RoundFixture::BuildStage(const Options& options) {
     hud.m_crosshair = m_crosshair;
     hud.m_compass = m_compass;
     hud.m_coolDownIndicator = m_cooldownRing;
-    scene.m_scoreCounter = m_scoreText;
+    hud.m_scoreCounter = m_scoreText;
     spawner.m_bossBar = m_bossBar;
-    scene.m_newWeaponLabel = m_weaponLabel;
+    hud.m_newWeaponLabel = m_weaponLabel;
     screens.m_pauseMenu = m_pauseMenu;
     screens.m_gameOverMenu = &m_gameOverMenu->GetObject();
     screens.m_gameWinMenu = &m_winMenu->GetObject();

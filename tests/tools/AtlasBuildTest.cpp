@@ -116,7 +116,13 @@ TEST(AtlasBuild, AtlasSettingsAreValidated) {
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); }, {"atlas.json"});
     temp.Write("atlas.json", R"({"pixelsPerUnit": 0})");
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); },
-                      {"atlas.json at /pixelsPerUnit", "out of range"});
+                      {"atlas.json: \"pixelsPerUnit\" should be", "from 1 to 1024, found 0"});
+    temp.Write("atlas.json", R"({"pixelsPerUnit": 16, "palette": 5})");
+    ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); },
+                      {"atlas.json at /palette", "expected an object of keys, found an integer"});
+    temp.Write("atlas.json", R"({"pixelPerUnit": 16})");
+    ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); },
+                      {"atlas.json at /pixelPerUnit", "unknown field \"pixelPerUnit\""});
     temp.Write("atlas.json", R"({"pixelsPerUnit": 16})");
     ExpectSourceError([&] { LoadAtlasDirectory(temp.Path()); }, {"no sprites"});
 }

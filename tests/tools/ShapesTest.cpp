@@ -10,15 +10,12 @@ namespace tools {
 namespace {
 
 Palette TestPalette() {
-    JsonDocument entries(R"({"r": "#ff0000", "b": "#0000ff", "w": "#ffffff", "k": "#000000"})", "atlas.json");
-    Palette palette;
-    palette.Add(entries.Root());
-    return palette;
+    return ReadSource<PaletteCodec>(R"({"r": "#ff0000", "b": "#0000ff", "w": "#ffffff", "k": "#000000"})",
+                                    "atlas.json");
 }
 
 void Draw(Image& canvas, const std::string& shape, std::uint64_t seed = 1) {
-    JsonDocument document(shape, "shapes.json");
-    DrawShape(document.Root(), TestPalette(), seed, canvas);
+    ReadSource<engine::FieldCodec<Shape>>(shape, "shapes.json").Draw(TestPalette(), seed, canvas);
 }
 
 // The picture as rows of characters: the palette letter of each opaque pixel, '.' when clear.
@@ -176,26 +173,65 @@ TEST(Shapes, NoiseIsFixedBySeed) {
     EXPECT_LT(painted, 166);
 }
 
-TEST(Shapes, BadParametersAreReportedWhereTheyAre) {
+struct BadShape {
+    const char* label;
+    const char* source;
+    std::vector<std::string> fragments;
+};
+
+class BadShapeSource : public testing::TestWithParam<BadShape> {};
+
+TEST_P(BadShapeSource, NamesTheFileThePlaceAndTheProblem) {
+    std::vector<std::string> fragments = GetParam().fragments;
+    fragments.emplace_back("shapes.json");
     Image canvas(4, 4);
-    ExpectSourceError(
-        [&] {
-            Draw(
-                canvas,
-                R"({"shape": "ring", "center": [2, 2], "radius": 2, "width": 1, "from": 0, "to": 400, "color": "r"})");
-        },
-        {"shapes.json", "from 0 to 400"});
-    ExpectSourceError(
-        [&] { Draw(canvas, R"({"shape": "polygon", "points": [[0, 0], [1, 1]], "color": "r"})"); },
-        {"shapes.json at /points", "at least 3 points"});
-    ExpectSourceError([&] { Draw(canvas, R"({"shape": "rect", "rect": [0, 0, 0, 2], "color": "r"})"); },
-                      {"shapes.json at /rect", "positive"});
-    ExpectSourceError(
-        [&] { Draw(canvas, R"({"shape": "circle", "center": [2, 2], "radius": 1, "colour": "r"})"); },
-        {"unknown key \"colour\""});
-    ExpectSourceError([&] { Draw(canvas, R"({"shape": "mirror", "copy": "right"})"); },
-                      {"shapes.json at /copy", "\"right\""});
+    ExpectSourceError([&] { Draw(canvas, GetParam().source); }, fragments);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadShapeSource,
+    testing::Values(
+        BadShape{
+            "ArcSweepsTooFar",
+            R"({"shape": "ring", "center": [2, 2], "radius": 2, "width": 1, "from": 0, "to": 400, "color": "r"})",
+            {"from 0 to 400"}},
+        BadShape{"RingWiderThanItsRadius",
+                 R"({"shape": "ring", "center": [2, 2], "radius": 2, "width": 3, "color": "r"})",
+                 {"shapes.json at /width", "must be between 0.5 and 2, found 3"}},
+        BadShape{"PolygonOfTwoPoints",
+                 R"({"shape": "polygon", "points": [[0, 0], [1, 1]], "color": "r"})",
+                 {"shapes.json at /points", "at least 3 points"}},
+        BadShape{"RectWithoutArea",
+                 R"({"shape": "rect", "rect": [0, 0, 0, 2], "color": "r"})",
+                 {"shapes.json at /rect", "positive"}},
+        BadShape{"MisspeltKey",
+                 R"({"shape": "circle", "center": [2, 2], "radius": 1, "colour": "r"})",
+                 {"shapes.json at /colour", "unknown field \"colour\""}},
+        BadShape{"MissingColour",
+                 R"({"shape": "rect", "rect": [0, 0, 1, 1]})",
+                 {"\"color\" is missing", "palette character"}},
+        BadShape{"RadiusOfWrongType",
+                 R"({"shape": "circle", "center": [2, 2], "radius": "big", "color": "r"})",
+                 {"shapes.json at /radius", "expected a number, found a string"}},
+        BadShape{"PanelRadiusBeyondHalfItsSize",
+                 R"({"shape": "panel", "rect": [0, 0, 4, 2], "radius": 2, "fill": "r"})",
+                 {"shapes.json at /radius", "must be between 0 and 1, found 2"}},
+        BadShape{"CheckerOfThreeColours",
+                 R"({"shape": "checker", "cell": [1, 1], "colors": ["r", "b", "w"]})",
+                 {"shapes.json at /colors", "two colours, found 3"}},
+        BadShape{"UnknownDirection",
+                 R"({"shape": "gradient", "from": "r", "to": "b", "direction": "diagonal"})",
+                 {"shapes.json at /direction", "\"diagonal\" is not a direction"}},
+        BadShape{"ArrowWithoutLength",
+                 R"({"shape": "arrow", "from": [1, 1], "to": [1, 1], "color": "r"})",
+                 {"\"from\" and \"to\" must differ"}},
+        BadShape{"HexColourMisspelt",
+                 R"({"shape": "outline", "color": "#12345"})",
+                 {"shapes.json at /color", "\"#12345\" is not a colour"}},
+        BadShape{"MirrorOfAnUnknownHalf",
+                 R"({"shape": "mirror", "copy": "right"})",
+                 {"shapes.json at /copy", "\"right\""}}),
+    [](const testing::TestParamInfo<BadShape>& testCase) { return std::string(testCase.param.label); });
 
 } // namespace
 } // namespace tools

@@ -185,11 +185,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"/voices/0/duty", "square"}},
         BadSound{"PeakAboveFullScale",
                  R"({"peak": 2, "voices": [{"wave": "noise", "duration": 0.1}]})",
-                 {"peak", "out of range"}},
+                 {"/peak", "must be between -60 and 0, found 2"}},
+        BadSound{"NoVoices", R"({"voices": []})", {"/voices", "at least one voice"}},
+        BadSound{"DurationTooLong",
+                 R"({"voices": [{"wave": "noise", "duration": 100}]})",
+                 {"/voices/0", "\"duration\" should be a length in seconds from 0.001 to 60, found 100"}},
+        BadSound{"VolumeOfWrongType",
+                 R"({"voices": [{"wave": "noise", "duration": 0.1, "volume": "loud"}]})",
+                 {"/voices/0/volume", "expected a number, found a string"}},
+        BadSound{
+            "VibratoWithoutDepth",
+            R"({"voices": [{"wave": "sine", "frequency": 440, "duration": 0.1, "vibrato": {"rate": 5}}]})",
+            {"/voices/0/vibrato", "\"depth\" is missing"}},
+        BadSound{"ArpeggioWithoutSteps",
+                 R"({"voices": [{"wave": "sine", "frequency": 440, "duration": 0.1,
+                                 "arpeggio": {"rate": 10, "semitones": []}}]})",
+                 {"/voices/0/arpeggio/semitones", "at least one step"}},
         BadSound{"Silent", R"({"voices": [{"wave": "noise", "duration": 0.1, "volume": 0}]})", {"silent"}},
         BadSound{"MisspeltKey",
                  R"({"voices": [{"wave": "noise", "duration": 0.1, "lowPass": 300}]})",
-                 {"/voices/0", "unknown key \"lowPass\""}}),
+                 {"/voices/0/lowPass", "unknown field \"lowPass\""}}),
     [](const testing::TestParamInfo<BadSound>& testCase) { return std::string(testCase.param.label); });
 
 } // namespace

@@ -14,9 +14,7 @@ constexpr Rgba kBlue{0, 0, 255, 255};
 constexpr Rgba kClear{0, 0, 0, 0};
 
 std::vector<Sprite> Parse(const std::string& text) {
-    Palette palette;
-    JsonDocument atlasPalette(R"({"r": "#ff0000", "b": "#0000ff"})", "atlas.json");
-    palette.Add(atlasPalette.Root());
+    const auto palette = ReadSource<PaletteCodec>(R"({"r": "#ff0000", "b": "#0000ff"})", "atlas.json");
     return ParseSpriteFile(text, "enemies.json", palette, ".");
 }
 
@@ -98,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"/sprites/0/frames/0/rows", "2x2", "3x2"}},
         BadSprite{"MisspeltKey",
                   R"({"sprites": [{"name": "A", "rows": ["r"], "pivto": [0, 0]}]})",
-                  {"/sprites/0", "unknown key \"pivto\""}},
+                  {"/sprites/0/pivto", "unknown field \"pivto\""}},
         BadSprite{
             "UnknownShape",
             R"({"sprites": [{"name": "A", "size": [4, 4], "draw": [{"shape": "star", "color": "r"}]}]})",
@@ -121,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"sprites": [{"name": "Big Boss", "rows": ["r"]}]})",
                   {"/sprites/0/name", "Big Boss"}},
         BadSprite{"NoSize", R"({"sprites": [{"name": "A", "draw": []}]})", {"/sprites/0", "\"size\""}},
+        BadSprite{"NoSprites", R"({"palette": {}})", {"\"sprites\" is missing"}},
+        BadSprite{"RowsOfWrongType",
+                  R"({"sprites": [{"name": "A", "rows": "rr"}]})",
+                  {"/sprites/0/rows", "expected an array, found a string"}},
+        BadSprite{"RowsAndImage",
+                  R"({"sprites": [{"name": "A", "rows": ["r"], "image": "a.png"}]})",
+                  {"/sprites/0", "either \"rows\" or \"image\""}},
+        BadSprite{"EmptyAnimation",
+                  R"({"sprites": [{"name": "A", "size": [1, 1], "frames": []}]})",
+                  {"/sprites/0/frames", "at least one frame"}},
+        BadSprite{"MirrorWithAPictureOfItsOwn",
+                  R"({"sprites": [{"name": "A", "mirrorOf": "B", "rows": ["r"]}]})",
+                  {"/sprites/0", "only a \"name\" and \"mirrorOf\""}},
         BadSprite{"InvalidJson", "{\"sprites\": [\n  {\"name\": \"A\",,}\n]}", {"not valid JSON", "line 2"}}),
     [](const testing::TestParamInfo<BadSprite>& testCase) { return std::string(testCase.param.label); });
 

@@ -1,7 +1,7 @@
 #include "atlas/AtlasSource.h"
 
-#include "common/JsonNode.h"
 #include "common/SourceError.h"
+#include "common/SourceFields.h"
 #include "common/TextFile.h"
 
 #include <algorithm>
@@ -12,6 +12,34 @@
 namespace tools {
 
 namespace {
+
+// An atlas's palette: written out in place, or the name of a file that several atlases share.
+struct PaletteSetting {
+    std::optional<std::string> file; // relative to the atlas folder
+    Palette entries;
+};
+
+struct PaletteSettingCodec : engine::ValueCodec<PaletteSetting> {
+    static PaletteSetting Decode(const engine::Json& json, engine::DecodeContext& context) {
+        if (json.is_string()) {
+            return {engine::FieldCodec<std::string>::Decode(json, context), {}};
+        }
+        return {std::nullopt, PaletteCodec::Decode(json, context)};
+    }
+};
+
+// atlas.json.
+struct AtlasSettings {
+    int pixelsPerUnit = 0;
+    PaletteSetting palette;
+
+    static void Declare(engine::RecordFields<AtlasSettings>& fields) {
+        fields
+            .Required("pixelsPerUnit", &AtlasSettings::pixelsPerUnit,
+                      "a whole number of pixels from 1 to 1024", engine::InRange<1, 1024>)
+            .Field<PaletteSettingCodec>("palette", &AtlasSettings::palette);
+    }
+};
 
 const Sprite& FindSprite(const std::vector<Sprite>& sprites, const Sprite& mirror) {
     auto it = std::find_if(sprites.begin(), sprites.end(),
@@ -81,20 +109,10 @@ AtlasSource LoadAtlasDirectory(const std::filesystem::path& directory) {
     if (!std::filesystem::is_regular_file(settingsPath)) {
         throw SourceError(fmt::format("{}: an atlas folder needs an atlas.json", directory.string()));
     }
-    JsonDocument settings = JsonDocument::Load(settingsPath);
-    JsonNode root = settings.Root();
-    root.AllowKeys({"pixelsPerUnit", "palette"});
-    int pixelsPerUnit = root["pixelsPerUnit"].Integer(1, 1024);
-    // The palette is written out here or kept in a file that several atlases share.
-    Palette palette;
-    if (auto entries = root.Find("palette")) {
-        if (entries->IsString()) {
-            JsonDocument shared = JsonDocument::Load(directory / entries->String());
-            palette.Add(shared.Root());
-        } else {
-            palette.Add(*entries);
-        }
-    }
+    const auto settings = LoadSource<engine::FieldCodec<AtlasSettings>>(settingsPath);
+    const Palette palette = settings.palette.file
+                                ? LoadSource<PaletteCodec>(directory / *settings.palette.file)
+                                : settings.palette.entries;
 
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
@@ -115,7 +133,7 @@ AtlasSource LoadAtlasDirectory(const std::filesystem::path& directory) {
     if (name.empty()) {
         name = std::filesystem::absolute(directory).lexically_normal().parent_path().filename().string();
     }
-    return AssembleAtlas(std::move(name), pixelsPerUnit, sprites);
+    return AssembleAtlas(std::move(name), settings.pixelsPerUnit, sprites);
 }
 
 } // namespace tools

@@ -48,19 +48,9 @@ std::optional<Rgba> ParseHexColour(std::string_view text) {
     }
 }
 
-void Palette::Add(const JsonNode& entries) {
-    for (const auto& [key, value] : entries.Members()) {
-        if (key.size() != 1) {
-            value.Fail(fmt::format("palette keys must be a single character, \"{}\" is not", key));
-        }
-        if (IsTransparent(key[0])) {
-            value.Fail(fmt::format("'{}' always means transparent and cannot be given a colour", key));
-        }
-        auto colour = ParseHexColour(value.String());
-        if (!colour) {
-            value.Fail(fmt::format("\"{}\" is not a colour; use #rgb, #rrggbb or #rrggbbaa", value.String()));
-        }
-        m_colours[key[0]] = *colour;
+void Palette::Add(const Palette& other) {
+    for (const auto& [symbol, colour] : other.m_colours) {
+        m_colours[symbol] = colour;
     }
 }
 
@@ -75,21 +65,44 @@ std::optional<Rgba> Palette::Find(char symbol) const {
     return it->second;
 }
 
-Rgba Palette::Colour(const JsonNode& value) const {
-    std::string text = value.String();
-    if (text.size() == 1) {
-        auto found = Find(text[0]);
+Rgba Palette::Colour(const ColourName& name) const {
+    if (name.value.size() == 1) {
+        auto found = Find(name.value[0]);
         if (!found) {
-            value.Fail(fmt::format("palette character '{}' is not defined", text));
+            name.place.Fail(fmt::format("palette character '{}' is not defined", name.value));
         }
         return *found;
     }
-    auto colour = ParseHexColour(text);
-    if (!colour) {
-        value.Fail(
+    return *ParseHexColour(name.value);
+}
+
+Palette PaletteCodec::Decode(const engine::Json& json, engine::DecodeContext& context) {
+    Palette palette;
+    engine::detail::ForEachItem(json, context, [&](const std::string& key, const engine::Json& value) {
+        auto scope = context.Enter(key);
+        if (key.size() != 1) {
+            context.Fail(fmt::format("palette keys must be a single character, \"{}\" is not", key));
+        }
+        if (Palette::IsTransparent(key[0])) {
+            context.Fail(fmt::format("'{}' always means transparent and cannot be given a colour", key));
+        }
+        const std::string text = engine::FieldCodec<std::string>::Decode(value, context);
+        auto colour = ParseHexColour(text);
+        if (!colour) {
+            context.Fail(fmt::format("\"{}\" is not a colour; use #rgb, #rrggbb or #rrggbbaa", text));
+        }
+        palette.Set(key[0], *colour);
+    });
+    return palette;
+}
+
+ColourName ColourNameCodec::Decode(const engine::Json& json, engine::DecodeContext& context) {
+    std::string text = engine::FieldCodec<std::string>::Decode(json, context);
+    if (text.size() != 1 && !ParseHexColour(text)) {
+        context.Fail(
             fmt::format("\"{}\" is not a colour; use a palette character, #rgb, #rrggbb or #rrggbbaa", text));
     }
-    return *colour;
+    return {std::move(text), SourcePlace::Of(context)};
 }
 
 } // namespace tools

@@ -1,10 +1,11 @@
 #include "audio/MusicTrack.h"
 
 #include "audio/Note.h"
+#include "audio/ToneSource.h"
 #include "audio/Wav.h"
-#include "common/JsonNode.h"
 #include "common/Random.h"
 #include "common/SourceError.h"
+#include "common/SourceFields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,72 +27,138 @@ struct Step {
     double frequency = 0.0;
 };
 
-std::vector<Step> ParsePattern(const JsonNode& node) {
-    std::istringstream tokens(node.String());
-    std::vector<Step> steps;
-    std::string token;
-    while (tokens >> token) {
-        if (token == "|") {
-            continue;
+using engine::DecodeContext;
+using engine::Json;
+using engine::RecordFields;
+
+constexpr NumberRange kTempoRange{20.0, 400.0};
+
+// One token per step: "C5 - E5 . | x".
+struct PatternCodec : engine::ValueCodec<std::vector<Step>> {
+    static std::vector<Step> Decode(const Json& json, DecodeContext& context) {
+        std::istringstream tokens(engine::FieldCodec<std::string>::Decode(json, context));
+        std::vector<Step> steps;
+        std::string token;
+        while (tokens >> token) {
+            if (token == "|") {
+                continue;
+            }
+            if (token == ".") {
+                steps.push_back({StepKind::Rest});
+            } else if (token == "-") {
+                steps.push_back({StepKind::Hold});
+            } else if (token == "x") {
+                steps.push_back({StepKind::Hit});
+            } else if (auto frequency = NoteFrequency(token)) {
+                steps.push_back({StepKind::Note, *frequency});
+            } else {
+                context.Fail(fmt::format(
+                    "step {}: \"{}\" is not a note name (like C5 or F#3), \"x\", \"-\", \".\" or \"|\"",
+                    steps.size(), token));
+            }
         }
-        if (token == ".") {
-            steps.push_back({StepKind::Rest});
-        } else if (token == "-") {
-            steps.push_back({StepKind::Hold});
-        } else if (token == "x") {
-            steps.push_back({StepKind::Hit});
-        } else if (auto frequency = NoteFrequency(token)) {
-            steps.push_back({StepKind::Note, *frequency});
-        } else {
-            node.Fail(fmt::format(
-                "step {}: \"{}\" is not a note name (like C5 or F#3), \"x\", \"-\", \".\" or \"|\"",
-                steps.size(), token));
+        if (steps.empty()) {
+            context.Fail("a pattern needs at least one step");
         }
+        return steps;
     }
-    if (steps.empty()) {
-        node.Fail("a pattern needs at least one step");
-    }
-    return steps;
-}
+};
 
 // "verse" or "verse*4".
-std::pair<std::string, int> ParseSequenceEntry(const JsonNode& node) {
-    std::string text = node.String();
-    auto star = text.find('*');
-    if (star == std::string::npos) {
-        return {text, 1};
-    }
-    std::string count = text.substr(star + 1);
-    bool valid =
-        !count.empty() && count.size() <= 3 &&
-        std::all_of(count.begin(), count.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-    int repeats = valid ? std::stoi(count) : 0;
-    if (repeats < 1) {
-        node.Fail(fmt::format("\"{}\": write a repeat as name*count with a count of at least 1", text));
-    }
-    return {text.substr(0, star), repeats};
-}
+struct SequenceEntry {
+    std::string pattern;
+    int repeats = 1;
+};
 
-MusicChannel ParseChannel(const JsonNode& node, const std::map<std::string, Tone>& instruments,
-                          const std::map<std::string, std::vector<Step>>& patterns) {
-    node.AllowKeys({"instrument", "volume", "sequence"});
+struct SequenceEntryCodec : engine::ValueCodec<SequenceEntry> {
+    static SequenceEntry Decode(const Json& json, DecodeContext& context) {
+        std::string text = engine::FieldCodec<std::string>::Decode(json, context);
+        auto star = text.find('*');
+        if (star == std::string::npos) {
+            return {text, 1};
+        }
+        std::string count = text.substr(star + 1);
+        bool valid =
+            !count.empty() && count.size() <= 3 &&
+            std::all_of(count.begin(), count.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+        int repeats = valid ? std::stoi(count) : 0;
+        if (repeats < 1) {
+            context.Fail(
+                fmt::format("\"{}\": write a repeat as name*count with a count of at least 1", text));
+        }
+        return {text.substr(0, star), repeats};
+    }
+};
+
+// An instrument: the tone keys, its pitch left to the notes.
+struct InstrumentCodec : engine::ValueCodec<Tone> {
+    static Tone Decode(const Json& json, DecodeContext& context) {
+        const ToneSource source = engine::FieldCodec<ToneSource>::Decode(json, context);
+        source.Check(context, false);
+        return source.ToTone();
+    }
+};
+
+// {"instrument": "lead", "volume": 0.5, "sequence": ["a*2", "b"]}
+struct ChannelSource {
+    Placed<std::string> instrument;
+    double volume = 1.0;
+    Placed<std::vector<Placed<SequenceEntry>>> sequence;
+
+    static void Declare(RecordFields<ChannelSource>& fields) {
+        fields
+            .Required<PlacedCodec<engine::FieldCodec<std::string>>>("instrument", &ChannelSource::instrument,
+                                                                    "the name of one of the \"instruments\"")
+            .Field("volume", &ChannelSource::volume, engine::InRange<0, 4>)
+            .Required<PlacedCodec<ListCodec<PlacedCodec<SequenceEntryCodec>>>>(
+                "sequence", &ChannelSource::sequence,
+                "a list of pattern names such as [\"verse*2\", \"chorus\"]");
+    }
+};
+
+constexpr char kNeedsChannel[] = "a track needs at least one channel";
+
+struct TrackFile {
+    double tempo = 0.0;
+    int stepsPerBeat = 4;
+    double peak = MusicTrack{}.peakDecibels;
+    std::map<std::string, Tone, std::less<>> instruments;
+    std::map<std::string, std::vector<Step>, std::less<>> patterns;
+    std::vector<ChannelSource> channels;
+
+    static void Declare(RecordFields<TrackFile>& fields) {
+        fields.Required("tempo", &TrackFile::tempo, "beats per minute from 20 to 400", Within<kTempoRange>)
+            .Field("stepsPerBeat", &TrackFile::stepsPerBeat, engine::InRange<1, 16>)
+            .Field("peak", &TrackFile::peak, engine::InRange<-60, 0>)
+            .Required<MapCodec<InstrumentCodec>>("instruments", &TrackFile::instruments,
+                                                 "an object of instruments by name")
+            .Required<MapCodec<PatternCodec>>("patterns", &TrackFile::patterns,
+                                              "an object of patterns by name")
+            .Required<NonEmptyListCodec<engine::FieldCodec<ChannelSource>, kNeedsChannel>>(
+                "channels", &TrackFile::channels, "a list of channels");
+    }
+};
+
+MusicChannel ParseChannel(const ChannelSource& source,
+                          const std::map<std::string, Tone, std::less<>>& instruments,
+                          const std::map<std::string, std::vector<Step>, std::less<>>& patterns) {
     MusicChannel channel;
-    channel.instrument = node["instrument"].String();
+    channel.instrument = source.instrument.value;
     auto instrument = instruments.find(channel.instrument);
     if (instrument == instruments.end()) {
-        node["instrument"].Fail(
+        source.instrument.place.Fail(
             fmt::format("there is no instrument \"{}\" in \"instruments\"", channel.instrument));
     }
     const Tone& tone = instrument->second;
-    channel.volume = node.OptionalNumber("volume", 1.0, 0.0, 4.0);
+    channel.volume = source.volume;
 
     int step = 0;
     bool playing = false;
-    for (const JsonNode& entry : node["sequence"].Elements()) {
-        auto [name, repeats] = ParseSequenceEntry(entry);
+    for (const Placed<SequenceEntry>& entry : source.sequence.value) {
+        const auto& [name, repeats] = entry.value;
         auto pattern = patterns.find(name);
         if (pattern == patterns.end()) {
-            entry.Fail(fmt::format("there is no pattern \"{}\" in \"patterns\"", name));
+            entry.place.Fail(fmt::format("there is no pattern \"{}\" in \"patterns\"", name));
         }
         for (int repeat = 0; repeat < repeats; ++repeat) {
             for (const Step& patternStep : pattern->second) {
@@ -102,7 +169,7 @@ MusicChannel ParseChannel(const JsonNode& node, const std::map<std::string, Tone
                     break;
                 case StepKind::Hit:
                     if (!tone.frequency && tone.wave != Waveform::Noise) {
-                        entry.Fail(fmt::format(
+                        entry.place.Fail(fmt::format(
                             "pattern \"{}\" plays \"x\", but instrument \"{}\" has no frequency of "
                             "its own; write note names instead",
                             name, channel.instrument));
@@ -112,7 +179,7 @@ MusicChannel ParseChannel(const JsonNode& node, const std::map<std::string, Tone
                     break;
                 case StepKind::Hold:
                     if (!playing) {
-                        entry.Fail(fmt::format(
+                        entry.place.Fail(fmt::format(
                             "pattern \"{}\" holds (\"-\") at step {} of the channel, but no note is "
                             "playing there",
                             name, step));
@@ -128,7 +195,7 @@ MusicChannel ParseChannel(const JsonNode& node, const std::map<std::string, Tone
         }
     }
     if (step == 0) {
-        node["sequence"].Fail("a channel needs at least one pattern");
+        source.sequence.place.Fail("a channel needs at least one pattern");
     }
     channel.steps = step;
     return channel;
@@ -137,34 +204,18 @@ MusicChannel ParseChannel(const JsonNode& node, const std::map<std::string, Tone
 } // namespace
 
 MusicTrack ParseMusicTrack(std::string_view text, const std::string& file) {
-    JsonDocument document(text, file);
-    JsonNode root = document.Root();
-    root.AllowKeys({"tempo", "stepsPerBeat", "peak", "instruments", "patterns", "channels"});
+    const TrackFile source = ReadSource<engine::FieldCodec<TrackFile>>(text, file);
     MusicTrack track;
     track.file = file;
-    double tempo = root["tempo"].Number(20.0, 400.0);
-    int stepsPerBeat = root.OptionalInteger("stepsPerBeat", 4, 1, 16);
-    track.stepSeconds = 60.0 / (tempo * stepsPerBeat);
-    track.peakDecibels = root.OptionalNumber("peak", track.peakDecibels, -60.0, 0.0);
-
-    for (const auto& [name, node] : root["instruments"].Members()) {
-        node.AllowKeys(ToneKeys());
-        track.instruments.emplace(name, ParseTone(node, false));
-    }
-    std::map<std::string, std::vector<Step>> patterns;
-    for (const auto& [name, node] : root["patterns"].Members()) {
-        patterns.emplace(name, ParsePattern(node));
-    }
-    auto channels = root["channels"].Elements();
-    if (channels.empty()) {
-        root["channels"].Fail("a track needs at least one channel");
-    }
-    for (const JsonNode& node : channels) {
-        MusicChannel channel = ParseChannel(node, track.instruments, patterns);
+    track.stepSeconds = 60.0 / (source.tempo * source.stepsPerBeat);
+    track.peakDecibels = source.peak;
+    track.instruments = source.instruments;
+    for (const ChannelSource& channelSource : source.channels) {
+        MusicChannel channel = ParseChannel(channelSource, track.instruments, source.patterns);
         if (track.channels.empty()) {
             track.steps = channel.steps;
         } else if (channel.steps != track.steps) {
-            node["sequence"].Fail(
+            channelSource.sequence.place.Fail(
                 fmt::format("this channel lasts {} steps but the first one lasts {}; every channel "
                             "must last the length of the loop",
                             channel.steps, track.steps));

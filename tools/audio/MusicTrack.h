@@ -29,7 +29,7 @@ struct MusicTrack {
     double stepSeconds = 0.125;
     int steps = 0; // loop length
     double peakDecibels = -3.0;
-    std::map<std::string, Tone> instruments;
+    std::map<std::string, Tone, std::less<>> instruments;
     std::vector<MusicChannel> channels;
 
     double Seconds() const { return steps * stepSeconds; }

@@ -1,7 +1,7 @@
 #include "audio/SoundEffect.h"
 
+#include "audio/ToneSource.h"
 #include "audio/Wav.h"
-#include "common/JsonNode.h"
 #include "common/Random.h"
 #include "common/SourceError.h"
 
@@ -10,35 +10,50 @@
 
 namespace tools {
 
-SoundEffect ParseSoundEffect(std::string_view text, const std::string& file) {
-    JsonDocument document(text, file);
-    JsonNode root = document.Root();
-    root.AllowKeys({"peak", "voices"});
-    SoundEffect effect;
-    effect.file = file;
-    effect.peakDecibels = root.OptionalNumber("peak", effect.peakDecibels, -60.0, 0.0);
+namespace {
 
-    std::vector<std::string_view> voiceKeys = ToneKeys();
-    voiceKeys.insert(voiceKeys.end(), {"start", "duration"});
-    auto voices = root["voices"].Elements();
-    if (voices.empty()) {
-        root["voices"].Fail("a sound needs at least one voice");
-    }
-    for (const JsonNode& node : voices) {
-        node.AllowKeys(voiceKeys);
-        EffectVoice voice;
-        voice.tone = ParseTone(node, true);
-        voice.start = node.OptionalNumber("start", 0.0, 0.0, 60.0);
-        voice.duration = node["duration"].Number(0.001, 60.0);
+using engine::DecodeContext;
+using engine::Json;
+
+// A voice read and checked against its own length.
+struct EffectVoiceCodec : engine::ValueCodec<EffectVoice> {
+    static EffectVoice Decode(const Json& json, DecodeContext& context) {
+        const VoiceSource source = engine::FieldCodec<VoiceSource>::Decode(json, context);
+        source.Check(context, true);
+        EffectVoice voice{source.ToTone(), source.start, source.duration};
         if (voice.tone.envelope.release > voice.duration) {
-            auto envelope = node.Find("envelope");
-            JsonNode where = envelope && envelope->Has("release") ? (*envelope)["release"] : node;
-            where.Fail(fmt::format("the release ({} s) is longer than the voice ({} s)",
-                                   voice.tone.envelope.release, voice.duration));
+            const std::string problem = fmt::format("the release ({} s) is longer than the voice ({} s)",
+                                                    voice.tone.envelope.release, voice.duration);
+            if (source.envelope && source.envelope->release) {
+                auto envelope = context.Enter("envelope");
+                auto release = context.Enter("release");
+                context.Fail(problem);
+            }
+            context.Fail(problem);
         }
-        effect.voices.push_back(voice);
+        return voice;
     }
-    return effect;
+};
+
+constexpr char kNeedsVoice[] = "a sound needs at least one voice";
+
+// {"peak": -3, "voices": [...]}
+struct SoundEffectFile {
+    double peak = SoundEffect{}.peakDecibels;
+    std::vector<EffectVoice> voices;
+
+    static void Declare(engine::RecordFields<SoundEffectFile>& fields) {
+        fields.Field("peak", &SoundEffectFile::peak, engine::InRange<-60, 0>)
+            .Required<NonEmptyListCodec<EffectVoiceCodec, kNeedsVoice>>("voices", &SoundEffectFile::voices,
+                                                                        "a list of voices");
+    }
+};
+
+} // namespace
+
+SoundEffect ParseSoundEffect(std::string_view text, const std::string& file) {
+    SoundEffectFile source = ReadSource<engine::FieldCodec<SoundEffectFile>>(text, file);
+    return SoundEffect{file, source.peak, std::move(source.voices)};
 }
 
 std::vector<std::int16_t> RenderSoundEffect(const SoundEffect& effect, std::string_view name) {

@@ -1,78 +1,15 @@
 #include "audio/Tone.h"
 
-#include "audio/Note.h"
 #include "common/Random.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <fmt/format.h>
 #include <numbers>
 #include <stdexcept>
 
 namespace tools {
 
 namespace {
-
-constexpr double kMinFrequency = 1.0;
-constexpr double kMaxFrequency = 20000.0;
-
-struct WaveformName {
-    const char* name;
-    Waveform wave;
-};
-
-constexpr std::array kWaveformNames{
-    WaveformName{"sine", Waveform::Sine},   WaveformName{"square", Waveform::Square},
-    WaveformName{"saw", Waveform::Saw},     WaveformName{"triangle", Waveform::Triangle},
-    WaveformName{"noise", Waveform::Noise},
-};
-
-Waveform ParseWaveform(const JsonNode& node) {
-    std::string name = node.String();
-    for (const WaveformName& entry : kWaveformNames) {
-        if (name == entry.name) {
-            return entry.wave;
-        }
-    }
-    node.Fail(fmt::format("unknown oscillator \"{}\" (known: sine, square, saw, triangle, noise)", name));
-}
-
-// A frequency: Hz or a note name such as "C#5".
-double ParseFrequency(const JsonNode& node) {
-    if (node.IsString()) {
-        auto frequency = NoteFrequency(node.String());
-        if (!frequency) {
-            node.Fail(fmt::format("\"{}\" is not a note name (like A4, C#5 or Eb3) or a number of Hz",
-                                  node.String()));
-        }
-        return *frequency;
-    }
-    return node.Number(kMinFrequency, kMaxFrequency);
-}
-
-// A constant value or [start, end].
-template <typename ParseValue> Ramp ParseRamp(const JsonNode& node, ParseValue parseValue) {
-    if (node.IsArray()) {
-        auto items = node.Elements();
-        if (items.size() != 2) {
-            node.Fail(fmt::format("a sweep is [start, end], found {} values", items.size()));
-        }
-        return Ramp{parseValue(items[0]), parseValue(items[1])};
-    }
-    double value = parseValue(node);
-    return Ramp{value, value};
-}
-
-Envelope ParseEnvelope(const JsonNode& node) {
-    node.AllowKeys({"attack", "decay", "sustain", "release"});
-    Envelope envelope;
-    envelope.attack = node.OptionalNumber("attack", envelope.attack, 0.0, 30.0);
-    envelope.decay = node.OptionalNumber("decay", envelope.decay, 0.0, 30.0);
-    envelope.sustain = node.OptionalNumber("sustain", envelope.sustain, 0.0, 1.0);
-    envelope.release = node.OptionalNumber("release", envelope.release, 0.0, 30.0);
-    return envelope;
-}
 
 double Oscillator(Waveform wave, double phase, double duty) {
     switch (wave) {
@@ -127,54 +64,6 @@ double Envelope::Level(double t, double gate) const {
         return 0.0;
     }
     return held(gate) * std::max(0.0, 1.0 - (t - gate) / release);
-}
-
-const std::vector<std::string_view>& ToneKeys() {
-    static const std::vector<std::string_view> keys{"wave",    "frequency", "duty",    "volume",  "envelope",
-                                                    "lowpass", "highpass",  "vibrato", "arpeggio"};
-    return keys;
-}
-
-Tone ParseTone(const JsonNode& node, bool requireFrequency) {
-    Tone tone;
-    tone.wave = ParseWaveform(node["wave"]);
-    if (auto frequency = node.Find("frequency")) {
-        tone.frequency = ParseRamp(*frequency, ParseFrequency);
-    } else if (requireFrequency && tone.wave != Waveform::Noise) {
-        node.Fail(fmt::format("a {} voice needs a \"frequency\"", node["wave"].String()));
-    }
-    if (auto duty = node.Find("duty")) {
-        if (tone.wave != Waveform::Square) {
-            duty->Fail("\"duty\" only applies to square waves");
-        }
-        tone.duty = ParseRamp(*duty, [](const JsonNode& value) { return value.Number(0.01, 0.99); });
-    }
-    tone.volume = node.OptionalNumber("volume", 1.0, 0.0, 4.0);
-    if (auto envelope = node.Find("envelope")) {
-        tone.envelope = ParseEnvelope(*envelope);
-    }
-    if (auto lowpass = node.Find("lowpass")) {
-        tone.lowpass = ParseRamp(*lowpass, ParseFrequency);
-    }
-    if (auto highpass = node.Find("highpass")) {
-        tone.highpass = ParseRamp(*highpass, ParseFrequency);
-    }
-    if (auto vibrato = node.Find("vibrato")) {
-        vibrato->AllowKeys({"rate", "depth"});
-        tone.vibrato.rate = (*vibrato)["rate"].Number(0.01, 100.0);
-        tone.vibrato.depth = (*vibrato)["depth"].Number(0.0, 24.0);
-    }
-    if (auto arpeggio = node.Find("arpeggio")) {
-        arpeggio->AllowKeys({"rate", "semitones"});
-        tone.arpeggio.rate = (*arpeggio)["rate"].Number(0.1, 1000.0);
-        for (const JsonNode& step : (*arpeggio)["semitones"].Elements()) {
-            tone.arpeggio.semitones.push_back(step.Number(-48.0, 48.0));
-        }
-        if (tone.arpeggio.semitones.empty()) {
-            (*arpeggio)["semitones"].Fail("an arpeggio needs at least one step");
-        }
-    }
-    return tone;
 }
 
 std::vector<double> RenderTone(const Tone& tone, const std::optional<Ramp>& frequency, double gate,

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "common/JsonNode.h"
+#include "engine/data/Declarations.h"
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace tools {
@@ -34,14 +33,20 @@ struct Envelope {
     double Level(double t, double gate) const;
 };
 
+// {"rate": Hz, "depth": semitones}
 struct Vibrato {
     double rate = 0.0;  // Hz
     double depth = 0.0; // semitones
+
+    static void Declare(engine::RecordFields<Vibrato>& fields);
 };
 
+// {"rate": steps per second, "semitones": [0, 4, 7]}, cycled.
 struct Arpeggio {
     double rate = 0.0; // steps per second
     std::vector<double> semitones;
+
+    static void Declare(engine::RecordFields<Arpeggio>& fields);
 };
 
 // How one oscillator sounds: everything about a voice except when it plays and for how long.
@@ -57,13 +62,6 @@ struct Tone {
     Vibrato vibrato;
     Arpeggio arpeggio;
 };
-
-// The keys ParseTone reads, so that callers can list them next to their own in AllowKeys.
-const std::vector<std::string_view>& ToneKeys();
-
-// Reads the tone keys of node (the caller checks for unknown keys).
-// requireFrequency: error out when a pitched wave has no "frequency".
-Tone ParseTone(const JsonNode& node, bool requireFrequency);
 
 // Renders a tone held for gate seconds and then released; the result lasts gate + release.
 // frequency overrides the tone's own pitch (a music note). Sweeps run over the whole result.

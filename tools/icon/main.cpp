@@ -6,8 +6,9 @@
 // Each size N becomes <output>/<N>x<N>.png.
 
 #include "atlas/Png.h"
-#include "common/JsonNode.h"
 #include "common/SourceError.h"
+#include "common/SourceFields.h"
+#include "engine/render/AtlasTable.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -57,14 +58,15 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
-        const JsonDocument table = JsonDocument::Load(atlasTable);
-        const auto frame = table.Root()["frames"].Find(spriteName);
-        if (!frame) {
+        // The frame table as the game reads it.
+        const auto table = LoadSource<engine::FieldCodec<engine::AtlasTable>>(atlasTable);
+        const auto frame = table.frames.find(spriteName);
+        if (frame == table.frames.end()) {
             throw SourceError(fmt::format("{}: no sprite named \"{}\"", atlasTable.string(), spriteName));
         }
-        const Image atlas = LoadPng(atlasTable.parent_path() / table.Root()["image"].String());
-        const Image sprite = atlas.Cropped((*frame)["x"].Integer(), (*frame)["y"].Integer(),
-                                           (*frame)["w"].Integer(), (*frame)["h"].Integer());
+        const engine::AtlasFrame& place = frame->second;
+        const Image atlas = LoadPng(atlasTable.parent_path() / table.image);
+        const Image sprite = atlas.Cropped(place.x, place.y, place.w, place.h);
         std::filesystem::create_directories(output);
         for (int size : sizes) {
             SavePng(SquareIcon(sprite, size), output / fmt::format("{}x{}.png", size, size));

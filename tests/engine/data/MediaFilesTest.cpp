@@ -55,6 +55,39 @@ std::string Wav(uint32_t declaredBytes, uint32_t actualBytes) {
     return bytes;
 }
 
+// One Ogg page of stream 7 holding body (up to 255 bytes, one segment) at granule position granule.
+std::string OggPage(uint64_t granule, const std::string& body) {
+    std::string bytes("OggS\0\0", 6);
+    PutU32(bytes, static_cast<uint32_t>(granule));
+    PutU32(bytes, static_cast<uint32_t>(granule >> 32));
+    PutU32(bytes, 7); // stream serial number
+    PutU32(bytes, 0); // page sequence number
+    PutU32(bytes, 0); // checksum: not read for the length
+    bytes += '\1';
+    bytes += static_cast<char>(body.size());
+    return bytes + body;
+}
+
+// The first page of a mono Vorbis stream at rate samples a second.
+std::string VorbisStart(uint32_t rate) {
+    std::string id = "\1vorbis";
+    PutU32(id, 0); // version
+    id += '\1';    // channels
+    PutU32(id, rate);
+    PutU32(id, 0); // bit rates: maximum, nominal, minimum
+    PutU32(id, 0);
+    PutU32(id, 0);
+    id += "\xb8\1"; // block sizes, framing
+    return OggPage(0, id);
+}
+
+// A 22050 Hz Vorbis stream whose last page says samples; that page's audio holds "OggS" as a
+// decoy page start.
+std::string OggVorbis(uint64_t samples) {
+    return VorbisStart(22050) + OggPage(samples / 2, std::string(40, 'a')) +
+           OggPage(samples, std::string(20, 'b') + "OggS" + std::string(60, 'c'));
+}
+
 const char* const kAtlas = R"({"image": "pics.png", "frames": {"Dot": {"x": 0, "y": 0, "w": 4, "h": 4}}})";
 
 struct BrokenMedia {
@@ -127,10 +160,37 @@ INSTANTIATE_TEST_SUITE_P(
                     "music/Song.wav",
                     "",
                     "format chunk is too short"},
+        BrokenMedia{
+            "OggThatIsNot", {{"music/Song.ogg", Wav(64, 64)}}, "music/Song.ogg", "", "not an Ogg file"},
+        BrokenMedia{"OggWithoutVorbis",
+                    {{"music/Song.ogg", OggPage(0, "OpusHead") + OggPage(960, "data")}},
+                    "music/Song.ogg",
+                    "",
+                    "holds no Vorbis stream"},
+        BrokenMedia{"VorbisWithoutSampleRate",
+                    {{"music/Song.ogg", VorbisStart(0) + OggPage(960, "data")}},
+                    "music/Song.ogg",
+                    "",
+                    "no sample rate"},
+        BrokenMedia{"TruncatedOgg",
+                    {{"music/Song.ogg", OggVorbis(44100).substr(0, OggVorbis(44100).size() - 10)}},
+                    "music/Song.ogg",
+                    "",
+                    "does not end with a whole page of its stream (truncated?)"},
+        BrokenMedia{"OggCutInItsFirstPage",
+                    {{"music/Song.ogg", OggVorbis(44100).substr(0, 40)}},
+                    "music/Song.ogg",
+                    "",
+                    "holds no Vorbis stream"},
         // Music is listed after the sounds; a clip of the same name never replaces one.
         BrokenMedia{"ClipNamedTwice",
                     {{"sounds/Hit.wav", Wav(64, 64)}, {"music/Hit.wav", Wav(64, 64)}},
                     "music/Hit.wav",
+                    "",
+                    "the name \"Hit\" is taken by another audio clip, in "},
+        BrokenMedia{"ClipNamedTwiceInTwoFormats",
+                    {{"music/Hit.wav", Wav(64, 64)}, {"music/Hit.ogg", OggVorbis(44100)}},
+                    "music/Hit.ogg",
                     "",
                     "the name \"Hit\" is taken by another audio clip, in "},
         BrokenMedia{
@@ -146,6 +206,7 @@ TEST(MediaFiles, WholeFilesLoad) {
     dir.Write("atlases/pics.json", kAtlas);
     dir.Write("atlases/pics.png", SmallPng());
     dir.Write("sounds/Hit.wav", Wav(4410, 4410));
+    dir.Write("music/Song.ogg", OggVorbis(44100));
     engine::TypeRegistry types;
     engine::RegisterEngineTypes(types);
     engine::AssetDatabase assets(types, {dir.Path()});
@@ -154,6 +215,8 @@ TEST(MediaFiles, WholeFilesLoad) {
     ASSERT_NE(assets.Find<engine::Sprite>("Dot"), nullptr);
     ASSERT_NE(assets.Find<engine::AudioClip>("Hit"), nullptr);
     EXPECT_DOUBLE_EQ(assets.Find<engine::AudioClip>("Hit")->seconds, 0.1);
+    ASSERT_NE(assets.Find<engine::AudioClip>("Song"), nullptr);
+    EXPECT_DOUBLE_EQ(assets.Find<engine::AudioClip>("Song")->seconds, 2.0);
 }
 
 } // namespace

@@ -3,9 +3,13 @@
 #include "tests/support/ResultChecks.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
+using testing_support::ErrorText;
 using testing_support::Succeeded;
 
 struct Entry {
@@ -88,6 +92,52 @@ TEST(StoredRecord, ReadsEveryKeyThatReadsBeforeRefusingABrokenOne) {
         << "the first problem in file order";
     EXPECT_EQ(read.id, "k");
     EXPECT_EQ(read.stages, std::vector<int32_t>{4});
+}
+
+// Fields written only when they hold something else than a new record's value.
+struct Sparse {
+    std::optional<std::string> note;
+    std::optional<int32_t> best;
+    std::vector<int32_t> tags;
+    bool hard = false;
+    int32_t lives = 3;
+    bool operator==(const Sparse&) const = default;
+
+    static void Declare(engine::RecordFields<Sparse>& fields) {
+        fields.Field("note", &Sparse::note)
+            .LeftOutWhenDefault()
+            .Field("best", &Sparse::best)
+            .LeftOutWhenDefault()
+            .Field("tags", &Sparse::tags)
+            .LeftOutWhenDefault()
+            .Field("hard", &Sparse::hard)
+            .LeftOutWhenDefault()
+            .Field("lives", &Sparse::lives)
+            .LeftOutWhenDefault();
+    }
+};
+
+TEST(StoredRecord, LeavesOutFieldsThatHoldTheirInitialValueAndReadsEitherFormBack) {
+    const struct {
+        Sparse record;
+        const char* text;
+    } cases[] = {
+        {{}, "{}"},
+        // A set optional is written whatever it holds; a value is compared with the member's initial
+        // one, not with zero.
+        {{"", 0, {4, 5}, true, 0}, R"({"note":"","best":0,"tags":[4,5],"hard":true,"lives":0})"},
+        {{std::nullopt, -7, {}, false, 3}, R"({"best":-7})"},
+    };
+    for (const auto& tested : cases) {
+        EXPECT_EQ(engine::StoredRecordText(tested.record, -1), tested.text);
+        Sparse read;
+        EXPECT_TRUE(Succeeded(engine::ReadStoredRecord(tested.text, "sparse.json", read)));
+        EXPECT_EQ(read, tested.record) << tested.text;
+    }
+    Sparse read;
+    EXPECT_EQ(ErrorText(engine::ReadStoredRecord(R"({"note": null})", "sparse.json", read)),
+              "at /note: expected a string, found null")
+        << "none is written by leaving the key out, never as null";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/input/InputRecording.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/data/DataError.h"
 #include "engine/input/InjectedInput.h"
@@ -97,6 +98,40 @@ TEST(InputRecording, WhatIsRecordedReadsBackExactly) {
     EXPECT_EQ(read.frames[2].screen, (std::array<int, 2>{1920, 1080}));
 }
 
+// Each line holds what its frame had that a replay needs, and no more: what is not there is the header's
+// fixed frame time, the screen size before, no events, a normal run, a run from the program's start.
+TEST(InputRecording, EachLineIsWrittenWithWhatItHasOnly) {
+    testing_support::TempDir folder;
+    const auto record = [&](const char* name, const InputRecording::Header& header) {
+        engine::InputRecorder recorder;
+        EXPECT_TRUE(Succeeded(recorder.Open(folder / name, header)));
+        recorder.EndFrame(0, kFixed, 1280, 720);
+        recorder.Capture(std::vector{InputEvent::Of(Kind::Key, 26, 0, true)});
+        recorder.EndFrame(1, kFixed, 1280, 720);
+        recorder.EndFrame(2, kFixed, 1280, 720);
+        recorder.EndFrame(3, 0.02f, 1280, 720);
+        recorder.Capture(std::vector{InputEvent::Of(Kind::FocusLost)});
+        recorder.EndFrame(4, 0.0f, 1920, 1080);
+        EXPECT_TRUE(Succeeded(recorder.Finish(6)));
+        return engine::ReadTextFile(folder / name).value_or("");
+    };
+    const std::string frames = R"({"frame":0,"screen":[1280,720]}
+{"frame":1,"events":[{"kind":"Key","code":26,"down":true}]}
+{"frame":3,"dt":0.019999999552965164}
+{"frame":4,"dt":0.0,"screen":[1920,1080],"events":[{"kind":"FocusLost"}]}
+{"end":6}
+)";
+    EXPECT_EQ(record("stage.replay", {"0.1.0", 7, "Dream_0", kFixed, true, engine::Json{{"stageName", "A"}}}),
+              R"({"replay":1,"version":"0.1.0","seed":7,"scene":"Dream_0","frameTime":0.01666666753590107,)"
+              R"("hard":true,"run":{"stageName":"A"}})"
+              "\n" +
+                  frames);
+    EXPECT_EQ(record("plain.replay", {"0.1.0", 7, std::nullopt, kFixed}),
+              R"({"replay":1,"version":"0.1.0","seed":7,"frameTime":0.01666666753590107})"
+              "\n" +
+                  frames);
+}
+
 TEST(InputRecording, AKilledRunReplaysUpToItsLastRecordedFrame) {
     testing_support::TempDir folder;
     folder.Write("run.replay", R"({"replay": 1, "version": "1", "seed": 2, "frameTime": 0.02}
@@ -163,13 +198,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"OtherFormat", R"({"replay": 2, "version": "1", "seed": 2, "frameTime": 0.02})",
                      "line 1", "not a Dream Arena replay"},
         BadRecording{"SeedOutOfRange",
-                     R"({"replay": 1, "version": "1", "seed": 4294967296, "frameTime": 0.02})", "line 1",
-                     "\"seed\" must be a whole number from 0 to 4294967295"},
+                     R"({"replay": 1, "version": "1", "seed": 4294967296, "frameTime": 0.02})",
+                     "line 1, /seed", "\"seed\" must be a whole number from 0 to 4294967295"},
         BadRecording{"NoFrameTime", R"({"replay": 1, "version": "1", "seed": 2})", "line 1",
-                     "missing \"frameTime\""},
+                     "\"frameTime\" is missing (it should be a number greater than 0)"},
         BadRecording{"HardNotAFlag",
-                     R"({"replay": 1, "version": "1", "seed": 2, "frameTime": 0.02, "hard": 1})", "line 1",
-                     "\"hard\" must be true or false"},
+                     R"({"replay": 1, "version": "1", "seed": 2, "frameTime": 0.02, "hard": 1})",
+                     "line 1, /hard", "\"hard\" must be true or false"},
+        BadRecording{"UnknownHeaderField",
+                     R"({"replay": 1, "version": "1", "seed": 2, "frameTime": 0.02, "x": 1})", "line 1, /x",
+                     "unknown field \"x\""},
+        BadRecording{"SceneNull",
+                     R"({"replay": 1, "version": "1", "seed": 2, "scene": null, "frameTime": 0.02})",
+                     "line 1, /scene", "\"scene\" must be a text"},
+        BadRecording{"RunNotAnObject",
+                     R"({"replay": 1, "version": "1", "seed": 2, "frameTime": 0.02, "run": [1]})",
+                     "line 1, /run", "\"run\" must be an object"},
+        BadRecording{"FrameWithoutItsNumber", "HEADER\n{\"dt\": 0.02}", "line 2",
+                     "\"frame\" is missing (it should be a whole number from 0 to 10367999)"},
+        BadRecording{"EventsNotAList", "HEADER\n{\"frame\": 0, \"events\": {}}", "line 2, /events",
+                     "\"events\" must be a list"},
+        BadRecording{"FieldBesideTheEnd", "HEADER\n{\"end\": 9, \"frame\": 3}", "line 2, /frame",
+                     "unknown field \"frame\""},
         BadRecording{"TruncatedLine", "HEADER\n{\"frame\": 3, \"events\": [{\"kind\": \"Ke", "line 2",
                      "not a JSON object"},
         BadRecording{"UnknownKind", "HEADER\n{\"frame\": 0, \"events\": [{\"kind\": \"Joystick\"}]}",
@@ -187,8 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
             "line 2, /events/0/value", "\"value\" must be a number"},
         BadRecording{"FramesOutOfOrder", "HEADER\n{\"frame\": 5}\n{\"frame\": 5}", "line 3",
                      "increasing order"},
-        BadRecording{"BadScreen", "HEADER\n{\"frame\": 0, \"screen\": [0, 720]}", "line 2", "\"screen\""},
-        BadRecording{"NegativeFrameTime", "HEADER\n{\"frame\": 0, \"dt\": -1}", "line 2",
+        BadRecording{"BadScreen", "HEADER\n{\"frame\": 0, \"screen\": [0, 720]}", "line 2, /screen",
+                     "\"screen\" must be [width, height] in pixels"},
+        BadRecording{"NegativeFrameTime", "HEADER\n{\"frame\": 0, \"dt\": -1}", "line 2, /dt",
                      "must not be negative"},
         BadRecording{"EndBeforeTheLastFrame", "HEADER\n{\"frame\": 9}\n{\"end\": 9}", "line 3",
                      "end comes before"},
@@ -196,11 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "nothing may follow"},
         // Bounds: no recording replays for ever, wraps its frame count or makes a frame's work grow
         // without end.
-        BadRecording{"EndBeyondADay", "HEADER\n{\"end\": 18446744073709551615}", "line 2",
+        BadRecording{"EndBeyondADay", "HEADER\n{\"end\": 18446744073709551615}", "line 2, /end",
                      "\"end\" must be a whole number from 0 to 10368000"},
-        BadRecording{"FrameThatWouldWrapTheCount", "HEADER\n{\"frame\": 18446744073709551615}", "line 2",
+        BadRecording{"FrameThatWouldWrapTheCount", "HEADER\n{\"frame\": 18446744073709551615}",
+                     "line 2, /frame", "\"frame\" must be a whole number from 0 to 10367999"},
+        BadRecording{"FrameAtTheBound", "HEADER\n{\"frame\": 10368000}", "line 2, /frame",
                      "\"frame\" must be a whole number from 0 to 10367999"},
-        BadRecording{"FrameAtTheBound", "HEADER\n{\"frame\": 10368000}", "line 2", "\"frame\""},
         BadRecording{"NewTouchEveryFrameNeverEnded",
                      "HEADER\n" + Repeated(
                                       [](size_t i) {

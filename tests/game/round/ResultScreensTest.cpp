@@ -10,6 +10,7 @@
 #include "game/round/GameOverMenu.h"
 #include "game/round/GameSceneManager.h"
 #include "game/round/GameWinMenu.h"
+#include "game/round/StageHud.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/NewWeaponLabel.h"
 #include "tests/support/RoundFixture.h"
@@ -245,7 +246,7 @@ TEST(NewWeaponLabel, ShowsTheWeaponsDisplayNameInTheLanguageShown) {
     const game::WeaponData& weapons = *fixture.Manager().m_weaponData;
     const auto* spread = game::FindEntry(weapons, "Weapon_Spread");
     ASSERT_NE(spread, nullptr);
-    fixture.Scene().m_newWeaponLabel->Show(spread->m_displayName);
+    fixture.Scene().Hud()->m_newWeaponLabel->Show(spread->m_displayName);
     EXPECT_EQ(fixture.WeaponLabelText().m_text, "Spread");
     fixture.World().GetSystem<engine::Strings>()->SetLanguage("zh-Hans");
     EXPECT_EQ(fixture.WeaponLabelText().m_text, "散射枪") << "the shown label follows the language";
