@@ -186,6 +186,20 @@ async function secondVisit(profile, url, before) {
   for (const [file, text] of Object.entries(before)) {
     check(text !== null && (await v.readFile(file)) === text, `kept across the reload: ${path.basename(file)}`);
   }
+
+  // Quit from the title, in full screen: the page leaves it and says the game has ended.
+  await v.page.keyboard.down('F11');
+  await v.page.waitForTimeout(120);
+  await v.page.keyboard.up('F11');
+  await v.page.waitForTimeout(1000);
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) {
+    await v.page.keyboard.press(key);
+    await v.page.waitForTimeout(400);
+  }
+  await v.page.waitForTimeout(1500);
+  await v.shot('ended');
+  const ended = await v.page.evaluate(() => [document.getElementById('status').textContent, document.fullscreenElement]);
+  check(ended[0].includes('has ended') && ended[1] === null, 'Quit ends on the page that says so', ended[0]);
   check(v.errors.length === 0, 'no errors on the page', v.errors.join(' | '));
   await v.context.close();
 }
