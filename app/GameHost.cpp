@@ -415,7 +415,8 @@ bool GameHost::RunOneFrame() {
         m_input->SetPixelScale(m_window->PixelScale());
         // Real time, capped at the target frame rate by sleeping out the rest of the frame (vsync
         // may hold it back further). Without threads the browser's refresh paces the frames.
-        const int cap = m_application->TargetFrameRate();
+        const int cap =
+            m_options.frameRate ? static_cast<int>(*m_options.frameRate) : m_application->TargetFrameRate();
         if (engine::Platform::kThreads && cap > 0) {
             std::this_thread::sleep_until(loop.last + std::chrono::duration_cast<Clock::duration>(
                                                           std::chrono::duration<double>(1.0 / cap)));

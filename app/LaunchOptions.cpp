@@ -169,6 +169,10 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& version) 
         ->excludes(input);
     auto* windowed = cli.add_flag("--windowed", options.windowed, "Start in a window");
     cli.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
+    cli.add_option("--frame-rate", options.frameRate,
+                   "In a window, draw at most this many frames a second, 0 for as many as the machine can "
+                   "(for measuring; default: the game's own cap of 120)")
+        ->check(WholeNumber(0, LaunchOptions::kMaxFrameRate));
     try {
         cli.parse(argc, argv);
         options.autoplay = options.autoplay || options.autoplayNovice;

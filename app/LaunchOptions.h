@@ -12,6 +12,8 @@ namespace app {
 struct LaunchOptions {
     // The longest run --frames may ask for: about 190 days at 60 frames a second.
     static constexpr uint64_t kMaxFrames = 1'000'000'000;
+    // The highest frame-rate cap --frame-rate takes.
+    static constexpr uint32_t kMaxFrameRate = 1000;
 
     bool headless = false;
     std::optional<uint64_t> frames;
@@ -35,6 +37,8 @@ struct LaunchOptions {
     bool hard = false;
     bool windowed = false;
     bool fullscreen = false;
+    // In a window, the most frames a second (0: as many as the machine draws); none: the game's own cap.
+    std::optional<uint32_t> frameRate;
 
     // The asset folders to read: those given, or the built-in ones.
     std::vector<std::filesystem::path> AssetFolders() const;

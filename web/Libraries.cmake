@@ -11,3 +11,6 @@ add_link_options(-fexceptions)
 # libc++ 13 has C++20 coroutines only under their experimental names.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Box2D's user data holds a whole collider handle (64 bits), as web/box2d/b2_user_settings.h says.
+add_compile_definitions(B2_USER_SETTINGS)
+include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/box2d)

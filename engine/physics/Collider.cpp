@@ -166,7 +166,11 @@ void Collider::CreateFixtures() {
     def.isSensor = m_isTrigger;
     def.filter.categoryBits = static_cast<uint16>(1u << layer);
     def.filter.maskBits = Physics().Layers().Mask(layer);
-    def.userData.pointer = static_cast<uintptr_t>(m_handle.Encode());
+    // The whole handle, generation included: a narrower field would make every contact and query
+    // miss its collider.
+    static_assert(sizeof(def.userData.pointer) >= sizeof(m_handle.Encode()),
+                  "Box2D's fixture user data must hold a whole collider handle");
+    def.userData.pointer = static_cast<decltype(def.userData.pointer)>(m_handle.Encode());
     if (!onShotPath) {
         BuildShapes(toBody, scale, [&](const b2Shape& shape) {
             def.shape = &shape;

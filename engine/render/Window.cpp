@@ -38,6 +38,11 @@ Window::Window(Application& application) : m_application(application) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
+#ifdef __EMSCRIPTEN__
+    // The renderer draws in 2D: in the browser a depth buffer would only be cleared and carried along
+    // with every frame the page shows.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
     const DisplayAreas displays = ListDisplays();
     std::optional<WindowPlacement> place =
         WindowPlacement::Stored(application.Prefs(), displays.usable, displays.bounds);

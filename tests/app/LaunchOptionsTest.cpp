@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"SeedEmpty", {"--seed", ""}, "\"\" is not a whole number from 0 to 4294967295"},
         BadOption{"SeedBeyondThirtyTwoBits", {"--seed", "4294967296"}, "from 0 to 4294967295"},
         BadOption{"SeedWithSpace", {"--seed", " 7"}, "not a whole number"},
+        BadOption{"FrameRateAboveTheLimit", {"--frame-rate", "1001"}, "from 0 to 1000"},
+        BadOption{"FrameRateNegative", {"--frame-rate=-1"}, "not a whole number"},
         BadOption{"DataDirEmpty", {"--data-dir", ""}, "--data-dir: the name is empty"},
         BadOption{"ConfigDirEmpty", {"--config-dir", ""}, "--config-dir: the name is empty"},
         BadOption{"LogEmpty", {"--log", ""}, "--log: the name is empty"},
@@ -83,14 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadOption>& tested) { return std::string(tested.param.name); });
 
 TEST(LaunchOptions, AcceptsTheBoundsAndTheSceneList) {
-    const auto result = Parse({"--frames", "1000000000", "--seed", "4294967295", "--scene", "Dream_1",
-                               "--data-dir", "d", "--headless", "--events", "e", "--until-event", "win"});
+    const auto result =
+        Parse({"--frames", "1000000000", "--seed", "4294967295", "--scene", "Dream_1", "--data-dir", "d",
+               "--headless", "--events", "e", "--until-event", "win", "--frame-rate", "0"});
     ASSERT_TRUE(result.options);
     EXPECT_EQ(result.options->frames, 1'000'000'000u);
     EXPECT_EQ(result.options->seed, 4294967295u);
     EXPECT_EQ(result.options->scene, "Dream_1");
     EXPECT_EQ(result.options->dataDir, std::filesystem::path("d"));
     EXPECT_EQ(result.options->untilEvent, "win");
+    EXPECT_EQ(result.options->frameRate, 0u);
 }
 
 TEST(LaunchOptions, TheNoviceBotIsABotAndNeverPartOfAReplay) {

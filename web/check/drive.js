@@ -1,22 +1,20 @@
 // Drives the served page in Chromium with real key events, for a check by hand:
 //   node web/check/drive.js PROFILE_DIR OUT_PREFIX STEP...
 // steps: key:NAME, type:TEXT, wait:MS, shot:NAME (OUT_PREFIX-NAME.png), click:X,Y, size:WxH, fps, ls:DIR, cat:FILE,
-// write:FILE=TEXT. The same PROFILE_DIR again is a later visit. WEB_URL: the page (default port 8080);
-// WEB_W, WEB_H: the window (1280x720).
-const { chromium } = require('playwright-core');
+// write:FILE=TEXT. The first key or click starts the game (the page's "click to play"). The same
+// PROFILE_DIR again is a later visit. WEB_URL: the page (default port 8080); WEB_W, WEB_H: the window
+// (1280x720).
+const { openBrowser, framesPerSecond } = require('./browser');
 (async () => {
   const [profile, out, ...steps] = process.argv.slice(2);
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium', headless: true, acceptDownloads: true,
-    args: ['--enable-unsafe-swiftshader', '--use-gl=angle', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
-    viewport: { width: Number(process.env.WEB_W || 1280), height: Number(process.env.WEB_H || 720) },
+  const { context, page } = await openBrowser(profile, {
+    width: Number(process.env.WEB_W || 1280), height: Number(process.env.WEB_H || 720),
   });
-  const page = context.pages()[0] || await context.newPage();
   page.on('console', m => console.log('console:', m.text()));
   page.on('download', d => console.log('download:', d.suggestedFilename()));
   page.on('pageerror', e => console.log('pageerror:', e.message));
   await page.goto(process.env.WEB_URL || 'http://127.0.0.1:8080/index.html');
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 60000 });
+  await page.waitForSelector('#play', { state: 'visible', timeout: 60000 });
   for (const step of steps) {
     const [kind, arg] = [step.split(':')[0], step.slice(step.indexOf(':') + 1)];
     if (kind === 'key') await page.keyboard.press(arg);
@@ -31,12 +29,7 @@ const { chromium } = require('playwright-core');
       await page.setViewportSize({ width, height });
     }
     else if (kind === 'fps') {
-      const fps = await page.evaluate(() => new Promise(done => {
-        let frames = 0; const start = performance.now();
-        const tick = () => { frames++; if (performance.now() - start < 3000) requestAnimationFrame(tick); else done(frames / ((performance.now() - start) / 1000)); };
-        requestAnimationFrame(tick);
-      }));
-      console.log('fps:', fps.toFixed(1));
+      console.log('fps:', (await framesPerSecond(page, 3000)).toFixed(1));
     } else if (kind === 'write') {
       // write:PATH=TEXT, then the page's own write-back
       const [path, text] = [arg.slice(0, arg.indexOf('=')), arg.slice(arg.indexOf('=') + 1)];
