@@ -38,7 +38,7 @@ public:
     void SetLocalScale(Vec3 scale);
 
     // A root's world pose is its local one: tens of thousands of root objects (pooled shots) are read
-    // and moved each physics step, so that case is inline.
+    // each frame, so that case is inline.
     Vec3 Position() const { return m_parent == nullptr ? LocalPosition() : PositionThroughParent(); }
     float Rotation() const;
     Vec3 LossyScale() const;

@@ -342,50 +342,6 @@ void ShotPath::KeepTouches(Shot& shot) {
     shot.touchStart = start;
 }
 
-void ShotPath::Step(float step, uint64_t stepCount, const std::vector<Collider*>& statics,
-                    const std::vector<Rigidbody2D*>& others, std::vector<ContactBegin>& begins,
-                    std::vector<Rigidbody2D*>& reconsider) {
-    if (m_staticsDirty) {
-        RebuildStatics(statics);
-    }
-    if (m_shots.empty()) {
-        return;
-    }
-    FillOthers(others, step);
-    m_nextTouches.clear();
-    m_stepping = true;
-    ++m_moves;
-    // Steering first, over the arrays alone: a shot's flight reads nothing another shot's move writes,
-    // and a walk of arithmetic only keeps many shots in flight at once.
-    SteerAll(step, stepCount);
-    for (size_t i = 0; i < m_shots.size(); ++i) {
-        if (!m_shots[i].changed || FollowChange(i, reconsider)) {
-            MoveShot(i, step, begins);
-        }
-    }
-    m_stepping = false;
-    std::swap(m_touches, m_nextTouches);
-}
-
-void ShotPath::SteerAll(float step, uint64_t stepCount) {
-    for (size_t index = 0; index < m_steerings.size(); ++index) {
-        Steering& steering = m_steerings[index];
-        if (!steering.Due(stepCount)) {
-            continue;
-        }
-        // As SetVelocity would, but the body is looked at only when the shot must turn or drop a move.
-        const Vec2 steered = steering.Steer(stepCount, m_velocities[index], step);
-        m_velocities[index] = steered;
-        const Shot& shot = m_shots[index];
-        if (shot.moveQueued) {
-            m_owners[index]->m_moveTarget.reset();
-        }
-        if (shot.faces && !Rigidbody2D::StillFaces(steered, shot.facedVelocity)) {
-            m_owners[index]->FaceVelocity(steered);
-        }
-    }
-}
-
 bool ShotPath::FollowChange(size_t index, std::vector<Rigidbody2D*>& reconsider) {
     // Game code scaled the object, moved it to another layer or gave it a parent: let the collider see
     // a new scale or layer, and the body choose its path again.
@@ -427,7 +383,9 @@ bool ShotPath::TakeMove(size_t index, float step, Vec2& velocity) {
     return true;
 }
 
-void ShotPath::MoveShot(size_t index, float step, std::vector<ContactBegin>& begins) {
+// Inlined into the walk: a call per shot costs as much as the move of one in open space.
+[[gnu::always_inline]] inline void ShotPath::MoveShot(size_t index, float step,
+                                                      std::vector<ContactBegin>& begins) {
     Shot& shot = m_shots[index];
     const Kind& kind = m_kinds[shot.kind];
     const uint16_t category = Bit(shot.layer);
@@ -473,6 +431,50 @@ void ShotPath::MoveShot(size_t index, float step, std::vector<ContactBegin>& beg
 }
 
 // What the steps of one shot's move near something share: its kind, its filter and its shape.
+void ShotPath::Step(float step, uint64_t stepCount, const std::vector<Collider*>& statics,
+                    const std::vector<Rigidbody2D*>& others, std::vector<ContactBegin>& begins,
+                    std::vector<Rigidbody2D*>& reconsider) {
+    if (m_staticsDirty) {
+        RebuildStatics(statics);
+    }
+    if (m_shots.empty()) {
+        return;
+    }
+    FillOthers(others, step);
+    m_nextTouches.clear();
+    m_stepping = true;
+    ++m_moves;
+    // Steering first, over the arrays alone: a shot's flight reads nothing another shot's move writes,
+    // and a walk of arithmetic only keeps many shots in flight at once.
+    SteerAll(step, stepCount);
+    for (size_t i = 0; i < m_shots.size(); ++i) {
+        if (!m_shots[i].changed || FollowChange(i, reconsider)) {
+            MoveShot(i, step, begins);
+        }
+    }
+    m_stepping = false;
+    std::swap(m_touches, m_nextTouches);
+}
+
+void ShotPath::SteerAll(float step, uint64_t stepCount) {
+    for (size_t index = 0; index < m_steerings.size(); ++index) {
+        Steering& steering = m_steerings[index];
+        if (!steering.Due(stepCount)) {
+            continue;
+        }
+        // As SetVelocity would, but the body is looked at only when the shot must turn or drop a move.
+        const Vec2 steered = steering.Steer(stepCount, m_velocities[index], step);
+        m_velocities[index] = steered;
+        const Shot& shot = m_shots[index];
+        if (shot.moveQueued) {
+            m_owners[index]->m_moveTarget.reset();
+        }
+        if (shot.faces && !Rigidbody2D::StillFaces(steered, shot.facedVelocity)) {
+            m_owners[index]->FaceVelocity(steered);
+        }
+    }
+}
+
 struct ShotPath::Probe {
     Probe(const Kind& shotKind, uint16_t shotCategory, uint16_t shotMask)
         : kind(shotKind), category(shotCategory), mask(shotMask) {
