@@ -430,7 +430,6 @@ bool ShotPath::TakeMove(size_t index, float step, Vec2& velocity) {
     shot.position = to;
 }
 
-// What the steps of one shot's move near something share: its kind, its filter and its shape.
 void ShotPath::Step(float step, uint64_t stepCount, const std::vector<Collider*>& statics,
                     const std::vector<Rigidbody2D*>& others, std::vector<ContactBegin>& begins,
                     std::vector<Rigidbody2D*>& reconsider) {
@@ -475,6 +474,7 @@ void ShotPath::SteerAll(float step, uint64_t stepCount) {
     }
 }
 
+// What the steps of one shot's move near something share: its kind, its filter and its shape.
 struct ShotPath::Probe {
     Probe(const Kind& shotKind, uint16_t shotCategory, uint16_t shotMask)
         : kind(shotKind), category(shotCategory), mask(shotMask) {
