@@ -40,7 +40,12 @@ public:
     const std::string& Name() const { return *m_name; }
     void SetName(std::string name) { m_name = &Intern(std::move(name)); }
     int Layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer) {
+        if (layer != m_layer) {
+            m_layer = layer;
+            m_transform.TellHolder();
+        }
+    }
     const std::string& Tag() const { return *m_tag; }
     void SetTag(std::string tag) { m_tag = &Intern(std::move(tag)); }
     bool CompareTag(std::string_view tag) const { return *m_tag == tag; }
@@ -88,7 +93,7 @@ private:
     static const std::string& Intern(std::string text);
 
     // The layer and the transform's pose open the object, which starts a cache line (see operator
-    // new): the shot path's step touches one line per shot.
+    // new): a walk over many objects' poses and layers touches one line per object.
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -27,6 +28,25 @@ void Transform::SetLocalRotation(float degrees) {
 void Transform::SetLocalScale(Vec3 scale) {
     m_localScale = scale;
     ++m_version;
+    TellHolder();
+}
+
+void Transform::Hold(PositionHolder& holder, uint32_t slot) {
+    assert(m_parent == nullptr && (m_holder == nullptr || m_holder == &holder));
+    m_holder = &holder;
+    m_heldSlot = slot;
+}
+
+void Transform::Release() {
+    if (m_holder == nullptr) {
+        return;
+    }
+    const Vec2 held = m_holder->HeldPosition(m_heldSlot);
+    m_localPosition.x = held.x;
+    m_localPosition.y = held.y;
+    // Past every version it showed while held.
+    m_version += m_holder->Moves() + 1;
+    m_holder = nullptr;
 }
 
 const std::vector<SceneObject*>& Transform::Children() const {
@@ -93,6 +113,11 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (newParent == m_parent || (parent != nullptr && (parent == this || parent->IsChildOf(*this)))) {
         return;
     }
+    // Only a root's position can be held.
+    if (m_holder != nullptr) {
+        TellHolder();
+        Release();
+    }
     const Vec3 worldPosition = Position();
     const float worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
@@ -133,7 +158,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 unsigned long long Transform::VersionThroughParents() const {
     unsigned long long version = m_version;
     for (const Transform* t = Parent(); t != nullptr; t = t->Parent()) {
-        version += t->m_version;
+        version += t->OwnVersion();
     }
     return version;
 }

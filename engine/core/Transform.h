@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/PositionHolder.h"
 #include "engine/core/Vec.h"
 
 #include <memory>
@@ -11,7 +12,7 @@ class SceneObject;
 
 // Position, rotation about z (degrees, counter-clockwise) and scale of a scene object, relative to its
 // parent, with the world forms derived through the parent chain. Owned by its SceneObject, which also
-// owns the parent and child links.
+// owns the parent and child links. A root's position may be held by a PositionHolder (see Hold).
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : m_owner(owner) {}
@@ -20,10 +21,16 @@ public:
 
     SceneObject& GetObject() const { return m_owner; }
 
-    Vec3 LocalPosition() const { return m_localPosition; }
+    Vec3 LocalPosition() const {
+        return m_holder == nullptr ? m_localPosition
+                                   : Vec3{m_holder->HeldPosition(m_heldSlot), m_localPosition.z};
+    }
     float LocalRotation() const { return m_localRotation; }
     Vec3 LocalScale() const { return m_localScale; }
     void SetLocalPosition(Vec3 position) {
+        if (m_holder != nullptr) {
+            m_holder->MoveHeld(m_heldSlot, position.XY());
+        }
         m_localPosition = position;
         ++m_version;
     }
@@ -31,8 +38,8 @@ public:
     void SetLocalScale(Vec3 scale);
 
     // A root's world pose is its local one: tens of thousands of root objects (pooled shots) are read
-    // and moved each physics step, so that case is inline.
-    Vec3 Position() const { return m_parent == nullptr ? m_localPosition : PositionThroughParent(); }
+    // each frame, so that case is inline.
+    Vec3 Position() const { return m_parent == nullptr ? LocalPosition() : PositionThroughParent(); }
     float Rotation() const;
     Vec3 LossyScale() const;
     void SetPosition(Vec3 position);
@@ -61,22 +68,40 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     // Increases whenever this transform or one of its ancestors is moved, so systems can tell whether
-    // a cached pose is stale.
-    unsigned long long Version() const { return m_parent == nullptr ? m_version : VersionThroughParents(); }
+    // a cached pose is stale. A held transform counts every move of its holder.
+    unsigned long long Version() const {
+        return m_parent == nullptr ? OwnVersion() : VersionThroughParents();
+    }
+
+    // From now on the root's x and y live in holder, at slot, until Release (or a new parent, which lets
+    // go of them itself and tells the holder). Holding again only moves the slot.
+    void Hold(PositionHolder& holder, uint32_t slot);
+    // Takes the position back from the holder.
+    void Release();
+    bool IsHeld() const { return m_holder != nullptr; }
 
 private:
     friend class SceneObject;
 
     Vec3 PositionThroughParent() const;
     unsigned long long VersionThroughParents() const;
+    unsigned long long OwnVersion() const {
+        return m_holder == nullptr ? m_version : m_version + m_holder->Moves();
+    }
+    // The object's scale or layer changed: a holder must look at it again.
+    void TellHolder() const {
+        if (m_holder != nullptr) {
+            m_holder->HeldChanged(m_heldSlot);
+        }
+    }
 
-    // What the shot path reads and writes of tens of thousands of shots each physics step (the parent
-    // link, the pose and its version) comes first, to share one cache line with the object's layer
-    // (see SceneObject).
+    // Read whenever a position is (the renderer reads every shot's each frame), so first.
     SceneObject* m_parent = nullptr;
+    PositionHolder* m_holder = nullptr;
     Vec3 m_localPosition;
     float m_localRotation = 0.0f;
     Vec3 m_localScale{1.0f, 1.0f, 1.0f};
+    uint32_t m_heldSlot = 0;
     unsigned long long m_version = 0;
     SceneObject& m_owner;
     // Made with the first child: most objects (pooled shots) never have one.

@@ -125,7 +125,7 @@ void Rigidbody2D::Detach(Collider& collider) {
 }
 
 Vec2 Rigidbody2D::Position() const {
-    // The shot path writes every move straight to the transform.
+    // The shot path holds the transform's position.
     if (m_body == nullptr || m_shotIndex >= 0 || GetTransform().Version() != m_syncedVersion) {
         return GetTransform().Position().XY();
     }
@@ -134,10 +134,9 @@ Vec2 Rigidbody2D::Position() const {
 }
 
 void Rigidbody2D::SetPosition(Vec2 position) {
+    // On the shot path, the transform sets the position the path holds.
     GetTransform().SetPosition(position);
-    if (m_shotIndex >= 0) {
-        m_physics->Shots().SetPosition(*this, position);
-    } else if (m_body != nullptr) {
+    if (m_shotIndex < 0 && m_body != nullptr) {
         m_body->SetTransform(b2Vec2(position.x, position.y), m_body->GetAngle());
     }
     RememberSyncedPose();
@@ -357,11 +356,12 @@ void Rigidbody2D::PushPose(float step, uint64_t stepCount) {
         m_stepStart = {start.x, start.y};
     }
     // The colliders only need a look when game code touched the object (its scale or layer may have
-    // changed with it) or when some sit on other objects, whose transforms this one does not track.
+    // changed with it) or when some sit on other objects, whose transforms this one does not track. A
+    // body on a shot layer may take the shot path after such a touch (a new layer, back at the root).
     const int layer = GetObject().Layer();
     if (changed || layer != m_syncedLayer || !m_allCollidersOwn) {
         SyncColliders();
-        if (layer != m_syncedLayer && m_physics->Shots().IsShotLayer(layer)) {
+        if ((changed || layer != m_syncedLayer) && m_physics->Shots().IsShotLayer(layer)) {
             m_physics->Reconsider(*this);
         }
         m_syncedLayer = layer;

@@ -59,10 +59,20 @@ public:
         }
         const int x0 = CellX(lo.x);
         const int x1 = CellX(hi.x);
-        for (int y = CellY(lo.y), y1 = CellY(hi.y); y <= y1; ++y) {
+        const int y0 = CellY(lo.y);
+        const int y1 = CellY(hi.y);
+        auto lets = [&](int x, int y) {
+            const CellFilter& cell = m_cellFilters[static_cast<size_t>(y * m_columns + x)];
+            return ((cell.categories & mask) != 0) & ((cell.masks & category) != 0);
+        };
+        if (x1 - x0 <= 1 && y1 - y0 <= 1) {
+            // At most two cells a side (a shot's step nearly always): the corners' cells are all of
+            // them, looked at without a branch to mispredict.
+            return (lets(x0, y0) | lets(x1, y0) | lets(x0, y1) | lets(x1, y1)) != 0;
+        }
+        for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
-                const CellFilter& cell = m_cellFilters[static_cast<size_t>(y * m_columns + x)];
-                if ((cell.categories & mask) != 0 && (cell.masks & category) != 0) {
+                if (lets(x, y)) {
                     return true;
                 }
             }

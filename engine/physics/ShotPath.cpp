@@ -155,7 +155,7 @@ ShotPath::ShotPath(const LayerTable& layers, std::function<void(ColliderHandle, 
 bool ShotPath::Accepts(const Rigidbody2D& body) const {
     const Collider* only = body.m_firstCollider;
     if (body.m_kinematic || body.m_gravityScale != 0.0f || only == nullptr || only->m_nextOnBody != nullptr ||
-        !IsShotLayer(body.GetObject().Layer())) {
+        !IsShotLayer(body.GetObject().Layer()) || body.GetTransform().Parent() != nullptr) {
         return false;
     }
     const Collider& collider = *only;
@@ -179,7 +179,6 @@ void ShotPath::ReadSettings(Shot& shot, const Rigidbody2D& body) {
     shot.kind = KindIndex(kind);
     shot.layer = static_cast<int16_t>(body.GetObject().Layer());
     shot.handle = collider.m_handle;
-    shot.object = &body.GetObject();
 }
 
 uint16_t ShotPath::KindIndex(const Kind& kind) {
@@ -222,11 +221,11 @@ void ShotPath::Add(Rigidbody2D& body, Vec2 position, Vec2 velocity) {
     Shot shot;
     ReadSettings(shot, body);
     shot.position = position;
-    shot.syncedVersion = static_cast<uint32_t>(shot.object->GetTransform().Version());
     shot.faces = body.m_facesVelocity;
     shot.facedVelocity = body.m_facedVelocity;
     body.m_shotIndex = static_cast<int32_t>(m_shots.size());
     m_shots.push_back(shot);
+    body.GetTransform().Hold(*this, static_cast<uint32_t>(body.m_shotIndex));
     m_velocities.push_back(velocity);
     m_steerings.push_back(body.m_steering);
     m_owners.push_back(&body);
@@ -239,6 +238,7 @@ void ShotPath::Remove(Rigidbody2D& body) {
     }
     const auto index = static_cast<size_t>(body.m_shotIndex);
     EndTouches(m_shots[index], {});
+    body.GetTransform().Release();
     // The flight and the facing go on where Box2D moves the body.
     body.m_steering = m_steerings[index];
     body.m_facedVelocity = m_shots[index].facedVelocity;
@@ -247,6 +247,9 @@ void ShotPath::Remove(Rigidbody2D& body) {
     m_steerings[index] = m_steerings.back();
     m_owners[index] = m_owners.back();
     m_owners[index]->m_shotIndex = static_cast<int32_t>(index);
+    if (Transform& moved = m_owners[index]->GetTransform(); moved.IsHeld()) {
+        moved.Hold(*this, static_cast<uint32_t>(index));
+    }
     m_shots.pop_back();
     m_velocities.pop_back();
     m_steerings.pop_back();
@@ -260,12 +263,6 @@ void ShotPath::Refresh(Rigidbody2D& body) {
 
 Vec2 ShotPath::Position(const Rigidbody2D& body) const {
     return Of(body).position;
-}
-
-void ShotPath::SetPosition(const Rigidbody2D& body, Vec2 position) {
-    Shot& shot = Of(body);
-    shot.position = position;
-    shot.syncedVersion = static_cast<uint32_t>(shot.object->GetTransform().Version());
 }
 
 void ShotPath::QueueMove(const Rigidbody2D& body) {
@@ -345,79 +342,56 @@ void ShotPath::KeepTouches(Shot& shot) {
     shot.touchStart = start;
 }
 
-void ShotPath::Step(float step, uint64_t stepCount, const std::vector<Collider*>& statics,
-                    const std::vector<Rigidbody2D*>& others, std::vector<ContactBegin>& begins,
-                    std::vector<Rigidbody2D*>& reconsider) {
-    if (m_staticsDirty) {
-        RebuildStatics(statics);
+bool ShotPath::FollowChange(size_t index, std::vector<Rigidbody2D*>& reconsider) {
+    // Game code scaled the object, moved it to another layer or gave it a parent: let the collider see
+    // a new scale or layer, and the body choose its path again.
+    Shot& shot = m_shots[index];
+    shot.changed = false;
+    Rigidbody2D& body = *m_owners[index];
+    const Transform& transform = body.GetTransform();
+    const int layer = body.GetObject().Layer();
+    if (transform.Parent() != nullptr) {
+        // It let go of its position: it leaves the path before Box2D's step.
+        reconsider.push_back(&body);
+        KeepTouches(shot);
+        return false;
     }
-    if (m_shots.empty()) {
-        return;
+    if (layer != shot.layer || transform.LossyScale().XY() != m_kinds[shot.kind].scale) {
+        body.SyncColliders();
+        reconsider.push_back(&body);
     }
-    FillOthers(others, step);
-    m_nextTouches.clear();
-    m_stepping = true;
-    constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < m_shots.size(); ++i) {
-        // The shots' objects live all over the heap: fetch one a few shots ahead. Its layer and its
-        // transform's pose share the line the object starts.
-        if (i + kAhead < m_shots.size()) {
-            __builtin_prefetch(m_shots[i + kAhead].object, 1);
+    if (layer != shot.layer) {
+        if (!IsShotLayer(layer)) {
+            // It leaves the path before Box2D's step and moves there from now on.
+            KeepTouches(shot);
+            return false;
         }
-        StepShot(i, step, stepCount, begins, reconsider);
+        shot.layer = static_cast<int16_t>(layer);
     }
-    m_stepping = false;
-    std::swap(m_touches, m_nextTouches);
+    return true;
 }
 
-void ShotPath::StepShot(size_t index, float step, uint64_t stepCount, std::vector<ContactBegin>& begins,
-                        std::vector<Rigidbody2D*>& reconsider) {
+bool ShotPath::TakeMove(size_t index, float step, Vec2& velocity) {
     Shot& shot = m_shots[index];
-    if (Steering& steering = m_steerings[index]; steering.Due(stepCount)) {
-        // As SetVelocity would, but the body is looked at only when the shot must turn or drop a move.
-        const Vec2 steered = steering.Steer(stepCount, m_velocities[index], step);
-        m_velocities[index] = steered;
-        if (shot.moveQueued) {
-            m_owners[index]->m_moveTarget.reset();
-        }
-        if (shot.faces && !Rigidbody2D::StillFaces(steered, shot.facedVelocity)) {
-            m_owners[index]->FaceVelocity(steered);
-        }
+    shot.moveQueued = false;
+    auto& target = m_owners[index]->m_moveTarget;
+    if (!target) {
+        return false;
     }
-    Transform& transform = shot.object->GetTransform();
-    const auto version = static_cast<uint32_t>(transform.Version());
-    const int layer = shot.object->Layer();
-    if (version != shot.syncedVersion || layer != shot.layer) {
-        // Game code moved, turned, scaled or moved the object to another layer: follow it, and let the
-        // collider see a new scale or layer (a turn alone changes nothing for a circle).
-        Rigidbody2D& body = *m_owners[index];
-        shot.position = transform.Position().XY();
-        if (layer != shot.layer || transform.LossyScale().XY() != m_kinds[shot.kind].scale) {
-            body.SyncColliders();
-            reconsider.push_back(&body);
-        }
-        if (layer != shot.layer) {
-            if (!IsShotLayer(layer)) {
-                // It leaves the path before Box2D's step and moves there from now on.
-                KeepTouches(shot);
-                return;
-            }
-            shot.layer = static_cast<int16_t>(layer);
-        }
-    }
+    velocity = (*target - shot.position) / step;
+    target.reset();
+    return true;
+}
+
+// Inlined into the walk: a call per shot costs as much as the move of one in open space.
+[[gnu::always_inline]] inline void ShotPath::MoveShot(size_t index, float step,
+                                                      std::vector<ContactBegin>& begins) {
+    Shot& shot = m_shots[index];
     const Kind& kind = m_kinds[shot.kind];
     const uint16_t category = Bit(shot.layer);
     const uint16_t mask = m_layers.Mask(shot.layer);
     Vec2 velocity = m_velocities[index];
-    bool moving = false;
-    if (shot.moveQueued) {
-        shot.moveQueued = false;
-        if (const auto& target = m_owners[index]->m_moveTarget) {
-            velocity = (*target - shot.position) / step;
-            m_owners[index]->m_moveTarget.reset();
-            moving = true;
-        }
-    }
+    const bool moving = shot.moveQueued && TakeMove(index, step, velocity);
     // Box2D's integration: damping, then at most b2_maxTranslation per step.
     if (kind.damping > 0.0f) {
         velocity *= 1.0f / (1.0f + step * kind.damping);
@@ -444,11 +418,7 @@ void ShotPath::StepShot(size_t index, float step, uint64_t stepCount, std::vecto
     }
     Vec2 to = from + translation;
     if (near) {
-        to = MoveNear(shot, from, velocity, step, begins);
-        // A rebound turns a shot that faces its flight.
-        if (shot.faces) {
-            m_owners[index]->FaceVelocity(velocity);
-        }
+        to = MoveNear(index, from, velocity, step, begins);
     } else if (shot.touchCount > 0) {
         EndTouches(shot, {});
         shot.touchCount = 0;
@@ -457,10 +427,50 @@ void ShotPath::StepShot(size_t index, float step, uint64_t stepCount, std::vecto
         velocity = {};
     }
     m_velocities[index] = velocity;
-    if (to != shot.position || static_cast<uint32_t>(transform.Version()) != shot.syncedVersion) {
-        shot.position = to;
-        transform.SetPosition(to);
-        shot.syncedVersion = static_cast<uint32_t>(transform.Version());
+    shot.position = to;
+}
+
+void ShotPath::Step(float step, uint64_t stepCount, const std::vector<Collider*>& statics,
+                    const std::vector<Rigidbody2D*>& others, std::vector<ContactBegin>& begins,
+                    std::vector<Rigidbody2D*>& reconsider) {
+    if (m_staticsDirty) {
+        RebuildStatics(statics);
+    }
+    if (m_shots.empty()) {
+        return;
+    }
+    FillOthers(others, step);
+    m_nextTouches.clear();
+    m_stepping = true;
+    ++m_moves;
+    // Steering first, over the arrays alone: a shot's flight reads nothing another shot's move writes,
+    // and a walk of arithmetic only keeps many shots in flight at once.
+    SteerAll(step, stepCount);
+    for (size_t i = 0; i < m_shots.size(); ++i) {
+        if (!m_shots[i].changed || FollowChange(i, reconsider)) {
+            MoveShot(i, step, begins);
+        }
+    }
+    m_stepping = false;
+    std::swap(m_touches, m_nextTouches);
+}
+
+void ShotPath::SteerAll(float step, uint64_t stepCount) {
+    for (size_t index = 0; index < m_steerings.size(); ++index) {
+        Steering& steering = m_steerings[index];
+        if (!steering.Due(stepCount)) {
+            continue;
+        }
+        // As SetVelocity would, but the body is looked at only when the shot must turn or drop a move.
+        const Vec2 steered = steering.Steer(stepCount, m_velocities[index], step);
+        m_velocities[index] = steered;
+        const Shot& shot = m_shots[index];
+        if (shot.moveQueued) {
+            m_owners[index]->m_moveTarget.reset();
+        }
+        if (shot.faces && !Rigidbody2D::StillFaces(steered, shot.facedVelocity)) {
+            m_owners[index]->FaceVelocity(steered);
+        }
     }
 }
 
@@ -478,14 +488,19 @@ struct ShotPath::Probe {
     float reach = kind.radius + kTouchSlop;
 };
 
-Vec2 ShotPath::MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step,
+Vec2 ShotPath::MoveNear(size_t index, Vec2 from, Vec2& velocity, float step,
                         std::vector<ContactBegin>& begins) {
+    Shot& shot = m_shots[index];
     m_hits.clear();
     m_crossed.clear();
     const Probe probe(m_kinds[shot.kind], Bit(shot.layer), m_layers.Mask(shot.layer));
     const Vec2 at = Sweep(probe, shot, from, velocity, step);
     const uint32_t start = GatherTouches(probe, shot, at, velocity, step);
     Resolve(shot, start, begins);
+    // A rebound turns a shot that faces its flight.
+    if (shot.faces) {
+        m_owners[index]->FaceVelocity(velocity);
+    }
     return at;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/PositionHolder.h"
 #include "engine/core/Vec.h"
 #include "engine/physics/ContactBegin.h"
 #include "engine/physics/Flight.h"
@@ -15,7 +16,6 @@ namespace engine {
 class Collider;
 class LayerTable;
 class Rigidbody2D;
-class SceneObject;
 
 // Bodies that only fly, moved and tested by the engine itself instead of by Box2D: a bullet pattern
 // puts tens of thousands of them in the air, and as Box2D bodies each would be re-inserted in the
@@ -35,13 +35,17 @@ class SceneObject;
 // trigger overlap begins, stays and ends, and a trigger crossed within one step still begins (swept).
 // Contacts come out as ContactBegins with the other collider as A and the shot as B, in the order of
 // the shots, and are dispatched with Box2D's.
-class ShotPath {
+//
+// A shot's position lives in the path's arrays while it is on it: the path holds its object's transform
+// (see PositionHolder), which reads and writes it there, so the walk touches no object unless game code
+// changed its scale or layer, or the shot must turn or drop a queued move.
+class ShotPath final : public PositionHolder {
 public:
     // onTriggerEnd(a, b) is told of every trigger overlap that ends.
     ShotPath(const LayerTable& layers, std::function<void(ColliderHandle, ColliderHandle)> onTriggerEnd);
 
     bool IsShotLayer(int layer) const { return (m_shotLayers >> layer) & 1u; }
-    // Whether the body's settings let it take the path now.
+    // Whether the body's settings let it take the path now (a root object only).
     bool Accepts(const Rigidbody2D& body) const;
     size_t Count() const { return m_shots.size(); }
 
@@ -66,7 +70,6 @@ public:
     void SetFacesVelocity(int32_t shotIndex, bool faces) {
         m_shots[static_cast<size_t>(shotIndex)].faces = faces;
     }
-    void SetPosition(const Rigidbody2D& body, Vec2 position);
     // The body has a move target: the next step takes it.
     void QueueMove(const Rigidbody2D& body);
 
@@ -82,6 +85,11 @@ public:
               std::vector<Rigidbody2D*>& reconsider);
     // True while Step walks the shots: joining and leaving must wait.
     bool Stepping() const { return m_stepping; }
+
+    Vec2 HeldPosition(uint32_t slot) const override { return m_shots[slot].position; }
+    void MoveHeld(uint32_t slot, Vec2 position) override { m_shots[slot].position = position; }
+    void HeldChanged(uint32_t slot) override { m_shots[slot].changed = true; }
+    uint64_t Moves() const override { return m_moves; }
 
     // Calls fn(handle, position, radius, trigger) for every shot on one of the layers.
     template <class Fn> void ForEachShot(uint16_t layerMask, Fn&& fn) const {
@@ -106,9 +114,10 @@ private:
         bool trigger = false;
         bool operator==(const Kind&) const = default;
     };
-    // One shot, flat: everything a step reads and writes but the transform, the velocity, the flight
-    // and the settings of its kind. Its category is its layer's bit, its mask its layer's row.
+    // One shot, flat: everything a step reads and writes but the velocity, the flight and the settings
+    // of its kind. Its category is its layer's bit, its mask its layer's row.
     struct Shot {
+        // The object's position, held here (see PositionHolder).
         Vec2 position;
         uint16_t kind = 0;
         int16_t layer = 0;
@@ -118,10 +127,9 @@ private:
         bool faces = false;
         Vec2 facedVelocity;
         uint32_t touchStart = 0;
-        // The transform's version as of the last sync, cut to 32 bits: only a change counts.
-        uint32_t syncedVersion = 0;
+        // Game code changed the object's scale, layer or parent since the last step.
+        bool changed = false;
         ColliderHandle handle;
-        SceneObject* object = nullptr;
     };
     // Something a shot touched at the end of a step.
     struct Touch {
@@ -145,10 +153,16 @@ private:
     // Tells of the trigger overlaps of the last step that are not among those kept.
     void EndTouches(const Shot& shot, std::span<const Touch> kept);
     void KeepTouches(Shot& shot);
-    void StepShot(size_t index, float step, uint64_t stepCount, std::vector<ContactBegin>& begins,
-                  std::vector<Rigidbody2D*>& reconsider);
-    // The collision part of a step for a shot near something: sweeps, rebounds and touches.
-    Vec2 MoveNear(Shot& shot, Vec2 from, Vec2& velocity, float step, std::vector<ContactBegin>& begins);
+    // Steers every shot whose flight is due.
+    void SteerAll(float step, uint64_t stepCount);
+    // Follows what game code changed on a shot's object; false when the shot leaves the path.
+    bool FollowChange(size_t index, std::vector<Rigidbody2D*>& reconsider);
+    // Takes a shot's queued move as its velocity for this step; false when the move was dropped.
+    bool TakeMove(size_t index, float step, Vec2& velocity);
+    void MoveShot(size_t index, float step, std::vector<ContactBegin>& begins);
+    // The collision part of a step for a shot near something: sweeps, rebounds (turning a shot that
+    // faces its flight) and touches.
+    Vec2 MoveNear(size_t index, Vec2 from, Vec2& velocity, float step, std::vector<ContactBegin>& begins);
 
     // The steps of MoveNear, which share one Probe.
     struct Probe;
@@ -200,6 +214,7 @@ private:
     ShotGrid m_others;
     bool m_staticsDirty = true;
     bool m_stepping = false;
+    uint64_t m_moves = 0;
     // Scratch of one shot's step, kept to avoid allocations.
     std::vector<const ShotGrid::Entry*> m_near;
     std::vector<Hit> m_hits;

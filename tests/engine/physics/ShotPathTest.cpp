@@ -285,6 +285,53 @@ TEST(ShotPath, ALayerChangeTakesEffectAtTheNextStep) {
     EXPECT_EQ(lines, std::vector<std::string>{"begin:Shot"}) << "a moving body is met where it is";
 }
 
+TEST(ShotPath, TheShotsTransformReadsThePathAndFollowsItsScaleAndParent) {
+    TestGame game;
+    World& world = game.World();
+    auto& shot = AddCircleBody(world, "Shot", {3.0f, 0.0f}, kShot);
+    auto& sprite = world.CreateObject("Sprite", &shot);
+    sprite.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    engine::Transform& transform = shot.GetTransform();
+    Body(shot).SetVelocity({3.0f, 0.0f});
+    const auto version = transform.Version();
+    Step(game);
+    const float x = transform.Position().x;
+    EXPECT_GT(x, 3.0f) << "the transform reads where the path moved the shot";
+    EXPECT_EQ(Body(shot).Position(), transform.Position().XY());
+    EXPECT_GT(transform.Version(), version);
+    EXPECT_EQ(sprite.GetTransform().Position().XY(), (Vec2{x, 1.0f})) << "and so do its children";
+
+    // Three times the radius: the path reads the shot's size again.
+    Body(shot).SetVelocity({});
+    transform.SetLocalScale({3.0f, 3.0f, 1.0f});
+    Step(game);
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    const auto hit =
+        physics.Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f, physics.LayerMask({"EnemyProjectile"}));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, transform.Position().x - 0.24f, 1e-3f);
+    EXPECT_EQ(OnPath(world), 1u);
+
+    // A child's position is its own: under a parent the shot moves in Box2D, from where it was.
+    const Vec2 at = transform.Position().XY();
+    auto& holder = world.CreateObject("Holder");
+    holder.GetTransform().SetPosition(engine::Vec3{1.0f, 1.0f, 0.0f});
+    transform.SetParent(&holder.GetTransform(), true);
+    EXPECT_EQ(transform.Position().XY(), at);
+    Step(game);
+    EXPECT_EQ(OnPath(world), 0u);
+    EXPECT_NEAR(Body(shot).Position().x, at.x, 1e-4f);
+    transform.SetParent(nullptr, true);
+    Step(game);
+    EXPECT_EQ(OnPath(world), 1u) << "back at the root, back on the path";
+
+    Body(shot).SetVelocity({3.0f, 0.0f});
+    Step(game);
+    const Vec2 last = transform.Position().XY();
+    shot.SetActive(false);
+    EXPECT_EQ(transform.Position().XY(), last) << "a shot that leaves keeps where it was";
+}
+
 TEST(ShotPath, QueriesSeeShots) {
     TestGame game;
     World& world = game.World();
