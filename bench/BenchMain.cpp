@@ -90,15 +90,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (draw) {
-        bench::BulletStormDrawResult result;
-        std::string error;
-        if (!bench::RunBulletStormDraw(emitters, frames,
-                                       drawWindow ? bench::DrawTarget::Window : bench::DrawTarget::Offscreen,
-                                       result, error)) {
-            std::fprintf(stderr, "bullet-storm --draw: %s\n", error.c_str());
+        const auto result = bench::RunBulletStormDraw(
+            emitters, frames, drawWindow ? bench::DrawTarget::Window : bench::DrawTarget::Offscreen);
+        if (!result) {
+            std::fprintf(stderr, "bullet-storm --draw: %s\n", result.error().c_str());
             return 1;
         }
-        fmt::print("{}\n", bench::FormatBulletStormDraw(result));
+        fmt::print("{}\n", bench::FormatBulletStormDraw(*result));
         std::fflush(stdout);
         return 0;
     }

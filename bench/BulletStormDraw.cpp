@@ -156,39 +156,36 @@ struct WindowTarget {
 
 } // namespace
 
-bool RunBulletStormDraw(int emitters, int frames, DrawTarget target, BulletStormDrawResult& result,
-                        std::string& error) {
+engine::Result<BulletStormDrawResult> RunBulletStormDraw(int emitters, int frames, DrawTarget target) {
     std::unique_ptr<WindowTarget> window;
     std::unique_ptr<engine::RenderDevice> device;
     try {
         if (target == DrawTarget::Window) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-                error = std::string("no display: ") + SDL_GetError();
-                return false;
+                return engine::Unexpected(std::string("no display: ") + SDL_GetError());
             }
             window = std::make_unique<WindowTarget>();
             window->window = SDL_CreateWindow("Dream Arena bullet storm", SDL_WINDOWPOS_UNDEFINED,
                                               SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight, SDL_WINDOW_SHOWN);
             if (window->window == nullptr) {
-                error = std::string("cannot open a window: ") + SDL_GetError();
-                return false;
+                return engine::Unexpected(std::string("cannot open a window: ") + SDL_GetError());
             }
             device = engine::RenderDevice::CreateForWindow(window->window, false);
         } else {
             device = engine::RenderDevice::CreateOffscreen(kWidth, kHeight);
         }
     } catch (const std::exception& failure) {
-        error = failure.what();
-        return false;
+        return engine::Unexpected(failure.what());
     }
     StormPainter painter(*device, target == DrawTarget::Window);
+    BulletStormDrawResult result;
     result.storm = RunBulletStormEngine(emitters, frames, &painter);
     result.renderer = Summarise(painter.RendererMs());
     result.bare = Summarise(painter.BareMs());
     result.driver = device->DriverName();
     result.width = device->Width();
     result.height = device->Height();
-    return true;
+    return result;
 }
 
 std::string FormatBulletStormDraw(const BulletStormDrawResult& result) {

@@ -2,6 +2,7 @@
 
 #include "bench/BulletStorm.h"
 #include "bench/FrameStats.h"
+#include "engine/core/Result.h"
 
 #include <string>
 
@@ -29,9 +30,8 @@ enum class DrawTarget {
     Window,
 };
 
-// false with the reason in error when the target cannot be made.
-bool RunBulletStormDraw(int emitters, int frames, DrawTarget target, BulletStormDrawResult& result,
-                        std::string& error);
+// The reason when the target cannot be made.
+engine::Result<BulletStormDrawResult> RunBulletStormDraw(int emitters, int frames, DrawTarget target);
 
 // The workload's two lines: the game's renderer, then the bare batch (impl=bare-draw).
 std::string FormatBulletStormDraw(const BulletStormDrawResult& result);
