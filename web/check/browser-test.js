@@ -1,7 +1,8 @@
 // The browser build played as a player would, in headless Chromium with real key and mouse events:
 // the "click to play" screen, consent, sign-in, the title, a changed setting, a few seconds of
 // stage 0, then a reload with the same profile that must keep the sign-in, the save, the recorded run
-// and the setting; last, the bot reaches a boss fight. Exits non-zero when a check fails.
+// and the setting; then a touch screen and a pad play it (a later visit); last, the bot reaches a boss
+// fight. Exits non-zero when a check fails.
 //   node web/check/browser-test.js [WEB_DIR (build/web)] [SHOT_DIR (build/web-check/shots)]
 const fs = require('fs');
 const os = require('os');
@@ -28,46 +29,52 @@ function check(ok, what, detail = '') {
 }
 
 // One visit: the page with its console's event lines collected.
-async function visit(profile, url) {
-  const { context, page } = await openBrowser(profile);
+async function visit(profile, url, options = {}) {
+  const { context, page } = await openBrowser(profile, options);
   const events = [];
   const errors = [];
+  const log = [];
   page.on('console', message => {
     const text = message.text();
+    log.push(text);
     if (text.startsWith('dreamarena-event ')) events.push(JSON.parse(text.slice('dreamarena-event '.length)));
     // The game's log comes as the console's errors; only its error lines are errors.
     else if (text.startsWith('error:')) errors.push(text);
   });
   page.on('pageerror', error => errors.push(error.message));
   await page.goto(url);
-  // Waits for an event that matches; fails the check (and goes on) when none comes in time.
-  const waitForEvent = async (what, matches, ms = 30000) => {
+  // Waits for an event (or a line of the game's log) that matches; fails the check (and goes on)
+  // when none comes in time.
+  const waitFor = async (what, list, matches, ms) => {
     const end = Date.now() + ms;
     while (Date.now() < end) {
-      const found = events.find(matches);
+      const found = list.find(matches);
       if (found) {
         check(true, what, JSON.stringify(found));
         return found;
       }
       await page.waitForTimeout(100);
     }
-    check(false, what, `no such event in ${ms / 1000} s`);
+    check(false, what, `nothing such in ${ms / 1000} s`);
     return null;
   };
+  const waitForEvent = (what, matches, ms = 30000) => waitFor(what, events, matches, ms);
+  const waitForLog = (what, matches, ms = 30000) => waitFor(what, log, matches, ms);
   const readFile = file => page.evaluate(name => {
     try { return FS.readFile(name, { encoding: 'utf8' }); } catch (error) { return null; }
   }, file);
   const shot = name => page.screenshot({ path: path.join(shotDir, `${name}.png`) });
-  const clickToPlay = async () => {
+  // The first key (or, given, another first press) starts the game.
+  const clickToPlay = async (press = { what: 'key', act: () => page.keyboard.press('Space') }) => {
     await page.waitForSelector('#play', { state: 'visible', timeout: 60000 });
     check(events.length === 0, 'nothing runs before the first click or key');
     await shot(`${path.basename(profile)}-start`);
-    await page.keyboard.press('Space');
-    check(await page.isHidden('#start'), 'the first key takes the "click to play" screen away');
+    await press.act();
+    check(await page.isHidden('#start'), `the first ${press.what} takes the "click to play" screen away`);
     await page.waitForFunction(() => typeof Browser !== 'undefined' && Browser.mainLoop.func, null,
       { timeout: 60000 });
   };
-  return { context, page, events, errors, waitForEvent, readFile, shot, clickToPlay };
+  return { context, page, events, errors, waitForEvent, waitForLog, readFile, shot, clickToPlay };
 }
 
 async function firstVisit(profile, url) {
@@ -204,6 +211,105 @@ async function secondVisit(profile, url, before) {
   await v.context.close();
 }
 
+// How far the stage's view moved between two screenshots of it, in page pixels (positive: to the
+// right): the horizontal shift that best lines the arena's floor of the one up with the other's,
+// looked for in the band between the score and the hint at the bottom. The camera follows the
+// player, so this is how far the player went.
+async function viewShift(page, before, after) {
+  return page.evaluate(async ([a, b]) => {
+    const pixels = async png => {
+      const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, image.width, image.height);
+    };
+    const [first, second] = [await pixels(a), await pixels(b)];
+    const { width, height } = first;
+    const kMost = Math.floor(width / 4);
+    let best = { shift: 0, difference: Infinity };
+    for (let shift = -kMost; shift <= kMost; shift++) {
+      let difference = 0;
+      let count = 0;
+      for (let y = Math.floor(height * 0.15); y < height * 0.75; y += 4) {
+        for (let x = Math.max(0, -shift); x < Math.min(width, width - shift); x += 2) {
+          const i = (y * width + x) * 4;
+          const j = (y * width + x + shift) * 4;
+          difference += Math.abs(second.data[i] - first.data[j]) + Math.abs(second.data[i + 1] - first.data[j + 1]) +
+            Math.abs(second.data[i + 2] - first.data[j + 2]);
+          count++;
+        }
+      }
+      if (difference / count < best.difference) best = { shift, difference: difference / count };
+    }
+    return best.shift;
+  }, [before.toString('base64'), after.toString('base64')]);
+}
+
+// A phone's touch screen and a pad, on a later visit: a tap starts the page and presses the menus'
+// buttons, a finger held on the move stick walks the player, a pad plugged in walks it with its left
+// stick, pauses with Start and resumes with the bottom button.
+async function touchAndPad(profile, url) {
+  const v = await visit(profile, url, { hasTouch: true, initScripts: [path.join(__dirname, 'test-pad.js')] });
+  const { page } = v;
+  await v.clickToPlay({ what: 'tap', act: () => page.touchscreen.tap(640, 360) });
+  await v.waitForEvent('the title', e => e.event === 'scene_loaded' && e.scene === 'Title');
+  await page.waitForTimeout(2000);
+  // The title's Play, then the stage menu's Play (places on a 1280x720 page).
+  await page.touchscreen.tap(640, 447);
+  await page.waitForTimeout(1500);
+  await v.shot('touch-stage-menu');
+  await page.touchscreen.tap(911, 592);
+  await v.waitForEvent('a tap on Play starts stage 0', e => e.event === 'round_started');
+  await page.waitForTimeout(2000);
+
+  // The move stick's centre, as the stage's canvas places it on this page; the finger pushes right.
+  const cdp = await v.context.newCDPSession(page);
+  const finger = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  const [stickX, stickY] = [136, 584];
+  const standing = await page.screenshot();
+  await finger('touchStart', stickX, stickY);
+  for (const step of [1, 2, 3, 4]) {
+    await finger('touchMove', stickX + step * 20, stickY);
+    await page.waitForTimeout(50);
+  }
+  await page.waitForTimeout(1000);
+  const walked = await page.screenshot({ path: path.join(shotDir, 'touch-stick.png') });
+  await finger('touchEnd');
+  const byTouch = await viewShift(page, standing, walked);
+  check(byTouch > 20, 'a finger on the move stick walks the player right', `the view moved ${byTouch} px`);
+
+  await page.evaluate(() => testPad.connect());
+  await v.waitForLog('a pad plugged in connects', line => line.includes('Gamepad connected'));
+  await page.waitForTimeout(1000);
+  const beforePad = await page.screenshot();
+  // A stick tilts through the values between (SDL takes an axis's first reading as its rest).
+  for (const tilt of [-0.25, -0.5, -0.75, -1]) {
+    await page.evaluate(value => testPad.axis(0, value), tilt);
+    await page.waitForTimeout(50);
+  }
+  await page.waitForTimeout(1000);
+  const afterPad = await page.screenshot({ path: path.join(shotDir, 'pad-stick.png') });
+  await page.evaluate(() => testPad.axis(0, 0));
+  const byPad = await viewShift(page, beforePad, afterPad);
+  check(byPad < -20, "the pad's left stick walks the player left", `the view moved ${byPad} px`);
+
+  const press = async button => {
+    await page.evaluate(b => testPad.button(b, true), button);
+    await page.waitForTimeout(150);
+    await page.evaluate(b => testPad.button(b, false), button);
+  };
+  await press(9);
+  await v.waitForEvent("paused with the pad's Start", e => e.event === 'paused');
+  await page.waitForTimeout(1000);
+  await v.shot('pad-paused');
+  await press(0);
+  await v.waitForEvent("the pause's Resume pressed with the pad's bottom button", e => e.event === 'resumed');
+  check(v.errors.length === 0, 'no errors on the page', v.errors.join(' | '));
+  await v.context.close();
+}
+
 // The bot plays stage 0 in its own folders until the first boss comes.
 async function bossFight(profile, url) {
   const v = await visit(profile, `${url}?autoplay&stage=0&seed=3&events`);
@@ -225,6 +331,7 @@ async function bossFight(profile, url) {
     const player = path.join(profiles, 'player');
     const before = await firstVisit(player, `${server.url}?events`);
     await secondVisit(player, `${server.url}?events`, before);
+    await touchAndPad(player, `${server.url}?events`);
     await bossFight(path.join(profiles, 'bot'), server.url);
   } finally {
     await server.close();

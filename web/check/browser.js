@@ -35,8 +35,11 @@ function serveFolder(folder) {
 }
 
 // A browser with its own profile folder: the same folder again is a later visit of the same player.
-// uncapped: frames as fast as the page draws them, not at the headless display's refresh.
-async function openBrowser(profile, { width = 1280, height = 720, uncapped = false, args = [] } = {}) {
+// uncapped: frames as fast as the page draws them, not at the headless display's refresh. hasTouch: a
+// touch screen (taps and fingers as a phone's). initScripts: files run in the page before its own.
+async function openBrowser(profile, {
+  width = 1280, height = 720, uncapped = false, args = [], hasTouch = false, initScripts = [],
+} = {}) {
   const flags = ['--enable-unsafe-swiftshader', '--use-gl=angle', '--use-angle=swiftshader',
     // Nothing leaves the machine: no update checks, no sync, no background requests.
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
@@ -50,7 +53,9 @@ async function openBrowser(profile, { width = 1280, height = 720, uncapped = fal
     acceptDownloads: true,
     args: flags,
     viewport: { width, height },
+    hasTouch,
   });
+  for (const script of initScripts) await context.addInitScript({ path: script });
   const page = context.pages()[0] || await context.newPage();
   return { context, page };
 }
