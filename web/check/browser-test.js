@@ -226,7 +226,7 @@ async function viewShift(page, before, after) {
     };
     const [first, second] = [await pixels(a), await pixels(b)];
     const { width, height } = first;
-    const kMost = Math.floor(width / 4);
+    const kMost = Math.floor(width / 3);
     let best = { shift: 0, difference: Infinity };
     for (let shift = -kMost; shift <= kMost; shift++) {
       let difference = 0;
@@ -248,25 +248,33 @@ async function viewShift(page, before, after) {
 
 // A phone's touch screen and a pad, on a later visit: a tap starts the page and presses the menus'
 // buttons, a finger held on the move stick walks the player, a pad plugged in walks it with its left
-// stick, pauses with Start and resumes with the bottom button.
+// stick, pauses with Start and resumes with the bottom button. The phone's page is 640x360 at two
+// device pixels each, so the game lays out as on a 1280x720 window: the places below are the game's
+// pixels, halved for the page.
 async function touchAndPad(profile, url) {
-  const v = await visit(profile, url, { hasTouch: true, initScripts: [path.join(__dirname, 'test-pad.js')] });
+  const kScale = 2;
+  const v = await visit(profile, url, {
+    width: 1280 / kScale, height: 720 / kScale,
+    device: { hasTouch: true, isMobile: true, deviceScaleFactor: kScale },
+    initScripts: [path.join(__dirname, 'test-pad.js')],
+  });
   const { page } = v;
-  await v.clickToPlay({ what: 'tap', act: () => page.touchscreen.tap(640, 360) });
+  const tap = (x, y) => page.touchscreen.tap(x / kScale, y / kScale);
+  await v.clickToPlay({ what: 'tap', act: () => tap(640, 360) });
   await v.waitForEvent('the title', e => e.event === 'scene_loaded' && e.scene === 'Title');
   await page.waitForTimeout(2000);
-  // The title's Play, then the stage menu's Play (places on a 1280x720 page).
-  await page.touchscreen.tap(640, 447);
+  // The title's Play, then the stage menu's Play.
+  await tap(640, 447);
   await page.waitForTimeout(1500);
   await v.shot('touch-stage-menu');
-  await page.touchscreen.tap(911, 592);
+  await tap(911, 592);
   await v.waitForEvent('a tap on Play starts stage 0', e => e.event === 'round_started');
   await page.waitForTimeout(2000);
 
-  // The move stick's centre, as the stage's canvas places it on this page; the finger pushes right.
+  // A finger on the move stick's centre, as the stage's canvas places it, pushes right.
   const cdp = await v.context.newCDPSession(page);
   const finger = (type, x, y) => cdp.send('Input.dispatchTouchEvent',
-    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x: x / kScale, y: y / kScale, id: 1 }] });
   const [stickX, stickY] = [136, 584];
   const standing = await page.screenshot();
   await finger('touchStart', stickX, stickY);
@@ -274,7 +282,7 @@ async function touchAndPad(profile, url) {
     await finger('touchMove', stickX + step * 20, stickY);
     await page.waitForTimeout(50);
   }
-  await page.waitForTimeout(1000);
+  await page.waitForTimeout(600);
   const walked = await page.screenshot({ path: path.join(shotDir, 'touch-stick.png') });
   await finger('touchEnd');
   const byTouch = await viewShift(page, standing, walked);
@@ -289,7 +297,7 @@ async function touchAndPad(profile, url) {
     await page.evaluate(value => testPad.axis(0, value), tilt);
     await page.waitForTimeout(50);
   }
-  await page.waitForTimeout(1000);
+  await page.waitForTimeout(600);
   const afterPad = await page.screenshot({ path: path.join(shotDir, 'pad-stick.png') });
   await page.evaluate(() => testPad.axis(0, 0));
   const byPad = await viewShift(page, beforePad, afterPad);

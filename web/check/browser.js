@@ -35,10 +35,11 @@ function serveFolder(folder) {
 }
 
 // A browser with its own profile folder: the same folder again is a later visit of the same player.
-// uncapped: frames as fast as the page draws them, not at the headless display's refresh. hasTouch: a
-// touch screen (taps and fingers as a phone's). initScripts: files run in the page before its own.
+// uncapped: frames as fast as the page draws them, not at the headless display's refresh. device:
+// more of playwright's context options, for a phone (hasTouch, isMobile, deviceScaleFactor).
+// initScripts: files run in the page before its own.
 async function openBrowser(profile, {
-  width = 1280, height = 720, uncapped = false, args = [], hasTouch = false, initScripts = [],
+  width = 1280, height = 720, uncapped = false, args = [], device = {}, initScripts = [],
 } = {}) {
   const flags = ['--enable-unsafe-swiftshader', '--use-gl=angle', '--use-angle=swiftshader',
     // Nothing leaves the machine: no update checks, no sync, no background requests.
@@ -53,7 +54,7 @@ async function openBrowser(profile, {
     acceptDownloads: true,
     args: flags,
     viewport: { width, height },
-    hasTouch,
+    ...device,
   });
   for (const script of initScripts) await context.addInitScript({ path: script });
   const page = context.pages()[0] || await context.newPage();
