@@ -55,7 +55,7 @@ async function visit(profile, url, options = {}) {
       }
       await page.waitForTimeout(100);
     }
-    check(false, what, `nothing such in ${ms / 1000} s`);
+    check(false, what, `none came in ${ms / 1000} s`);
     return null;
   };
   const waitForEvent = (what, matches, ms = 30000) => waitFor(what, events, matches, ms);
@@ -211,8 +211,8 @@ async function secondVisit(profile, url, before) {
   await v.context.close();
 }
 
-// How far the stage's view moved between two screenshots of it, in page pixels (positive: to the
-// right): the horizontal shift that best lines the arena's floor of the one up with the other's,
+// How far the stage's view moved between two screenshots of it, in the screenshots' pixels (positive:
+// to the right): the horizontal shift that best lines the arena's floor of the one up with the other's,
 // looked for in the band between the score and the hint at the bottom. The camera follows the
 // player, so this is how far the player went.
 async function viewShift(page, before, after) {
