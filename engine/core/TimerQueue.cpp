@@ -70,7 +70,7 @@ const TimerQueue::Due* TimerQueue::Next() const {
 }
 
 void TimerQueue::PopNext() {
-    if (!m_heap.empty() && (m_inOrderHead == m_inOrder.size() || m_inOrder[m_inOrderHead] > m_heap.front())) {
+    if (!m_heap.empty() && Next() == &m_heap.front()) {
         std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>{});
         m_heap.pop_back();
         return;
