@@ -83,26 +83,40 @@ void SceneObject::RefreshActivity() {
         DeactivateTree();
         return;
     }
+    if (m_transform.Children().empty()) {
+        // A leaf, as every pooled shot is: no list of what became active.
+        m_activeInHierarchy = true;
+        CreateComponents();
+        EnableComponents();
+        return;
+    }
     // Every object that becomes active gets its creation steps first, then its activation steps, so
     // components may look each other up in their activation step.
     std::vector<SceneObject*> becameActive;
     ActivateTree(becameActive);
     for (SceneObject* object : becameActive) {
-        for (size_t i = 0; i < object->m_componentCount; ++i) {
-            Component& component = *object->m_components[i];
-            if (!component.m_created && object->m_activeInHierarchy) {
-                component.m_created = true;
-                component.OnCreate();
-            }
-        }
+        object->CreateComponents();
     }
     for (SceneObject* object : becameActive) {
-        for (size_t i = 0; i < object->m_componentCount; ++i) {
-            Component& component = *object->m_components[i];
-            if (object->m_activeInHierarchy && component.m_enabled && component.m_created &&
-                !component.m_active) {
-                m_world.ActivateComponent(component);
-            }
+        object->EnableComponents();
+    }
+}
+
+void SceneObject::CreateComponents() {
+    for (size_t i = 0; i < m_componentCount; ++i) {
+        Component& component = *m_components[i];
+        if (!component.m_created && m_activeInHierarchy) {
+            component.m_created = true;
+            component.OnCreate();
+        }
+    }
+}
+
+void SceneObject::EnableComponents() {
+    for (size_t i = 0; i < m_componentCount; ++i) {
+        Component& component = *m_components[i];
+        if (m_activeInHierarchy && component.m_enabled && component.m_created && !component.m_active) {
+            m_world.ActivateComponent(component);
         }
     }
 }

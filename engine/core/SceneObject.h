@@ -85,6 +85,9 @@ private:
     Component& Attach(std::unique_ptr<Component> component, uint8_t steps);
     void RefreshActivity();
     void ActivateTree(std::vector<SceneObject*>& becameActive);
+    // The creation steps, then the activation steps, of this object's components that need them.
+    void CreateComponents();
+    void EnableComponents();
     void DeactivateTree();
     bool ParentActive() const;
 

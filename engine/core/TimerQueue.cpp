@@ -22,8 +22,13 @@ TimerId TimerQueue::Arm(Component& owner, double seconds) {
     timer.owner = &owner;
     timer.due = due;
     timer.order = order;
-    m_heap.push_back({due, order, place});
-    std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>{});
+    const Due entry{due, order, place};
+    if (m_inOrderHead == m_inOrder.size() || !(m_inOrder.back() > entry)) {
+        m_inOrder.push_back(entry);
+    } else {
+        m_heap.push_back(entry);
+        std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>{});
+    }
     return {place + 1, timer.generation};
 }
 
@@ -56,14 +61,39 @@ void TimerQueue::Free(uint32_t place) {
     m_free.push_back(place);
 }
 
+const TimerQueue::Due* TimerQueue::Next() const {
+    const Due* queued = m_inOrderHead < m_inOrder.size() ? &m_inOrder[m_inOrderHead] : nullptr;
+    if (m_heap.empty()) {
+        return queued;
+    }
+    return queued == nullptr || *queued > m_heap.front() ? &m_heap.front() : queued;
+}
+
+void TimerQueue::PopNext() {
+    if (!m_heap.empty() && Next() == &m_heap.front()) {
+        std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>{});
+        m_heap.pop_back();
+        return;
+    }
+    ++m_inOrderHead;
+    // The places that have run are dropped once they are half the queue, so each costs one move.
+    if (m_inOrderHead == m_inOrder.size()) {
+        m_inOrder.clear();
+        m_inOrderHead = 0;
+    } else if (m_inOrderHead * 2 >= m_inOrder.size()) {
+        m_inOrder.erase(m_inOrder.begin(), m_inOrder.begin() + static_cast<std::ptrdiff_t>(m_inOrderHead));
+        m_inOrderHead = 0;
+    }
+}
+
 void TimerQueue::RunDue(double now) {
     m_now = now;
     const uint32_t armedBefore = m_order;
-    while (!m_heap.empty() && m_heap.front().due <= now &&
-           static_cast<int32_t>(m_heap.front().order - armedBefore) < 0) {
-        const Due due = m_heap.front();
-        std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>{});
-        m_heap.pop_back();
+    for (const Due* next = Next();
+         next != nullptr && next->due <= now && static_cast<int32_t>(next->order - armedBefore) < 0;
+         next = Next()) {
+        const Due due = *next;
+        PopNext();
         Timer& timer = m_timers[due.place];
         if (timer.owner == nullptr || timer.order != due.order) {
             continue; // cancelled

@@ -19,9 +19,12 @@ using TimerId = Handle<TimerQueue>;
 // The components' timers: each is due at a game time and runs its component's timer step once. A
 // lifetime kept as a timer costs nothing per frame, where a countdown would walk every pooled shot.
 //
-// Due times sit in a min-heap ordered by (due time, arming order), so timers due at the same moment run
-// in the order they were armed. A cancelled timer's heap entry stays until its time comes and is then
-// skipped: cancelling touches nothing but the timer's place. A timer armed while timers run waits for
+// Due times are ordered by (due time, arming order), so timers due at the same moment run in the order
+// they were armed. Most timers are lifetimes of one length, armed in time order: an entry due no sooner
+// than the last one queued joins a plain queue in order, the others a min-heap, and the timer point
+// takes the earlier of the two fronts, so the usual case costs neither a heap push nor a heap pop. A
+// cancelled timer's entry stays until its time comes and is then skipped: cancelling touches nothing
+// but the timer's place. A timer armed while timers run waits for
 // the next pass, whatever its delay. Arming numbers are 32 bits and compared as a window, which holds
 // while no timer waits longer than two billion later armings.
 class TimerQueue {
@@ -52,6 +55,10 @@ private:
         }
     };
 
+    // The entry due first, in the heap or the queue, or none.
+    const Due* Next() const;
+    void PopNext();
+
     // The pending timer the id names, or none.
     Timer* Find(TimerId id);
     const Timer* Find(TimerId id) const { return const_cast<TimerQueue*>(this)->Find(id); }
@@ -60,6 +67,9 @@ private:
     std::vector<Timer> m_timers;
     std::vector<uint32_t> m_free;
     std::vector<Due> m_heap;
+    // Entries in due order from m_inOrderHead on; the places before it have run.
+    std::vector<Due> m_inOrder;
+    size_t m_inOrderHead = 0;
     uint32_t m_order = 0;
     double m_now = 0.0;
 };

@@ -42,26 +42,23 @@ void ObjectPooler::OnCreate() {
 }
 
 void ObjectPooler::MarkIdle(PoolableObject& instance) {
-    if (instance.m_queuedIdle || instance.m_poolIndex >= m_pools.size()) {
+    if (instance.m_poolIndex >= m_pools.size()) {
         return;
     }
     ObjectPool& pool = m_pools[instance.m_poolIndex];
+    // Compared by id and address: the instance is at hand, so the object table need not be read.
     if (instance.m_instanceIndex < pool.m_pool.size() &&
-        pool.m_pool[instance.m_instanceIndex].Get() == &instance) {
-        instance.m_queuedIdle = true;
-        pool.m_idle.push(instance.m_instanceIndex);
+        pool.m_pool[instance.m_instanceIndex] == engine::Ref<PoolableObject>(instance)) {
+        pool.m_idle.Add(instance.m_instanceIndex);
     }
 }
 
 PoolableObject* ObjectPooler::TakeIdle(ObjectPool& pool) {
-    while (!pool.m_idle.empty()) {
-        const uint32_t index = pool.m_idle.top();
-        pool.m_idle.pop();
-        PoolableObject* instance = pool.m_pool[index].Get();
+    while (const std::optional<uint32_t> index = pool.m_idle.TakeSmallest()) {
+        PoolableObject* instance = pool.m_pool[*index].Get();
         if (instance == nullptr) {
             continue; // destroyed with a parent
         }
-        instance->m_queuedIdle = false;
         if (!instance->GetObject().IsActiveInHierarchy() && !instance->GetObject().IsDestroyPending()) {
             return instance;
         }
@@ -71,7 +68,7 @@ PoolableObject* ObjectPooler::TakeIdle(ObjectPool& pool) {
 
 engine::SceneObject* ObjectPooler::SpawnObject(std::string_view name, engine::Vec3 position,
                                                engine::Vec3 eulerAngles, engine::Transform* parent) {
-    const auto found = m_poolByName.find(std::string(name));
+    const auto found = m_poolByName.find(name);
     if (found == m_poolByName.end()) {
         engine::Log::Error("No ObjectPoolData entry for {}", name);
         return nullptr;
@@ -117,7 +114,7 @@ void ObjectPooler::ClearPool() {
             }
         }
         pool.m_pool.clear();
-        pool.m_idle = {};
+        pool.m_idle.Clear();
     }
 }
 

@@ -5,10 +5,10 @@
 #include "engine/core/Vec.h"
 #include "engine/data/Declarations.h"
 #include "engine/data/Template.h"
+#include "game/core/IdlePositions.h"
 #include "game/core/PoolableObject.h"
 
 #include <functional>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,17 +41,17 @@ struct ObjectPoolData {
 // every instance (at the start of each run). A world's scene has one pool, reached as
 // ObjectPooler::Of(world).m_pooler.
 //
-// Finding an idle instance costs O(log n), not a scan: each pool keeps a min-heap of the positions
-// of instances that went idle, told by PoolableObject when its object is deactivated; a position is
-// checked again when it is taken, since an instance may have been activated some other way.
+// Finding an idle instance is no scan: each pool keeps the set of positions of instances that went
+// idle, told by PoolableObject when its object is deactivated; a position is checked again when it is
+// taken, since an instance may have been activated some other way.
 class ObjectPooler : public engine::Component {
 public:
     struct ObjectPool {
         std::string m_name;
         const engine::Template* m_prefab = nullptr;
         std::vector<engine::Ref<PoolableObject>> m_pool;
-        // Positions in m_pool of instances that went idle, smallest first.
-        std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<>> m_idle;
+        // Positions in m_pool of instances that went idle.
+        IdlePositions m_idle;
     };
 
     // A world's slot for the pool of its loaded scene.
@@ -81,7 +81,12 @@ private:
     void MarkIdle(PoolableObject& instance);
     PoolableObject* TakeIdle(ObjectPool& pool);
 
-    std::unordered_map<std::string, uint32_t> m_poolByName;
+    // Looked up by the caller's view of a name, with no string made for each spawn.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> m_poolByName;
 };
 
 } // namespace game

@@ -42,7 +42,6 @@ private:
     engine::Ref<ObjectPooler> m_pooler;
     uint32_t m_poolIndex = 0;
     uint32_t m_instanceIndex = 0;
-    bool m_queuedIdle = false;
 };
 
 } // namespace game

@@ -170,4 +170,38 @@ TEST(Timer, AnIdKeptAfterItsTimerRanOrWasCancelledIsHarmless) {
     EXPECT_EQ(TimerSteps(log, "cancelled"), 0);
 }
 
+TEST(Timer, TimersArmedInAndOutOfDueOrderRunByDueTimeThenArmingOrder) {
+    std::vector<std::string> log;
+    World world;
+    // Later, sooner, equal and cancelled delays, mixed.
+    struct Arming {
+        const char* tag;
+        double delay;
+    };
+    const std::vector<Arming> armings = {{"a", 1.0},  {"b", 0.5},  {"c", 1.0},  {"d", 0.75}, {"e", 0.5},
+                                         {"f", 1.25}, {"g", 0.25}, {"h", 1.25}, {"x", 0.5},  {"i", 1.5}};
+    std::vector<Waiter*> waiters;
+    for (const Arming& arming : armings) {
+        waiters.push_back(&AddWaiter(world, log, arming.tag));
+    }
+    world.RunFrame(kFrame);
+    log.clear();
+    for (size_t i = 0; i < armings.size(); ++i) {
+        waiters[i]->SetTimer(armings[i].delay);
+    }
+    waiters[8]->CancelTimer();
+    std::vector<std::string> ran;
+    for (int frame = 0; frame < 8; ++frame) {
+        world.RunFrame(kFrame);
+        for (const std::string& entry : log) {
+            if (entry.ends_with(":timer")) {
+                ran.push_back(entry.substr(0, entry.find(':')) + "@" + std::to_string(frame));
+            }
+        }
+        log.clear();
+    }
+    const std::vector<std::string> expected = {"g@0", "b@1", "e@1", "d@2", "a@3", "c@3", "f@4", "h@4", "i@5"};
+    EXPECT_EQ(ran, expected);
+}
+
 } // namespace
